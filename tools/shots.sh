@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Renders the review gallery offscreen to PNG files under build/<preset>/shots.
+set -euo pipefail
+build_dir="$1"; shift || true
+if [ ! -x "$build_dir/app/ui/gallery/marrowin_gallery" ]; then
+  echo "shots: the gallery is not built yet" >&2; exit 1
+fi
+out="$build_dir/shots"; mkdir -p "$out"
+QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software "$build_dir/app/ui/gallery/marrowin_gallery" "$out" "$@"
+echo "shots: written to $out"
