@@ -1,0 +1,40 @@
+import QtQuick
+import Marrowin.Ui
+
+// Type ramp and tone swatches.
+Item {
+    implicitWidth: 640
+    implicitHeight: column.implicitHeight
+Column {
+    id: column
+    width: parent.width
+    spacing: 12
+    Text {
+        text: MwTheme.rtl ? "شبكة خاصة" : "Private mesh"
+        font: MwTheme.display(28)
+        color: MwTheme.pal.text
+    }
+    Text {
+        text: MwTheme.rtl ? "أجهزتك وأجهزة أصدقائك على شبكة واحدة" : "Your devices and your friends' on one network"
+        font: MwTheme.body(14)
+        color: MwTheme.pal.textSoft
+    }
+    LtrText { width: 300; text: "100.64.0.12  fd7a:115c::1" }
+    Row {
+        spacing: 8
+        Repeater {
+            model: ["direct", "relay", "offline", "cyan", "violet", "neutral"]
+            Rectangle {
+                width: 80; height: 32; radius: 8
+                color: MwTheme.toneTint(modelData)
+                Text {
+                    anchors.centerIn: parent
+                    text: modelData
+                    font: MwTheme.body(12, 600)
+                    color: MwTheme.toneText(modelData)
+                }
+            }
+        }
+    }
+}
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QColor>
+#include <QFont>
+#include <QObject>
+
+#include "ui/mw_palette.h"
+
+class QQmlEngine;
+class QJSEngine;
+
+// The ambient theme every view reads: the palette of the user's choice, the
+// text direction and the text-style factories. One instance per process; the
+// root view (and the gallery, and tests) set `dark` and `rtl`.
+class MwTheme : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+  Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY changed)
+  Q_PROPERTY(bool rtl READ rtl WRITE setRtl NOTIFY changed)
+  Q_PROPERTY(MwPalette pal READ pal NOTIFY changed)
+  Q_PROPERTY(double displayLineHeight READ displayLineHeight CONSTANT)
+  Q_PROPERTY(int tooltipDelay READ tooltipDelay CONSTANT)
+
+ public:
+  static MwTheme* instance();
+  static MwTheme* create(QQmlEngine*, QJSEngine*);
+
+  bool dark() const { return dark_; }
+  void setDark(bool dark);
+  bool rtl() const { return rtl_; }
+  void setRtl(bool rtl);
+  const MwPalette& pal() const { return dark_ ? MwPalette::dark() : MwPalette::light(); }
+  double displayLineHeight() const;
+  int tooltipDelay() const { return 500; }
+
+  Q_INVOKABLE QFont display(double size, int weight = 800) const;
+  Q_INVOKABLE QFont body(double size, int weight = 400) const;
+  Q_INVOKABLE QFont mono(double size, int weight = 400) const;
+
+  // Tones by name ("direct", "relay", "offline", "cyan", "violet", "neutral").
+  Q_INVOKABLE QColor toneFill(const QString& tone) const;
+  Q_INVOKABLE QColor toneText(const QString& tone) const;
+  Q_INVOKABLE QColor toneTint(const QString& tone) const;
+  Q_INVOKABLE QColor tagTint(const QString& tone) const;
+  Q_INVOKABLE QColor tagText(const QString& tone) const;
+
+  // `color` at `alpha` (0..1), for the translucent fills views derive.
+  Q_INVOKABLE QColor alpha(const QColor& color, double alpha) const;
+
+ Q_SIGNALS:
+  void changed();
+
+ private:
+  explicit MwTheme(QObject* parent = nullptr) : QObject(parent) {}
+  bool dark_ = true;
+  bool rtl_ = false;
+};

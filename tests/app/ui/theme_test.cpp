@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+#include <QFontInfo>
+
+#include "quick_harness.h"
+#include "ui/fonts.h"
+#include "ui/mw_palette.h"
+#include "ui/mw_theme.h"
+#include "ui/mw_tone.h"
+#include "ui/mw_type.h"
+
+TEST(Palette, TwoDistinctInstancesWithTheirFlag) {
+  EXPECT_TRUE(MwPalette::dark().isDark);
+  EXPECT_FALSE(MwPalette::light().isDark);
+  EXPECT_EQ(MwPalette::dark().bg, QColor::fromRgba(0xFF070B14));
+  EXPECT_EQ(MwPalette::light().barrier, QColor::fromRgba(0x66101828));
+  EXPECT_EQ(MwPalette::dark().barrier.alpha(), 0x99);
+}
+
+TEST(Palette, InterpolationJumpsAtTheMidpoint) {
+  const MwPalette& d = MwPalette::dark();
+  const MwPalette& l = MwPalette::light();
+  EXPECT_EQ(&MwPalette::lerp(d, &l, 0.0), &d);
+  EXPECT_EQ(&MwPalette::lerp(d, &l, 0.4999), &d);
+  EXPECT_EQ(&MwPalette::lerp(d, &l, 0.5), &l);
+  EXPECT_EQ(&MwPalette::lerp(d, &l, 1.0), &l);
+  EXPECT_EQ(&MwPalette::lerp(d, nullptr, 0.9), &d);
+}
+
+TEST(Tone, TintsAreTranslucentExceptNeutral) {
+  const MwPalette& p = MwPalette::light();
+  EXPECT_EQ(MwToneColors::tint(MwTone::neutral, p), p.surfaceInset);
+  EXPECT_EQ(MwToneColors::tint(MwTone::neutral, p).alpha(), 255);
+  EXPECT_NEAR(MwToneColors::tint(MwTone::direct, p).alphaF(), 0.12, 0.005);
+  EXPECT_NEAR(MwToneColors::tint(MwTone::violet, p).alphaF(), 0.16, 0.005);
+  EXPECT_EQ(MwToneColors::tint(MwTone::relay, p).rgb(), p.amber.rgb());
+  EXPECT_EQ(MwToneColors::tagText(MwTone::violet, p), p.violetTextStrong);
+  EXPECT_NEAR(MwToneColors::tagTint(MwTone::direct, p).alphaF(), 0.14, 0.005);
+  EXPECT_EQ(toneFromName(u"offline"), MwTone::offline);
+  EXPECT_EQ(toneFromName(u"bogus"), MwTone::neutral);
+}
+
+TEST(Type, StylesCarryFamiliesWeightsAndSpacing) {
+  QuickHarness::ensureApp();
+  const QFont en = MwType(false).display(20);
+  const QFont ar = MwType(true).display(20);
+  EXPECT_NEAR(en.letterSpacing(), -0.4, 1.0 / 64);  // stored in 1/64 px
+  EXPECT_DOUBLE_EQ(ar.letterSpacing(), 0.0);
+  EXPECT_EQ(en.weight(), 800);
+  EXPECT_EQ(en.families(), MwType::displayFamilies());
+  EXPECT_EQ(MwType(false).body(14).families().first(), MwType::kBodyFamily);
+  EXPECT_EQ(MwType(false).mono(12).families(),
+            (QStringList{MwType::kMonoFamily, MwType::kBodyFamily}));
+  EXPECT_EQ(MwType(false).body(14).weight(), 400);
+}
+
+TEST(Fonts, EmbeddedFamiliesResolveAndLicencesAreKept) {
+  QuickHarness::ensureApp();
+  ASSERT_TRUE(mw::ui::registerFonts());
+  for (const QString& family : {MwType::kDisplayFamily, MwType::kBodyFamily, MwType::kMonoFamily}) {
+    QFont f(family);
+    EXPECT_EQ(QFontInfo(f).family(), family);
+  }
+  const auto licences = mw::ui::fontLicences();
+  ASSERT_EQ(licences.size(), 3);
+  for (const auto& l : licences) EXPECT_GT(l.text.size(), 1000) << l.family.toStdString();
+}
+
+TEST(Theme, SwitchingNotifiesAndPicksThePalette) {
+  MwTheme* theme = MwTheme::instance();
+  theme->setDark(true);
+  int notified = 0;
+  auto c = QObject::connect(theme, &MwTheme::changed, [&] { ++notified; });
+  theme->setDark(false);
+  theme->setDark(false);
+  EXPECT_EQ(notified, 1);
+  EXPECT_FALSE(theme->pal().isDark);
+  theme->setDark(true);
+  QObject::disconnect(c);
+}
+
+TEST(Theme, ViewsFollowThePaletteChoice) {
+  QuickHarness h;
+  MwTheme::instance()->setDark(true);
+  ASSERT_TRUE(h.load(R"(
+    import QtQuick
+    import Marrowin.Ui
+    Rectangle { objectName: "box"; width: 10; height: 10; color: MwTheme.pal.surface })"));
+  QQuickItem* box = h.find("box");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->property("color").value<QColor>(), MwPalette::dark().surface);
+  MwTheme::instance()->setDark(false);
+  EXPECT_EQ(box->property("color").value<QColor>(), MwPalette::light().surface);
+  MwTheme::instance()->setDark(true);
+}
