@@ -1,7 +1,7 @@
 #include "marrowin_secure_storage_windows/marrowin_secure_storage_windows.h"
 
 #include "base64.h"
-#include "dpapi.h"
+#include "data_protector.h"
 #include "marrowin_secure_storage_windows/secure_storage_error.h"
 #include "marrowin_secure_storage_windows/store_location.h"
 #include "store_file.h"
@@ -23,9 +23,9 @@ void MarrowinSecureStorageWindows::registerWith() {
   SecureKeyValueStore::setPlatformInstance(std::make_shared<MarrowinSecureStorageWindows>());
 }
 
-Dpapi& MarrowinSecureStorageWindows::dpapi() {
-  if (!dpapi_) dpapi_ = std::make_unique<Dpapi>(entropy_);
-  return *dpapi_;
+DataProtector& MarrowinSecureStorageWindows::protector() {
+  if (!protector_) protector_ = std::make_unique<DataProtector>(entropy_);
+  return *protector_;
 }
 
 std::optional<std::string> MarrowinSecureStorageWindows::read(const std::string& key) {
@@ -36,7 +36,7 @@ std::optional<std::string> MarrowinSecureStorageWindows::read(const std::string&
   if (!blob) return std::nullopt;
   std::string plain;
   try {
-    plain = dpapi().unprotect(*blob);
+    plain = protector().unprotect(*blob);
   } catch (const SecureStorageError&) {
     return std::nullopt;  // another user's or another key's value: the member stays
   }
@@ -46,7 +46,7 @@ std::optional<std::string> MarrowinSecureStorageWindows::read(const std::string&
 
 void MarrowinSecureStorageWindows::write(const std::string& key, const std::string& value) {
   StoreMap map = loadStoreFile(file_);
-  map[key] = base64Encode(dpapi().protect(value));
+  map[key] = base64Encode(protector().protect(value));
   saveStoreFile(file_, map);
 }
 

@@ -7,7 +7,9 @@ std::shared_ptr<SecureKeyValueStore>& slot() {
 }
 }  // namespace
 
-std::shared_ptr<SecureKeyValueStore> SecureKeyValueStore::platformInstance() { return slot(); }
+std::shared_ptr<SecureKeyValueStore> SecureKeyValueStore::platformInstance() {
+  return slot();
+}
 
 void SecureKeyValueStore::setPlatformInstance(std::shared_ptr<SecureKeyValueStore> store) {
   slot() = std::move(store);

@@ -26,8 +26,7 @@ void saveStoreFile(const std::filesystem::path& path, const StoreMap& map) {
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
   if (ec) {
-    throw SecureStorageError("cannot create " + path.parent_path().string() + ": " +
-                             ec.message());
+    throw SecureStorageError("cannot create " + path.parent_path().string() + ": " + ec.message());
   }
   replaceFileAtomically(path, text);
 }

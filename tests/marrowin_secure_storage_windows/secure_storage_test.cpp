@@ -39,7 +39,8 @@ class SecureStorageTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(root_); }
 
-  MarrowinSecureStorageWindows store(std::string entropy = MarrowinSecureStorageWindows::kDefaultEntropy) {
+  MarrowinSecureStorageWindows store(
+      std::string entropy = MarrowinSecureStorageWindows::kDefaultEntropy) {
     return MarrowinSecureStorageWindows({std::move(entropy), file_});
   }
 
@@ -63,12 +64,20 @@ class SecureStorageTest : public ::testing::Test {
 TEST_F(SecureStorageTest, WritesReadableProtectedValuesInACompactObject) {
   auto s = store();
   s.write("marrowin.user_token", "tok-secret-123");
-  s.write("other", "\xc3\xbc" "n" "\xc3\xaf" "code");
+  s.write("other",
+          "\xc3\xbc"
+          "n"
+          "\xc3\xaf"
+          "code");
   s.write("empty", "");
   s.write("marrowin.user_token", "tok-secret-456");
 
   EXPECT_EQ(s.read("marrowin.user_token"), "tok-secret-456");
-  EXPECT_EQ(s.read("other"), "\xc3\xbc" "n" "\xc3\xaf" "code");
+  EXPECT_EQ(s.read("other"),
+            "\xc3\xbc"
+            "n"
+            "\xc3\xaf"
+            "code");
   EXPECT_EQ(s.read("empty"), "");
   EXPECT_EQ(s.read("absent"), std::nullopt);
 
@@ -103,8 +112,8 @@ TEST_F(SecureStorageTest, RemoveSavesOnlyWhenTheKeyWasThere) {
 }
 
 TEST_F(SecureStorageTest, DamagedFileReadsAsEmptyAndTheNextWriteReplacesIt) {
-  const std::string contents[] = {"",         "not json",           "[1, 2]", "\"text\"",
-                                  "{\"k\": ", "{\"k\": \"\xff\xfe\"}", "\xef\xbb"};
+  const std::string contents[] = {
+      "", "not json", "[1, 2]", "\"text\"", "{\"k\": ", "{\"k\": \"\xff\xfe\"}", "\xef\xbb"};
   for (const auto& content : contents) {
     setFileText(content);
     auto s = store();
@@ -139,7 +148,7 @@ TEST_F(SecureStorageTest, TamperedBlobsReadAsNoneAndStayForTheNextWrite) {
   s.write("tok", "secret");
   const std::string good = fileJson()["tok"].get<std::string>();
   std::string flipped = *base64Decode(good);
-  flipped[flipped.size() / 2] ^= 0x01;
+  flipped.back() ^= 0x01;  // the authentication tag sits at the end on both sides
   const std::string tampered[] = {base64Encode(flipped), base64Encode(flipped.substr(0, 5)),
                                   "%%not base64%%", ""};
   for (const auto& blob : tampered) {

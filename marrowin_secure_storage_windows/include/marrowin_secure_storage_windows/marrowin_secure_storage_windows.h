@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-class Dpapi;
+class DataProtector;
 
 // Keeps values in one JSON file, each protected for the current user
 // (DPAPI on Windows; AEAD under a per-user key file elsewhere). Nothing is
@@ -38,9 +38,9 @@ class MarrowinSecureStorageWindows : public SecureKeyValueStore {
   const std::filesystem::path& file() const { return file_; }
 
  private:
-  Dpapi& dpapi();
+  DataProtector& protector();
 
   std::string entropy_;
   std::filesystem::path file_;
-  std::unique_ptr<Dpapi> dpapi_;
+  std::unique_ptr<DataProtector> protector_;
 };

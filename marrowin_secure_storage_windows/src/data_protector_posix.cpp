@@ -1,4 +1,4 @@
-#include "dpapi.h"
+#include "data_protector.h"
 
 #include "marrowin_secure_storage_windows/secure_storage_error.h"
 #include "marrowin_secure_storage_windows/store_location.h"
@@ -111,14 +111,18 @@ struct Cipher {
 };
 }  // namespace
 
-Dpapi::Dpapi(std::string entropy) : entropy_(std::move(entropy)) {}
+DataProtector::DataProtector(std::string entropy) : entropy_(std::move(entropy)) {}
 
-Dpapi::~Dpapi() = default;
+DataProtector::~DataProtector() = default;
 
-std::string Dpapi::protect(std::string_view plain) { return run(plain, true); }
-std::string Dpapi::unprotect(std::string_view blob) { return run(blob, false); }
+std::string DataProtector::protect(std::string_view plain) {
+  return run(plain, true);
+}
+std::string DataProtector::unprotect(std::string_view blob) {
+  return run(blob, false);
+}
 
-std::string Dpapi::run(std::string_view input, bool protect) {
+std::string DataProtector::run(std::string_view input, bool protect) {
   const char* failure = protect ? "CryptProtectData failed" : "CryptUnprotectData failed";
   initGcrypt();
   // Read on every call, like the file: a replaced key takes effect at once.

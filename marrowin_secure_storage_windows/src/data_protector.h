@@ -8,12 +8,12 @@
 // entropy; elsewhere ChaCha20-Poly1305 under a random per-user key, the
 // entropy as associated data. Failures throw SecureStorageError with the
 // texts of the Windows side.
-class Dpapi {
+class DataProtector {
  public:
-  explicit Dpapi(std::string entropy);
-  ~Dpapi();
-  Dpapi(const Dpapi&) = delete;
-  Dpapi& operator=(const Dpapi&) = delete;
+  explicit DataProtector(std::string entropy);
+  ~DataProtector();
+  DataProtector(const DataProtector&) = delete;
+  DataProtector& operator=(const DataProtector&) = delete;
 
   std::string protect(std::string_view plain);
   std::string unprotect(std::string_view blob);

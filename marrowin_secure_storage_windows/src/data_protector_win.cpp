@@ -1,5 +1,5 @@
 #ifdef _WIN32
-#include "dpapi.h"
+#include "data_protector.h"
 
 #include "marrowin_secure_storage_windows/secure_storage_error.h"
 
@@ -46,13 +46,17 @@ void fill(OwnedBlob& owned, std::string_view bytes) {
 }
 }  // namespace
 
-Dpapi::Dpapi(std::string entropy) : entropy_(std::move(entropy)) {}
-Dpapi::~Dpapi() = default;
+DataProtector::DataProtector(std::string entropy) : entropy_(std::move(entropy)) {}
+DataProtector::~DataProtector() = default;
 
-std::string Dpapi::protect(std::string_view plain) { return run(plain, true); }
-std::string Dpapi::unprotect(std::string_view blob) { return run(blob, false); }
+std::string DataProtector::protect(std::string_view plain) {
+  return run(plain, true);
+}
+std::string DataProtector::unprotect(std::string_view blob) {
+  return run(blob, false);
+}
 
-std::string Dpapi::run(std::string_view input, bool protect) {
+std::string DataProtector::run(std::string_view input, bool protect) {
   OwnedBlob in;
   in.wipe = protect;
   fill(in, input);
@@ -62,11 +66,10 @@ std::string Dpapi::run(std::string_view input, bool protect) {
   out.wipe = !protect;
   out.blob = allocRecord();
 
-  const BOOL ok =
-      protect ? CryptProtectData(in.blob, nullptr, entropy.blob, nullptr, nullptr,
-                                 CRYPTPROTECT_UI_FORBIDDEN, out.blob)
-              : CryptUnprotectData(in.blob, nullptr, entropy.blob, nullptr, nullptr,
-                                   CRYPTPROTECT_UI_FORBIDDEN, out.blob);
+  const BOOL ok = protect ? CryptProtectData(in.blob, nullptr, entropy.blob, nullptr, nullptr,
+                                             CRYPTPROTECT_UI_FORBIDDEN, out.blob)
+                          : CryptUnprotectData(in.blob, nullptr, entropy.blob, nullptr, nullptr,
+                                               CRYPTPROTECT_UI_FORBIDDEN, out.blob);
   if (!ok) {
     throw SecureStorageError(protect ? "CryptProtectData failed" : "CryptUnprotectData failed");
   }
