@@ -1,0 +1,52 @@
+#pragma once
+// The local API transport of the platform layer: a named pipe on Windows, a
+// Unix socket with peer credentials on POSIX.
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "caller.h"
+#include "result.h"
+#include "run_mode.h"
+
+namespace marrowind {
+
+using Deadline = std::chrono::steady_clock::time_point;
+
+// One connected client (server side) or the daemon (client side).
+class PipeConnection {
+ public:
+  virtual ~PipeConnection() = default;
+  // Up to `size` bytes; 0 when the other end has closed. Fails with
+  // timed_out when nothing arrived before the deadline.
+  virtual Result<std::size_t> read(char* buffer, std::size_t size, Deadline deadline) = 0;
+  virtual Result<std::size_t> write(const char* data, std::size_t size) = 0;
+  // Server side: who is calling.
+  virtual Result<Caller> identify_caller() = 0;
+  // Flushes what was written, disconnects and closes; results are ignored.
+  virtual void close() = 0;
+};
+
+class PipeServer {
+ public:
+  virtual ~PipeServer() = default;
+  // Blocks until a client connects and hands the connection over.
+  virtual Result<std::unique_ptr<PipeConnection>> wait_for_client() = 0;
+  // Makes the next listening instance ready (nothing to do for a socket).
+  virtual Result<void> create_next_instance() = 0;
+};
+
+// The pipe (socket path) of a run mode, as error texts show it.
+std::string pipe_name(RunMode mode);
+
+// Creates the first instance; fails with `busy` when another daemon serves
+// the name, with `access_denied` without the rights.
+Result<std::unique_ptr<PipeServer>> open_pipe_server(RunMode mode);
+
+// Client side: connects to the daemon of that mode (not_found when none
+// serves it) and checks that the server is who it should be.
+Result<std::unique_ptr<PipeConnection>> connect_pipe(RunMode mode);
+
+}  // namespace marrowind

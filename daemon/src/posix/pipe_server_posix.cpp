@@ -1,0 +1,230 @@
+// The local API on a Unix socket. A flock on "<socket>.lock" makes the
+// first daemon the only one; the socket's peer credentials identify callers.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fmt/format.h>
+
+#include "pipe_server.h"
+#include "system_info.h"
+#include "text_escape.h"
+
+namespace marrowind {
+namespace {
+
+constexpr const char* kServiceFolder = "/run/marrowin";
+
+std::string dev_folder() {
+  if (auto xdg = platform::env_var("XDG_RUNTIME_DIR"); xdg && !xdg->empty()) return *xdg;
+  return fmt::format("/tmp/marrowind-dev-{}", ::geteuid());
+}
+
+std::string socket_folder(RunMode mode) {
+  return mode == RunMode::Dev ? dev_folder() : std::string(kServiceFolder);
+}
+
+std::string socket_file(RunMode mode) {
+  return mode == RunMode::Dev ? "marrowind-dev.sock" : "marrowind.sock";
+}
+
+std::string host_upper() {
+  std::string host;
+  if (auto v = platform::env_var("COMPUTERNAME"); v && is_valid_utf8(*v))
+    host = *v;
+  else
+    host = platform::fallback_host_name();
+  for (char& c : host)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return host;
+}
+
+// The folder that holds the socket: made when missing, and refused when it
+// is a link or belongs to someone other than who should own it.
+Result<void> ensure_socket_folder(RunMode mode) {
+  const std::string folder = socket_folder(mode);
+  const bool own_tmp = mode == RunMode::Dev && !platform::env_var("XDG_RUNTIME_DIR").has_value();
+  const uid_t owner = mode == RunMode::Dev ? ::geteuid() : 0;
+  if (mode == RunMode::Dev && !own_tmp) {
+    // The runtime folder of the session; its owner vouches for it.
+    return {};
+  }
+  if (::mkdir(folder.c_str(), mode == RunMode::Dev ? 0700 : 0755) != 0 && errno != EEXIST)
+    return last_os_error();
+  struct stat st {};
+  if (::lstat(folder.c_str(), &st) != 0) return last_os_error();
+  if (!S_ISDIR(st.st_mode) || st.st_uid != owner) return os_error(EACCES);
+  const mode_t wanted = mode == RunMode::Dev ? 0700 : 0755;
+  if ((st.st_mode & 0777) != wanted && ::chmod(folder.c_str(), wanted) != 0) return last_os_error();
+  return {};
+}
+
+Result<sockaddr_un> socket_address(const std::string& path) {
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  if (path.size() >= sizeof addr.sun_path) return os_error(ENAMETOOLONG);
+  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+  return addr;
+}
+
+class SocketConnection final : public PipeConnection {
+ public:
+  explicit SocketConnection(int fd) : fd_(fd) {}
+  ~SocketConnection() override { close(); }
+
+  Result<std::size_t> read(char* buffer, std::size_t size, Deadline deadline) override {
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return os_error(ETIMEDOUT);
+      pollfd p{fd_, POLLIN, 0};
+      const int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1 << 30)));
+      if (ready < 0) {
+        if (errno == EINTR) continue;
+        return last_os_error();
+      }
+      if (ready == 0) continue;
+      const ssize_t n = ::recv(fd_, buffer, size, 0);
+      if (n < 0) {
+        if (errno == EINTR || errno == EAGAIN) continue;
+        return last_os_error();
+      }
+      return static_cast<std::size_t>(n);
+    }
+  }
+
+  Result<std::size_t> write(const char* data, std::size_t size) override {
+    for (;;) {
+      const ssize_t n = ::send(fd_, data, size, MSG_NOSIGNAL);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return last_os_error();
+      }
+      return static_cast<std::size_t>(n);
+    }
+  }
+
+  Result<Caller> identify_caller() override {
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    if (::getsockopt(fd_, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) return last_os_error();
+    Caller caller;
+    caller.sid = fmt::format("S-1-22-1-{}", cred.uid);
+    caller.account_name = caller.sid;
+    passwd pw{};
+    passwd* found = nullptr;
+    char buf[4096];
+    if (::getpwuid_r(cred.uid, &pw, buf, sizeof buf, &found) == 0 && found && pw.pw_name)
+      caller.account_name = fmt::format("{}\\{}", host_upper(), pw.pw_name);
+    caller.is_admin = cred.uid == 0;
+    return caller;
+  }
+
+  void close() override {
+    if (fd_ < 0) return;
+    ::shutdown(fd_, SHUT_WR);
+    ::close(fd_);
+    fd_ = -1;
+  }
+
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+class SocketServer final : public PipeServer {
+ public:
+  SocketServer(int listen_fd, int lock_fd) : fd_(listen_fd), lock_fd_(lock_fd) {}
+  // The lock and the socket are held for the life of the process.
+  ~SocketServer() override = default;
+
+  Result<std::unique_ptr<PipeConnection>> wait_for_client() override {
+    for (;;) {
+      const int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (c < 0) {
+        if (errno == EINTR || errno == ECONNABORTED) continue;
+        return last_os_error();
+      }
+      // A client that never reads its reply cannot hold the thread forever.
+      timeval tv{10, 0};
+      ::setsockopt(c, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+      return std::unique_ptr<PipeConnection>(new SocketConnection(c));
+    }
+  }
+
+  Result<void> create_next_instance() override { return {}; }
+
+ private:
+  int fd_;
+  int lock_fd_;
+};
+
+}  // namespace
+
+std::string pipe_name(RunMode mode) {
+  return socket_folder(mode) + "/" + socket_file(mode);
+}
+
+Result<std::unique_ptr<PipeServer>> open_pipe_server(RunMode mode) {
+  if (auto folder = ensure_socket_folder(mode); !folder) return fail(folder.error());
+  const std::string path = pipe_name(mode);
+  auto addr = socket_address(path);
+  if (!addr) return fail(addr.error());
+
+  const std::string lock_path = path + ".lock";
+  const int lock_fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (lock_fd < 0) return last_os_error();
+  if (::flock(lock_fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    ::close(lock_fd);
+    // Held by the running daemon: say what it means, not "try again".
+    return os_error(err == EWOULDBLOCK ? EADDRINUSE : err);
+  }
+  const auto give_up = [&](OsError e) -> Result<std::unique_ptr<PipeServer>> {
+    ::close(lock_fd);
+    return fail(std::move(e));
+  };
+  // Whoever held the lock before is gone; its socket file is stale.
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return give_up(last_os_error());
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return give_up(last_os_error());
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr.value()), sizeof(sockaddr_un)) != 0 ||
+      ::chmod(path.c_str(), mode == RunMode::Dev ? 0600 : 0666) != 0 || ::listen(fd, 128) != 0) {
+    const OsError e = last_os_error();
+    ::close(fd);
+    return give_up(e);
+  }
+  return std::unique_ptr<PipeServer>(new SocketServer(fd, lock_fd));
+}
+
+Result<std::unique_ptr<PipeConnection>> connect_pipe(RunMode mode) {
+  auto addr = socket_address(pipe_name(mode));
+  if (!addr) return fail(addr.error());
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return last_os_error();
+  auto conn = std::make_unique<SocketConnection>(fd);
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr.value()), sizeof(sockaddr_un)) != 0) {
+    OsError e = last_os_error();
+    // A socket file without a listener is a daemon that is gone.
+    if (e.code == ECONNREFUSED) e.not_found = true;
+    return fail(std::move(e));
+  }
+  ucred cred{};
+  socklen_t len = sizeof cred;
+  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) return last_os_error();
+  const uid_t expected = mode == RunMode::Dev ? ::geteuid() : 0;
+  if (cred.uid != expected) return os_error(EACCES);
+  return std::unique_ptr<PipeConnection>(std::move(conn));
+}
+
+}  // namespace marrowind

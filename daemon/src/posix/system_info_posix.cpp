@@ -1,0 +1,79 @@
+#include <signal.h>
+#include <unistd.h>
+#include <utmpx.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "system_info.h"
+#include "text_escape.h"
+
+namespace marrowind::platform {
+namespace {
+
+std::string env_or_empty(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::string(v) : std::string();
+}
+
+std::string upper_host() {
+  std::string host;
+  if (auto v = env_var("COMPUTERNAME"); v && is_valid_utf8(*v))
+    host = *v;
+  else
+    host = fallback_host_name();
+  for (char& c : host)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return host;
+}
+
+}  // namespace
+
+std::optional<std::string> env_var(const char* name) {
+  const char* v = std::getenv(name);
+  if (!v) return std::nullopt;
+  return std::string(v);
+}
+
+std::filesystem::path program_data_default() {
+  return "/var/lib";
+}
+
+std::filesystem::path local_app_data_default() {
+  if (auto xdg = env_or_empty("XDG_DATA_HOME"); !xdg.empty()) return xdg;
+  if (auto home = env_or_empty("HOME"); !home.empty())
+    return std::filesystem::path(home) / ".local" / "share";
+  return ".";
+}
+
+std::string fallback_host_name() {
+  char buf[256] = {};
+  if (::gethostname(buf, sizeof buf - 1) != 0) return "windows-pc";
+  return buf;
+}
+
+std::optional<std::string> read_windows_version(std::string_view) {
+  return std::nullopt;
+}
+
+std::optional<std::vector<SessionUser>> signed_in_users() {
+  // The utmpx reader keeps global state; one reader at a time.
+  static std::mutex* lock = new std::mutex;
+  std::lock_guard<std::mutex> guard(*lock);
+  std::vector<SessionUser> users;
+  const std::string host = upper_host();
+  setutxent();
+  while (const struct utmpx* u = getutxent()) {
+    if (u->ut_type != USER_PROCESS) continue;
+    // A stale entry whose process is gone is not a session.
+    if (u->ut_pid <= 0 || (::kill(u->ut_pid, 0) != 0 && errno != EPERM)) continue;
+    std::string user(u->ut_user, strnlen(u->ut_user, sizeof u->ut_user));
+    users.push_back({host, user});
+  }
+  endutxent();
+  return users;
+}
+
+}  // namespace marrowind::platform

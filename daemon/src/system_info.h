@@ -1,0 +1,34 @@
+#pragma once
+// What the daemon asks of the system around it: environment, default
+// folders, host name, OS version and who is signed in.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace marrowind::platform {
+
+// nullopt when the variable is not set.
+std::optional<std::string> env_var(const char* name);
+
+// Where ProgramData and LOCALAPPDATA point when the variables are not set.
+std::filesystem::path program_data_default();
+std::filesystem::path local_app_data_default();
+
+// The host name when COMPUTERNAME is not set.
+std::string fallback_host_name();
+
+// A value under the Windows CurrentVersion key; nullopt where there is none.
+std::optional<std::string> read_windows_version(std::string_view value_name);
+
+struct SessionUser {
+  std::string domain;
+  std::string user;
+};
+// Users of the sessions that count as signed in (active or disconnected);
+// nullopt when the list cannot be read.
+std::optional<std::vector<SessionUser>> signed_in_users();
+
+}  // namespace marrowind::platform

@@ -1,0 +1,30 @@
+#pragma once
+// Every time-out, interval and limit of the daemon in one value; tests
+// shrink it instead of sleeping.
+
+#include <chrono>
+#include <cstddef>
+
+namespace marrowind {
+
+struct Timings {
+  using ms = std::chrono::milliseconds;
+  // Poll loop: re-check while idle, back-off after failures.
+  ms idle_recheck{5000};
+  ms backoff_initial{1000};
+  ms backoff_max{60000};
+  // The server-side wait of one long poll, and the HTTP client's limits.
+  std::chrono::seconds longpoll_wait{25};
+  ms http_connect_timeout{10000};
+  ms http_request_timeout{45000};
+  // A device counts as online while its last contact is younger than this.
+  std::chrono::seconds online_window{90};
+  // Local API: a client must send its line within this time.
+  ms request_line_deadline{10000};
+  // Pause before retrying a failed listening instance or accept.
+  ms accept_retry{1000};
+  // Connections served at once; more wait in the listen backlog.
+  std::size_t max_connections = 64;
+};
+
+}  // namespace marrowind
