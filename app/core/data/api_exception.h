@@ -19,9 +19,7 @@ class ApiException : public std::exception {
   const QString& message() const { return message_; }
   std::optional<int> status() const { return status_; }
 
-  bool isUnauthorized() const {
-    return code_ == QLatin1String("unauthorized") || status_ == 401;
-  }
+  bool isUnauthorized() const { return code_ == QLatin1String("unauthorized") || status_ == 401; }
 
   // ApiException(not_found, 404): HTTP 404
   QString toString() const {

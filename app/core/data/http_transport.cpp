@@ -1,0 +1,134 @@
+#include "core/data/http_transport.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+
+#include <qcoro/qcoronetworkreply.h>
+
+#include <algorithm>
+
+#include "core/data/api_exception.h"
+
+struct HttpTransport::Lane {
+  QNetworkAccessManager manager;
+  int pending = 0;
+};
+
+namespace {
+
+// Starts the response timer at once and swaps it for the body timer when
+// the answer's head arrives; either running out aborts the reply.
+class ExchangeClock : public QObject {
+ public:
+  ExchangeClock(QNetworkReply* reply, const HttpTimeouts& t) : QObject(reply), reply_(reply) {
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+      timedOut_ = true;
+      reply_->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, this, [this, body = t.body] {
+      if (headArrived_) return;
+      headArrived_ = true;
+      timer_.start(body);
+    });
+    QObject::connect(reply, &QNetworkReply::finished, &timer_, &QTimer::stop);
+    timer_.start(t.response);
+  }
+  bool timedOut() const { return timedOut_; }
+
+ private:
+  QNetworkReply* reply_;
+  QTimer timer_;
+  bool headArrived_ = false;
+  bool timedOut_ = false;
+};
+
+// Errors of the exchange itself, as opposed to error statuses that Qt also
+// reports as errors but that come with a complete answer.
+bool brokeExchange(QNetworkReply::NetworkError e) {
+  switch (e) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::UnknownProxyError:
+    case QNetworkReply::ProtocolFailure:
+      return true;
+    default:
+      return false;
+  }
+}
+
+ApiException timeoutError() {
+  return ApiException(QStringLiteral("timeout"),
+                      QStringLiteral("The server did not answer in time."));
+}
+
+}  // namespace
+
+HttpTransport::HttpTransport(HttpTimeouts timeouts, int lanes) : timeouts_(timeouts) {
+  for (int i = 0; i < std::max(1, lanes); ++i) {
+    auto lane = std::make_unique<Lane>();
+    lane->manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    lanes_.push_back(std::move(lane));
+  }
+}
+
+HttpTransport::~HttpTransport() = default;
+
+HttpTransport::Lane& HttpTransport::pickLane() {
+  return **std::min_element(lanes_.begin(), lanes_.end(),
+                            [](const auto& a, const auto& b) { return a->pending < b->pending; });
+}
+
+QCoro::Task<HttpAnswer> HttpTransport::send(QByteArray method, QUrl url, Headers headers,
+                                            std::optional<QByteArray> body) {
+  QNetworkRequest request(url);
+  request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                       QNetworkRequest::ManualRedirectPolicy);
+  request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+  request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+  request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+  request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+  request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
+  for (const auto& [name, value] : headers) request.setRawHeader(name, value);
+
+  Lane& lane = pickLane();
+  QNetworkReply* raw = body ? lane.manager.sendCustomRequest(request, method, *body)
+                            : lane.manager.sendCustomRequest(request, method);
+  ++lane.pending;
+  std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
+      raw, [](QNetworkReply* r) { r->deleteLater(); });
+  struct PendingCount {
+    Lane& lane;
+    ~PendingCount() { --lane.pending; }
+  } pendingCount{lane};
+  auto* clock = new ExchangeClock(raw, timeouts_);
+
+  if (!raw->isFinished()) co_await raw;
+
+  if (clock->timedOut()) throw timeoutError();
+  const auto error = raw->error();
+  const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  if (brokeExchange(error) || !status.isValid()) {
+    throw ApiException(QStringLiteral("network"), raw->errorString());
+  }
+  co_return HttpAnswer{status.toInt(), raw->readAll()};
+}

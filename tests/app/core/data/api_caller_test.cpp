@@ -1,0 +1,187 @@
+#include "core/data/api_caller.h"
+
+#include <gtest/gtest.h>
+
+#include "core/data/api_exception.h"
+#include "fake_control_server/fake_http_server.h"
+#include "qt_test_support.h"
+
+using namespace mwtest;
+using namespace std::chrono_literals;
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+namespace {
+
+class ApiCallerTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<ApiCaller> make(const std::string& basePath = "",
+                                  std::optional<QString> token = QStringLiteral("tok-1"),
+                                  HttpTimeouts t = {2s, 2s}) {
+    return std::make_shared<ApiCaller>(QUrl(QString::fromStdString(server.baseUrl() + basePath)),
+                                       std::move(token), t);
+  }
+
+  ApiException failure(QCoro::Task<std::optional<json>> task) {
+    try {
+      mwtest::await(std::move(task));
+    } catch (const ApiException& e) {
+      return e;
+    }
+    ADD_FAILURE() << "no ApiException";
+    return ApiException(QString(), QString());
+  }
+
+  FakeHttpServer server;
+};
+
+TEST_F(ApiCallerTest, SendsHeadersAndCompactOrderedBody) {
+  server.script("*", "/sub/api/v1/rooms/{id}/join", Answer::json(200, "{\"id\":\"r\"}"));
+  auto caller = make("/sub");
+  ordered_json body = {{"zeta", 1}, {"alpha", "é"}};
+  auto answer = mwtest::await(caller->post("/rooms/r1/join", body));
+  EXPECT_EQ(answer, json({{"id", "r"}}));
+
+  const auto req = *server.last();
+  EXPECT_EQ(req.method, "POST");
+  EXPECT_EQ(req.target, "/sub/api/v1/rooms/r1/join");
+  EXPECT_EQ(req.version, "HTTP/1.1");
+  EXPECT_EQ(req.header("Accept"), "application/json");
+  EXPECT_EQ(req.header("Authorization"), "Bearer tok-1");
+  EXPECT_EQ(req.header("Content-Type"), "application/json; charset=utf-8");
+  EXPECT_EQ(req.body, "{\"zeta\":1,\"alpha\":\"\xc3\xa9\"}");
+
+  // No body: no Content-Type; no token or an unauthenticated call: no Authorization.
+  server.script("*", "/sub/api/v1/info", Answer::json(200, "{}"));
+  mwtest::await(caller->get("/info", {}, false));
+  EXPECT_FALSE(server.last()->hasHeader("Authorization"));
+  EXPECT_FALSE(server.last()->hasHeader("Content-Type"));
+  EXPECT_TRUE(server.last()->body.empty());
+  auto emptyToken = make("/sub", QString());
+  mwtest::await(emptyToken->get("/info"));
+  EXPECT_FALSE(server.last()->hasHeader("Authorization"));
+}
+
+TEST_F(ApiCallerTest, BuildsQueriesAndSegments) {
+  auto caller = make();
+  const auto q = [&](QueryMap query) {
+    return caller->uri(QStringLiteral("/shares"), query).toEncoded().toStdString();
+  };
+  const std::string base = server.baseUrl() + "/api/v1/shares";
+  EXPECT_EQ(q({}), base);
+  EXPECT_EQ(q({{"view_from", std::nullopt}, {"x", QString()}}), base);
+  EXPECT_EQ(
+      q({{"direction", QStringLiteral("in coming")}, {"status", QStringLiteral("pending,active")}}),
+      base + "?direction=in+coming&status=pending%2Cactive");
+
+  EXPECT_EQ(pathSegment(QStringLiteral("a/b c")), QStringLiteral("a%2Fb%20c"));
+  EXPECT_EQ(pathSegment(QStringLiteral("Az09-_.!~*'()")), QStringLiteral("Az09-_.!~*'()"));
+  EXPECT_EQ(pathSegment(QStringLiteral("ü?#%")), QStringLiteral("%C3%BC%3F%23%25"));
+  for (const char* bad : {"", ".", ".."}) {
+    try {
+      pathSegment(QString::fromLatin1(bad));
+      ADD_FAILURE() << "accepted id '" << bad << "'";
+    } catch (const ApiException& e) {
+      EXPECT_EQ(e.code(), QStringLiteral("bad_request"));
+    }
+  }
+  EXPECT_EQ(pathSegment(QStringLiteral("...")), QStringLiteral("..."));
+}
+
+struct Failure {
+  const char* name;
+  Answer answer;
+  const char* code;
+  const char* message;  // nullptr: any text
+  std::optional<int> status;
+  int times = 1;  // Qt resends an idempotent request once or twice when the connection drops
+};
+
+TEST_F(ApiCallerTest, MapsEveryFailure) {
+  Answer stall = Answer::json(200, "{\"friends\":[]}").with(Delivery::StallBody);
+  const std::vector<Failure> cases = {
+      {"code only", Answer::error(500, "boom"), "boom", "HTTP 500", 500},
+      {"code and message", Answer::error(409, "name_taken", "Taken."), "name_taken", "Taken.", 409},
+      {"html page", Answer::text(404, "<html><body>nope</body></html>", "text/html"), "not_found",
+       "HTTP 404", 404},
+      {"400", Answer::empty(400), "bad_request", "HTTP 400", 400},
+      {"401", Answer::empty(401), "unauthorized", "HTTP 401", 401},
+      {"403", Answer::json(403, "[1,2]"), "forbidden", "HTTP 403", 403},
+      {"409", Answer::json(409, "{\"error\":\"x\"}"), "conflict", "HTTP 409", 409},
+      {"502", Answer::json(502, "{\"error\":{\"code\":7,\"message\":null}}"), "internal",
+       "HTTP 502", 502},
+      {"redirect",
+       [] {
+         Answer a = Answer::empty(302);
+         a.headers = {{"Location", "http://127.0.0.2:1/elsewhere"}};
+         return a;
+       }(),
+       "internal", "HTTP 302", 302},
+      {"not json", Answer::text(200, "ok"), "bad_response", "Invalid JSON from server", 200},
+      {"bad utf-8", Answer::json(200, "{\"a\":\"\xff\"}"), "bad_response",
+       "Invalid JSON from server", 200},
+      {"closed", Answer::closed(), "network", nullptr, std::nullopt, -1},
+      {"cut body", Answer::json(200, "{\"friends\":[1,2,3]}").with(Delivery::CutBody), "network",
+       nullptr, std::nullopt},
+      {"never answers", Answer::hang(), "timeout", "The server did not answer in time.",
+       std::nullopt},
+      {"stalled body", stall, "timeout", "The server did not answer in time.", std::nullopt},
+  };
+  auto caller = make("", QStringLiteral("tok-1"), {300ms, 300ms});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.clearJournal();
+    server.clearScripts();
+    server.script("GET", "/api/v1/friends", c.answer, c.times);
+    const ApiException e = failure(caller->call("GET", QStringLiteral("/friends"), true));
+    EXPECT_EQ(e.code().toStdString(), c.code);
+    if (c.message) {
+      EXPECT_EQ(e.message().toStdString(), c.message);
+    }
+    EXPECT_FALSE(e.message().contains(QStringLiteral("tok-1")));
+    EXPECT_EQ(e.status(), c.status);
+    if (c.times == 1) {
+      EXPECT_EQ(server.requestCount(), 1u);  // no redirect followed
+    }
+  }
+}
+
+TEST_F(ApiCallerTest, RefusedConnectionIsNetworkAndEmptyAnswersReadAsObjects) {
+  FakeHttpServer gone;
+  const std::string url = gone.baseUrl();
+  gone.stop();
+  auto caller = std::make_shared<ApiCaller>(QUrl(QString::fromStdString(url)), std::nullopt,
+                                            HttpTimeouts{1s, 1s});
+  EXPECT_EQ(failure(caller->call("GET", QStringLiteral("/info"), false)).code(),
+            QStringLiteral("network"));
+
+  auto live = make();
+  server.script("GET", "/api/v1/friends", Answer::empty(204));
+  EXPECT_EQ(mwtest::await(live->call("GET", QStringLiteral("/friends"), true)), std::nullopt);
+  EXPECT_EQ(mwtest::await(live->get(QStringLiteral("/friends"))), json::object());
+  server.script("GET", "/api/v1/friends", Answer::json(200, "[1]"));
+  EXPECT_EQ(mwtest::await(live->get(QStringLiteral("/friends"))), json::object());
+}
+
+TEST_F(ApiCallerTest, UnauthorizedRunsTheCallbackOnceForAuthenticatedCallsOnly) {
+  auto caller = make();
+  int calls = 0;
+  caller->setOnUnauthorized([&] { ++calls; });
+  server.script("GET", "/api/v1/me", Answer::empty(401), 1);
+  EXPECT_EQ(failure(caller->call("GET", QStringLiteral("/me"), true)).code(),
+            QStringLiteral("unauthorized"));
+  EXPECT_EQ(calls, 1);
+  server.script("GET", "/api/v1/me", Answer::error(403, "unauthorized"), 1);
+  failure(caller->call("GET", QStringLiteral("/me"), true));
+  EXPECT_EQ(calls, 2);
+  server.script("POST", "/api/v1/auth/login", Answer::empty(401), 1);
+  EXPECT_EQ(
+      failure(caller->call("POST", QStringLiteral("/auth/login"), false, ordered_json::object()))
+          .status(),
+      401);
+  server.script("GET", "/api/v1/me", Answer::error(404, "gone"), 1);
+  failure(caller->call("GET", QStringLiteral("/me"), true));
+  EXPECT_EQ(calls, 2);
+}
+
+}  // namespace
