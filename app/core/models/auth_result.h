@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+// The answer of sign-in, registration and Google sign-in: the bearer token.
+// The account in the same answer is fetched again through GET /me.
+class AuthResult {
+ public:
+  AuthResult() = default;
+  static AuthResult fromJson(const nlohmann::json& json);
+
+  const QString& token() const { return token_; }
+
+ private:
+  QString token_;
+};

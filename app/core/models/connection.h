@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+#include "core/models/wire_enum.h"
+
+enum class ConnectionType { self, direct, relay, offline, unknown };
+
+template <>
+struct WireEnum<ConnectionType> {
+  static constexpr std::string_view type = "ConnectionType";
+  static constexpr std::string_view names[] = {"self", "direct", "relay", "offline", "unknown"};
+};
+
+// How this device reaches another. Readers of the records that embed one
+// decide what a missing "connection" means.
+class Connection {
+ public:
+  Connection() = default;
+  explicit Connection(ConnectionType type) : type_(type) {}
+  static Connection fromJson(const nlohmann::json& json);
+
+  ConnectionType type() const { return type_; }
+  // Ping time in milliseconds.
+  std::optional<qint64> rttMs() const { return rttMs_; }
+  const std::optional<QString>& relayRegion() const { return relayRegion_; }
+  const std::optional<QString>& relayName() const { return relayName_; }
+
+ private:
+  ConnectionType type_ = ConnectionType::unknown;
+  std::optional<qint64> rttMs_;
+  std::optional<QString> relayRegion_;
+  std::optional<QString> relayName_;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+// A device named inside another record.
+class DeviceStub {
+ public:
+  DeviceStub() = default;
+  static DeviceStub fromJson(const nlohmann::json& json);
+
+  const QString& name() const { return name_; }
+
+ private:
+  QString name_;
+};
+
+// A device referred to by a share or an exit node.
+class DeviceRef {
+ public:
+  DeviceRef() = default;
+  static DeviceRef fromJson(const nlohmann::json& json);
+
+  const QString& id() const { return id_; }
+  const QString& name() const { return name_; }
+
+ private:
+  QString id_;
+  QString name_;
+};
