@@ -15,20 +15,20 @@
 
 // The device itself, on the listed ports (none: all ports).
 struct DeviceShareItem {
-  QString deviceId;
-  std::optional<QList<PortRule>> ports;
+  QString deviceId{};
+  std::optional<QList<PortRule>> ports = std::nullopt;
 };
 
 // One device of the shared device's LAN, by its LAN address.
 struct SubnetShareItem {
-  QString deviceId;
-  QString lanIp;
+  QString deviceId{};
+  QString lanIp{};
 };
 
 // Use of the device as an exit node, up to a data cap (none: no cap).
 struct ExitShareItem {
-  QString deviceId;
-  std::optional<qint64> dataCapBytes;
+  QString deviceId{};
+  std::optional<qint64> dataCapBytes = std::nullopt;
 };
 
 // The three kinds form a closed set.
@@ -39,10 +39,10 @@ nlohmann::ordered_json shareItemToJson(const ShareItem& item);
 
 // The request that creates shares for one friend.
 struct CreateShares {
-  QString recipientId;
+  QString recipientId{};
   // Null for a permanent share.
-  std::optional<qint64> durationSeconds;
-  QList<ShareItem> items;
+  std::optional<qint64> durationSeconds = std::nullopt;
+  QList<ShareItem> items{};
 
   nlohmann::ordered_json toJson() const;
 };

@@ -74,6 +74,28 @@ struct Cursor {
   }
 };
 
+qint64 localOffsetMs(qint64 instantMs) {
+  return qint64(QDateTime::fromMSecsSinceEpoch(instantMs, Qt::LocalTime).offsetFromUtc()) * 1000;
+}
+
+// Local wall-clock time to an instant, decided the same way every time: an
+// ambiguous time (the repeated hour in autumn) is its first occurrence, and a
+// time skipped in spring counts forward from the offset before the change,
+// so 02:30 reads as 03:30.
+std::optional<QDateTime> fromLocalWallClock(const QDate& date, const QTime& time) {
+  const QDateTime asUtc(date, time, Qt::UTC);
+  if (!asUtc.isValid()) return std::nullopt;
+  const qint64 wall = asUtc.toMSecsSinceEpoch();
+  constexpr qint64 day = 86400000;
+  const qint64 before = localOffsetMs(wall - day);
+  const qint64 after = localOffsetMs(wall + day);
+  qint64 instant = wall - before;
+  if (localOffsetMs(instant) != before && localOffsetMs(wall - after) == after) {
+    instant = wall - after;
+  }
+  return QDateTime::fromMSecsSinceEpoch(instant, Qt::LocalTime);
+}
+
 std::optional<QDateTime> parseIsoTime(std::string_view text) {
   Cursor c{text};
   int year = 0, month = 0, day = 0;
@@ -83,7 +105,7 @@ std::optional<QDateTime> parseIsoTime(std::string_view text) {
   }
   const QDate date(year, month, day);
   if (!date.isValid()) return std::nullopt;
-  if (c.atEnd()) return QDateTime(date, QTime(0, 0), Qt::LocalTime);
+  if (c.atEnd()) return fromLocalWallClock(date, QTime(0, 0));
 
   if (!c.take('T') && !c.take('t') && !c.take(' ')) return std::nullopt;
   int hour = 0, minute = 0, second = 0, msec = 0;
@@ -104,11 +126,7 @@ std::optional<QDateTime> parseIsoTime(std::string_view text) {
   const QTime time(hour, minute, second, msec);
   if (!time.isValid()) return std::nullopt;
 
-  if (c.atEnd()) {
-    QDateTime local(date, time, Qt::LocalTime);
-    if (!local.isValid()) return std::nullopt;
-    return local;
-  }
+  if (c.atEnd()) return fromLocalWallClock(date, time);
 
   int offsetSeconds = 0;
   if (c.take('Z') || c.take('z')) {
