@@ -8,12 +8,18 @@ AppNotification AppNotification::fromJson(const nlohmann::json& json) {
   n.kind_ = enumFrom(member(json, "kind"), NotificationKind::other);
   n.title_ = asString(member(json, "title"));
   n.body_ = asString(member(json, "body"));
-  n.data_ = deepCopy(asJson(member(json, "data")));
+  const auto& data = member(json, "data");
+  if (data.is_object()) n.data_ = std::make_shared<const nlohmann::json>(deepCopy(data));
   n.read_ = asBool(member(json, "read"), false);
   n.createdAt_ = asTime(member(json, "created_at"));
-  const auto& from = member(n.data_, "from");
+  const auto& from = member(*n.data_, "from");
   if (from.is_object()) n.from_ = UserSummary::fromJson(from);
   return n;
+}
+
+std::shared_ptr<const nlohmann::json> AppNotification::emptyData() {
+  static const auto empty = std::make_shared<const nlohmann::json>(nlohmann::json::object());
+  return empty;
 }
 
 AppNotification AppNotification::withRead(bool read) const {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <optional>
 
 #include "core/models/user_summary.h"
@@ -41,7 +42,7 @@ class AppNotification {
   const QString& title() const { return title_; }
   const QString& body() const { return body_; }
   // Kept whole; the notifications panel reads "count" and "room_name".
-  const nlohmann::json& data() const { return data_; }
+  const nlohmann::json& data() const { return *data_; }
   bool read() const { return read_; }
   const std::optional<QDateTime>& createdAt() const { return createdAt_; }
 
@@ -56,10 +57,14 @@ class AppNotification {
   NotificationKind kind_ = NotificationKind::other;
   QString title_;
   QString body_;
-  nlohmann::json data_ = nlohmann::json::object();
+  // Shared, never changed: copying a record must not copy a JSON tree, whose
+  // copy recurses as deep as the server nested it.
+  std::shared_ptr<const nlohmann::json> data_ = emptyData();
   bool read_ = false;
   std::optional<QDateTime> createdAt_;
   std::optional<UserSummary> from_;
+
+  static std::shared_ptr<const nlohmann::json> emptyData();
 };
 
 // GET /notifications.

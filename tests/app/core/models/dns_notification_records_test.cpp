@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/models/app_notification.h"
 #include "core/models/dns_config.h"
 #include "core/models/dns_state.h"
@@ -119,4 +121,14 @@ TEST(AppNotification, KindsDataAndSender) {
                                                           "unread": 4})"));
   EXPECT_EQ(result.notifications().size(), 1);
   EXPECT_EQ(result.unread(), 4);
+}
+
+TEST(AppNotification, DeeplyNestedDataIsKeptAndCopiedWithoutRecursion) {
+  constexpr int depth = 200000;
+  const std::string text =
+      R"({"id": "n", "data": {"deep": )" + std::string(depth, '[') + std::string(depth, ']') + "}}";
+  const auto n = AppNotification::fromJson(json::parse(text));
+  const QList<AppNotification> copies{n, n.withRead(true)};
+  EXPECT_TRUE(copies[1].read());
+  EXPECT_TRUE(copies[1].data().contains("deep"));
 }
