@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QTcpServer>
+
+#include <functional>
+#include <optional>
+
+#include "core/auth/google_code.h"
+
+class QTcpSocket;
+
+// One browser sign-in: its loopback server on 127.0.0.1, its PKCE values
+// and its one outcome. The outcome is fixed by the first ending (callback,
+// time limit, browser failure, cancel); `finished` follows on a later turn
+// of the event loop, so the waiting code never runs inside a socket's slot.
+class LoopbackAttempt : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr qsizetype kHeadCap = 8 * 1024;
+
+  LoopbackAttempt(QString verifier, QString state);
+  ~LoopbackAttempt() override;
+
+  // Listens on 127.0.0.1 on a port the system picks.
+  bool listen();
+  QString listenError() const { return server_.errorString(); }
+  QString redirectUri() const;
+
+  const QString& verifier() const { return verifier_; }
+  const QString& state() const { return state_; }
+
+  bool hasEnded() const { return ended_; }
+  void fail(const QString& code);
+
+  const std::optional<GoogleCode>& code() const { return code_; }
+  const QString& failure() const { return failure_; }
+
+ Q_SIGNALS:
+  void finished();
+
+ private:
+  void acceptConnections();
+  void readHead(QTcpSocket* socket);
+  void answer(QTcpSocket* socket, const QByteArray& head);
+  void answerNotFound(QTcpSocket* socket);
+  void sendThen(QTcpSocket* socket, const QByteArray& bytes, std::function<void()> done);
+  void end(std::optional<GoogleCode> code, QString failure);
+
+  QString verifier_;
+  QString state_;
+  QTcpServer server_;
+  QHash<QTcpSocket*, QByteArray> heads_;
+  QSet<QTcpSocket*> answered_;
+  QTcpSocket* answering_ = nullptr;
+  bool claimed_ = false;
+  bool ended_ = false;
+  std::optional<GoogleCode> code_;
+  QString failure_;
+};
