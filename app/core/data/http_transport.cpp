@@ -111,8 +111,12 @@ QCoro::Task<HttpAnswer> HttpTransport::send(QByteArray method, QUrl url, Headers
   for (const auto& [name, value] : headers) request.setRawHeader(name, value);
 
   Lane& lane = pickLane();
-  QNetworkReply* raw = body ? lane.manager.sendCustomRequest(request, method, *body)
-                            : lane.manager.sendCustomRequest(request, method);
+  // Qt waits for upload data on a body-less POST, PUT or PATCH; an empty
+  // payload sends it with no body at all.
+  const bool mayCarryBody = method == "POST" || method == "PUT" || method == "PATCH";
+  QNetworkReply* raw = body || mayCarryBody ? lane.manager.sendCustomRequest(
+                                                  request, method, body.value_or(QByteArray()))
+                                            : lane.manager.sendCustomRequest(request, method);
   ++lane.pending;
   std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
       raw, [](QNetworkReply* r) { r->deleteLater(); });

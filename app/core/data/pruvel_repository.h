@@ -10,7 +10,7 @@
 
 // Records of the control-server API (core/models); include the ones you use.
 class AuthKey;
-class CreateShares;
+struct CreateShares;
 class Device;
 class DeviceDetail;
 class DnsConfig;

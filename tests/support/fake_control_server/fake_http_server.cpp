@@ -205,8 +205,11 @@ struct FakeHttpServer::Impl {
   // Counts one request as in flight for as long as any copy of it lives
   // (a stalled body keeps it alive past the handler).
   struct Flight {
-    explicit Flight(Impl* impl) : impl(impl) {
+    // Journals the request and counts it in one step, so a waiter that sees
+    // the journal grow also sees the request in flight.
+    Flight(Impl* impl, const RecordedRequest& rec) : impl(impl) {
       std::lock_guard lock(impl->mutex);
+      impl->journal.push_back(rec);
       ++impl->inFlight;
       impl->maxInFlight = std::max(impl->maxInFlight, impl->inFlight);
       impl->cv.notify_all();
@@ -295,11 +298,7 @@ struct FakeHttpServer::Impl {
 
   void handle(const httplib::Request& req, httplib::Response& res) {
     RecordedRequest rec = record(req);
-    {
-      std::lock_guard lock(mutex);
-      journal.push_back(rec);
-    }
-    auto flight = std::make_shared<Flight>(this);
+    auto flight = std::make_shared<Flight>(this, rec);
     Answer a = resolve(rec);
     pause(a.delay);
 
