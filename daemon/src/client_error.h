@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace marrowind {
+
+// Why a control-server call failed. The four kinds and their text forms are
+// what logs, the status and the local API show.
+struct ClientError {
+  enum class Kind { Unauthorized, Server, Network, BadResponse };
+
+  Kind kind = Kind::Network;
+  std::string code;          // Server only
+  std::uint16_t status = 0;  // Server only
+  std::string message;       // Unauthorized and Server: the server's message; else the detail
+
+  static ClientError unauthorized(std::string message);
+  static ClientError server(std::string code, std::uint16_t status, std::string message);
+  static ClientError network(std::string text);
+  static ClientError bad_response(std::string text);
+
+  std::string text() const;
+};
+
+// "502 Bad Gateway", or "599 <unknown status code>".
+std::string http_status_text(int status);
+
+}  // namespace marrowind

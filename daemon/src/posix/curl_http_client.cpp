@@ -1,0 +1,139 @@
+#include <curl/curl.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <string>
+
+#include "../http_client.h"
+
+namespace marrowind {
+namespace {
+
+std::string env_or_empty(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string() : std::string(value);
+}
+
+bool global_init_ok() {
+  static std::once_flag once;
+  static CURLcode result = CURLE_OK;
+  std::call_once(once, [] { result = curl_global_init(CURL_GLOBAL_DEFAULT); });
+  return result == CURLE_OK;
+}
+
+class CurlHttpClient final : public HttpClient {
+ public:
+  CurlHttpClient(CURL* handle, HttpClientSettings settings)
+      : handle_(handle), settings_(std::move(settings)) {}
+  ~CurlHttpClient() override { curl_easy_cleanup(handle_); }
+  CurlHttpClient(const CurlHttpClient&) = delete;
+  CurlHttpClient& operator=(const CurlHttpClient&) = delete;
+
+  HttpResult send(const HttpRequest& request) override;
+
+ private:
+  struct Sink {
+    std::string body;
+    std::size_t limit = 0;
+    bool too_large = false;
+  };
+
+  static std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* sink = static_cast<Sink*>(user);
+    const std::size_t bytes = size * count;
+    if (sink->body.size() + bytes > sink->limit) {
+      sink->too_large = true;
+      return 0;  // makes libcurl abort the transfer
+    }
+    sink->body.append(data, bytes);
+    return bytes;
+  }
+
+  CURL* handle_;
+  HttpClientSettings settings_;
+};
+
+HttpResult CurlHttpClient::send(const HttpRequest& request) {
+  CURL* h = handle_;
+  // Options that belong to one request are reset each time; the handle keeps
+  // its connection cache, so a long poll reuses its connection.
+  curl_easy_reset(h);
+
+  char error_text[CURL_ERROR_SIZE] = {0};
+  Sink sink;
+  sink.limit = settings_.max_body_bytes;
+
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_text);
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+  curl_easy_setopt(h, CURLOPT_USERAGENT, settings_.user_agent.c_str());
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS,
+                   static_cast<long>(settings_.connect_timeout.count()));
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.request_timeout.count()));
+  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings_.max_body_bytes));
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CurlHttpClient::on_body);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+
+  // libcurl does not look at these variables by itself; an explicit setting
+  // replaces the built-in trust store, as it does for other programs.
+  const std::string ca_file = env_or_empty("SSL_CERT_FILE");
+  const std::string ca_dir = env_or_empty("SSL_CERT_DIR");
+  if (!ca_file.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, ca_file.c_str());
+  if (!ca_dir.empty()) {
+    curl_easy_setopt(h, CURLOPT_CAPATH, ca_dir.c_str());
+    if (ca_file.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, nullptr);
+  }
+
+  curl_slist* headers = nullptr;
+  for (const auto& [name, value] : request.headers) {
+    headers = curl_slist_append(headers, (name + ": " + value).c_str());
+  }
+  headers = curl_slist_append(headers, "Expect:");
+  curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
+
+  if (request.method == "POST") {
+    curl_easy_setopt(h, CURLOPT_POST, 1L);
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.data());
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+  } else if (request.method != "GET") {
+    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+  }
+
+  const CURLcode code = curl_easy_perform(h);
+  curl_slist_free_all(headers);
+  // The handle must not keep pointers into this frame.
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, nullptr);
+
+  if (sink.too_large || code == CURLE_FILESIZE_EXCEEDED) {
+    return HttpFailure{"the answer is larger than " +
+                       std::to_string(settings_.max_body_bytes / (1024 * 1024)) + " MiB"};
+  }
+  if (code != CURLE_OK) {
+    std::string text = error_text[0] != '\0' ? std::string(error_text) : curl_easy_strerror(code);
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    // Failure texts go to logs and to local clients; the URL stays out of them.
+    for (auto at = text.find(request.url); !request.url.empty() && at != std::string::npos;
+         at = text.find(request.url)) {
+      text.replace(at, request.url.size(), "the server");
+    }
+    return HttpFailure{text};
+  }
+  long status = 0;
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+  return HttpResponse{static_cast<int>(status), std::move(sink.body)};
+}
+
+}  // namespace
+
+HttpClientOrFailure make_platform_http_client(const HttpClientSettings& settings) {
+  if (!global_init_ok()) return HttpFailure{"the HTTP library cannot be initialised"};
+  CURL* handle = curl_easy_init();
+  if (handle == nullptr) return HttpFailure{"the HTTP library cannot create a client"};
+  return std::unique_ptr<HttpClient>(new CurlHttpClient(handle, settings));
+}
+
+}  // namespace marrowind
