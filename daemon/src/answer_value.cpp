@@ -50,38 +50,43 @@ class ShallowHandler {
 
   explicit ShallowHandler(const std::size_t* consumed) : consumed_(consumed) {}
 
-  bool null() { return place(AnswerValue{}); }
+  bool null() { return skipped() || place(AnswerValue{}); }
   bool boolean(bool value) {
+    if (skipped()) return true;
     AnswerValue v;
     v.type = AnswerValue::Type::Boolean;
     v.boolean = value;
     return place(std::move(v));
   }
   bool number_integer(number_integer_t value) {
+    if (skipped()) return true;
     AnswerValue v;
     v.type = AnswerValue::Type::Integer;
     v.integer = value;
     return place(std::move(v));
   }
   bool number_unsigned(number_unsigned_t value) {
+    if (skipped()) return true;
     AnswerValue v;
     v.type = AnswerValue::Type::Unsigned;
     v.unsigned_integer = value;
     return place(std::move(v));
   }
   bool number_float(number_float_t, const string_t& written) {
+    if (skipped()) return true;
     AnswerValue v;
     v.type = AnswerValue::Type::Float;
     v.text = written;
     return place(std::move(v));
   }
   bool string(string_t& value) {
+    if (skipped()) return true;
     AnswerValue v;
     v.type = AnswerValue::Type::String;
-    if (keeps_scalars()) v.text = std::move(value);
+    v.text = std::move(value);
     return place(std::move(v));
   }
-  bool binary(binary_t&) { return place(AnswerValue{}); }
+  bool binary(binary_t&) { return skipped() || place(AnswerValue{}); }
 
   bool start_object(std::size_t) { return open(AnswerValue::Type::Object); }
   bool start_array(std::size_t) { return open(AnswerValue::Type::Array); }
@@ -124,6 +129,17 @@ class ShallowHandler {
     std::string key;
     bool skip_value = false;
   };
+
+  // A scalar that is not kept: inside an array it is only counted.
+  bool skipped() {
+    if (frames_.empty()) return false;
+    Frame& top = frames_.back();
+    if (top.is_array) {
+      if (top.node != nullptr) ++top.node->elements;
+      return true;
+    }
+    return top.node == nullptr || top.skip_value;
+  }
 
   bool keeps_scalars() const {
     return frames_.empty() || (!frames_.back().is_array && frames_.back().node != nullptr &&
