@@ -1,6 +1,12 @@
 #include "client_error.h"
 
+#include <fmt/format.h>
+
 #include <utility>
+
+#include "daemon_shared.h"
+#include "logger.h"
+#include "text_escape.h"
 
 namespace marrowind {
 namespace {
@@ -176,6 +182,29 @@ std::string ClientError::text() const {
       return "unexpected answer from the server: " + message;
   }
   return message;
+}
+
+std::string client_error_code(const ClientError& error) {
+  switch (error.kind) {
+    case ClientError::Kind::Unauthorized:
+      return "unauthorized";
+    case ClientError::Kind::Server:
+      if (error.code == "conflict" || error.code == "bad_request" || error.code == "forbidden") {
+        return error.code;
+      }
+      return "server_error";
+    case ClientError::Kind::Network:
+      return "network";
+    case ClientError::Kind::BadResponse:
+      return "bad_response";
+  }
+  return "server_error";
+}
+
+ErrorBody map_client_error(DaemonShared& shared, ClientError error) {
+  std::string text = error.text();
+  log_line(shared.logger, fmt::format("register failed: {}", escape_control(text)));
+  return ErrorBody{client_error_code(error), std::move(text)};
 }
 
 std::string http_status_text(int status) {

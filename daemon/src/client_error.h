@@ -3,7 +3,11 @@
 #include <cstdint>
 #include <string>
 
+#include "local_api.h"
+
 namespace marrowind {
+
+struct DaemonShared;
 
 // Why a control-server call failed. The four kinds and their text forms are
 // what logs, the status and the local API show.
@@ -22,6 +26,13 @@ struct ClientError {
 
   std::string text() const;
 };
+
+// The local API's error code for a failed registration.
+std::string client_error_code(const ClientError& error);
+
+// Logs "register failed: ..." and gives the local client the code and the
+// error's text form.
+ErrorBody map_client_error(DaemonShared& shared, ClientError error);
 
 // "502 Bad Gateway", or "599 <unknown status code>".
 std::string http_status_text(int status);

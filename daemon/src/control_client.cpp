@@ -28,6 +28,13 @@ ClientResult<T> read_answer(HttpResult sent, Reader read_record) {
 
 }  // namespace
 
+HttpClientSettings http_client_settings(const Timings& timings) {
+  HttpClientSettings s;
+  s.connect_timeout = timings.http_connect_timeout;
+  s.request_timeout = timings.http_request_timeout;
+  return s;
+}
+
 ClientResult<std::shared_ptr<HttpClient>> build_http_client() {
   return build_http_client(HttpClientSettings{});
 }

@@ -10,28 +10,19 @@
 #include "client_error.h"
 #include "http_client.h"
 #include "machine_api.h"
+#include "result.h"
+#include "timings.h"
 
 namespace marrowind {
 
-// A value or the ClientError that prevented it.
 template <class T>
-class ClientResult {
- public:
-  ClientResult(T value) : v_(std::move(value)) {}            // NOLINT: implicit on purpose
-  ClientResult(ClientError error) : v_(std::move(error)) {}  // NOLINT
-
-  bool ok() const { return v_.index() == 0; }
-  T& value() { return std::get<0>(v_); }
-  const T& value() const { return std::get<0>(v_); }
-  ClientError& error() { return std::get<1>(v_); }
-  const ClientError& error() const { return std::get<1>(v_); }
-
- private:
-  std::variant<T, ClientError> v_;
-};
+using ClientResult = Result<T, ClientError>;
 
 // The server may hold a net-map request this many seconds before answering.
 inline constexpr int kNetmapHoldSeconds = 25;
+
+// The client settings the daemon's timings give.
+HttpClientSettings http_client_settings(const Timings& timings);
 
 // A new client with the product's settings, or a Network error.
 ClientResult<std::shared_ptr<HttpClient>> build_http_client();

@@ -1,14 +1,139 @@
 #include "netmap_poll.h"
 
-namespace marrowind {
+#include <fmt/format.h>
 
-// Idles until the net-map client exists: re-checks on every change and at
-// the idle interval, and ends when a stop is requested.
-void poll_netmap_loop(std::shared_ptr<DaemonShared> shared) {
-  std::unique_lock<std::mutex> lock(shared->state_lock);
-  while (!shared->stop_requested.load()) {
-    shared->status.last_contact.reset();
-    shared->wait_changed(lock, shared->timings.idle_recheck);
+#include <algorithm>
+#include <limits>
+
+#include "control_client.h"
+#include "logger.h"
+#include "text_escape.h"
+
+namespace marrowind {
+namespace {
+
+constexpr const char* kRemovedText = "This device was removed from your account. Connect it again.";
+
+bool is_active(DaemonShared& shared) {
+  const State& s = shared.state;
+  if (!s.server || !s.device_token || !s.want_running) return false;
+  if (!shared.owner_gate || s.unattended) return true;
+  return s.owner_name && shared.owner_probe(*s.owner_name);
+}
+
+// Copies a changed own entry into the state file. This is no command: it
+// neither counts a generation nor wakes anyone, and a failed save only
+// leaves the file behind memory until the next one.
+void take_own_entry(DaemonShared& shared, const NetSelfLite& self) {
+  State& s = shared.state;
+  const bool name_changed = !self.name.empty() && s.name != self.name;
+  if (!name_changed && s.mesh_ip == self.mesh_ip && s.fqdn == self.fqdn) return;
+  if (!self.name.empty()) s.name = self.name;
+  s.mesh_ip = self.mesh_ip;
+  s.fqdn = self.fqdn;
+  (void)save_state(s, shared.state_file);
+}
+
+void remove_identity(DaemonShared& shared) {
+  State& s = shared.state;
+  s.server.reset();
+  s.device_id.reset();
+  s.device_token.reset();
+  s.node_private_key.reset();
+  s.name.reset();
+  s.mesh_ip.reset();
+  s.fqdn.reset();
+  s.owner_sid.reset();
+  s.owner_name.reset();
+  s.want_running = false;
+  shared.status.last_error = kRemovedText;
+  (void)commit_state(shared);
+}
+
+}  // namespace
+
+void poll_netmap_loop(std::shared_ptr<DaemonShared> owner) {
+  DaemonShared& shared = *owner;
+  const Timings& timings = shared.timings;
+
+  auto made = build_http_client(http_client_settings(timings));
+  if (!made) {
+    log_line(shared.logger,
+             fmt::format("cannot create the HTTP client: {}", escape_control(made.error().text())));
+    return;
+  }
+  std::shared_ptr<HttpClient> client = std::move(made.value());
+  if (shared.stop_requested.load()) return;
+
+  std::uint64_t last_generation = std::numeric_limits<std::uint64_t>::max();
+  bool have_version = false;
+  std::int64_t version = 0;
+  std::chrono::milliseconds backoff = timings.backoff_initial;
+  std::string last_logged;
+
+  while (true) {
+    std::unique_lock lock(shared.state_lock);
+    if (!is_active(shared)) {
+      shared.status.last_contact.reset();
+      shared.wait_changed(lock, timings.idle_recheck);
+      lock.unlock();
+      if (shared.stop_requested.load()) return;
+      continue;
+    }
+    const std::string server = *shared.state.server;
+    const std::string token = *shared.state.device_token;
+    const std::uint64_t generation = shared.status.generation;
+    lock.unlock();
+
+    std::optional<std::int64_t> since;
+    if (generation != last_generation) {
+      backoff = timings.backoff_initial;
+      last_generation = generation;
+      have_version = false;
+    } else if (have_version) {
+      since = version;
+    }
+
+    auto answer = fetch_netmap(*client, server, token, since);
+
+    lock.lock();
+    if (shared.status.generation != generation) {
+      // A command changed the state meanwhile: this answer is about the old one.
+      lock.unlock();
+      if (shared.stop_requested.load()) return;
+      continue;
+    }
+    if (answer) {
+      const NetMapLite& map = answer.value();
+      shared.status.last_contact = shared.clock();
+      shared.status.peers = map.peers;
+      shared.status.last_error.reset();
+      if (map.self) {
+        shared.status.approved = map.self->approved;
+        take_own_entry(shared, *map.self);
+      }
+      have_version = true;
+      version = map.version;
+      backoff = timings.backoff_initial;
+      if (!last_logged.empty()) log_line(shared.logger, "connected");
+      last_logged.clear();
+    } else if (answer.error().kind == ClientError::Kind::Unauthorized) {
+      log_line(shared.logger,
+               fmt::format("the server no longer accepts this device ({}); identity removed",
+                           escape_control(answer.error().message)));
+      remove_identity(shared);
+    } else {
+      const std::string text = answer.error().text();
+      if (text != last_logged) {
+        log_line(shared.logger, fmt::format("poll failed: {}", escape_control(text)));
+        last_logged = text;
+      }
+      shared.status.last_error = text;
+      shared.wait_changed(lock, backoff);
+      backoff = std::min(backoff * 2, timings.backoff_max);
+    }
+    lock.unlock();
+    if (shared.stop_requested.load()) return;
   }
 }
 

@@ -207,9 +207,15 @@ TEST(ControlClient, AnswersLargerThanTheLimitAreRefused) {
   ASSERT_FALSE(got.ok());
   EXPECT_EQ(got.error().text(), "cannot reach the server: the answer is larger than 16 MiB");
 
+  // The boundary itself, with a smaller limit: exactly the limit still reads.
+  s.max_body_bytes = 4096;
+  auto small = client(s);
   server.clearScripts();
-  server.script("GET", kNetmap, Answer::json(200, map + std::string(kLimit - map.size(), ' ')));
-  auto fits = fetch_netmap(*http, server.baseUrl(), "tok", std::nullopt);
+  server.script("GET", kNetmap, Answer::json(200, map + std::string(4096 - map.size(), ' ')), 1);
+  server.script("GET", kNetmap, Answer::json(200, map + std::string(4097 - map.size(), ' ')), 1);
+  EXPECT_EQ(fetch_netmap(*small, server.baseUrl(), "tok", std::nullopt).error().text(),
+            "cannot reach the server: the answer is larger than 4096 bytes");
+  auto fits = fetch_netmap(*small, server.baseUrl(), "tok", std::nullopt);
   EXPECT_TRUE(fits.ok()) << fits.error().text();
 }
 
