@@ -1,0 +1,228 @@
+#include "netmap_poll.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <thread>
+
+#include "daemon_fixture.h"
+#include "fake_control_server/fake_http_server.h"
+#include "fake_control_server/fake_machine_api.h"
+#include "registration.h"
+
+using namespace marrowind;
+using namespace std::chrono_literals;
+using mwtest::Answer;
+using mwtest::FakeHttpServer;
+using mwtest::FakeMachineApi;
+
+namespace {
+
+const Caller kAlice{"S-1-22-1-1000", "DESKTOP-1\\alice", false};
+
+template <class Pred>
+bool eventually(Pred pred, std::chrono::milliseconds timeout = 5000ms) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(5ms);
+  }
+  return true;
+}
+
+std::size_t count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+class NetmapPoll : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    api.setHold(200ms);
+    api.addAuthKey("key-1");
+    Request::Up up;
+    up.server = server.baseUrl();
+    up.auth_key = "key-1";
+    ASSERT_TRUE(handle_up(shared, up, kAlice));
+    device_id = api.devices().at(0).id;
+  }
+  void TearDown() override { stop(); }
+
+  void start() { poller = std::thread(poll_netmap_loop, daemon.shared); }
+  void stop() {
+    shared.request_stop();
+    if (poller.joinable()) poller.join();
+  }
+  template <class F>
+  auto locked(F f) {
+    std::lock_guard lock(shared.state_lock);
+    return f();
+  }
+
+  FakeHttpServer server;
+  FakeMachineApi api{server};
+  mwtest::TempDaemon daemon;
+  DaemonShared& shared = *daemon.shared;
+  std::string device_id;
+  std::thread poller;
+};
+
+}  // namespace
+
+TEST_F(NetmapPoll, LongPollsWithTheLastVersionAndOneRequestOpen) {
+  start();
+  ASSERT_TRUE(api.waitForPolls(3, 5s));
+  ASSERT_TRUE(
+      eventually([&] { return locked([&] { return shared.status.last_contact.has_value(); }); }));
+  api.setPeers(3);
+  ASSERT_TRUE(eventually([&] { return locked([&] { return shared.status.peers == 3; }); }));
+  api.approve(device_id, false);
+  ASSERT_TRUE(eventually([&] { return locked([&] { return shared.status.approved == false; }); }));
+  const auto before = api.polls().size();
+  ASSERT_TRUE(api.waitForPolls(before + 1, 5s));
+  stop();
+
+  const auto polls = api.polls();
+  EXPECT_FALSE(polls[0].since);
+  EXPECT_FALSE(polls[0].timeout);
+  for (std::size_t i = 1; i < polls.size(); ++i) {
+    ASSERT_TRUE(polls[i].since) << i;
+    EXPECT_EQ(polls[i].timeout, "25");
+  }
+  EXPECT_EQ(polls.back().since, std::to_string(api.version()));
+  EXPECT_EQ(polls[0].authorization, "Bearer " + api.devices().at(0).token);
+  EXPECT_EQ(polls[0].user_agent, "marrowind/0.1.0");
+  EXPECT_EQ(api.maxOpenPolls(), 1);
+  EXPECT_EQ(daemon.log().find("poll failed"), std::string::npos);
+}
+
+TEST_F(NetmapPoll, OwnEntryIsCopiedWithoutACommit) {
+  start();
+  api.setSelf(device_id, "renamed", "100.64.9.9", "renamed.mesh.test");
+  ASSERT_TRUE(eventually([&] { return locked([&] { return shared.state.name == "renamed"; }); }));
+  EXPECT_EQ(locked([&] { return shared.state.mesh_ip; }), "100.64.9.9");
+  EXPECT_EQ(locked([&] { return shared.status.generation; }), 1u);
+  EXPECT_NE(daemon.state_file().find("renamed.mesh.test"), std::string::npos);
+
+  // An empty name keeps the stored one; the address and DNS name follow.
+  api.setSelf(device_id, "", "100.64.9.10", std::nullopt);
+  ASSERT_TRUE(
+      eventually([&] { return locked([&] { return shared.state.mesh_ip == "100.64.9.10"; }); }));
+  EXPECT_EQ(locked([&] { return shared.state.name; }), "renamed");
+  EXPECT_EQ(locked([&] { return shared.state.fqdn; }), std::nullopt);
+
+  // Without an own entry the approval stays; with one lacking it, it is unknown.
+  api.setOmitSelf(true);
+  api.approve(device_id, std::nullopt);
+  const auto seen = api.polls().size();
+  ASSERT_TRUE(api.waitForPolls(seen + 2, 5s));
+  EXPECT_EQ(locked([&] { return shared.status.approved; }), true);
+  api.setOmitSelf(false);
+  api.approve(device_id, std::nullopt);
+  ASSERT_TRUE(
+      eventually([&] { return locked([&] { return !shared.status.approved.has_value(); }); }));
+}
+
+TEST_F(NetmapPoll, FailuresBackOffAndAreLoggedOncePerText) {
+  api.failPolls(Answer::error(500, "internal", "boom"), 5);
+  api.failPolls(Answer::empty(204), 1);
+  start();
+  ASSERT_TRUE(api.waitForPolls(3, 5s));
+  EXPECT_EQ(locked([&] { return shared.status.last_error; }), "internal (500): boom");
+  ASSERT_TRUE(api.waitForPolls(9, 10s));
+  stop();
+
+  const auto polls = api.polls();
+  const int expected_ms[] = {40, 80, 160, 320, 320, 320};
+  for (std::size_t i = 0; i < std::size(expected_ms); ++i) {
+    const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(polls[i + 1].arrived -
+                                                                           polls[i].arrived);
+    EXPECT_GE(gap.count(), expected_ms[i] * 9 / 10) << "gap " << i;
+    EXPECT_LT(gap.count(), expected_ms[i] + 150) << "gap " << i;
+  }
+  const std::string log = daemon.log();
+  EXPECT_EQ(count(log, "poll failed: internal (500): boom\n"), 1u);
+  EXPECT_EQ(count(log, "poll failed: unexpected answer from the server: "), 1u);
+  EXPECT_EQ(count(log, " connected\n"), 1u);
+  EXPECT_EQ(locked([&] { return shared.status.last_error; }), std::nullopt);
+  // A failed request is retried with the same version it carried.
+  EXPECT_EQ(polls[1].since, polls[2].since);
+}
+
+TEST_F(NetmapPoll, RevokedTokenRemovesTheIdentity) {
+  for (bool bare : {false, true}) {
+    SCOPED_TRACE(bare ? "bare 401" : "401 with a body");
+    if (bare) {
+      // A fresh registration for the second round.
+      api.setBareUnauthorized(true);
+      Request::Up up;
+      up.server = server.baseUrl();
+      up.auth_key = "key-2";
+      api.addAuthKey("key-2");
+      ASSERT_TRUE(handle_up(shared, up, kAlice));
+      device_id = api.devices().back().id;
+    }
+    locked([&] { return shared.state.unattended = true; });
+    start();
+    ASSERT_TRUE(api.waitForPolls(api.polls().size() + 1, 5s));
+    api.revokeToken(device_id);
+    ASSERT_TRUE(eventually([&] { return locked([&] { return !shared.state.device_token; }); }));
+    const auto polls = api.polls().size();
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(api.polls().size(), polls);  // not active any more
+    stop();
+    shared.stop_requested = false;
+
+    const auto file = nlohmann::json::parse(daemon.state_file());
+    for (const char* key : {"server", "device_id", "device_token", "node_private_key", "name",
+                            "mesh_ip", "fqdn", "owner_sid", "owner_name"}) {
+      EXPECT_TRUE(file.at(key).is_null()) << key;
+    }
+    EXPECT_EQ(file.at("want_running"), false);
+    EXPECT_EQ(file.at("unattended"), true);
+    EXPECT_EQ(locked([&] { return shared.status.last_error; }),
+              "This device was removed from your account. Connect it again.");
+    const std::string reason = bare ? "401 Unauthorized" : "device token is not valid";
+    EXPECT_NE(daemon.log().find("the server no longer accepts this device (" + reason +
+                                "); identity removed"),
+              std::string::npos);
+  }
+}
+
+TEST_F(NetmapPoll, AnswerToAChangedStateIsDropped) {
+  api.failPolls(Answer::error(500, "late", "stale").after(300ms), 1);
+  start();
+  ASSERT_TRUE(api.waitForPolls(1, 5s));
+  EXPECT_TRUE(locked([&] { return commit_state(shared).ok(); }));
+  ASSERT_TRUE(api.waitForPolls(2, 5s));
+  stop();
+  EXPECT_FALSE(api.polls()[1].since);
+  EXPECT_EQ(daemon.log().find("poll failed"), std::string::npos);
+}
+
+TEST_F(NetmapPoll, OwnerGateKeepsTheLoopIdleUntilTheOwnerSignsIn) {
+  std::atomic<bool> signed_in{false};
+  shared.owner_gate = true;
+  shared.owner_probe = [&](std::string_view owner) {
+    return owner == "DESKTOP-1\\alice" && signed_in.load();
+  };
+  start();
+  std::this_thread::sleep_for(200ms);
+  EXPECT_TRUE(api.polls().empty());
+  EXPECT_FALSE(locked([&] { return shared.status.last_contact.has_value(); }));
+  signed_in = true;
+  EXPECT_TRUE(api.waitForPolls(1, 2s));
+}
+
+TEST_F(NetmapPoll, StopEndsALongBackOffAtOnce) {
+  shared.timings.backoff_initial = 20s;
+  api.failAllPolls(Answer::error(500, "internal", "down"));
+  start();
+  ASSERT_TRUE(api.waitForPolls(1, 5s));
+  ASSERT_TRUE(
+      eventually([&] { return locked([&] { return shared.status.last_error.has_value(); }); }));
+  const auto asked = std::chrono::steady_clock::now();
+  stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s);
+}
