@@ -127,13 +127,18 @@ TEST_F(ApiCallerTest, MapsEveryFailure) {
        std::nullopt},
       {"stalled body", stall, "timeout", "The server did not answer in time.", std::nullopt},
   };
-  auto caller = make("", QStringLiteral("tok-1"), {300ms, 300ms});
+  // Answers that come at once get a wait long enough for a loaded machine
+  // under sanitizers; only the cases that must run out of time get a short one.
+  auto caller = make("", QStringLiteral("tok-1"), {10s, 10s});
+  auto hasty = make("", QStringLiteral("tok-1"), {300ms, 300ms});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    const bool expectsTimeout = std::string_view(c.code) == "timeout";
     server.clearJournal();
     server.clearScripts();
     server.script("GET", "/api/v1/friends", c.answer, c.times);
-    const ApiException e = failure(caller->call("GET", QStringLiteral("/friends"), true));
+    const ApiException e =
+        failure((expectsTimeout ? hasty : caller)->call("GET", QStringLiteral("/friends"), true));
     EXPECT_EQ(e.code().toStdString(), c.code);
     if (c.message) {
       EXPECT_EQ(e.message().toStdString(), c.message);
