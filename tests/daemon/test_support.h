@@ -1,0 +1,43 @@
+#pragma once
+// Helpers shared by the daemon tests: temporary folders, files, a fixed
+// clock and a DaemonShared with shrunk timings.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "daemon_shared.h"
+
+namespace marrowind::testing {
+
+// A fresh folder under the system's temporary folder, removed at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string read_text(const std::filesystem::path& path);
+void write_text(const std::filesystem::path& path, const std::string& text);
+
+// Fixed, settable time.
+struct FakeClock {
+  WallTime now = WallTime(std::chrono::seconds(1767225600));  // 2026-01-01
+  WallClock fn() {
+    return [this] { return now; };
+  }
+};
+
+std::shared_ptr<DaemonShared> make_shared_state(RunMode mode, const std::filesystem::path& folder);
+
+// Runs `fn` in a forked child that has switched to uid/gid 65534 and
+// returns the child's exit status (fn's return value).
+int run_as_nobody(const std::function<int()>& fn);
+inline constexpr unsigned kNobody = 65534;
+
+}  // namespace marrowind::testing
