@@ -166,7 +166,7 @@ class SocketServer final : public PipeServer {
 
  private:
   int fd_;
-  int lock_fd_;
+  [[maybe_unused]] int lock_fd_;  // never closed: the lock lasts as long as the process
 };
 
 }  // namespace

@@ -1,0 +1,170 @@
+// Status round trips against a real `marrowind run --dev`, next to a bare
+// Unix-socket echo server measured in the same run (connect, one line each
+// way, close), at 1 and 16 clients; then the idle daemon's resident memory.
+
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fmt/format.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kRun = std::chrono::milliseconds(1500);
+
+sockaddr_un address(const std::string& path) {
+  sockaddr_un a{};
+  a.sun_family = AF_UNIX;
+  std::strncpy(a.sun_path, path.c_str(), sizeof a.sun_path - 1);
+  return a;
+}
+
+bool round_trip(const sockaddr_un& addr, const std::string& line) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0 &&
+            ::send(fd, line.data(), line.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(line.size());
+  char buf[1024];
+  bool got_line = false;
+  while (ok) {
+    const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) break;
+    if (std::memchr(buf, '\n', static_cast<std::size_t>(n))) got_line = true;
+  }
+  ::close(fd);
+  return ok && got_line;
+}
+
+// Round trips per second with `clients` threads hammering the socket.
+double measure(const std::string& path, int clients) {
+  const auto addr = address(path);
+  const std::string line = "{\"cmd\":\"status\"}\n";
+  std::atomic<long> done{0}, failed{0};
+  const auto end = Clock::now() + kRun;
+  std::vector<std::thread> threads;
+  const auto t0 = Clock::now();
+  for (int i = 0; i < clients; ++i)
+    threads.emplace_back([&] {
+      while (Clock::now() < end) (round_trip(addr, line) ? done : failed)++;
+    });
+  for (auto& t : threads) t.join();
+  const double secs = std::chrono::duration<double>(Clock::now() - t0).count();
+  if (failed) std::printf("  (%ld failed round trips)\n", failed.load());
+  return static_cast<double>(done) / secs;
+}
+
+// The baseline: accept, read one line, write it back, close.
+void echo_server(int listen_fd) {
+  for (;;) {
+    const int c = ::accept4(listen_fd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (c < 0) continue;
+    std::thread([c] {
+      std::string got;
+      char buf[4096];
+      while (got.find('\n') == std::string::npos) {
+        const ssize_t n = ::recv(c, buf, sizeof buf, 0);
+        if (n <= 0) break;
+        got.append(buf, static_cast<std::size_t>(n));
+      }
+      (void)::send(c, got.data(), got.size(), MSG_NOSIGNAL);
+      ::close(c);
+    }).detach();
+  }
+}
+
+long resident_kib(pid_t pid) {
+  std::ifstream in(fmt::format("/proc/{}/status", pid));
+  std::string key;
+  while (in >> key) {
+    if (key == "VmRSS:") {
+      long kib = 0;
+      in >> kib;
+      return kib;
+    }
+    in.ignore(1 << 20, '\n');
+  }
+  return -1;
+}
+
+bool wait_for(const std::string& path) {
+  const auto addr = address(path);
+  for (int i = 0; i < 500; ++i) {
+    if (round_trip(addr, "{\"cmd\":\"status\"}\n")) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+}  // namespace
+
+int main() {
+  ::signal(SIGPIPE, SIG_IGN);
+  char tmpl[] = "/tmp/bench-local-api-XXXXXX";
+  if (!::mkdtemp(tmpl)) return 1;
+  const std::string dir = tmpl;
+
+  const std::string echo_path = dir + "/echo.sock";
+  const int lfd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const auto echo_addr = address(echo_path);
+  if (::bind(lfd, reinterpret_cast<const sockaddr*>(&echo_addr), sizeof echo_addr) != 0 ||
+      ::listen(lfd, 128) != 0)
+    return 1;
+  std::thread(echo_server, lfd).detach();
+
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setenv("LOCALAPPDATA", dir.c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+    const int devnull = ::open("/dev/null", O_WRONLY);
+    ::dup2(devnull, 2);
+    ::execl(MARROWIND_EXE, MARROWIND_EXE, "run", "--dev", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  const std::string daemon_path = dir + "/marrowind-dev.sock";
+  if (!wait_for(daemon_path)) {
+    std::puts("the daemon did not start");
+    ::kill(pid, SIGKILL);
+    return 1;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const long idle_kib = resident_kib(pid);
+
+  int rc = 0;
+  for (int clients : {1, 16}) {
+    const double echo = measure(echo_path, clients);
+    const double daemon = measure(daemon_path, clients);
+    const double ratio = echo / daemon;
+    std::printf("%2d client(s): echo %8.0f/s, status %8.0f/s, time per status %.2fx the echo\n",
+                clients, echo, daemon, ratio);
+    if (clients == 1 && ratio > 3.0) {
+      std::puts("  above the 3x target");
+      rc = 2;
+    }
+    if (clients == 16 && daemon < 10000) {
+      std::puts("  below 10,000 status replies per second");
+      rc = 2;
+    }
+  }
+  std::printf("idle daemon resident memory: %.2f MiB (target <= 8 MiB)\n", idle_kib / 1024.0);
+  if (idle_kib > 8 * 1024) rc = 2;
+
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  std::filesystem::remove_all(dir);
+  return rc;
+}
