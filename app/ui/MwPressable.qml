@@ -1,0 +1,62 @@
+import QtQuick
+import QtQuick.Templates as T
+import Marrowin.Ui
+
+// The one interaction primitive under every clickable control. Content binds
+// to `states` (or hovered / pressed / focused); `onTapped` is the tap action,
+// and `interactive: false` is a control without one.
+MwPressableArea {
+    id: root
+
+    property bool interactive: true
+    property string semanticsLabel
+    property string tooltip
+    property bool button: false
+    property bool toggled: false
+    property bool checked: false
+    property bool inMutuallyExclusiveGroup: false
+    property bool excludeSemantics: false
+
+    enabled: interactive
+    rtl: LayoutMirroring.enabled
+
+    Accessible.role: root.button ? Accessible.Button
+                   : (root.inMutuallyExclusiveGroup ? Accessible.RadioButton
+                   : (root.toggled ? Accessible.CheckBox : Accessible.Pane))
+    Accessible.name: root.semanticsLabel
+    Accessible.checkable: root.toggled || root.checked || root.inMutuallyExclusiveGroup
+    Accessible.checked: root.toggled || root.checked || root.selected
+    Accessible.focusable: root.interactive
+    Accessible.onPressAction: root.activate()
+    Accessible.onToggleAction: root.activate()
+
+    // Held in a property: the default property is the content.
+    readonly property T.ToolTip tooltipPopup: T.ToolTip {
+        id: tip
+        parent: root
+        visible: root.tooltip.length > 0 && root.hovered
+        delay: MwTheme.tooltipDelay
+        text: root.tooltip
+        y: -implicitHeight - 6
+        x: (root.width - implicitWidth) / 2
+        padding: 6
+        leftPadding: 8
+        rightPadding: 8
+        implicitWidth: Math.max(implicitBackgroundWidth, implicitContentWidth + leftPadding + rightPadding)
+        implicitHeight: Math.max(implicitBackgroundHeight, implicitContentHeight + topPadding + bottomPadding)
+        closePolicy: T.Popup.NoAutoClose
+        contentItem: Text {
+            text: tip.text
+            textFormat: Text.PlainText
+            font: MwTheme.body(12)
+            color: MwTheme.pal.text
+            Accessible.ignored: true
+        }
+        background: Rectangle {
+            color: MwTheme.pal.surfaceInset
+            border.width: 1
+            border.color: MwTheme.pal.border
+            radius: 8
+        }
+    }
+}

@@ -1,0 +1,19 @@
+import QtQuick
+import Marrowin.Ui
+
+// Indeterminate progress: a turning arc (still when animations are off).
+MwSpinnerArc {
+    id: arc
+    property real size: 16
+    width: size
+    height: size
+    strokeWidth: 2
+    Accessible.role: Accessible.ProgressBar
+    RotationAnimator on rotation {
+        from: 0
+        to: 360
+        duration: 900
+        loops: Animation.Infinite
+        running: Motion.animationsAllowed && arc.visible
+    }
+}

@@ -1,0 +1,31 @@
+#include "ui/mw_spinner.h"
+
+#include <QPainter>
+
+MwSpinnerArc::MwSpinnerArc(QQuickItem* parent) : QQuickPaintedItem(parent) {
+  setAntialiasing(true);
+}
+
+void MwSpinnerArc::setColor(const QColor& c) {
+  if (color_ == c) return;
+  color_ = c;
+  update();
+  Q_EMIT changed();
+}
+
+void MwSpinnerArc::setStrokeWidth(double w) {
+  if (stroke_ == w) return;
+  stroke_ = w;
+  update();
+  Q_EMIT changed();
+}
+
+void MwSpinnerArc::paint(QPainter* painter) {
+  painter->setRenderHint(QPainter::Antialiasing);
+  QPen pen(color_, stroke_);
+  pen.setCapStyle(Qt::RoundCap);
+  painter->setPen(pen);
+  const double inset = stroke_ / 2;
+  const QRectF r(inset, inset, width() - stroke_, height() - stroke_);
+  painter->drawArc(r, 90 * 16, -270 * 16);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QColor>
+#include <QObject>
+#include <QVariantMap>
+
+#include "ui/mw_palette.h"
+
+class QQmlEngine;
+class QJSEngine;
+
+// The kit's decisions as QML sees them. Functions whose answer depends on the
+// palette take it as their first argument (pass MwTheme.pal), so bindings
+// follow a theme change.
+class MwKit : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+
+ public:
+  static MwKit* create(QQmlEngine*, QJSEngine*);
+
+  Q_INVOKABLE QStringList iconNames() const;
+
+  Q_INVOKABLE QColor stateColor(const MwPalette& pal, const QColor& base, int states) const;
+  // {visible, spread, color}
+  Q_INVOKABLE QVariantMap focusRing(int states) const;
+  Q_INVOKABLE bool isHovered(int states) const;
+  Q_INVOKABLE bool isPressed(int states) const;
+
+  Q_INVOKABLE QColor buttonFill(const MwPalette& pal, const QString& kind, int states) const;
+  Q_INVOKABLE QColor buttonForeground(const MwPalette& pal, const QString& kind) const;
+  // Transparent when the kind has no border.
+  Q_INVOKABLE QColor buttonBorder(const MwPalette& pal, const QString& kind) const;
+  Q_INVOKABLE double buttonRadius(double height) const;
+  Q_INVOKABLE double buttonSidePadding(double height) const;
+  Q_INVOKABLE double buttonIconSize(double fontSize) const;
+  Q_INVOKABLE double buttonOpacity(bool enabled, bool loading) const;
+  Q_INVOKABLE QString badgeText(int count) const;
+  Q_INVOKABLE double badgeTop(double boxSize, double iconSize) const;
+  Q_INVOKABLE double badgeEnd(double boxSize, double iconSize) const;
+
+ private:
+  using QObject::QObject;
+};

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+#include <QTest>
+
+#include "quick_harness.h"
+#include "ui/haptics.h"
+#include "ui/interaction_states.h"
+#include "ui/mw_palette.h"
+#include "ui/mw_theme.h"
+#include "ui/widgets/button_style.h"
+
+namespace {
+
+const QColor kCyan = QColor::fromRgba(0xFF22D3EE);
+
+// Two buttons side by side: the first without an action, the second counting
+// counting its taps.
+const QByteArray kTwoButtons = R"(
+  import QtQuick
+  import Marrowin.Ui
+  Row {
+    property int taps: 0
+    spacing: 10
+    MwButton { objectName: "off"; label: "Off"; interactive: false }
+    MwButton {
+      objectName: "on"; label: "On"
+      onTapped: parent.taps++
+    }
+  })";
+
+QColor boxColour(QQuickItem* button) {
+  auto* box = button->findChild<QQuickItem*>("buttonBox");
+  return box ? box->property("color").value<QColor>() : QColor();
+}
+
+}  // namespace
+
+TEST(StateColor, OverlaysByStateWithPressedWinning) {
+  const MwPalette& dark = MwPalette::dark();
+  const MwPalette& light = MwPalette::light();
+  struct Case {
+    const MwPalette& pal;
+    int states;
+    QColor expected;
+  };
+  // 0x22D3EE under 12% white: 0x22 + (0xFF - 0x22) * 0.12 = 0x3D, and so on.
+  const Case cases[] = {
+      {dark, 0, kCyan},
+      {dark, MwStates::focused | MwStates::selected, kCyan},
+      {dark, MwStates::hovered, QColor(0x2F, 0xD6, 0xEF)},
+      {dark, MwStates::pressed, QColor(0x3D, 0xD8, 0xF0)},
+      {dark, MwStates::pressed | MwStates::hovered, QColor(0x3D, 0xD8, 0xF0)},
+      {light, MwStates::hovered, QColor(0x20, 0xC6, 0xE0)},
+      {light, MwStates::pressed, QColor(0x1E, 0xBA, 0xD1)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(mw::ui::stateColor(c.pal, kCyan, c.states).name(QColor::HexArgb),
+              c.expected.name(QColor::HexArgb))
+        << "states " << c.states << (c.pal.isDark ? " dark" : " light");
+  }
+}
+
+TEST(StateColor, FocusRingOnlyWhenFocused) {
+  EXPECT_FALSE(mw::ui::focusRing(MwStates::hovered | MwStates::pressed).visible);
+  const auto ring = mw::ui::focusRing(MwStates::focused);
+  EXPECT_TRUE(ring.visible);
+  EXPECT_EQ(ring.spread, 2);
+  EXPECT_EQ(ring.color.rgb(), kCyan.rgb());
+  EXPECT_NEAR(ring.color.alphaF(), 0.9, 0.01);
+}
+
+TEST(ButtonStyle, DefaultsByHeightAndBadgeText) {
+  EXPECT_EQ(mw::ui::buttonRadius(52), 14);
+  EXPECT_EQ(mw::ui::buttonSidePadding(52), 18);
+  EXPECT_EQ(mw::ui::buttonRadius(44), 12);
+  EXPECT_EQ(mw::ui::buttonSidePadding(44), 20);
+  EXPECT_EQ(mw::ui::buttonIconSize(15), 20);
+  EXPECT_EQ(mw::ui::buttonIconSize(14), 16);
+  EXPECT_EQ(mw::ui::badgeText(0), "");
+  EXPECT_EQ(mw::ui::badgeText(-3), "");
+  EXPECT_EQ(mw::ui::badgeText(99), "99");
+  EXPECT_EQ(mw::ui::badgeText(100), "99+");
+  // Transparent kinds veil with the text colour rather than the overlay.
+  const MwPalette& p = MwPalette::dark();
+  EXPECT_EQ(mw::ui::buttonFill(MwButtonKind::ghost, p, 0).alpha(), 0);
+  EXPECT_NEAR(mw::ui::buttonFill(MwButtonKind::outline, p, MwStates::hovered).alphaF(), 0.05, 0.01);
+  EXPECT_NEAR(
+      mw::ui::buttonFill(MwButtonKind::danger, p, MwStates::pressed | MwStates::hovered).alphaF(),
+      0.1, 0.01);
+}
+
+TEST(Pressable, HoverTintsAndPressWinsOverHover) {
+  QuickHarness h;
+  MwTheme::instance()->setDark(true);
+  ASSERT_TRUE(h.load(kTwoButtons));
+  QQuickItem* on = h.find("on");
+  ASSERT_NE(on, nullptr);
+  EXPECT_EQ(boxColour(on), kCyan);
+
+  QTest::mouseMove(h.window(), h.centreOf(on));
+  EXPECT_TRUE(on->property("hovered").toBool());
+  EXPECT_EQ(boxColour(on), mw::ui::stateColor(MwPalette::dark(), kCyan, MwStates::hovered));
+
+  QTest::mousePress(h.window(), Qt::LeftButton, {}, h.centreOf(on));
+  EXPECT_TRUE(on->property("pressed").toBool());
+  EXPECT_EQ(boxColour(on), mw::ui::stateColor(MwPalette::dark(), kCyan, MwStates::pressed));
+  QTest::mouseRelease(h.window(), Qt::LeftButton, {}, h.centreOf(on));
+  EXPECT_FALSE(on->property("pressed").toBool());
+}
+
+TEST(Pressable, DisabledShowsNoHoverAndTakesNoFocus) {
+  QuickHarness h;
+  ASSERT_TRUE(h.load(kTwoButtons));
+  QQuickItem* off = h.find("off");
+  QQuickItem* on = h.find("on");
+  QTest::mouseMove(h.window(), h.centreOf(off));
+  EXPECT_FALSE(off->property("hovered").toBool());
+  QTest::mouseClick(h.window(), Qt::LeftButton, {}, h.centreOf(off));
+  EXPECT_EQ(h.root()->property("taps").toInt(), 0);
+  EXPECT_TRUE(off->property("interactionStates").toInt() & MwStates::disabled);
+
+  QTest::keyClick(h.window(), Qt::Key_Tab);
+  EXPECT_FALSE(off->hasActiveFocus());
+  EXPECT_TRUE(on->hasActiveFocus());
+}
+
+TEST(Pressable, FocusRingOnlyAfterTab) {
+  QuickHarness h;
+  ASSERT_TRUE(h.load(kTwoButtons));
+  QQuickItem* on = h.find("on");
+  on->forceActiveFocus(Qt::MouseFocusReason);
+  QTest::mouseClick(h.window(), Qt::LeftButton, {}, h.centreOf(on));
+  EXPECT_FALSE(on->property("focused").toBool());
+
+  on->setFocus(false);
+  QTest::keyClick(h.window(), Qt::Key_Tab);
+  ASSERT_TRUE(on->hasActiveFocus());
+  EXPECT_TRUE(on->property("focused").toBool());
+  EXPECT_TRUE(on->property("interactionStates").toInt() & MwStates::focused);
+
+  // A pointer press anywhere hides it again while focus stays.
+  QTest::mouseClick(h.window(), Qt::LeftButton, {}, QPoint(400, 280));
+  EXPECT_FALSE(on->property("focused").toBool());
+}
+
+TEST(Pressable, KeyboardActivatesWithoutTheClickPointerWithIt) {
+  QuickHarness h;
+  ASSERT_TRUE(h.load(kTwoButtons));
+  QQuickItem* on = h.find("on");
+  QTest::keyClick(h.window(), Qt::Key_Tab);
+  ASSERT_TRUE(on->hasActiveFocus());
+  const int before = mw::ui::selectionClickCount();
+  QTest::keyClick(h.window(), Qt::Key_Return);
+  QTest::keyClick(h.window(), Qt::Key_Space);
+  EXPECT_EQ(h.root()->property("taps").toInt(), 2);
+  EXPECT_EQ(mw::ui::selectionClickCount(), before);
+
+  int tapsAtClick = -1;
+  mw::ui::setSelectionClickHook([&] { tapsAtClick = h.root()->property("taps").toInt(); });
+  QTest::mouseClick(h.window(), Qt::LeftButton, {}, h.centreOf(on));
+  mw::ui::setSelectionClickHook(nullptr);
+  EXPECT_EQ(h.root()->property("taps").toInt(), 3);
+  EXPECT_EQ(mw::ui::selectionClickCount(), before + 1);
+  EXPECT_EQ(tapsAtClick, 2);  // the click plays before the tap action
+}
