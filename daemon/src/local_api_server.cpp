@@ -8,6 +8,7 @@
 #include "owner_rule.h"
 #include "registration.h"
 #include "status_builder.h"
+#include "system_info.h"
 
 namespace marrowind {
 namespace {
@@ -150,6 +151,7 @@ void accept_loop(std::shared_ptr<DaemonShared> shared, std::unique_ptr<PipeServe
         std::shared_ptr<PipeConnection> conn = std::move(client.value());
         try {
           std::thread([shared, conn, slots] {
+            platform::name_this_thread("pipe-client");
             handle_connection(shared, *conn);
             slots->release();
           }).detach();

@@ -111,6 +111,7 @@ Result<std::shared_ptr<DaemonShared>, std::string> run_daemon(RunMode mode) {
   try {
     std::thread([shared] {
       try {
+        platform::name_this_thread("control");
         poll_netmap_loop(shared);
       } catch (...) {
         // A poll loop that breaks leaves the local API serving.
@@ -121,7 +122,13 @@ Result<std::shared_ptr<DaemonShared>, std::string> run_daemon(RunMode mode) {
   }
 
   try {
-    std::thread(accept_loop, shared, std::move(server.value())).detach();
+    std::thread(
+        [shared](std::unique_ptr<PipeServer> s) {
+          platform::name_this_thread("pipe");
+          accept_loop(shared, std::move(s));
+        },
+        std::move(server.value()))
+        .detach();
   } catch (const std::system_error& e) {
     return fail(api_failed(os_error(e.code().value()).text()));
   }

@@ -31,4 +31,8 @@ struct SessionUser {
 // nullopt when the list cannot be read.
 std::optional<std::vector<SessionUser>> signed_in_users();
 
+// Names the calling thread ("control", "pipe", "pipe-client") for tools
+// that list threads; failures are ignored.
+void name_this_thread(const char* name);
+
 }  // namespace marrowind::platform

@@ -111,9 +111,9 @@ HttpResult CurlHttpClient::send(const HttpRequest& request) {
   if (sink.too_large || code == CURLE_FILESIZE_EXCEEDED) {
     const std::size_t limit = settings_.max_body_bytes;
     const std::size_t mib = 1024 * 1024;
-    return HttpFailure{"the answer is larger than " +
-                       (limit % mib == 0 ? std::to_string(limit / mib) + " MiB"
-                                         : std::to_string(limit) + " bytes")};
+    return HttpFailure{"the answer is larger than " + (limit % mib == 0
+                                                           ? std::to_string(limit / mib) + " MiB"
+                                                           : std::to_string(limit) + " bytes")};
   }
   if (code != CURLE_OK) {
     std::string text = error_text[0] != '\0' ? std::string(error_text) : curl_easy_strerror(code);

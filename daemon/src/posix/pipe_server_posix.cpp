@@ -78,7 +78,8 @@ Result<sockaddr_un> socket_address(const std::string& path) {
 
 class SocketConnection final : public PipeConnection {
  public:
-  explicit SocketConnection(int fd) : fd_(fd) {}
+  // `host` names the account domain of callers; empty on the client side.
+  SocketConnection(int fd, std::string host) : fd_(fd), host_(std::move(host)) {}
   ~SocketConnection() override { close(); }
 
   Result<std::size_t> read(char* buffer, std::size_t size, Deadline deadline) override {
@@ -124,7 +125,7 @@ class SocketConnection final : public PipeConnection {
     passwd* found = nullptr;
     char buf[4096];
     if (::getpwuid_r(cred.uid, &pw, buf, sizeof buf, &found) == 0 && found && pw.pw_name)
-      caller.account_name = fmt::format("{}\\{}", host_upper(), pw.pw_name);
+      caller.account_name = fmt::format("{}\\{}", host_, pw.pw_name);
     caller.is_admin = cred.uid == 0;
     return caller;
   }
@@ -140,11 +141,13 @@ class SocketConnection final : public PipeConnection {
 
  private:
   int fd_;
+  std::string host_;
 };
 
 class SocketServer final : public PipeServer {
  public:
-  SocketServer(int listen_fd, int lock_fd) : fd_(listen_fd), lock_fd_(lock_fd) {}
+  SocketServer(int listen_fd, int lock_fd)
+      : fd_(listen_fd), lock_fd_(lock_fd), host_(host_upper()) {}
   // The lock and the socket are held for the life of the process.
   ~SocketServer() override = default;
 
@@ -158,7 +161,7 @@ class SocketServer final : public PipeServer {
       // A client that never reads its reply cannot hold the thread forever.
       timeval tv{10, 0};
       ::setsockopt(c, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
-      return std::unique_ptr<PipeConnection>(new SocketConnection(c));
+      return std::unique_ptr<PipeConnection>(new SocketConnection(c, host_));
     }
   }
 
@@ -167,6 +170,7 @@ class SocketServer final : public PipeServer {
  private:
   int fd_;
   [[maybe_unused]] int lock_fd_;  // never closed: the lock lasts as long as the process
+  std::string host_;              // looked up once, not per connection
 };
 
 }  // namespace
@@ -212,7 +216,7 @@ Result<std::unique_ptr<PipeConnection>> connect_pipe(RunMode mode) {
   if (!addr) return fail(addr.error());
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return last_os_error();
-  auto conn = std::make_unique<SocketConnection>(fd);
+  auto conn = std::make_unique<SocketConnection>(fd, std::string());
   if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr.value()), sizeof(sockaddr_un)) != 0) {
     OsError e = last_os_error();
     // A socket file without a listener is a daemon that is gone.

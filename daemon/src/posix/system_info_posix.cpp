@@ -1,3 +1,4 @@
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 #include <utmpx.h>
@@ -74,6 +75,10 @@ std::optional<std::vector<SessionUser>> signed_in_users() {
   }
   endutxent();
   return users;
+}
+
+void name_this_thread(const char* name) {
+  (void)::pthread_setname_np(::pthread_self(), name);
 }
 
 }  // namespace marrowind::platform
