@@ -74,8 +74,21 @@ struct Cursor {
   }
 };
 
+// The system time zone, read once. Converting through Qt::LocalTime asks the
+// C library, which re-checks the zone file on every call; that alone tripled
+// the cost of reading a device list.
+const QTimeZone& localZone() {
+  static const QTimeZone zone = QTimeZone::systemTimeZone();
+  return zone;
+}
+
+QDateTime toLocal(qint64 instantMs) {
+  return QDateTime::fromMSecsSinceEpoch(instantMs, localZone());
+}
+
 qint64 localOffsetMs(qint64 instantMs) {
-  return qint64(QDateTime::fromMSecsSinceEpoch(instantMs, Qt::LocalTime).offsetFromUtc()) * 1000;
+  return qint64(localZone().offsetFromUtc(QDateTime::fromMSecsSinceEpoch(instantMs, Qt::UTC))) *
+         1000;
 }
 
 // Local wall-clock time to an instant, decided the same way every time: an
@@ -93,7 +106,7 @@ std::optional<QDateTime> fromLocalWallClock(const QDate& date, const QTime& time
   if (localOffsetMs(instant) != before && localOffsetMs(wall - after) == after) {
     instant = wall - after;
   }
-  return QDateTime::fromMSecsSinceEpoch(instant, Qt::LocalTime);
+  return toLocal(instant);
 }
 
 std::optional<QDateTime> parseIsoTime(std::string_view text) {
@@ -146,7 +159,7 @@ std::optional<QDateTime> parseIsoTime(std::string_view text) {
   }
   if (!c.atEnd()) return std::nullopt;
   const QDateTime utc(date, time, Qt::UTC);
-  return utc.addSecs(-offsetSeconds).toLocalTime();
+  return toLocal(utc.toMSecsSinceEpoch() - qint64(offsetSeconds) * 1000);
 }
 
 }  // namespace

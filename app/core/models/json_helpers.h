@@ -38,7 +38,8 @@ bool asBool(const nlohmann::json& value, bool fallback);
 QStringList asStringList(const nlohmann::json& value);
 
 // An ISO 8601 date or date-time (a text without offset is local time),
-// converted to local time; anything else null.
+// converted to local time, that is to the system time zone as it was when
+// the first time was read; anything else null.
 std::optional<QDateTime> asTime(const nlohmann::json& value);
 
 // Reads each object element of an array with `read`; other elements are

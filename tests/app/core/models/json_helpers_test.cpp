@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimeZone>
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -128,7 +130,7 @@ TEST(JsonHelpers, TimesAreIsoDatesConvertedToLocalTime) {
     SCOPED_TRACE(c.text);
     const auto t = asTime(json(c.text));
     ASSERT_TRUE(t.has_value());
-    EXPECT_EQ(t->timeSpec(), Qt::LocalTime);
+    EXPECT_EQ(t->timeZone(), QTimeZone::systemTimeZone());
     EXPECT_EQ(t->toUTC(), c.instant);
   }
   EXPECT_EQ(asTime(json("2024-07-01T10:00:00Z"))->time(), QTime(12, 0));
