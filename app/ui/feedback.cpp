@@ -1,0 +1,217 @@
+#include "ui/feedback.h"
+
+#include <QJSEngine>
+#include <QQmlEngine>
+
+#include <qcoro/qcorosignal.h>
+
+#include "ui/describe_error.h"
+#include "ui/mw_theme.h"
+#include "ui/rich_message.h"
+#include "ui/widgets/snack_style.h"
+
+namespace {
+
+bool isArabic(const QString& locale) { return !locale.startsWith(QLatin1String("en")); }
+
+// Receives the outcome of a promise returned by a QML action.
+class ActionSettler : public QObject {
+  Q_OBJECT
+ public:
+  ActionSettler(QPointer<QObject> context, QString success, QJSValue done)
+      : context_(std::move(context)), success_(std::move(success)), done_(std::move(done)) {}
+
+  Q_INVOKABLE void resolve(const QJSValue&) { finish(true, {}); }
+  Q_INVOKABLE void reject(const QJSValue& error) {
+    finish(false, Feedback::instance()->describeThrown(error));
+  }
+  void finish(bool ok, const QString& failure) {
+    if (settled_) return;
+    settled_ = true;
+    Feedback::instance()->settle(context_, ok, success_, failure);
+    if (done_.isCallable()) done_.call({QJSValue(ok)});
+    deleteLater();
+  }
+
+ private:
+  QPointer<QObject> context_;
+  QString success_;
+  QJSValue done_;
+  bool settled_ = false;
+};
+
+}  // namespace
+
+Feedback::Feedback(QObject* parent) : QObject(parent) {
+  hideTimer_.setSingleShot(true);
+  connect(&hideTimer_, &QTimer::timeout, this, &Feedback::hideSnack);
+  connect(MwTheme::instance(), &MwTheme::changed, this, &Feedback::changed);
+}
+
+Feedback* Feedback::instance() {
+  static Feedback* feedback = new Feedback();
+  return feedback;
+}
+
+Feedback* Feedback::create(QQmlEngine*, QJSEngine*) {
+  Feedback* f = instance();
+  QJSEngine::setObjectOwnership(f, QJSEngine::CppOwnership);
+  return f;
+}
+
+QString Feedback::localeCode() const {
+  if (!locale_.isEmpty()) return locale_;
+  return MwTheme::instance()->rtl() ? QStringLiteral("ar") : QStringLiteral("en");
+}
+
+void Feedback::setLocaleCode(const QString& code) {
+  if (locale_ == code) return;
+  locale_ = code;
+  Q_EMIT changed();
+}
+
+int Feedback::snackDurationMs() const { return snack::durationMs(snackError_); }
+
+QString Feedback::cancelLabel() const {
+  return isArabic(localeCode()) ? QStringLiteral("إلغاء") : QStringLiteral("Cancel");
+}
+
+QString Feedback::retryLabel() const {
+  return isArabic(localeCode()) ? QStringLiteral("إعادة المحاولة") : QStringLiteral("Retry");
+}
+
+void Feedback::attachMessenger(QObject* host) {
+  messenger_ = host;
+  Q_EMIT changed();
+}
+
+void Feedback::detachMessenger(QObject* host) {
+  if (messenger_ != host) return;
+  messenger_ = nullptr;
+  hideTimer_.stop();
+  snackShown_ = false;
+  if (confirmOpen_) answerConfirm(false);
+  Q_EMIT changed();
+}
+
+void Feedback::showSnack(const QString& text, bool error) {
+  if (!hasMessenger()) return;
+  ++snackSerial_;
+  snackShown_ = true;
+  snackText_ = text;
+  snackError_ = error;
+  hideTimer_.start(snack::durationMs(error));
+  Q_EMIT changed();
+}
+
+void Feedback::hideSnack() {
+  hideTimer_.stop();
+  if (!snackShown_) return;
+  snackShown_ = false;
+  Q_EMIT changed();
+}
+
+QString Feedback::describe(const QString& code, const QString& message) const {
+  return describeErrorCode(code, message, localeCode());
+}
+
+QString Feedback::describeThrown(const QJSValue& error) const {
+  const QJSValue code = error.property(QStringLiteral("code"));
+  if (error.isObject() && code.isString()) {
+    const QJSValue message = error.property(QStringLiteral("message"));
+    return describe(code.toString(), message.isString() ? message.toString() : QString());
+  }
+  return generalErrorSentence(localeCode());
+}
+
+QString Feedback::richMessage(const QString& text, const QColor& boldColor) const {
+  return ::richMessage(text, boldColor);
+}
+
+double Feedback::snackWidth(double windowWidth) const {
+  return snack::width(windowWidth).value_or(-1);
+}
+
+void Feedback::settle(const QPointer<QObject>& context, bool ok, const QString& success,
+                      const QString& failure) {
+  if (context.isNull()) return;
+  if (ok && !success.isEmpty()) showSnack(success);
+  if (!ok) showSnack(failure, true);
+}
+
+void Feedback::runAction(QObject* context, const QJSValue& action, const QString& success,
+                         const QJSValue& done) {
+  auto* settler = new ActionSettler(context, success, done);
+  QJSEngine* engine = qjsEngine(this);
+  if (engine == nullptr && context != nullptr) engine = qjsEngine(context);
+  if (!action.isCallable() || engine == nullptr) {
+    settler->finish(false, generalErrorSentence(localeCode()));
+    return;
+  }
+  const QJSValue result = action.call();
+  if (result.isError()) {
+    settler->finish(false, describeThrown(result));
+    return;
+  }
+  const QJSValue then = result.property(QStringLiteral("then"));
+  if (!result.isObject() || !then.isCallable()) {
+    settler->finish(true, {});
+    return;
+  }
+  QJSEngine::setObjectOwnership(settler, QJSEngine::CppOwnership);
+  const QJSValue wrapped = engine->newQObject(settler);
+  then.callWithInstance(result, {wrapped.property(QStringLiteral("resolve")),
+                                 wrapped.property(QStringLiteral("reject"))});
+}
+
+void Feedback::confirm(const QString& title, const QString& message, const QString& confirmLabel,
+                       const QJSValue& done) {
+  [](Feedback* self, QString t, QString m, QString l, QJSValue cb) -> QCoro::Task<void> {
+    const bool ok = co_await self->confirmAsync(std::move(t), std::move(m), std::move(l));
+    if (cb.isCallable()) cb.call({QJSValue(ok)});
+  }(this, title, message, confirmLabel, done);
+}
+
+void Feedback::answerConfirm(bool confirmed) {
+  if (!confirmOpen_) return;
+  confirmOpen_ = false;
+  Q_EMIT changed();
+  Q_EMIT confirmAnswered(confirmSerial_, confirmed);
+}
+
+QCoro::Task<bool> Feedback::confirmAsync(QString title, QString message, QString confirmLabel) {
+  if (!hasMessenger()) co_return false;
+  answerConfirm(false);  // a newer question replaces an unanswered one
+  const int serial = ++confirmSerial_;
+  confirmTitle_ = std::move(title);
+  confirmMessage_ = std::move(message);
+  confirmLabel_ = std::move(confirmLabel);
+  confirmOpen_ = true;
+  Q_EMIT changed();
+  QPointer<Feedback> self(this);
+  while (true) {
+    const auto answer = co_await qCoro(this, &Feedback::confirmAnswered);
+    if (self.isNull()) co_return false;
+    if (std::get<0>(answer) == serial) co_return std::get<1>(answer);
+  }
+}
+
+QString describeError(const std::exception_ptr& error) {
+  return describeError(error, Feedback::instance()->localeCode());
+}
+
+QCoro::Task<bool> runAction(QPointer<QObject> context, std::function<QCoro::Task<void>()> action,
+                            std::optional<QString> success) {
+  QString failure;
+  try {
+    co_await action();
+    Feedback::instance()->settle(context, true, success.value_or(QString()), {});
+    co_return true;
+  } catch (...) {
+    failure = describeError(std::current_exception());
+  }
+  Feedback::instance()->settle(context, false, {}, failure);
+  co_return false;
+}
+
+#include "feedback.moc"

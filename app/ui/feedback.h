@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QJSValue>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QQmlEngine;
+class QJSEngine;
+
+// Snack messages, confirmations and error sentences. The QML host
+// (FeedbackHost, placed once above every route) attaches itself as the
+// messenger and draws what this object holds; without a host, snacks and
+// confirmations do nothing.
+class Feedback : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+  Q_PROPERTY(QString localeCode READ localeCode WRITE setLocaleCode NOTIFY changed)
+  Q_PROPERTY(bool hasMessenger READ hasMessenger NOTIFY changed)
+  Q_PROPERTY(int snackSerial READ snackSerial NOTIFY changed)
+  Q_PROPERTY(bool snackShown READ snackShown NOTIFY changed)
+  Q_PROPERTY(QString snackText READ snackText NOTIFY changed)
+  Q_PROPERTY(bool snackError READ snackError NOTIFY changed)
+  Q_PROPERTY(int snackDurationMs READ snackDurationMs NOTIFY changed)
+  Q_PROPERTY(bool confirmOpen READ confirmOpen NOTIFY changed)
+  Q_PROPERTY(QString confirmTitle READ confirmTitle NOTIFY changed)
+  Q_PROPERTY(QString confirmMessage READ confirmMessage NOTIFY changed)
+  Q_PROPERTY(QString confirmLabel READ confirmLabel NOTIFY changed)
+  Q_PROPERTY(QString cancelLabel READ cancelLabel NOTIFY changed)
+  Q_PROPERTY(QString retryLabel READ retryLabel NOTIFY changed)
+
+ public:
+  static Feedback* instance();
+  static Feedback* create(QQmlEngine*, QJSEngine*);
+
+  // The app's language; empty follows the theme's direction.
+  QString localeCode() const;
+  void setLocaleCode(const QString& code);
+
+  bool hasMessenger() const { return !messenger_.isNull(); }
+  int snackSerial() const { return snackSerial_; }
+  bool snackShown() const { return snackShown_; }
+  const QString& snackText() const { return snackText_; }
+  bool snackError() const { return snackError_; }
+  int snackDurationMs() const;
+  bool confirmOpen() const { return confirmOpen_; }
+  const QString& confirmTitle() const { return confirmTitle_; }
+  const QString& confirmMessage() const { return confirmMessage_; }
+  const QString& confirmLabel() const { return confirmLabel_; }
+  QString cancelLabel() const;
+  QString retryLabel() const;
+
+  Q_INVOKABLE void attachMessenger(QObject* host);
+  Q_INVOKABLE void detachMessenger(QObject* host);
+
+  // Replaces the snack on screen at once; it hides itself after 3 s (5 s for
+  // an error).
+  Q_INVOKABLE void showSnack(const QString& text, bool error = false);
+  Q_INVOKABLE void hideSnack();
+
+  Q_INVOKABLE QString describe(const QString& code, const QString& message) const;
+  // A value thrown in QML: an object with a string `code` is read as the
+  // app's failure type (code and message), anything else is unknown.
+  Q_INVOKABLE QString describeThrown(const QJSValue& error) const;
+  Q_INVOKABLE QString richMessage(const QString& text, const QColor& boldColor = QColor()) const;
+  // -1: the full floating width of a narrow window.
+  Q_INVOKABLE double snackWidth(double windowWidth) const;
+
+  // QML form of runAction: `action` is called; when it returns a promise its
+  // outcome is awaited. `done(bool)` is called with the outcome. Nothing is
+  // rethrown.
+  Q_INVOKABLE void runAction(QObject* context, const QJSValue& action,
+                             const QString& success = QString(),
+                             const QJSValue& done = QJSValue());
+  // QML form of confirm: `done(bool)` gets the answer.
+  Q_INVOKABLE void confirm(const QString& title, const QString& message,
+                           const QString& confirmLabel, const QJSValue& done = QJSValue());
+  Q_INVOKABLE void answerConfirm(bool confirmed);
+
+  // Yields the answer; false when dismissed, replaced or without a host.
+  QCoro::Task<bool> confirmAsync(QString title, QString message, QString confirmLabel);
+
+  // Called by runAction once the action has settled.
+  void settle(const QPointer<QObject>& context, bool ok, const QString& success,
+              const QString& failure);
+
+ Q_SIGNALS:
+  void changed();
+  void confirmAnswered(int serial, bool confirmed);
+
+ private:
+  explicit Feedback(QObject* parent = nullptr);
+
+  QString locale_;
+  QPointer<QObject> messenger_;
+  QTimer hideTimer_;
+  int snackSerial_ = 0;
+  bool snackShown_ = false;
+  QString snackText_;
+  bool snackError_ = false;
+  int confirmSerial_ = 0;
+  bool confirmOpen_ = false;
+  QString confirmTitle_, confirmMessage_, confirmLabel_;
+};
+
+// Awaits `action`; on success shows `success` (when given and `context` is
+// still alive) and yields true; on any failure shows the error's sentence
+// (when `context` is still alive) and yields false. Never throws.
+QCoro::Task<bool> runAction(QPointer<QObject> context, std::function<QCoro::Task<void>()> action,
+                            std::optional<QString> success = std::nullopt);
+
+// The error sentence in the app's current language.
+QString describeError(const std::exception_ptr& error);

@@ -1,0 +1,261 @@
+#include "ui/widgets/mesh_map_canvas.h"
+
+#include <QCursor>
+#include <QFontMetricsF>
+#include <QHoverEvent>
+#include <QLineF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+#include "ui/mw_theme.h"
+
+namespace {
+
+mesh::Status statusOf(const QString& s) {
+  if (s == QLatin1String("self")) return mesh::Status::self;
+  if (s == QLatin1String("relay")) return mesh::Status::relay;
+  if (s == QLatin1String("offline")) return mesh::Status::offline;
+  return mesh::Status::direct;
+}
+
+std::optional<mesh::Node> nodeOf(const QVariant& v) {
+  if (!v.isValid() || v.isNull()) return std::nullopt;
+  const QVariantMap m = v.toMap();
+  if (m.isEmpty()) return std::nullopt;
+  return mesh::Node{m.value(QStringLiteral("id")).toString(),
+                    m.value(QStringLiteral("name")).toString(),
+                    m.value(QStringLiteral("subLabel")).toString(),
+                    statusOf(m.value(QStringLiteral("status")).toString())};
+}
+
+QColor withAlpha(QColor c, double a) {
+  c.setAlphaF(static_cast<float>(a));
+  return c;
+}
+
+// Draws the dash segments of a line from `from` to `to`.
+void drawDashed(QPainter* p, QPointF from, QPointF to, double dash, double gap, double shift) {
+  const QLineF line(from, to);
+  const double length = line.length();
+  const auto segments = mesh::dashes(length, dash, gap, shift);
+  if (segments.empty()) return;
+  const QPointF unit = (to - from) / length;
+  QVarLengthArray<QLineF, 64> lines;
+  for (auto [a, b] : segments) lines.append(QLineF(from + unit * a, from + unit * b));
+  p->drawLines(lines.constData(), static_cast<int>(lines.size()));
+}
+
+}  // namespace
+
+MeshMapCanvas::MeshMapCanvas(QQuickItem* parent) : QQuickPaintedItem(parent) {
+  setAcceptHoverEvents(true);
+  setAcceptedMouseButtons(Qt::LeftButton);
+  setAntialiasing(true);
+  nameFont_ = MwTheme::instance()->body(13, 600);
+  subFont_ = MwTheme::instance()->mono(11);
+  connect(MwTheme::instance(), &MwTheme::changed, this, [this] {
+    relayout();
+    update();
+  });
+  connect(this, &QQuickItem::widthChanged, this, [this] { update(); });
+}
+
+bool MeshMapCanvas::rtl() const { return MwTheme::instance()->rtl(); }
+
+void MeshMapCanvas::setSelfNode(const QVariant& node) {
+  selfNode_ = node;
+  relayout();
+  Q_EMIT nodesChanged();
+  update();
+}
+
+void MeshMapCanvas::setPeers(const QVariantList& peers) {
+  peers_ = peers;
+  relayout();
+  Q_EMIT nodesChanged();
+  update();
+}
+
+void MeshMapCanvas::setSelectedId(const QString& id) {
+  if (selectedId_ == id) return;
+  selectedId_ = id;
+  Q_EMIT selectedIdChanged();
+  update();
+}
+
+void MeshMapCanvas::setTime(double t) {
+  if (time_ == t) return;
+  time_ = t;
+  Q_EMIT timeChanged();
+  if (animated_) update();
+}
+
+void MeshMapCanvas::setAnimated(bool animated) {
+  if (animated_ == animated) return;
+  animated_ = animated;
+  Q_EMIT animatedChanged();
+  update();
+}
+
+void MeshMapCanvas::relayout() {
+  peerNodes_.clear();
+  for (const QVariant& v : peers_) {
+    if (auto n = nodeOf(v)) peerNodes_.push_back(*n);
+  }
+  placed_ = mesh::place(nodeOf(selfNode_), peerNodes_);
+  links_ = mesh::links(peerNodes_);
+  laidOutRtl_ = rtl();
+  const MwPalette& pal = MwTheme::instance()->pal();
+  const QFontMetricsF nameMetrics(nameFont_);
+  const QFontMetricsF subMetrics(subFont_);
+  labels_.clear();
+  preparedScale_ = 0;
+  auto add = [&](const QString& text, const QFont& font, const QFontMetricsF& metrics,
+                 const QColor& colour, QPointF anchor, bool flip) {
+    if (text.isEmpty()) return;
+    const auto box = mesh::labelBox(anchor.x(), metrics.horizontalAdvance(text), flip, laidOutRtl_);
+    const QString shown = box.elided ? metrics.elidedText(text, Qt::ElideRight, box.width) : text;
+    Label label;
+    label.text.setText(shown);
+    label.text.setTextFormat(Qt::PlainText);
+    label.colour = colour;
+    QTextOption option;
+    option.setTextDirection(laidOutRtl_ ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    label.text.setTextOption(option);
+    label.font = &font;
+    label.left = box.left;
+    label.top = anchor.y() - metrics.ascent();
+    labels_.push_back(std::move(label));
+  };
+  for (const mesh::Placed& p : placed_) {
+    const bool offline = p.node.status == mesh::Status::offline;
+    add(p.node.name, nameFont_, nameMetrics, offline ? pal.textMuted : pal.text, p.nameAt, p.flip);
+    add(p.node.subLabel, subFont_, subMetrics, pal.textMuted, p.subAt, p.flip);
+  }
+}
+
+void MeshMapCanvas::paint(QPainter* p) {
+  if (width() <= 0) return;
+  if (laidOutRtl_ != rtl()) relayout();
+  const MwPalette& pal = MwTheme::instance()->pal();
+  const bool mirror = laidOutRtl_;
+  const double scale = width() / mesh::kWidth;
+  const std::optional<double> t = animated_ ? std::optional<double>(time_) : std::nullopt;
+  auto at = [mirror](QPointF c) { return mirror ? QPointF(mesh::kWidth - c.x(), c.y()) : c; };
+  const QColor cyan(0xFF22D3EE);
+
+  p->save();
+  p->setRenderHint(QPainter::Antialiasing, true);
+  p->scale(scale, scale);
+
+  const bool hasSelf = !placed_.empty() && placed_.front().isSelf;
+  const int first = hasSelf ? 1 : 0;
+  auto peerAt = [&](int i) -> const mesh::Placed& { return placed_[first + i]; };
+
+  QPen pen(pal.border, 1);
+  pen.setCapStyle(Qt::FlatCap);
+  p->setPen(pen);
+  for (auto [a, b] : links_) p->drawLine(at(peerAt(a).centre), at(peerAt(b).centre));
+
+  if (hasSelf) {
+    const QPointF self = at(placed_.front().centre);
+    for (std::size_t i = first; i < placed_.size(); ++i) {
+      const QPointF peer = at(placed_[i].centre);
+      switch (placed_[i].node.status) {
+        case mesh::Status::direct:
+          p->setPen(QPen(withAlpha(pal.green, 0.55), 2, Qt::SolidLine, Qt::FlatCap));
+          p->drawLine(self, peer);
+          p->setPen(QPen(pal.greenText, 2, Qt::SolidLine, Qt::FlatCap));
+          drawDashed(p, self, peer, 2, 10, t ? mesh::directDashShift(*t) : 0);
+          break;
+        case mesh::Status::relay:
+          p->setPen(QPen(withAlpha(pal.amber, 0.8), 2, Qt::SolidLine, Qt::FlatCap));
+          drawDashed(p, self, peer, 6, 6, 0);
+          break;
+        case mesh::Status::offline:
+        case mesh::Status::self:
+          p->setPen(QPen(pal.meshEdge, 1.5, Qt::SolidLine, Qt::FlatCap));
+          drawDashed(p, self, peer, 3, 6, 0);
+          break;
+      }
+    }
+    p->setPen(Qt::NoPen);
+    p->setBrush(withAlpha(cyan, mesh::haloAlpha(t)));
+    p->drawEllipse(self, 30, 30);
+    p->setBrush(pal.canvas);
+    p->drawEllipse(self, 16, 16);
+    p->setPen(QPen(cyan, 3));
+    p->setBrush(Qt::NoBrush);
+    p->drawEllipse(self, 16, 16);
+    p->setPen(Qt::NoPen);
+    p->setBrush(cyan);
+    p->drawEllipse(self, 6, 6);
+  }
+
+  for (std::size_t i = first; i < placed_.size(); ++i) {
+    const mesh::Placed& node = placed_[i];
+    const QPointF c = at(node.centre);
+    const bool offline = node.node.status == mesh::Status::offline;
+    const double r = offline ? 9 : 11;
+    const QColor ring = node.node.status == mesh::Status::relay ? pal.amber
+                        : offline                               ? pal.meshOffline
+                                                                : pal.green;
+    p->setPen(QPen(ring, 3));
+    p->setBrush(pal.canvas);
+    p->drawEllipse(c, r, r);
+    const bool selected = !selectedId_.isEmpty() && node.node.id == selectedId_;
+    const bool hovered = !hoveredId_.isEmpty() && node.node.id == hoveredId_;
+    if (selected || hovered) {
+      QPen dashed(withAlpha(cyan, selected ? 1.0 : 0.5), 1.5);
+      dashed.setDashPattern({3 / 1.5, 4 / 1.5});  // in units of the pen width
+      dashed.setCapStyle(Qt::FlatCap);
+      p->setPen(dashed);
+      p->setBrush(Qt::NoBrush);
+      p->drawEllipse(c, 20, 20);
+    }
+  }
+
+  if (preparedScale_ != scale) {
+    for (Label& label : labels_) label.text.prepare(QTransform::fromScale(scale, scale), *label.font);
+    preparedScale_ = scale;
+  }
+  for (const Label& label : labels_) {
+    p->setFont(*label.font);
+    p->setPen(label.colour);
+    p->drawStaticText(QPointF(label.left, label.top), label.text);
+  }
+  p->restore();
+}
+
+QString MeshMapCanvas::idAt(double x, double y) const {
+  return mesh::hit(placed_, {x, y}, width(), rtl()).value_or(QString());
+}
+
+void MeshMapCanvas::setHovered(const QString& id) {
+  if (hoveredId_ == id) return;
+  hoveredId_ = id;
+  if (id.isEmpty()) {
+    unsetCursor();
+  } else {
+    setCursor(Qt::PointingHandCursor);
+  }
+  Q_EMIT hoveredIdChanged();
+  update();
+}
+
+void MeshMapCanvas::hoverMoveEvent(QHoverEvent* event) {
+  setHovered(idAt(event->position().x(), event->position().y()));
+}
+
+void MeshMapCanvas::hoverLeaveEvent(QHoverEvent*) { setHovered({}); }
+
+void MeshMapCanvas::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+void MeshMapCanvas::mouseReleaseEvent(QMouseEvent* event) {
+  const QString id = idAt(event->position().x(), event->position().y());
+  if (!id.isEmpty()) Q_EMIT tapped(id);
+}

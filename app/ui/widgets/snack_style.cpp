@@ -1,0 +1,12 @@
+#include "ui/widgets/snack_style.h"
+
+namespace snack {
+
+std::optional<double> width(double windowWidth) {
+  if (windowWidth >= 900) return 440;
+  return std::nullopt;
+}
+
+int durationMs(bool error) { return error ? 5000 : 3000; }
+
+}  // namespace snack
