@@ -3,7 +3,9 @@
 #include <QJSEngine>
 #include <QQmlEngine>
 
-#include <qcoro/qcorosignal.h>
+#include <QPromise>
+
+#include <qcoro/qcorofuture.h>
 
 #include "ui/describe_error.h"
 #include "ui/mw_theme.h"
@@ -176,24 +178,29 @@ void Feedback::answerConfirm(bool confirmed) {
   if (!confirmOpen_) return;
   confirmOpen_ = false;
   Q_EMIT changed();
+  // The waiting coroutine resumes from the event loop, never inside this call.
+  if (auto promise = std::exchange(pendingConfirm_, nullptr)) {
+    promise->addResult(confirmed);
+    promise->finish();
+  }
   Q_EMIT confirmAnswered(confirmSerial_, confirmed);
 }
 
 QCoro::Task<bool> Feedback::confirmAsync(QString title, QString message, QString confirmLabel) {
   if (!hasMessenger()) co_return false;
   answerConfirm(false);  // a newer question replaces an unanswered one
-  const int serial = ++confirmSerial_;
+  ++confirmSerial_;
   confirmTitle_ = std::move(title);
   confirmMessage_ = std::move(message);
   confirmLabel_ = std::move(confirmLabel);
   confirmOpen_ = true;
+  auto promise = std::make_shared<QPromise<bool>>();
+  promise->start();
+  pendingConfirm_ = promise;
+  const QFuture<bool> answer = promise->future();
   Q_EMIT changed();
-  QPointer<Feedback> self(this);
-  while (true) {
-    const auto answer = co_await qCoro(this, &Feedback::confirmAnswered);
-    if (self.isNull()) co_return false;
-    if (std::get<0>(answer) == serial) co_return std::get<1>(answer);
-  }
+  co_await answer;
+  co_return answer.resultCount() > 0 && answer.result();
 }
 
 QString describeError(const std::exception_ptr& error) {

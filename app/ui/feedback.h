@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QJSValue>
 #include <QObject>
 #include <QPointer>
@@ -8,7 +9,10 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QPromise>
+
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QQmlEngine;
@@ -108,6 +112,7 @@ class Feedback : public QObject {
   int confirmSerial_ = 0;
   bool confirmOpen_ = false;
   QString confirmTitle_, confirmMessage_, confirmLabel_;
+  std::shared_ptr<QPromise<bool>> pendingConfirm_;
 };
 
 // Awaits `action`; on success shows `success` (when given and `context` is

@@ -19,6 +19,8 @@ struct Case {
   const char* expected;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.code << "/" << c.locale; }
+
 class DescribeErrorTable : public testing::TestWithParam<Case> {};
 
 TEST_P(DescribeErrorTable, PicksTheSentence) {

@@ -1,0 +1,69 @@
+import QtQuick
+import Marrowin.Ui
+
+// Cards, rows, key/value tiles, ping bars and a stretch row.
+Column {
+    width: 640
+    spacing: 16
+    MwCard {
+        width: parent.width
+        Column {
+            spacing: 10
+            Text {
+                text: MwTheme.rtl ? "هذا الحاسوب" : "This PC"
+                font: MwTheme.body(15, 600)
+                color: MwTheme.pal.text
+            }
+            Row {
+                spacing: 10
+                KvTile { width: 200; key: MwTheme.rtl ? "العنوان" : "Address"; value: "100.64.0.12" }
+                KvTile { width: 200; dense: true; key: "DNS"; value: "laptop.mesh.example" }
+            }
+        }
+    }
+    MwRow {
+        width: parent.width
+        minimumHeight: 56
+        color: MwTheme.pal.surface
+        onTap: function() {}
+        Text {
+            text: MwTheme.rtl ? "صف قابل للنقر" : "A pressable row"
+            font: MwTheme.body(14)
+            color: MwTheme.pal.text
+        }
+    }
+    MwRow {
+        width: parent.width
+        borderColor: MwTheme.pal.border
+        Text {
+            text: MwTheme.rtl ? "صف ثابت" : "A plain row"
+            font: MwTheme.body(14)
+            color: MwTheme.pal.textSoft
+        }
+    }
+    Column {
+        spacing: 8
+        Repeater {
+            model: [null, 0, 35, 250]
+            PingBar {
+                required property var modelData
+                width: 240
+                rttMs: modelData === null ? undefined : modelData
+                fillColor: MwTheme.pal.green
+            }
+        }
+    }
+    StretchRow {
+        width: parent.width
+        widths: [300, 320]
+        MwCard { Text { text: "short"; color: MwTheme.pal.text; font: MwTheme.body(14) } }
+        MwCard {
+            Column {
+                Repeater {
+                    model: 4
+                    Text { text: "line " + (index + 1); color: MwTheme.pal.textSoft; font: MwTheme.body(13) }
+                }
+            }
+        }
+    }
+}

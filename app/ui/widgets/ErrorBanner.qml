@@ -1,0 +1,53 @@
+import QtQuick
+import QtQuick.Layouts
+import Marrowin.Ui
+
+// A red banner where a page failed to load, with an optional retry.
+Rectangle {
+    id: banner
+    property string message
+    property var onRetry: null
+    readonly property bool canRetry: typeof onRetry === "function"
+
+    radius: 12
+    color: MwTheme.alpha(MwTheme.pal.red, 0.1)
+    border.width: 1
+    border.color: MwTheme.pal.redBorder
+    implicitWidth: row.implicitWidth + 20
+    implicitHeight: Math.max(row.implicitHeight, 36) + 8
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.leftMargin: 14
+        anchors.rightMargin: 6
+        anchors.topMargin: 4
+        anchors.bottomMargin: 4
+        spacing: 10
+        MwIcon {
+            icon: "info"
+            size: 18
+            color: MwTheme.pal.redText
+        }
+        Text {
+            objectName: "bannerMessage"
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            Layout.bottomMargin: 8
+            text: banner.message
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: MwTheme.body(13)
+            color: MwTheme.pal.redText
+        }
+        MwButton {
+            objectName: "bannerRetry"
+            visible: banner.canRetry
+            kind: "ghost"
+            label: Feedback.retryLabel
+            buttonHeight: 36
+            fontSize: 13
+            onTapped: banner.onRetry()
+        }
+    }
+}

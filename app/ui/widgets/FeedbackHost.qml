@@ -1,0 +1,133 @@
+import QtQuick
+import QtQuick.Window
+import Marrowin.Ui
+
+// The messenger above every route: the floating snack message and the
+// confirmation dialog that Feedback asks for. Place one over the app's
+// content area.
+Item {
+    id: host
+    anchors.fill: parent
+    z: 1000
+
+    property int shownSerial: 0
+    property string shownText: ""
+    property bool shownError: false
+    readonly property real fixedWidth: Feedback.snackWidth(Window.width > 0 ? Window.width : width)
+
+    Component.onCompleted: Feedback.attachMessenger(host)
+    Component.onDestruction: Feedback.detachMessenger(host)
+
+    // Without animations the snack appears and leaves at once.
+    function fade(ms) { return Motion.animationsAllowed ? ms : 0 }
+
+    function sync() {
+        if (Feedback.snackShown && Feedback.snackSerial !== shownSerial) {
+            swap.restart()
+        } else if (!Feedback.snackShown && snack.opacity > 0 && !leave.running) {
+            swap.stop()
+            leave.restart()
+        }
+    }
+    Connections {
+        target: Feedback
+        function onChanged() { host.sync() }
+    }
+
+    Rectangle {
+        id: barrier
+        objectName: "confirmBarrier"
+        anchors.fill: parent
+        visible: Feedback.confirmOpen
+        color: MwTheme.pal.barrier
+        MouseArea {
+            anchors.fill: parent
+            onClicked: Feedback.answerConfirm(false)
+        }
+        MwDialog {
+            objectName: "confirmDialog"
+            anchors.centerIn: parent
+            maxWidth: 460
+            title: Feedback.confirmTitle
+            focus: Feedback.confirmOpen
+            Keys.onEscapePressed: Feedback.answerConfirm(false)
+            Text {
+                text: Feedback.confirmMessage
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: MwTheme.body(14)
+                lineHeight: 1.5
+                color: MwTheme.pal.textSoft
+            }
+            actions: [
+                MwButton {
+                    objectName: "confirmCancel"
+                    kind: "outline"
+                    label: Feedback.cancelLabel
+                    onTapped: Feedback.answerConfirm(false)
+                },
+                MwButton {
+                    objectName: "confirmAccept"
+                    kind: "danger"
+                    label: Feedback.confirmLabel
+                    onTapped: Feedback.answerConfirm(true)
+                }
+            ]
+        }
+    }
+
+    Rectangle {
+        id: snack
+        objectName: "snack"
+        opacity: 0
+        visible: opacity > 0
+        width: host.fixedWidth > 0 ? host.fixedWidth : host.width - 30
+        height: snackRow.implicitHeight + 28
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 10
+        radius: 12
+        color: MwTheme.pal.surfaceInset
+        border.width: 1
+        border.color: MwTheme.pal.borderStrong
+
+        Row {
+            id: snackRow
+            x: 16
+            anchors.verticalCenter: parent.verticalCenter
+            width: snack.width - 32
+            spacing: 10
+            MwIcon {
+                visible: host.shownError
+                icon: "info"
+                size: 18
+                color: MwTheme.pal.redText
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Text {
+                objectName: "snackText"
+                width: parent.width - (host.shownError ? 28 : 0)
+                text: host.shownText
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: MwTheme.body(14)
+                color: MwTheme.pal.text
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+    }
+
+    SequentialAnimation {
+        id: swap
+        NumberAnimation { target: snack; property: "opacity"; to: 0; duration: snack.opacity > 0 ? host.fade(120) : 0 }
+        ScriptAction {
+            script: {
+                host.shownText = Feedback.snackText
+                host.shownError = Feedback.snackError
+                host.shownSerial = Feedback.snackSerial
+            }
+        }
+        NumberAnimation { target: snack; property: "opacity"; to: 1; duration: host.fade(160) }
+    }
+    NumberAnimation { id: leave; target: snack; property: "opacity"; to: 0; duration: host.fade(160) }
+}

@@ -1,0 +1,68 @@
+import QtQuick
+import Marrowin.Ui
+
+// A user's letter avatar. `user` is a record with `name` and `avatar`; the
+// name and number may also be given on their own.
+Item {
+    id: avatar
+    property var user: null
+    property string name: user ? (user.name || "") : ""
+    property int avatarNumber: user ? (user.avatar || 0) : 0
+    property real size: 32
+    property bool online: false
+    property bool highlight: false
+    property color borderColor: "transparent"
+    property real fontSize: 0
+
+    implicitWidth: size
+    implicitHeight: size
+    Accessible.ignored: true
+
+    Rectangle {
+        visible: avatar.highlight
+        anchors.centerIn: parent
+        width: avatar.size + 8
+        height: width
+        radius: width / 2
+        color: "#22D3EE"
+    }
+    Rectangle {
+        visible: avatar.highlight
+        anchors.centerIn: parent
+        width: avatar.size + 4
+        height: width
+        radius: width / 2
+        color: MwTheme.pal.surface
+    }
+    Rectangle {
+        objectName: "avatarCircle"
+        anchors.fill: parent
+        radius: width / 2
+        color: Avatars.background(avatar.avatarNumber)
+        border.width: avatar.borderColor.a > 0 ? 2 : 0
+        border.color: avatar.borderColor
+        Text {
+            objectName: "avatarLetter"
+            anchors.centerIn: parent
+            text: Avatars.letter(avatar.name)
+            textFormat: Text.PlainText
+            font: MwTheme.body(Avatars.fontSize(avatar.size, avatar.fontSize), 700)
+            lineHeight: 1
+            color: Avatars.letterColor(avatar.avatarNumber)
+        }
+    }
+    Rectangle {
+        objectName: "avatarOnline"
+        visible: avatar.online
+        width: 10
+        height: 10
+        radius: 5
+        color: MwTheme.pal.green
+        border.width: 2
+        border.color: MwTheme.pal.surface
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.rightMargin: -1
+        anchors.bottomMargin: -1
+    }
+}

@@ -1,0 +1,74 @@
+import QtQuick
+import Marrowin.Ui
+
+// The body of every dialog: a title, the body view and the actions, in a
+// box no wider than `maxWidth` (and 20 px inside the window), scrolling when
+// taller than the window.
+Rectangle {
+    id: dialog
+    property string title
+    default property alias body: bodyHolder.data
+    property alias actions: actionRow.data
+    property real maxWidth: 400
+    readonly property real available: parent ? parent.width - 40 : maxWidth
+
+    width: Math.min(maxWidth, available)
+    height: Math.min(column.implicitHeight + 48, parent ? parent.height - 40 : column.implicitHeight + 48)
+    color: MwTheme.pal.surface
+    radius: 20
+    border.width: 1
+    border.color: MwTheme.pal.border
+
+    // Taps on the dialog never reach the barrier behind it.
+    MouseArea { anchors.fill: parent }
+
+    Flickable {
+        anchors.fill: parent
+        anchors.margins: 24
+        contentWidth: width
+        contentHeight: column.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        Column {
+            id: column
+            width: parent.width
+            Text {
+                width: parent.width
+                text: dialog.title
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: MwTheme.display(20)
+                lineHeight: MwTheme.displayLineHeight
+                color: MwTheme.pal.text
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            Item { width: 1; height: 14 }
+            Item {
+                id: bodyHolder
+                width: parent.width
+                implicitHeight: {
+                    let h = 0
+                    for (let i = 0; i < children.length; ++i) {
+                        const c = children[i]
+                        h = Math.max(h, c.implicitHeight > 0 ? c.implicitHeight : c.height)
+                    }
+                    return h
+                }
+                height: implicitHeight
+                onWidthChanged: fit()
+                onChildrenChanged: fit()
+                function fit() {
+                    for (let i = 0; i < children.length; ++i) children[i].width = width
+                }
+            }
+            Item { width: 1; height: 20; visible: actionRow.children.length > 0 }
+            ActionWrap {
+                id: actionRow
+                width: parent.width
+                spacing: 10
+            }
+        }
+    }
+}

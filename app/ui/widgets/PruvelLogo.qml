@@ -1,0 +1,60 @@
+import QtQuick
+import Marrowin.Ui
+
+// The product logo, a square of `size`. An animated logo (not `small`)
+// pulses a halo around its top node while animations run, and shows it
+// still at 0.35 otherwise.
+Item {
+    id: logo
+    property real size: 32
+    property string variant: ""
+    property bool animate: false
+    property string semanticsLabel: ""
+    readonly property string effectiveVariant: LogoArt.variant(size, variant)
+    readonly property bool pulsing: LogoArt.pulses(animate, effectiveVariant)
+    property real pulseLevel: LogoArt.pulseLow
+
+    implicitWidth: size
+    implicitHeight: size
+    Accessible.role: Accessible.Graphic
+    Accessible.name: semanticsLabel
+    Accessible.ignored: semanticsLabel === ""
+
+    Image {
+        anchors.fill: parent
+        sourceSize: Qt.size(logo.width * 2, logo.height * 2)
+        source: LogoArt.base(logo.effectiveVariant, MwTheme.pal.text)
+        smooth: true
+    }
+    Image {
+        objectName: "logoPulse"
+        anchors.fill: parent
+        visible: logo.pulsing
+        sourceSize: Qt.size(logo.width * 2, logo.height * 2)
+        source: logo.pulsing ? LogoArt.pulse(logo.effectiveVariant, MwTheme.pal.text) : ""
+        opacity: pulseAnimation.running ? logo.pulseLevel : LogoArt.pulseStill
+        smooth: true
+    }
+    Image {
+        anchors.fill: parent
+        visible: logo.effectiveVariant !== "hero"
+        sourceSize: Qt.size(logo.width * 2, logo.height * 2)
+        source: LogoArt.topNode(logo.effectiveVariant, MwTheme.pal.text)
+        smooth: true
+    }
+    SequentialAnimation {
+        id: pulseAnimation
+        running: logo.pulsing && Motion.animationsAllowed
+        loops: Animation.Infinite
+        NumberAnimation {
+            target: logo; property: "pulseLevel"
+            from: LogoArt.pulseLow; to: LogoArt.pulseHigh
+            duration: LogoArt.pulseMs; easing.type: Easing.InOutQuad
+        }
+        NumberAnimation {
+            target: logo; property: "pulseLevel"
+            from: LogoArt.pulseHigh; to: LogoArt.pulseLow
+            duration: LogoArt.pulseMs; easing.type: Easing.InOutQuad
+        }
+    }
+}

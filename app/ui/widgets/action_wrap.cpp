@@ -1,0 +1,73 @@
+#include "ui/widgets/action_wrap.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "ui/mw_theme.h"
+#include "ui/widgets/flex_wrap_layout.h"
+
+ActionWrap::ActionWrap(QQuickItem* parent) : QQuickItem(parent) {
+  connect(MwTheme::instance(), &MwTheme::changed, this, &QQuickItem::polish);
+}
+
+void ActionWrap::setSpacing(double spacing) {
+  if (spacing_ == spacing) return;
+  spacing_ = spacing;
+  Q_EMIT spacingChanged();
+  polish();
+}
+
+void ActionWrap::itemChange(ItemChange change, const ItemChangeData& value) {
+  if (change == ItemChildAddedChange && value.item != nullptr) {
+    connect(value.item, &QQuickItem::implicitWidthChanged, this, &QQuickItem::polish);
+    connect(value.item, &QQuickItem::implicitHeightChanged, this, &QQuickItem::polish);
+    connect(value.item, &QQuickItem::visibleChanged, this, &QQuickItem::polish);
+    polish();
+  } else if (change == ItemChildRemovedChange && value.item != nullptr) {
+    disconnect(value.item, nullptr, this, nullptr);
+    polish();
+  }
+  QQuickItem::itemChange(change, value);
+}
+
+void ActionWrap::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+  QQuickItem::geometryChange(newGeometry, oldGeometry);
+  if (newGeometry.width() != oldGeometry.width()) polish();
+}
+
+void ActionWrap::updatePolish() {
+  std::vector<QQuickItem*> items;
+  std::vector<flexwrap::Item> specs;
+  for (QQuickItem* child : childItems()) {
+    if (!child->isVisible()) continue;
+    items.push_back(child);
+    specs.push_back({0, child->implicitWidth()});
+  }
+  const bool bounded = widthValid();
+  const double w = bounded ? width() : std::numeric_limits<double>::infinity();
+  const bool rtl = MwTheme::instance()->rtl();
+  double y = 0, widest = 0;
+  const auto lines = flexwrap::layoutLines(specs, w, spacing_);
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    double lineWidth = 0, lineHeight = 0;
+    for (std::size_t i = 0; i < lines[l].items.size(); ++i) {
+      QQuickItem* item = items[lines[l].items[i]];
+      lineWidth += item->implicitWidth() + (i > 0 ? spacing_ : 0);
+      lineHeight = std::max(lineHeight, item->implicitHeight());
+    }
+    widest = std::max(widest, lineWidth);
+    const double rowWidth = bounded ? w : lineWidth;
+    // End alignment: the line's end edge meets the row's end edge.
+    double cursor = rtl ? 0 : rowWidth - lineWidth;
+    std::vector<QQuickItem*> order;
+    for (int index : lines[l].items) order.push_back(items[index]);
+    if (rtl) std::reverse(order.begin(), order.end());
+    for (QQuickItem* item : order) {
+      item->setSize({item->implicitWidth(), item->implicitHeight()});
+      item->setPosition({cursor, y + (lineHeight - item->implicitHeight()) / 2});
+      cursor += item->implicitWidth() + spacing_;
+    }
+    y += lineHeight + (l + 1 < lines.size() ? spacing_ : 0);
+  }
+  setImplicitSize(widest, y);
+}

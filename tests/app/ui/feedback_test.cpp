@@ -1,0 +1,162 @@
+#include "ui/feedback.h"
+
+#include <QJSEngine>
+#include <QQmlEngine>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <qcoro/qcorotimer.h>
+
+#include <stdexcept>
+
+#include "core/data/api_exception.h"
+#include "quick_harness.h"
+#include "ui/mw_theme.h"
+
+namespace {
+
+// A messenger attached for the test's lifetime.
+class FeedbackTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    QuickHarness::ensureApp();
+    feedback()->setLocaleCode(QStringLiteral("en"));
+    feedback()->attachMessenger(&host_);
+  }
+  void TearDown() override {
+    feedback()->detachMessenger(&host_);
+    feedback()->setLocaleCode({});
+  }
+  static Feedback* feedback() { return Feedback::instance(); }
+
+  QObject host_;
+};
+
+TEST_F(FeedbackTest, SnacksReplaceEachOtherAndNeedAMessenger) {
+  feedback()->showSnack(QStringLiteral("Saved"));
+  const int first = feedback()->snackSerial();
+  EXPECT_TRUE(feedback()->snackShown());
+  EXPECT_EQ(feedback()->snackDurationMs(), 3000);
+  feedback()->showSnack(QStringLiteral("Failed"), true);
+  EXPECT_EQ(feedback()->snackSerial(), first + 1);
+  EXPECT_EQ(feedback()->snackText(), QStringLiteral("Failed"));
+  EXPECT_EQ(feedback()->snackDurationMs(), 5000);
+
+  feedback()->detachMessenger(&host_);
+  EXPECT_FALSE(feedback()->snackShown());
+  feedback()->showSnack(QStringLiteral("Nobody sees this"));
+  EXPECT_FALSE(feedback()->snackShown());
+  EXPECT_EQ(feedback()->snackSerial(), first + 1);
+}
+
+TEST_F(FeedbackTest, RunActionReportsTheOutcomeAndNeverThrows) {
+  QObject screen;
+  auto ok = [] () -> QCoro::Task<void> { co_return; };
+  EXPECT_TRUE(QCoro::waitFor(runAction(&screen, ok, QStringLiteral("Renamed"))));
+  EXPECT_EQ(feedback()->snackText(), QStringLiteral("Renamed"));
+  EXPECT_FALSE(feedback()->snackError());
+
+  auto forbidden = []() -> QCoro::Task<void> {
+    QTimer timer;
+    timer.start(1);
+    co_await timer;
+    throw ApiException(QStringLiteral("forbidden"), QStringLiteral("Only the owner may do that."));
+  };
+  EXPECT_FALSE(QCoro::waitFor(runAction(&screen, forbidden)));
+  EXPECT_EQ(feedback()->snackText(), QStringLiteral("Only the owner may do that."));
+  EXPECT_TRUE(feedback()->snackError());
+
+  auto broken = []() -> QCoro::Task<void> {
+    throw std::runtime_error("bad state");
+    co_return;
+  };
+  EXPECT_FALSE(QCoro::waitFor(runAction(&screen, broken)));
+  EXPECT_EQ(feedback()->snackText(), QStringLiteral("Something went wrong"));
+
+  // An empty action is a failure, not a crash.
+  EXPECT_FALSE(QCoro::waitFor(runAction(&screen, {})));
+}
+
+TEST_F(FeedbackTest, NoSnackForAScreenThatWentAway) {
+  auto* screen = new QObject;
+  const int before = feedback()->snackSerial();
+  auto slowFailure = [screen]() -> QCoro::Task<void> {
+    delete screen;  // the screen closes while the action runs
+    throw ApiException(QStringLiteral("network"), {});
+    co_return;
+  };
+  EXPECT_FALSE(QCoro::waitFor(runAction(screen, slowFailure)));
+  EXPECT_EQ(feedback()->snackSerial(), before);
+}
+
+TEST_F(FeedbackTest, ConfirmYieldsTheAnswerAndFalseWhenDismissed) {
+  auto ask = [](bool answer, bool dismiss) {
+    auto task = Feedback::instance()->confirmAsync(QStringLiteral("Remove?"), QStringLiteral("It goes."),
+                                                   QStringLiteral("Remove"));
+    EXPECT_TRUE(Feedback::instance()->confirmOpen());
+    EXPECT_EQ(Feedback::instance()->cancelLabel(), QStringLiteral("Cancel"));
+    if (dismiss) {
+      Feedback::instance()->answerConfirm(false);  // the barrier and Escape answer false
+    } else {
+      Feedback::instance()->answerConfirm(answer);
+    }
+    return QCoro::waitFor(std::move(task));
+  };
+  EXPECT_TRUE(ask(true, false));
+  EXPECT_FALSE(ask(true, true));
+  EXPECT_FALSE(Feedback::instance()->confirmOpen());
+
+  // A second question replaces an unanswered first one, which yields false.
+  auto first = feedback()->confirmAsync(QStringLiteral("A"), {}, QStringLiteral("Yes"));
+  auto second = feedback()->confirmAsync(QStringLiteral("B"), {}, QStringLiteral("Yes"));
+  EXPECT_EQ(feedback()->confirmTitle(), QStringLiteral("B"));
+  feedback()->answerConfirm(true);
+  EXPECT_FALSE(QCoro::waitFor(std::move(first)));
+  EXPECT_TRUE(QCoro::waitFor(std::move(second)));
+
+  // Without a messenger nothing can be asked.
+  feedback()->detachMessenger(&host_);
+  EXPECT_FALSE(QCoro::waitFor(feedback()->confirmAsync(QStringLiteral("C"), {}, {})));
+}
+
+TEST_F(FeedbackTest, QmlActionsSettleThroughPromisesAndThrows) {
+  QuickHarness harness;
+  QQuickItem* root = harness.load(R"(
+    import QtQuick
+    import Marrowin.Ui
+    Item {
+      id: root
+      property var results: []
+      function record(ok) { results = results.concat([ok]) }
+      function run(kind) {
+        Feedback.runAction(root, function() {
+          if (kind === "throw") throw new Error("boom")
+          if (kind === "reject") return Promise.reject({code: "conflict", message: ""})
+          if (kind === "resolve") return Promise.resolve(1)
+          return 0
+        }, kind === "resolve" ? "Done" : "", record)
+      }
+    })");
+  ASSERT_NE(root, nullptr);
+  QMetaObject::invokeMethod(root, "run", Q_ARG(QVariant, QStringLiteral("throw")));
+  EXPECT_EQ(feedback()->snackText(), QStringLiteral("Something went wrong"));
+  QMetaObject::invokeMethod(root, "run", Q_ARG(QVariant, QStringLiteral("reject")));
+  QTRY_COMPARE(feedback()->snackText(),
+               QStringLiteral("That conflicts with something that already exists."));
+  QMetaObject::invokeMethod(root, "run", Q_ARG(QVariant, QStringLiteral("resolve")));
+  QTRY_COMPARE(feedback()->snackText(), QStringLiteral("Done"));
+  QMetaObject::invokeMethod(root, "run", Q_ARG(QVariant, QStringLiteral("plain")));
+  QTRY_COMPARE(root->property("results").toList().size(), 4);
+  EXPECT_EQ(root->property("results").toList(),
+            (QVariantList{false, false, true, true}));
+}
+
+TEST_F(FeedbackTest, ArabicSentencesFollowTheLocale) {
+  feedback()->setLocaleCode(QStringLiteral("ar"));
+  EXPECT_EQ(feedback()->describe(QStringLiteral("unknown_code"), {}), QStringLiteral("حدث خطأ ما"));
+  EXPECT_EQ(feedback()->retryLabel(), QStringLiteral("إعادة المحاولة"));
+  EXPECT_EQ(describeError(std::make_exception_ptr(ApiException(QStringLiteral("timeout"), {}))),
+            QStringLiteral("استغرق الخادم وقتاً طويلاً للرد."));
+}
+
+}  // namespace

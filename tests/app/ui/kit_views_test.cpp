@@ -1,0 +1,180 @@
+// Offscreen tests of the layout, mesh map, avatar and logo views.
+#include <QQuickItem>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "quick_harness.h"
+#include "ui/motion.h"
+#include "ui/mw_theme.h"
+
+namespace {
+
+class KitViews : public testing::Test {
+ protected:
+  void SetUp() override { QuickHarness::ensureApp(); }
+  void TearDown() override { MwTheme::instance()->setRtl(false); }
+};
+
+QRectF geometryOf(const QQuickItem* item) {
+  return QRectF(item->position(), item->size());
+}
+
+const QByteArray kFlexWrap = R"(
+  import QtQuick
+  import Marrowin.Ui
+  Item {
+    property alias wrapWidth: wrap.width
+    property alias topAligned: wrap.topAligned
+    FlexWrap {
+      id: wrap
+      objectName: "wrap"
+      width: 760
+      FlexItem { objectName: "a"; flex: 1; minWidth: 420
+        Rectangle { implicitHeight: 120 } }
+      FlexItem { objectName: "b"; flex: 1; minWidth: 300
+        Rectangle { objectName: "bContent"; implicitHeight: 40 } }
+    }
+  })";
+
+TEST_F(KitViews, FlexWrapBreaksStretchesAndMirrors) {
+  QuickHarness h({900, 600});
+  QQuickItem* root = h.load(kFlexWrap);
+  ASSERT_NE(root, nullptr);
+  auto* wrap = h.find("wrap");
+  auto* a = h.find("a");
+  auto* b = h.find("b");
+  QTRY_COMPARE(wrap->property("lineCount").toInt(), 1);
+  // One line: spare 20 shared evenly, every card as tall as the tallest.
+  EXPECT_NEAR(a->width(), 429.99, 1e-6);
+  EXPECT_NEAR(b->x(), 429.99 + 20, 1e-6);
+  EXPECT_EQ(a->height(), 120);
+  EXPECT_EQ(b->height(), 120);
+  EXPECT_EQ(h.find("bContent")->height(), 120);
+
+  root->setProperty("topAligned", true);
+  QTRY_COMPARE(b->height(), 40.0);
+  EXPECT_EQ(h.find("bContent")->height(), 40);
+
+  root->setProperty("wrapWidth", 739);
+  QTRY_COMPARE(wrap->property("lineCount").toInt(), 2);
+  EXPECT_EQ(geometryOf(a), QRectF(0, 0, 739, 120));
+  EXPECT_EQ(geometryOf(b), QRectF(0, 140, 739, 40));
+  EXPECT_EQ(wrap->implicitHeight(), 180);
+
+  root->setProperty("wrapWidth", 760);
+  MwTheme::instance()->setRtl(true);
+  QTRY_COMPARE(a->x(), 760 - a->width());
+  EXPECT_NEAR(b->x(), 0.02, 1e-6);  // each width gave up 0.01
+}
+
+TEST_F(KitViews, FlexWrapWithoutAWidthIsOneLineOfMinimumWidths) {
+  QuickHarness h({900, 600});
+  QQuickItem* root = h.load(R"(
+    import QtQuick
+    import Marrowin.Ui
+    Item {
+      FlexWrap {
+        objectName: "wrap"
+        FlexItem { objectName: "a"; flex: 1; minWidth: 420; Rectangle { implicitHeight: 10 } }
+        FlexItem { objectName: "b"; flex: 3; minWidth: 300; Rectangle { implicitHeight: 10 } }
+      }
+    })");
+  ASSERT_NE(root, nullptr);
+  QTRY_COMPARE(h.find("wrap")->property("lineCount").toInt(), 1);
+  EXPECT_NEAR(h.find("a")->width(), 419.99, 1e-6);
+  EXPECT_NEAR(h.find("b")->width(), 299.99, 1e-6);
+  EXPECT_NEAR(h.find("wrap")->width(), 739.98, 1e-6);
+}
+
+TEST_F(KitViews, StretchRowGivesEveryChildTheTallestHeight) {
+  QuickHarness h({900, 600});
+  QQuickItem* root = h.load(R"(
+    import QtQuick
+    import Marrowin.Ui
+    Item {
+      StretchRow {
+        objectName: "row"
+        widths: [100, 200]
+        Rectangle { objectName: "a"; implicitHeight: 30 }
+        Rectangle { objectName: "b"; implicitHeight: 70 }
+        Rectangle { objectName: "c"; implicitHeight: 10 }
+      }
+    })");
+  ASSERT_NE(root, nullptr);
+  auto* row = h.find("row");
+  QTRY_COMPARE(row->height(), 70.0);
+  EXPECT_EQ(row->width(), 340);  // unbounded: widths and gaps, the missing width is 0
+  EXPECT_EQ(geometryOf(h.find("a")), QRectF(0, 0, 100, 70));
+  EXPECT_EQ(geometryOf(h.find("b")), QRectF(120, 0, 200, 70));
+  EXPECT_EQ(geometryOf(h.find("c")), QRectF(340, 0, 0, 70));
+}
+
+const QByteArray kMeshMap = R"(
+  import QtQuick
+  import Marrowin.Ui
+  Item {
+    property string tappedId: ""
+    MeshMap {
+      objectName: "map"
+      width: 640
+      selfNode: ({id: "me", name: "pc", subLabel: "", status: "self"})
+      peers: [{id: "a", name: "alpha", subLabel: "1 ms", status: "direct"},
+              {id: "b", name: "beta", subLabel: "", status: "relay"}]
+      onTapped: id => parent.tappedId = id
+    }
+  })";
+
+TEST_F(KitViews, MeshMapHoversAndTapsPeersOnly) {
+  for (bool rtl : {false, true}) {
+    MwTheme::instance()->setRtl(rtl);
+    QuickHarness h({700, 400});
+    QQuickItem* root = h.load(kMeshMap);
+    ASSERT_NE(root, nullptr);
+    auto* canvas = h.find("meshCanvas");
+    ASSERT_NE(canvas, nullptr);
+    const double peer1X = rtl ? 640 - 150 : 150;
+
+    QTest::mouseMove(h.window(), QPoint(peer1X + 10, 70));
+    QTRY_COMPARE(canvas->property("hoveredId").toString(), QStringLiteral("a"));
+    EXPECT_EQ(canvas->cursor().shape(), Qt::PointingHandCursor);
+
+    QTest::mouseClick(h.window(), Qt::LeftButton, {}, QPoint(320, 150));  // the self node
+    EXPECT_EQ(root->property("tappedId").toString(), QString());
+    QTest::mouseClick(h.window(), Qt::LeftButton, {}, QPoint(peer1X + 10, 70));
+    EXPECT_EQ(root->property("tappedId").toString(), QStringLiteral("a"));
+
+    QTest::mouseMove(h.window(), QPoint(5, 380));
+    QTRY_COMPARE(canvas->property("hoveredId").toString(), QString());
+  }
+}
+
+TEST_F(KitViews, StillPicturesWithoutAnimations) {
+  QuickHarness h({400, 300});
+  QQuickItem* root = h.load(R"(
+    import QtQuick
+    import Marrowin.Ui
+    Column {
+      PruvelLogo { objectName: "full"; size: 40; animate: true }
+      PruvelLogo { objectName: "small"; size: 20; animate: true }
+      MeshMap { objectName: "map"; width: 320 }
+      PingBar { objectName: "bar"; width: 100; rttMs: 0; live: true }
+    })");
+  ASSERT_NE(root, nullptr);
+  auto* fullPulse = h.find("full")->findChild<QQuickItem*>("logoPulse");
+  ASSERT_NE(fullPulse, nullptr);
+  EXPECT_TRUE(fullPulse->isVisible());
+  EXPECT_DOUBLE_EQ(fullPulse->opacity(), 0.35);
+  EXPECT_FALSE(h.find("small")->findChild<QQuickItem*>("logoPulse")->isVisible());
+  EXPECT_FALSE(h.find("meshCanvas")->property("animated").toBool());
+  auto* fill = h.find("bar")->findChild<QQuickItem*>("pingFill");
+  EXPECT_DOUBLE_EQ(fill->width(), 2);  // 0 ms still shows 2%
+  EXPECT_DOUBLE_EQ(fill->opacity(), 1);
+
+  Motion::instance()->setAnimationsAllowed(true);
+  EXPECT_TRUE(h.find("meshCanvas")->property("animated").toBool());
+  QTRY_VERIFY(fullPulse->opacity() != 0.35);
+  Motion::instance()->setAnimationsAllowed(false);
+  EXPECT_DOUBLE_EQ(fullPulse->opacity(), 0.35);
+}
+
+}  // namespace
