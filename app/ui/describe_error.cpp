@@ -19,12 +19,12 @@ struct Sentence {
 constexpr std::array kSentences{
     Sentence{"network", "Can’t reach the server. Check the address and your connection.",
              "تعذّر الوصول إلى الخادم. تحقّق من العنوان ومن اتصالك.", false},
-    Sentence{"timeout", "The server took too long to answer.",
-             "استغرق الخادم وقتاً طويلاً للرد.", false},
-    Sentence{"unauthorized", "Your session ended. Sign in again.",
-             "انتهت جلستك. سجّل الدخول مجدداً.", false},
-    Sentence{"google_cancelled", "Google sign-in was cancelled.",
-             "أُلغي تسجيل الدخول عبر Google.", false},
+    Sentence{"timeout", "The server took too long to answer.", "استغرق الخادم وقتاً طويلاً للرد.",
+             false},
+    Sentence{"unauthorized", "Your session ended. Sign in again.", "انتهت جلستك. سجّل الدخول مجدداً.",
+             false},
+    Sentence{"google_cancelled", "Google sign-in was cancelled.", "أُلغي تسجيل الدخول عبر Google.",
+             false},
     Sentence{"google_timeout", "Google sign-in took too long. Try again.",
              "استغرق تسجيل الدخول عبر Google وقتًا طويلًا. حاول مجددًا.", false},
     Sentence{"google_browser", "Couldn’t open the browser.", "تعذّر فتح المتصفح.", false},
@@ -82,8 +82,7 @@ QString generalErrorSentence(const QString& localeCode) {
                                : QStringLiteral("حدث خطأ ما");
 }
 
-QString describeErrorCode(const QString& code, const QString& message,
-                          const QString& localeCode) {
+QString describeErrorCode(const QString& code, const QString& message, const QString& localeCode) {
   for (const Sentence& s : kSentences) {
     if (code != QLatin1String(s.code)) continue;
     if (s.messageFirst && !message.isEmpty()) return message;

@@ -14,7 +14,9 @@
 
 namespace {
 
-bool isArabic(const QString& locale) { return !locale.startsWith(QLatin1String("en")); }
+bool isArabic(const QString& locale) {
+  return !locale.startsWith(QLatin1String("en"));
+}
 
 // Receives the outcome of a promise returned by a QML action.
 class ActionSettler : public QObject {
@@ -72,7 +74,9 @@ void Feedback::setLocaleCode(const QString& code) {
   Q_EMIT changed();
 }
 
-int Feedback::snackDurationMs() const { return snack::durationMs(snackError_); }
+int Feedback::snackDurationMs() const {
+  return snack::durationMs(snackError_);
+}
 
 QString Feedback::cancelLabel() const {
   return isArabic(localeCode()) ? QStringLiteral("إلغاء") : QStringLiteral("Cancel");

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QJSValue>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
-#include <QtQml/qqmlregistration.h>
 
 #include <qcoro/qcorotask.h>
 
@@ -81,8 +81,7 @@ class Feedback : public QObject {
   // outcome is awaited. `done(bool)` is called with the outcome. Nothing is
   // rethrown.
   Q_INVOKABLE void runAction(QObject* context, const QJSValue& action,
-                             const QString& success = QString(),
-                             const QJSValue& done = QJSValue());
+                             const QString& success = QString(), const QJSValue& done = QJSValue());
   // QML form of confirm: `done(bool)` gets the answer.
   Q_INVOKABLE void confirm(const QString& title, const QString& message,
                            const QString& confirmLabel, const QJSValue& done = QJSValue());

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
+#include <QQuickItem>
 
 // Dialog actions at their own widths, wrapped into lines that are aligned to
 // the end edge, `spacing` apart in both directions.

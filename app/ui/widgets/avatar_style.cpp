@@ -38,9 +38,13 @@ double fontSize(double size, std::optional<double> given) {
   return 17;
 }
 
-int shownCount(int users, int maxCount) { return std::max(0, std::min(users, maxCount)); }
+int shownCount(int users, int maxCount) {
+  return std::max(0, std::min(users, maxCount));
+}
 
-double stackOffset(int index, double size) { return (size - 8) * index; }
+double stackOffset(int index, double size) {
+  return (size - 8) * index;
+}
 
 double stackWidth(int users, double size, int maxCount) {
   const int n = shownCount(users, maxCount);

@@ -2,11 +2,17 @@
 
 #include "ui/widgets/avatar_style.h"
 
-QString Avatars::letter(const QString& name) const { return avatar::letter(name); }
+QString Avatars::letter(const QString& name) const {
+  return avatar::letter(name);
+}
 
-QColor Avatars::background(int n) const { return QColor::fromRgba(avatar::colours(n).background); }
+QColor Avatars::background(int n) const {
+  return QColor::fromRgba(avatar::colours(n).background);
+}
 
-QColor Avatars::letterColor(int n) const { return QColor::fromRgba(avatar::colours(n).letter); }
+QColor Avatars::letterColor(int n) const {
+  return QColor::fromRgba(avatar::colours(n).letter);
+}
 
 double Avatars::fontSize(double size, double given) const {
   return avatar::fontSize(size, given > 0 ? std::optional<double>(given) : std::nullopt);

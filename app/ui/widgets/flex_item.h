@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
+#include <QQuickItem>
 
 // One card of a FlexWrap. Its content fills its width (and, inside a
 // stretched line, its height); its implicit height is that of its content.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
+#include <QQuickItem>
 
 // The responsive card layout of the desktop pages: FlexItem children are
 // broken into lines by their minimum widths, each line shares its spare width

@@ -6,7 +6,9 @@
 namespace flexwrap {
 namespace {
 
-double sane(double v) { return std::isfinite(v) && v > 0 ? v : 0; }
+double sane(double v) {
+  return std::isfinite(v) && v > 0 ? v : 0;
+}
 
 void shareWidths(const std::vector<Item>& items, Line& line, double w, double gap, bool bounded) {
   const std::size_t n = line.items.size();

@@ -20,7 +20,6 @@ struct Line {
 // Breaks `items` into lines against `maxWidth` (infinity = unbounded) and
 // gives every item of a line its width. Under an unbounded width nothing
 // breaks and every item keeps its minimum width: there is no spare to share.
-std::vector<Line> layoutLines(const std::vector<Item>& items, double maxWidth,
-                              double gap = kGap);
+std::vector<Line> layoutLines(const std::vector<Item>& items, double maxWidth, double gap = kGap);
 
 }  // namespace flexwrap

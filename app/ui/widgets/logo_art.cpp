@@ -71,9 +71,9 @@ QString baseSvg(PruvelLogoVariant variant, const QColor& textColor) {
   const Style s = styleOf(variant, textColor);
   QString svg = svgOpen();
   svg += QStringLiteral(
-      "<defs><linearGradient id=\"g\" gradientUnits=\"userSpaceOnUse\" x1=\"8\" y1=\"8\" "
-      "x2=\"56\" y2=\"56\"><stop offset=\"0\" stop-color=\"%1\"/><stop offset=\"1\" "
-      "stop-color=\"%2\"/></linearGradient></defs>")
+             "<defs><linearGradient id=\"g\" gradientUnits=\"userSpaceOnUse\" x1=\"8\" y1=\"8\" "
+             "x2=\"56\" y2=\"56\"><stop offset=\"0\" stop-color=\"%1\"/><stop offset=\"1\" "
+             "stop-color=\"%2\"/></linearGradient></defs>")
              .arg(QString::fromLatin1(kCyan), QString::fromLatin1(kViolet));
   svg += QStringLiteral(
              "<path d=\"M32 12 L12 50 L52 50 Z M12 50 L32 36 M52 50 L32 36 M32 12 L32 36\" "

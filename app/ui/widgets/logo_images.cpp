@@ -54,8 +54,18 @@ QUrl LogoArt::topNode(const QString& variant, const QColor& textColor) const {
   return svg.isEmpty() ? QUrl() : svgUrl(svg);
 }
 
-int LogoArt::pulseMs() const { return logo::kPulseMs; }
-double LogoArt::pulseLow() const { return logo::kPulseLow; }
-double LogoArt::pulseHigh() const { return logo::kPulseHigh; }
-double LogoArt::pulseStill() const { return logo::kPulseStill; }
-QUrl LogoArt::googleMark() const { return svgUrl(logo::googleMarkSvg()); }
+int LogoArt::pulseMs() const {
+  return logo::kPulseMs;
+}
+double LogoArt::pulseLow() const {
+  return logo::kPulseLow;
+}
+double LogoArt::pulseHigh() const {
+  return logo::kPulseHigh;
+}
+double LogoArt::pulseStill() const {
+  return logo::kPulseStill;
+}
+QUrl LogoArt::googleMark() const {
+  return svgUrl(logo::googleMarkSvg());
+}

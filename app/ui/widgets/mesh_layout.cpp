@@ -100,7 +100,9 @@ std::vector<std::pair<double, double>> dashes(double length, double dash, double
   return out;
 }
 
-double directDashShift(double t) { return positiveMod(t, 1.4) / 1.4 * 24; }
+double directDashShift(double t) {
+  return positiveMod(t, 1.4) / 1.4 * 24;
+}
 
 double haloAlpha(std::optional<double> t) {
   if (!t) return 0.35;

@@ -56,8 +56,7 @@ LabelBox labelBox(double anchorX, double textWidth, bool flip, bool rtl);
 
 // Dash segments (start, end) along a line of `length` starting at its origin,
 // moved by `shift` away from it.
-std::vector<std::pair<double, double>> dashes(double length, double dash, double gap,
-                                              double shift);
+std::vector<std::pair<double, double>> dashes(double length, double dash, double gap, double shift);
 
 // Shift of the moving dashes of a direct link at animation time t (seconds).
 double directDashShift(double t);

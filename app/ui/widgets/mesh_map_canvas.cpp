@@ -63,7 +63,9 @@ MeshMapCanvas::MeshMapCanvas(QQuickItem* parent) : QQuickPaintedItem(parent) {
   connect(this, &QQuickItem::widthChanged, this, [this] { update(); });
 }
 
-bool MeshMapCanvas::rtl() const { return MwTheme::instance()->rtl(); }
+bool MeshMapCanvas::rtl() const {
+  return MwTheme::instance()->rtl();
+}
 
 void MeshMapCanvas::setSelfNode(const QVariant& node) {
   selfNode_ = node;
@@ -220,7 +222,8 @@ void MeshMapCanvas::paint(QPainter* p) {
   }
 
   if (preparedScale_ != scale) {
-    for (Label& label : labels_) label.text.prepare(QTransform::fromScale(scale, scale), *label.font);
+    for (Label& label : labels_)
+      label.text.prepare(QTransform::fromScale(scale, scale), *label.font);
     preparedScale_ = scale;
   }
   for (const Label& label : labels_) {
@@ -251,9 +254,13 @@ void MeshMapCanvas::hoverMoveEvent(QHoverEvent* event) {
   setHovered(idAt(event->position().x(), event->position().y()));
 }
 
-void MeshMapCanvas::hoverLeaveEvent(QHoverEvent*) { setHovered({}); }
+void MeshMapCanvas::hoverLeaveEvent(QHoverEvent*) {
+  setHovered({});
+}
 
-void MeshMapCanvas::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void MeshMapCanvas::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+}
 
 void MeshMapCanvas::mouseReleaseEvent(QMouseEvent* event) {
   const QString id = idAt(event->position().x(), event->position().y());

@@ -7,6 +7,8 @@ std::optional<double> width(double windowWidth) {
   return std::nullopt;
 }
 
-int durationMs(bool error) { return error ? 5000 : 3000; }
+int durationMs(bool error) {
+  return error ? 5000 : 3000;
+}
 
 }  // namespace snack

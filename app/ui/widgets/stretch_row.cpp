@@ -46,9 +46,9 @@ void StretchRow::updatePolish() {
     heights.push_back(ih > 0 ? ih : child->height());
   }
   constexpr double kUnbounded = std::numeric_limits<double>::infinity();
-  const auto placed = stretchrow::place(widths, heights, widthValid() ? width() : kUnbounded,
-                                        heightValid() ? height() : kUnbounded,
-                                        MwTheme::instance()->rtl());
+  const auto placed =
+      stretchrow::place(widths, heights, widthValid() ? width() : kUnbounded,
+                        heightValid() ? height() : kUnbounded, MwTheme::instance()->rtl());
   for (qsizetype i = 0; i < children.size(); ++i) {
     children[i]->setPosition({placed.x[static_cast<std::size_t>(i)], 0});
     children[i]->setHeight(placed.height);

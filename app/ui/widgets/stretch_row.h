@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QList>
 #include <QQuickItem>
-#include <QtQml/qqmlregistration.h>
 
 // One line of cards at fixed widths, every child as tall as the tallest,
 // 20 px apart, mirrored in right-to-left text. Without a width of its own the

@@ -18,8 +18,7 @@ struct Placement {
 double widthOf(const std::vector<double>& widths, std::size_t i);
 
 // The row's intrinsic width: the widths and the gaps between the children.
-double intrinsicWidth(const std::vector<double>& widths, std::size_t childCount,
-                      double gap = kGap);
+double intrinsicWidth(const std::vector<double>& widths, std::size_t childCount, double gap = kGap);
 
 // `heights` are the children's heights measured at their widths; `maxWidth`
 // and `maxHeight` may be infinite (unbounded).

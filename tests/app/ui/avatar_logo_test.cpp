@@ -15,8 +15,8 @@ TEST(Avatar, LetterIsTheFirstGraphemeUpperCased) {
            {u"  lina", u"L"},
            {u"", u"?"},
            {u" \t\n", u"?"},
-           {u"\U0001F1F8\U0001F1E6 team", u"\U0001F1F8\U0001F1E6"},              // flag
-           {u"\U0001F469\u200D\U0001F4BB dev", u"\U0001F469\u200D\U0001F4BB"},   // ZWJ sequence
+           {u"\U0001F1F8\U0001F1E6 team", u"\U0001F1F8\U0001F1E6"},             // flag
+           {u"\U0001F469\u200D\U0001F4BB dev", u"\U0001F469\u200D\U0001F4BB"},  // ZWJ sequence
            {u"e\u0301mile", u"E\u0301"},                                        // combining mark
            {u"سارة", u"س"},
        }) {
@@ -61,8 +61,10 @@ TEST(Logo, VariantPulseAndColours) {
                    .contains(QStringLiteral("#e6ecf7")));
   // The hero's top node is in its base and it has no separate top layer.
   EXPECT_TRUE(logo::topNodeSvg(PruvelLogoVariant::hero, Qt::white).isEmpty());
-  EXPECT_TRUE(logo::baseSvg(PruvelLogoVariant::hero, Qt::white).contains(QStringLiteral("r=\"9\"")));
-  EXPECT_TRUE(logo::pulseSvg(PruvelLogoVariant::full, Qt::white).contains(QStringLiteral("r=\"11.5\"")));
+  EXPECT_TRUE(
+      logo::baseSvg(PruvelLogoVariant::hero, Qt::white).contains(QStringLiteral("r=\"9\"")));
+  EXPECT_TRUE(
+      logo::pulseSvg(PruvelLogoVariant::full, Qt::white).contains(QStringLiteral("r=\"11.5\"")));
 }
 
 TEST(Snack, WidthAndDuration) {

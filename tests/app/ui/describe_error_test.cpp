@@ -19,7 +19,9 @@ struct Case {
   const char* expected;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.code << "/" << c.locale; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.code << "/" << c.locale;
+}
 
 class DescribeErrorTable : public testing::TestWithParam<Case> {};
 
@@ -65,13 +67,29 @@ TEST(DescribeError, AnythingElseIsTheGeneralSentence) {
 }
 
 TEST(DescribeError, EveryEnglishFixedSentenceEndsWithAFullStop) {
-  for (const char* code :
-       {"network", "timeout", "unauthorized", "google_cancelled", "google_timeout",
-        "google_browser", "google_disabled", "google_unverified", "google_domain",
-        "google_failed", "google_unsupported", "invalid_code", "email_in_use",
-        "google_linked_elsewhere", "google_already_linked", "google_only", "this_device_unknown",
-        "setup_code_required", "daemon_missing", "service_failed", "forbidden", "not_found",
-        "conflict"}) {
+  for (const char* code : {"network",
+                           "timeout",
+                           "unauthorized",
+                           "google_cancelled",
+                           "google_timeout",
+                           "google_browser",
+                           "google_disabled",
+                           "google_unverified",
+                           "google_domain",
+                           "google_failed",
+                           "google_unsupported",
+                           "invalid_code",
+                           "email_in_use",
+                           "google_linked_elsewhere",
+                           "google_already_linked",
+                           "google_only",
+                           "this_device_unknown",
+                           "setup_code_required",
+                           "daemon_missing",
+                           "service_failed",
+                           "forbidden",
+                           "not_found",
+                           "conflict"}) {
     const QString en = describeErrorCode(QString::fromLatin1(code), {}, QStringLiteral("en"));
     const QString ar = describeErrorCode(QString::fromLatin1(code), {}, QStringLiteral("ar"));
     EXPECT_TRUE(en.endsWith(QLatin1Char('.'))) << code;

@@ -1,9 +1,9 @@
 #include "ui/feedback.h"
 
+#include <gtest/gtest.h>
 #include <QJSEngine>
 #include <QQmlEngine>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <qcoro/qcorotimer.h>
 
@@ -51,7 +51,7 @@ TEST_F(FeedbackTest, SnacksReplaceEachOtherAndNeedAMessenger) {
 
 TEST_F(FeedbackTest, RunActionReportsTheOutcomeAndNeverThrows) {
   QObject screen;
-  auto ok = [] () -> QCoro::Task<void> { co_return; };
+  auto ok = []() -> QCoro::Task<void> { co_return; };
   EXPECT_TRUE(QCoro::waitFor(runAction(&screen, ok, QStringLiteral("Renamed"))));
   EXPECT_EQ(feedback()->snackText(), QStringLiteral("Renamed"));
   EXPECT_FALSE(feedback()->snackError());
@@ -91,8 +91,8 @@ TEST_F(FeedbackTest, NoSnackForAScreenThatWentAway) {
 
 TEST_F(FeedbackTest, ConfirmYieldsTheAnswerAndFalseWhenDismissed) {
   auto ask = [](bool answer, bool dismiss) {
-    auto task = Feedback::instance()->confirmAsync(QStringLiteral("Remove?"), QStringLiteral("It goes."),
-                                                   QStringLiteral("Remove"));
+    auto task = Feedback::instance()->confirmAsync(
+        QStringLiteral("Remove?"), QStringLiteral("It goes."), QStringLiteral("Remove"));
     EXPECT_TRUE(Feedback::instance()->confirmOpen());
     EXPECT_EQ(Feedback::instance()->cancelLabel(), QStringLiteral("Cancel"));
     if (dismiss) {
@@ -147,8 +147,7 @@ TEST_F(FeedbackTest, QmlActionsSettleThroughPromisesAndThrows) {
   QTRY_COMPARE(feedback()->snackText(), QStringLiteral("Done"));
   QMetaObject::invokeMethod(root, "run", Q_ARG(QVariant, QStringLiteral("plain")));
   QTRY_COMPARE(root->property("results").toList().size(), 4);
-  EXPECT_EQ(root->property("results").toList(),
-            (QVariantList{false, false, true, true}));
+  EXPECT_EQ(root->property("results").toList(), (QVariantList{false, false, true, true}));
 }
 
 TEST_F(FeedbackTest, ArabicSentencesFollowTheLocale) {

@@ -1,7 +1,7 @@
 // Offscreen tests of the layout, mesh map, avatar and logo views.
+#include <gtest/gtest.h>
 #include <QQuickItem>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "quick_harness.h"
 #include "ui/motion.h"

@@ -68,12 +68,12 @@ TEST(MeshLayout, LabelsStayOnTheCanvas) {
     double left;
   };
   for (const Case& c : std::vector<Case>{
-           {176, 50, false, false, 176},   // starts at the anchor
-           {500, 50, true, false, 450},    // flipped: ends at the anchor
-           {176, 50, false, true, 414},    // mirrored: ends at 640 - 176
-           {500, 50, true, true, 140},     // mirrored and flipped: starts at 140
-           {620, 50, false, false, 588},   // clamped at the right margin
-           {10, 50, true, false, 2},       // clamped at the left margin
+           {176, 50, false, false, 176},  // starts at the anchor
+           {500, 50, true, false, 450},   // flipped: ends at the anchor
+           {176, 50, false, true, 414},   // mirrored: ends at 640 - 176
+           {500, 50, true, true, 140},    // mirrored and flipped: starts at 140
+           {620, 50, false, false, 588},  // clamped at the right margin
+           {10, 50, true, false, 2},      // clamped at the left margin
        }) {
     const auto box = mesh::labelBox(c.anchor, c.width, c.flip, c.rtl);
     EXPECT_DOUBLE_EQ(box.left, c.left) << c.anchor << " " << c.flip << c.rtl;
@@ -105,8 +105,7 @@ TEST(MeshLayout, DashesStartAtTheOriginAndMove) {
 }
 
 TEST(MeshLayout, HitTestFindsTheNearestPeerWithin24Units) {
-  auto placed =
-      mesh::place(mesh::Node{QStringLiteral("me"), {}, {}, mesh::Status::self}, peers(6));
+  auto placed = mesh::place(mesh::Node{QStringLiteral("me"), {}, {}, mesh::Status::self}, peers(6));
   // View of 1280 px: scale 2.
   EXPECT_EQ(mesh::hit(placed, {(150 + 23) * 2.0, 70 * 2.0}, 1280, false), QStringLiteral("p1"));
   EXPECT_EQ(mesh::hit(placed, {(150 + 24) * 2.0, 70 * 2.0}, 1280, false), std::nullopt);

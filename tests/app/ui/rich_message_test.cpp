@@ -1,5 +1,5 @@
-#include "ui/bidi_controls.h"
 #include "ui/rich_message.h"
+#include "ui/bidi_controls.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,8 @@ TEST(RichMessage, EscapesEveryPieceBeforeMarkingIt) {
 }
 
 TEST(BidiControls, RemovesEmbeddingOverrideAndIsolates) {
-  const QString evil = QString::fromUtf16(u"\u202Eevil\u202C \u2066a\u2069\u2067b\u2068c\u202A\u202B\u202D");
+  const QString evil =
+      QString::fromUtf16(u"\u202Eevil\u202C \u2066a\u2069\u2067b\u2068c\u202A\u202B\u202D");
   EXPECT_EQ(stripBidiControls(evil), QStringLiteral("evil abc"));
   // Marks and joiners are not controls that open a run: kept.
   const QString marks = QString::fromUtf16(u"a\u200Fb\u200Dc");
