@@ -20,7 +20,7 @@ struct Case {
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.code << "/" << c.locale;
+  *os << c.code << "/" << c.locale << (*c.message ? "/with_message" : "/no_message");
 }
 
 class DescribeErrorTable : public testing::TestWithParam<Case> {};
