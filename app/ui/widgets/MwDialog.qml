@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import Marrowin.Ui
 
 // The body of every dialog: a title, the body view and the actions, in a
@@ -10,10 +11,10 @@ Rectangle {
     default property alias body: bodyHolder.data
     property alias actions: actionRow.data
     property real maxWidth: 400
-    readonly property real available: parent ? parent.width - 40 : maxWidth
+    readonly property real naturalHeight: column.implicitHeight + 48
 
-    width: Math.min(maxWidth, available)
-    height: Math.min(column.implicitHeight + 48, parent ? parent.height - 40 : column.implicitHeight + 48)
+    width: Window.width > 0 ? Math.min(maxWidth, Window.width - 40) : maxWidth
+    height: Window.height > 0 ? Math.min(naturalHeight, Window.height - 40) : naturalHeight
     color: MwTheme.pal.surface
     radius: 20
     border.width: 1

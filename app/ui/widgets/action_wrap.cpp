@@ -8,6 +8,7 @@
 
 ActionWrap::ActionWrap(QQuickItem* parent) : QQuickItem(parent) {
   connect(MwTheme::instance(), &MwTheme::changed, this, &QQuickItem::polish);
+  connect(this, &QQuickItem::visibleChanged, this, &QQuickItem::polish);
 }
 
 void ActionWrap::setSpacing(double spacing) {
@@ -39,7 +40,9 @@ void ActionWrap::updatePolish() {
   std::vector<QQuickItem*> items;
   std::vector<flexwrap::Item> specs;
   for (QQuickItem* child : childItems()) {
-    if (!child->isVisible()) continue;
+    // While the row itself is hidden every child reads as hidden: lay them
+    // all out, so the row is right the moment it shows.
+    if (!child->isVisible() && isVisible()) continue;
     items.push_back(child);
     specs.push_back({0, child->implicitWidth()});
   }

@@ -9,6 +9,7 @@
 
 FlexWrap::FlexWrap(QQuickItem* parent) : QQuickItem(parent) {
   connect(MwTheme::instance(), &MwTheme::changed, this, &QQuickItem::polish);
+  connect(this, &QQuickItem::visibleChanged, this, &QQuickItem::polish);
 }
 
 void FlexWrap::setGap(double gap) {
@@ -51,7 +52,9 @@ void FlexWrap::updatePolish() {
   std::vector<flexwrap::Item> specs;
   for (QQuickItem* child : childItems()) {
     auto* item = qobject_cast<FlexItem*>(child);
-    if (item == nullptr || !item->isVisible()) continue;
+    // While the wrap itself is hidden every child reads as hidden: lay them
+    // all out, so the wrap is right the moment it shows.
+    if (item == nullptr || (!item->isVisible() && isVisible())) continue;
     items.push_back(item);
     specs.push_back({item->flex(), item->minWidth()});
   }

@@ -178,3 +178,69 @@ TEST_F(KitViews, StillPicturesWithoutAnimations) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KitViews, RowsReportTheirRoleAndTap) {
+  QuickHarness h({400, 200});
+  QQuickItem* root = h.load(R"(
+    import QtQuick
+    import Marrowin.Ui
+    Column {
+      property int taps: 0
+      width: 400
+      MwRow { objectName: "plain"; width: 400; onTap: function() { parent.taps++ } }
+      MwRow { objectName: "checked"; width: 400; checked: true; onTap: function() {} }
+      MwRow { objectName: "static"; width: 400 }
+    })");
+  ASSERT_NE(root, nullptr);
+  auto pressable = [&](const char* row) {
+    return h.find(QString::fromLatin1(row))->findChild<QQuickItem*>("rowPressable");
+  };
+  EXPECT_TRUE(pressable("plain")->property("button").toBool());
+  EXPECT_FALSE(pressable("checked")->property("button").toBool());
+  EXPECT_TRUE(pressable("checked")->property("checked").toBool());
+  EXPECT_FALSE(pressable("static")->isVisible());
+  QTest::mouseClick(h.window(), Qt::LeftButton, {}, h.centreOf(h.find("plain")));
+  QTRY_COMPARE(root->property("taps").toInt(), 1);
+}
+
+TEST_F(KitViews, ConfirmationAnswersFromItsButtonsAndBarrier) {
+  QuickHarness h({900, 600});
+  QQuickItem* root = h.load(R"(
+    import QtQuick
+    import Marrowin.Ui
+    Item {
+      width: 900; height: 600
+      property var answers: []
+      function ask() {
+        Feedback.confirm("Remove?", "It goes.", "Remove",
+                         function(ok) { answers = answers.concat([ok]) })
+      }
+      FeedbackHost {}
+    })");
+  ASSERT_NE(root, nullptr);
+  auto ask = [&] {
+    QMetaObject::invokeMethod(root, "ask");
+    QTRY_VERIFY(h.find("confirmDialog")->isVisible());
+  };
+  auto answers = [&] { return root->property("answers").toList(); };
+
+  ask();
+  // Cancel comes first, at the start side of the end-aligned actions.
+  QTRY_VERIFY(h.centreOf(h.find("confirmCancel")).x() < h.centreOf(h.find("confirmAccept")).x());
+  QTest::mouseClick(h.window(), Qt::LeftButton, {}, h.centreOf(h.find("confirmAccept")));
+  QTRY_COMPARE(answers().size(), 1);
+  ask();
+  QTest::mouseClick(h.window(), Qt::LeftButton, {}, h.centreOf(h.find("confirmCancel")));
+  QTRY_COMPARE(answers().size(), 2);
+  ask();
+  QTest::mouseClick(h.window(), Qt::LeftButton, {}, h.centreOf(h.find("confirmDialog")));
+  EXPECT_TRUE(h.find("confirmDialog")->isVisible());  // a tap on the dialog is no answer
+  QTest::mouseClick(h.window(), Qt::LeftButton, {}, QPoint(10, 10));  // the barrier
+  QTRY_COMPARE(answers().size(), 3);
+  EXPECT_EQ(answers(), (QVariantList{true, false, false}));
+  EXPECT_FALSE(h.find("confirmBarrier")->isVisible());
+}
+
+}  // namespace
