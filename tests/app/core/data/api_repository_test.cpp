@@ -25,7 +25,7 @@
 #include "core/models/share.h"
 #include "core/models/share_bundle.h"
 #include "core/models/user.h"
-#include "fake_control_server/fake_http_server.h"
+#include "fake_control_server/fake_control_server.h"
 #include "qt_test_support.h"
 
 using namespace mwtest;
@@ -333,6 +333,36 @@ TEST_F(ApiRepositoryTest, ARefreshWorthOfRequestsIsInFlightTogether) {
   repo.reset();  // calls in flight survive their repository
   for (auto& t : tasks) mwtest::await(std::move(t));
   EXPECT_EQ(server.maxInFlight(), kParallel);
+}
+
+TEST(FakeControlServerSession, SignsInAndWorksOnDevices) {
+  FakeControlServer server;
+  server.addDevice({{"id", "d1"}, {"name", "Desk"}});
+  server.addDevice({{"id", "d2"}, {"name", "Phone"}});
+  ApiRepository repo(QString::fromStdString(server.baseUrl()));
+  int unauthorized = 0;
+  repo.setOnUnauthorized([&] { ++unauthorized; });
+
+  EXPECT_EQ(failureOf(repo.devices(std::nullopt)).code(), q("unauthorized"));
+  EXPECT_EQ(unauthorized, 1);
+  EXPECT_EQ(failureOf(repo.login(q("alice"), q("wrong"))).code(), q("invalid_credentials"));
+  mwtest::await(repo.login(q("alice"), q("secret")));
+  EXPECT_EQ(mwtest::await(repo.info()).name(), q("Fake"));
+
+  DevicePatch rename;
+  rename.name = q("Office");
+  EXPECT_EQ(mwtest::await(repo.updateDevice(q("d1"), rename, std::nullopt)).device().name(),
+            q("Office"));
+  mwtest::await(repo.deleteDevice(q("d2")));
+  const auto devices = mwtest::await(repo.devices(q("d1")));
+  ASSERT_EQ(devices.size(), 1);
+  EXPECT_EQ(devices[0].name(), q("Office"));
+  EXPECT_EQ(failureOf(repo.device(q("d2"), std::nullopt)).code(), q("not_found"));
+  EXPECT_FALSE(mwtest::await(repo.createAuthKey(3600)).key().isEmpty());
+
+  mwtest::await(repo.logout());
+  EXPECT_EQ(failureOf(repo.me()).code(), q("unauthorized"));
+  EXPECT_EQ(unauthorized, 2);
 }
 
 TEST(ServerUrl, Normalises) {
