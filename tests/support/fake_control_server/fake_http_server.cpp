@@ -337,6 +337,7 @@ FakeHttpServer::FakeHttpServer() : d_(std::make_unique<Impl>()) {
   auto& s = d_->server;
   s.new_task_queue = [] { return new httplib::ThreadPool(64); };
   s.set_keep_alive_max_count(100000);
+  s.set_tcp_nodelay(true);
   s.set_payload_max_length(16 * 1024 * 1024);
   auto h = [this](const httplib::Request& req, httplib::Response& res) { d_->handle(req, res); };
   s.Get(".*", h);
