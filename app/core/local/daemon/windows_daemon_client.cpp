@@ -1,0 +1,260 @@
+#include "core/local/daemon/windows_daemon_client.h"
+
+#include <QCoreApplication>
+#include <QCoroFuture>
+#include <QCoroProcess>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QtConcurrent>
+
+#include "core/data/api_exception.h"
+#include "pipe_exchange.h"
+
+namespace {
+
+using ojson = nlohmann::ordered_json;
+
+#ifdef Q_OS_WIN
+const QString kDaemonFile = QStringLiteral("marrowind.exe");
+const QString kSeparator = QStringLiteral("\\");
+#else
+const QString kDaemonFile = QStringLiteral("marrowind");
+const QString kSeparator = QStringLiteral("/");
+#endif
+
+// The reply text of the first pipe that answered, or none. Runs on a
+// worker thread and shares nothing with the caller but these copies.
+std::optional<QString> exchangeOnWorker(const QStringList& names, const std::string& line,
+                                        mw::daemon_pipe::ExchangeLimits limits) {
+  for (const QString& name : names) {
+    auto reply = mw::daemon_pipe::exchange(name.toStdString(), line, limits);
+    if (!reply) continue;
+    // Malformed UTF-8 is replaced, not refused.
+    QString text =
+        QString::fromUtf8(reply->data(), static_cast<qsizetype>(reply->size())).trimmed();
+    if (!text.isEmpty()) return text;
+  }
+  return std::nullopt;
+}
+
+ApiException daemonMissing() {
+  return ApiException(QStringLiteral("daemon_missing"),
+                      QStringLiteral("The Marrowin background service is not running."));
+}
+
+// The "status" object of an ok reply. Throws the daemon's error, or
+// "daemon" for a reply that is not JSON or carries no usable error.
+nlohmann::json readReply(const QString& text) {
+  nlohmann::json reply = nlohmann::json::parse(text.toStdString(), nullptr, false);
+  if (reply.is_discarded()) throw ApiException(QStringLiteral("daemon"), QString());
+  if (!reply.is_object()) reply = nlohmann::json::object();
+  const auto ok = reply.find("ok");
+  if (ok == reply.end() || !ok->is_boolean() || !ok->get<bool>()) {
+    QString code = QStringLiteral("daemon");
+    QString message;
+    const auto error = reply.find("error");
+    if (error != reply.end() && error->is_object()) {
+      const auto c = error->find("code");
+      if (c != error->end() && c->is_string()) code = QString::fromStdString(c->get<std::string>());
+      const auto m = error->find("message");
+      if (m != error->end() && m->is_string())
+        message = QString::fromStdString(m->get<std::string>());
+    }
+    throw ApiException(code, message);
+  }
+  const auto status = reply.find("status");
+  return status != reply.end() && status->is_object() ? *status : nlohmann::json::object();
+}
+
+// Built outside the coroutines: g++ 12 mishandles braced JSON inside them.
+std::string commandLine(const char* cmd) {
+  return ojson{{"cmd", cmd}}.dump();
+}
+
+std::string setLine(bool on) {
+  return ojson{{"cmd", "set"}, {"unattended", on}}.dump();
+}
+
+std::string upLine(const QString& server, const std::optional<QString>& authKey,
+                   const std::optional<QString>& kind) {
+  ojson request{{"cmd", "up"}, {"server", server.toStdString()}};
+  if (authKey) request["auth_key"] = authKey->toStdString();
+  if (kind) request["kind"] = kind->toStdString();
+  return request.dump();
+}
+
+// One Exec word of a desktop entry: quoted, with the characters that the
+// entry's quoting and its escape rules give meaning to neutralised.
+std::optional<QString> desktopExecWord(const QString& path) {
+  QString out = QStringLiteral("\"");
+  for (QChar c : path) {
+    if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) return std::nullopt;
+    if (c == QLatin1Char('\\')) {
+      out += QStringLiteral("\\\\\\\\");
+    } else if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$')) {
+      out += QStringLiteral("\\\\");
+      out += c;
+    } else if (c == QLatin1Char('%')) {
+      out += QStringLiteral("%%");
+    } else {
+      out += c;
+    }
+  }
+  return out + QLatin1Char('"');
+}
+
+}  // namespace
+
+WindowsDaemonClient::WindowsDaemonClient(QStringList pipeNames, Settings settings)
+    : pipeNames_(std::move(pipeNames)), settings_(std::move(settings)) {}
+
+WindowsDaemonClient::~WindowsDaemonClient() = default;
+
+WindowsDaemonClient::Settings WindowsDaemonClient::defaultSettings() {
+  Settings s;
+  s.appExecutable = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+  return s;
+}
+
+QCoro::Task<std::optional<DaemonStatus>> WindowsDaemonClient::status() {
+  // A daemon that never answers must not pile up blocked workers: callers
+  // that come while a read runs share it.
+  if (!statusRead_ || statusRead_->isFinished()) {
+    const mw::daemon_pipe::ExchangeLimits limits{settings_.exchangeDeadline, 3, settings_.busyWait};
+    statusRead_ = QtConcurrent::run(exchangeOnWorker, pipeNames_, commandLine("status"), limits);
+  }
+  QFuture<std::optional<QString>> read = *statusRead_;
+  const std::optional<QString> text = co_await read;
+  if (!text) co_return std::nullopt;
+  try {
+    co_return DaemonStatus::fromJson(readReply(*text));
+  } catch (const ApiException&) {
+    co_return std::nullopt;
+  }
+}
+
+QCoro::Task<DaemonStatus> WindowsDaemonClient::command(std::string line,
+                                                       std::chrono::milliseconds deadline) {
+  const mw::daemon_pipe::ExchangeLimits limits{deadline, 3, settings_.busyWait};
+  const std::optional<QString> text =
+      co_await QtConcurrent::run(exchangeOnWorker, pipeNames_, std::move(line), limits);
+  if (!text) throw daemonMissing();
+  co_return DaemonStatus::fromJson(readReply(*text));
+}
+
+QCoro::Task<DaemonStatus> WindowsDaemonClient::up(QString server, std::optional<QString> authKey,
+                                                  std::optional<QString> kind) {
+  co_return co_await command(upLine(server, authKey, kind), settings_.upDeadline);
+}
+
+QCoro::Task<DaemonStatus> WindowsDaemonClient::down() {
+  co_return co_await command(commandLine("down"), settings_.exchangeDeadline);
+}
+
+QCoro::Task<DaemonStatus> WindowsDaemonClient::logout() {
+  co_return co_await command(commandLine("logout"), settings_.exchangeDeadline);
+}
+
+QCoro::Task<DaemonStatus> WindowsDaemonClient::setUnattended(bool on) {
+  co_return co_await command(setLine(on), settings_.exchangeDeadline);
+}
+
+QCoro::Task<void> WindowsDaemonClient::installService() {
+  co_await runElevated(QStringLiteral("install"));
+}
+
+QCoro::Task<void> WindowsDaemonClient::uninstallService() {
+  co_await runElevated(QStringLiteral("uninstall"));
+}
+
+QCoro::Task<void> WindowsDaemonClient::runElevated(QString argument) {
+  const QString daemon = QDir::toNativeSeparators(
+      QFileInfo(settings_.appExecutable).absolutePath() + QLatin1Char('/') + kDaemonFile);
+  if (!QFileInfo::exists(daemon))
+    throw ApiException(QStringLiteral("daemon_missing"),
+                       kDaemonFile + QStringLiteral(" is missing next to the app (") + daemon +
+                           QStringLiteral(")."));
+  QString program = settings_.elevateProgram;
+  QStringList arguments;
+#ifdef Q_OS_WIN
+  const auto quoted = [](QString t) {
+    return QLatin1Char('\'') + t.replace(QLatin1Char('\''), QStringLiteral("''")) +
+           QLatin1Char('\'');
+  };
+  const QString root =
+      settings_.environment.value(QStringLiteral("SystemRoot"), QStringLiteral("C:\\Windows"));
+  program = root + QStringLiteral("\\System32\\WindowsPowerShell\\v1.0\\powershell.exe");
+  arguments = {
+      QStringLiteral("-NoProfile"), QStringLiteral("-NonInteractive"), QStringLiteral("-Command"),
+      QStringLiteral("$p = Start-Process -FilePath ") + quoted(daemon) +
+          QStringLiteral(" -ArgumentList ") + quoted(argument) +
+          QStringLiteral(" -Verb RunAs -WindowStyle Hidden -Wait -PassThru; exit $p.ExitCode")};
+#else
+  // Arguments as a list, the program by its absolute path: no shell.
+  arguments = {daemon, argument};
+#endif
+  QProcess process;
+  process.setProcessEnvironment(settings_.environment);
+  process.setStandardOutputFile(QProcess::nullDevice());
+  process.setStandardErrorFile(QProcess::nullDevice());
+  auto started = co_await qCoro(process).start(program, arguments);
+  if (!started)
+    throw ApiException(QStringLiteral("internal"),
+                       QStringLiteral("Could not start ") + program + QStringLiteral("."));
+  co_await qCoro(process).waitForFinished(-1);
+  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    throw ApiException(
+        QStringLiteral("service_failed"),
+        QStringLiteral("The background service was not changed (approval declined or failed)."));
+}
+
+QString WindowsDaemonClient::autostartFile() const {
+  QString config = settings_.environment.value(QStringLiteral("XDG_CONFIG_HOME"));
+  if (config.isEmpty())
+    config = settings_.environment.value(QStringLiteral("HOME")) + QStringLiteral("/.config");
+  return config + QStringLiteral("/autostart/marrowin.desktop");
+}
+
+QCoro::Task<bool> WindowsDaemonClient::launchAtSignIn() {
+  co_return QFileInfo::exists(autostartFile());
+}
+
+QCoro::Task<void> WindowsDaemonClient::setLaunchAtSignIn(bool on) {
+  const QString path = autostartFile();
+  if (!on) {
+    QFile::remove(path);  // an entry that is not there is fine
+    co_return;
+  }
+  const ApiException failed(QStringLiteral("internal"),
+                            QStringLiteral("Could not change the Windows startup setting."));
+  const auto exec = desktopExecWord(settings_.appExecutable);
+  if (!exec) throw failed;
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) throw failed;
+  const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=Marrowin\nExec=") +
+                       *exec + QStringLiteral(" --tray\nX-GNOME-Autostart-enabled=true\n");
+  file.write(text.toUtf8());
+  if (!file.commit()) throw failed;
+}
+
+bool WindowsDaemonClient::managedByInstaller() const {
+  QString root = settings_.environment.value(QStringLiteral("ProgramW6432"));
+  if (!settings_.environment.contains(QStringLiteral("ProgramW6432")))
+    root = settings_.environment.value(QStringLiteral("ProgramFiles"));
+  if (!settings_.environment.contains(QStringLiteral("ProgramW6432")) &&
+      !settings_.environment.contains(QStringLiteral("ProgramFiles")))
+    return false;
+  // Plain text comparison, no path normalisation.
+  const QString folder =
+      QDir::toNativeSeparators(QFileInfo(settings_.appExecutable).absolutePath());
+  return folder.toLower() == (root + kSeparator + QStringLiteral("Marrowin")).toLower();
+}
+
+std::unique_ptr<DaemonClient> createDaemonClient() {
+  return std::make_unique<WindowsDaemonClient>(
+      QStringList{QString::fromStdString(mw::daemon_pipe::servicePipeName())});
+}

@@ -1,0 +1,280 @@
+// The daemon client against a real development daemon, against sockets that
+// misbehave, and its elevation, start entry and installer test.
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QCoroTask>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstring>
+#include <thread>
+
+#include "core/data/api_exception.h"
+#include "core/local/daemon/windows_daemon_client.h"
+
+namespace {
+
+template <class T>
+T wait(QCoro::Task<T>&& task) {
+  return QCoro::waitFor(std::move(task));
+}
+
+// waitFor of this QCoro never returns when the task throws: catch inside.
+template <class T>
+QCoro::Task<QString> codeTask(QCoro::Task<T> task) {
+  try {
+    co_await std::move(task);
+  } catch (const ApiException& e) {
+    co_return e.code() + QLatin1Char('|') + e.message();
+  }
+  co_return QStringLiteral("(none)|");
+}
+
+template <class T>
+QString failureOf(QCoro::Task<T>&& task) {
+  return QCoro::waitFor(codeTask(std::move(task)));
+}
+
+template <class T>
+QString codeOf(QCoro::Task<T>&& task) {
+  return failureOf(std::move(task)).section(QLatin1Char('|'), 0, 0);
+}
+
+// A Unix socket that accepts and answers `reply` (or never answers).
+class FakeSocket {
+ public:
+  FakeSocket(const QString& path, std::optional<std::string> reply) : path_(path.toStdString()) {
+    fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strcpy(addr.sun_path, path_.c_str());
+    EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    EXPECT_EQ(::listen(fd_, 8), 0);
+    thread_ = std::thread([this, reply] {
+      for (;;) {
+        const int c = ::accept(fd_, nullptr, nullptr);
+        if (c < 0 || stop_) {
+          if (c >= 0) ::close(c);
+          return;
+        }
+        ++accepted_;
+        if (reply) {
+          char buf[4096];
+          (void)::recv(c, buf, sizeof buf, 0);
+          (void)::send(c, reply->data(), reply->size(), MSG_NOSIGNAL);
+          ::close(c);
+        } else {
+          held_.push_back(c);  // never answers
+        }
+      }
+    });
+  }
+  ~FakeSocket() {
+    stop_ = true;
+    const int c = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strcpy(addr.sun_path, path_.c_str());
+    (void)::connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::close(c);
+    thread_.join();
+    for (int h : held_) ::close(h);
+    ::close(fd_);
+    ::unlink(path_.c_str());
+  }
+  int accepted() const { return accepted_; }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> accepted_{0};
+  std::vector<int> held_;
+  std::thread thread_;
+};
+
+WindowsDaemonClient::Settings shortSettings(const QTemporaryDir& dir) {
+  WindowsDaemonClient::Settings s;
+  s.appExecutable = dir.filePath(QStringLiteral("app/marrowin"));
+  s.environment = QProcessEnvironment();
+  s.environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+  s.exchangeDeadline = std::chrono::milliseconds(300);
+  s.upDeadline = std::chrono::milliseconds(300);
+  s.busyWait = std::chrono::milliseconds(50);
+  return s;
+}
+
+TEST(WindowsDaemonClient, AgainstARealDevDaemon) {
+  QTemporaryDir dir;
+  QDir().mkpath(dir.filePath(QStringLiteral("run")));
+  QProcess daemon;
+  auto env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("LOCALAPPDATA"), dir.filePath(QStringLiteral("lad")));
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("run")));
+  daemon.setProcessEnvironment(env);
+  daemon.start(QStringLiteral(MARROWIND_EXE), {QStringLiteral("run"), QStringLiteral("--dev")});
+  const QString socket = dir.filePath(QStringLiteral("run/marrowind-dev.sock"));
+  QElapsedTimer timer;
+  timer.start();
+  while (!QFile::exists(socket) && timer.elapsed() < 10000) QThread::msleep(20);
+  QThread::msleep(100);
+
+  auto settings = shortSettings(dir);
+  settings.exchangeDeadline = std::chrono::seconds(10);
+  settings.upDeadline = std::chrono::seconds(20);
+  WindowsDaemonClient client({dir.filePath(QStringLiteral("run/absent.sock")), socket}, settings);
+
+  const auto status = wait(client.status());
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(status->state, QStringLiteral("needs_login"));
+  EXPECT_FALSE(status->registered());
+  EXPECT_TRUE(status->canControl());
+
+  EXPECT_TRUE(wait(client.setUnattended(true)).unattended);
+  EXPECT_TRUE(wait(client.status())->unattended);
+  EXPECT_EQ(wait(client.down()).state, QStringLiteral("needs_login"));
+  EXPECT_EQ(wait(client.logout()).state, QStringLiteral("needs_login"));
+  // The daemon's own refusal passes through with its code.
+  const QString code = codeOf(client.up(QStringLiteral("not a server url"), QStringLiteral("k")));
+  EXPECT_NE(code, QStringLiteral("daemon_missing"));
+  EXPECT_NE(code, QStringLiteral("(none)"));
+
+  daemon.kill();
+  daemon.waitForFinished();
+}
+
+TEST(WindowsDaemonClient, MissingSilentAndUnreadableDaemons) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("d.sock"));
+  WindowsDaemonClient client({path}, shortSettings(dir));
+
+  // Nothing serves the name.
+  EXPECT_FALSE(wait(client.status()).has_value());
+  EXPECT_EQ(codeOf(client.down()), QStringLiteral("daemon_missing"));
+
+  {
+    // Accepts and never answers: the deadline ends the exchange, and two
+    // status reads at once share one connection.
+    FakeSocket silent(path, std::nullopt);
+    QElapsedTimer timer;
+    timer.start();
+    auto first = client.status();
+    auto second = client.status();
+    EXPECT_FALSE(wait(std::move(first)).has_value());
+    EXPECT_FALSE(wait(std::move(second)).has_value());
+    EXPECT_LT(timer.elapsed(), 3000);
+    EXPECT_EQ(silent.accepted(), 1);
+    EXPECT_EQ(codeOf(client.up(QStringLiteral("https://c.example"))),
+              QStringLiteral("daemon_missing"));
+  }
+  const std::pair<std::string, QString> replies[] = {
+      {"not json\n", QStringLiteral("daemon")},
+      {"{\"ok\":true} {}\n", QStringLiteral("daemon")},
+      {"{\"ok\":false}\n", QStringLiteral("daemon")},
+      {"{\"ok\":false,\"error\":{\"code\":\"forbidden\",\"message\":\"no\"}}\n",
+       QStringLiteral("forbidden")},
+      {"   \n", QStringLiteral("daemon_missing")},
+  };
+  for (const auto& [reply, code] : replies) {
+    SCOPED_TRACE(reply);
+    FakeSocket socket(path, reply);
+    EXPECT_FALSE(wait(client.status()).has_value());
+    EXPECT_EQ(codeOf(client.logout()), code);
+  }
+  {
+    // A device that is not an object leaves the status unregistered.
+    FakeSocket socket(path,
+                      "{\"ok\":true,\"status\":{\"state\":\"connected\",\"device\":\"d1\","
+                      "\"owner\":\"H\\\\ann\"}} trailing\n");
+    EXPECT_FALSE(wait(client.status()).has_value());
+  }
+  {
+    FakeSocket socket(path,
+                      "{\"ok\":true,\"status\":{\"state\":\"connected\",\"device\":\"d1\","
+                      "\"owner\":\"H\\\\ann\",\"online\":1}}\n");
+    const auto s = wait(client.status());
+    ASSERT_TRUE(s.has_value());
+    EXPECT_EQ(s->state, QStringLiteral("connected"));
+    EXPECT_FALSE(s->deviceId.has_value());
+    EXPECT_FALSE(s->registered());
+    EXPECT_FALSE(s->online);
+    EXPECT_FALSE(s->canControl());
+  }
+}
+
+TEST(WindowsDaemonClient, ElevatedInstallAndRemoval) {
+  QTemporaryDir dir;
+  auto settings = shortSettings(dir);
+  const QString journal = dir.filePath(QStringLiteral("calls"));
+  settings.elevateProgram = dir.filePath(QStringLiteral("pkexec"));
+  QFile script(settings.elevateProgram);
+  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+  script.write(("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done >> '" + journal.toStdString() +
+                "'\n[ \"$2\" = install ]\n")
+                   .c_str());
+  script.close();
+  script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+  WindowsDaemonClient client({}, settings);
+  const QString missing = failureOf(client.installService());
+  EXPECT_TRUE(missing.startsWith(QStringLiteral("daemon_missing|")));
+  EXPECT_TRUE(missing.contains(dir.filePath(QStringLiteral("app/marrowind"))));
+  QDir().mkpath(dir.filePath(QStringLiteral("app")));
+  QFile(dir.filePath(QStringLiteral("app/marrowind"))).open(QIODevice::WriteOnly);
+  EXPECT_EQ(codeOf(client.installService()), QStringLiteral("(none)"));
+  EXPECT_EQ(codeOf(client.uninstallService()), QStringLiteral("service_failed"));
+  QFile calls(journal);
+  ASSERT_TRUE(calls.open(QIODevice::ReadOnly));
+  const QString daemon = dir.filePath(QStringLiteral("app/marrowind"));
+  EXPECT_EQ(QString::fromUtf8(calls.readAll()),
+            daemon + QStringLiteral("\ninstall\n") + daemon + QStringLiteral("\nuninstall\n"));
+}
+
+TEST(WindowsDaemonClient, StartEntryAndInstallerFolder) {
+  QTemporaryDir dir;
+  auto settings = shortSettings(dir);
+  settings.appExecutable = QStringLiteral("/opt/My \"Apps\" $HOME 100%/marrowin");
+  WindowsDaemonClient client({}, settings);
+  EXPECT_FALSE(wait(client.launchAtSignIn()));
+  EXPECT_EQ(codeOf(client.setLaunchAtSignIn(false)), QStringLiteral("(none)"));  // absent: fine
+  EXPECT_EQ(codeOf(client.setLaunchAtSignIn(true)), QStringLiteral("(none)"));
+  EXPECT_TRUE(wait(client.launchAtSignIn()));
+  QFile entry(dir.filePath(QStringLiteral("config/autostart/marrowin.desktop")));
+  ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(entry.readAll())
+                  .contains(QStringLiteral(
+                      "Exec=\"/opt/My \\\\\"Apps\\\\\" \\\\$HOME 100%%/marrowin\" --tray\n")));
+  EXPECT_EQ(codeOf(client.setLaunchAtSignIn(false)), QStringLiteral("(none)"));
+  EXPECT_FALSE(wait(client.launchAtSignIn()));
+
+  struct Case {
+    const char* w6432;
+    const char* files;
+    QString app;
+    bool managed;
+  };
+  const Case cases[] = {
+      {"/opt", nullptr, QStringLiteral("/opt/Marrowin/marrowin"), true},
+      {"/OPT", nullptr, QStringLiteral("/opt/marrowin/marrowin"), true},
+      {nullptr, "/opt", QStringLiteral("/opt/Marrowin/marrowin"), true},
+      {"/opt/", nullptr, QStringLiteral("/opt/Marrowin/marrowin"), false},
+      {"/usr", "/opt", QStringLiteral("/opt/Marrowin/marrowin"), false},
+      {nullptr, nullptr, QStringLiteral("/opt/Marrowin/marrowin"), false},
+  };
+  for (const auto& c : cases) {
+    auto s = shortSettings(dir);
+    if (c.w6432) s.environment.insert(QStringLiteral("ProgramW6432"), QString::fromUtf8(c.w6432));
+    if (c.files) s.environment.insert(QStringLiteral("ProgramFiles"), QString::fromUtf8(c.files));
+    s.appExecutable = c.app;
+    EXPECT_EQ(WindowsDaemonClient({}, s).managedByInstaller(), c.managed) << c.app.toStdString();
+  }
+}
+
+}  // namespace
