@@ -5,6 +5,8 @@
 #include "ui/interaction_states.h"
 #include "ui/mw_icons.h"
 #include "ui/widgets/button_style.h"
+#include "ui/widgets/control_style.h"
+#include "ui/widgets/hex_color.h"
 
 MwKit* MwKit::create(QQmlEngine*, QJSEngine* engine) {
   return new MwKit(engine);
@@ -63,4 +65,55 @@ double MwKit::badgeTop(double boxSize, double iconSize) const {
 }
 double MwKit::badgeEnd(double boxSize, double iconSize) const {
   return mw::ui::badgeEnd(boxSize, iconSize);
+}
+
+QColor MwKit::hexColor(const QString& text) const {
+  return mw::ui::hexColor(text);
+}
+
+QVariantMap MwKit::chipMetrics(const QString& size) const {
+  const auto m = mw::ui::chipMetrics(chipSizeFromName(size));
+  return {
+      {"padH", m.padH}, {"padV", m.padV}, {"fontSize", m.fontSize}, {"dot", m.dot}, {"gap", m.gap}};
+}
+
+QVariantMap MwKit::toggleMetrics(bool large) const {
+  const auto m = mw::ui::toggleMetrics(large);
+  return {{"trackWidth", m.trackWidth},
+          {"trackHeight", m.trackHeight},
+          {"padding", m.padding},
+          {"knob", m.knob}};
+}
+
+QColor MwKit::toggleTrack(const MwPalette& pal, bool on, int states) const {
+  return mw::ui::toggleTrack(pal, on, states);
+}
+QColor MwKit::toggleKnob(const MwPalette& pal, bool on) const {
+  return mw::ui::toggleKnob(pal, on);
+}
+double MwKit::toggleKnobX(bool on, bool large, bool rtl) const {
+  return mw::ui::toggleKnobX(on, large, rtl);
+}
+double MwKit::checkRadius(double size) const {
+  return mw::ui::checkRadius(size);
+}
+QColor MwKit::checkBorder(const MwPalette& pal, int states) const {
+  return mw::ui::checkBorder(pal, states);
+}
+
+QVariantMap MwKit::segmentedStyle(const MwPalette& pal, const QString& style) const {
+  const auto s = mw::ui::segmentedStyle(segmentedStyleFromName(style), pal);
+  return {{"trackFill", s.trackFill},
+          {"trackBorder", s.trackBorder.isValid() ? s.trackBorder : QColor(Qt::transparent)},
+          {"trackPadding", s.trackPadding},
+          {"trackRadius", s.trackRadius},
+          {"segmentRadius", s.segmentRadius},
+          {"selectedFill", s.selectedFill},
+          {"selectedText", s.selectedText},
+          {"selectedWeight", s.selectedWeight}};
+}
+
+QColor MwKit::segmentFill(const MwPalette& pal, const QString& style, bool selected,
+                          int states) const {
+  return mw::ui::segmentFill(segmentedStyleFromName(style), pal, selected, states);
 }

@@ -41,6 +41,24 @@ class MwKit : public QObject {
   Q_INVOKABLE double badgeTop(double boxSize, double iconSize) const;
   Q_INVOKABLE double badgeEnd(double boxSize, double iconSize) const;
 
+  // Colours that records carry as text.
+  Q_INVOKABLE QColor hexColor(const QString& text) const;
+
+  // {padH, padV, fontSize, dot, gap} of a chip size ("md", "sm", "xs").
+  Q_INVOKABLE QVariantMap chipMetrics(const QString& size) const;
+  // {trackWidth, trackHeight, padding, knob}
+  Q_INVOKABLE QVariantMap toggleMetrics(bool large) const;
+  Q_INVOKABLE QColor toggleTrack(const MwPalette& pal, bool on, int states) const;
+  Q_INVOKABLE QColor toggleKnob(const MwPalette& pal, bool on) const;
+  Q_INVOKABLE double toggleKnobX(bool on, bool large, bool rtl) const;
+  Q_INVOKABLE double checkRadius(double size) const;
+  Q_INVOKABLE QColor checkBorder(const MwPalette& pal, int states) const;
+  // {trackFill, trackBorder, trackPadding, trackRadius, segmentRadius,
+  //  selectedFill, selectedText, selectedWeight}
+  Q_INVOKABLE QVariantMap segmentedStyle(const MwPalette& pal, const QString& style) const;
+  Q_INVOKABLE QColor segmentFill(const MwPalette& pal, const QString& style, bool selected,
+                                 int states) const;
+
  private:
   using QObject::QObject;
 };

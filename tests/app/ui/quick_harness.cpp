@@ -54,3 +54,13 @@ QQuickItem* QuickHarness::load(const QByteArray& qml) {
 QPoint QuickHarness::centreOf(const QQuickItem* item) const {
   return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
+
+QObject* QuickHarness::findIn(QQuickItem* item, const QString& objectName) {
+  if (item == nullptr) return nullptr;
+  if (item->objectName() == objectName) return item;
+  if (QObject* child = item->findChild<QObject*>(objectName)) return child;
+  for (QQuickItem* child : item->childItems()) {
+    if (QObject* found = findIn(child, objectName)) return found;
+  }
+  return nullptr;
+}

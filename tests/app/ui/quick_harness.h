@@ -22,12 +22,13 @@ class QuickHarness {
   QQuickWindow* window() const { return window_.get(); }
   QQmlEngine& engine() { return engine_; }
 
+  // Searches the visual tree and object children (Repeater delegates have
+  // only a visual parent).
   template <typename T = QQuickItem>
   T* find(const QString& objectName) const {
-    if (root_ == nullptr) return nullptr;
-    if (root_->objectName() == objectName) return qobject_cast<T*>(root_);
-    return root_->findChild<T*>(objectName);
+    return qobject_cast<T*>(findIn(root_, objectName));
   }
+  static QObject* findIn(QQuickItem* item, const QString& objectName);
 
   // Centre of an item in window coordinates, for QTest mouse input.
   QPoint centreOf(const QQuickItem* item) const;

@@ -1,0 +1,85 @@
+import QtQuick
+import Marrowin.Ui
+
+// Toggles, checks, radios, segmented controls, chips and tags by tone.
+Item {
+    implicitWidth: 860
+    implicitHeight: column.implicitHeight
+    readonly property bool ar: MwTheme.rtl
+    readonly property var tones: ["direct", "relay", "offline", "cyan", "violet", "neutral"]
+
+    Column {
+        id: column
+        width: parent.width
+        spacing: 16
+
+        Row {
+            spacing: 16
+            MwToggle { value: true }
+            MwToggle { value: false }
+            MwToggle { value: true; large: true }
+            MwToggle { value: false; large: true }
+            MwToggle { value: true; interactive: false }
+            MwToggleVisual { value: true; states: 4; anchors.verticalCenter: parent.verticalCenter }
+            MwCheckVisual { checked: true; anchors.verticalCenter: parent.verticalCenter }
+            MwCheckVisual { checked: false; anchors.verticalCenter: parent.verticalCenter }
+            MwCheckVisual { checked: false; states: 1; anchors.verticalCenter: parent.verticalCenter }
+            MwCheckVisual { checked: true; size: 16; anchors.verticalCenter: parent.verticalCenter }
+            MwRadioVisual { selected: true; anchors.verticalCenter: parent.verticalCenter }
+            MwRadioVisual { selected: false; anchors.verticalCenter: parent.verticalCenter }
+        }
+        Repeater {
+            model: ["neutral", "neutralStrong", "accent"]
+            MwSegmented {
+                segmentedStyle: modelData
+                segments: ar ? [{value: 0, label: "فاتح"}, {value: 1, label: "داكن"}, {value: 2, label: "النظام"}]
+                             : [{value: 0, label: "Light"}, {value: 1, label: "Dark"}, {value: 2, label: "System"}]
+                selected: 1
+                controlHeight: 38
+            }
+        }
+        MwSegmented {
+            width: 420
+            expand: true
+            segmentedStyle: "accent"
+            segments: ar ? [{value: "2h", label: "ساعتان"}, {value: "1d", label: "يوم"}, {value: "p", label: "دائم"}]
+                         : [{value: "2h", label: "2 hours"}, {value: "1d", label: "1 day"}, {value: "p", label: "Permanent"}]
+            selected: "1d"
+            controlHeight: 44
+            fontSize: 14
+            segmentPadding: 16
+        }
+        Repeater {
+            model: ["md", "sm", "xs"]
+            Row {
+                spacing: 8
+                readonly property string chipSize: modelData
+                Repeater {
+                    model: tones
+                    StatusChip { text: ar ? "مباشر" : modelData; tone: modelData; dot: true; size: chipSize }
+                }
+                StatusChip { text: "38 ms"; tone: "direct"; mono: true; size: chipSize }
+                StatusChip { width: 90; text: ar ? "نص طويل جداً للشارة" : "A much too long chip text"; tone: "relay"; size: chipSize }
+            }
+        }
+        Row {
+            spacing: 8
+            Repeater {
+                model: tones
+                MwTag { text: ar ? "وسم" : modelData; tone: modelData }
+            }
+            MwTag { text: "nas.home.mesh"; tone: "cyan"; mono: true; ltr: true; icon: "copy" }
+        }
+        Row {
+            spacing: 10
+            OutlinePill { text: ar ? "لكل تطبيق" : "per app" }
+            OutlinePill { text: "100.64.0.7"; mono: true }
+            NavBadge { text: "12"; anchors.verticalCenter: parent.verticalCenter }
+            NavBadge { text: "3"; background: MwTheme.pal.surfaceInset; anchors.verticalCenter: parent.verticalCenter }
+            StepBadge { number: 2 }
+            Dot { diameter: 8; color: MwTheme.pal.green; anchors.verticalCenter: parent.verticalCenter }
+            Monogram { text: "CS"; background: MwKit.hexColor("#3b82f6"); foreground: "white"; radius: 8 }
+            Monogram { text: "MC"; background: MwKit.hexColor("not a colour"); radius: 8 }
+        }
+    }
+}

@@ -1,0 +1,69 @@
+import QtQuick
+import QtQuick.Templates as T
+import Marrowin.Ui
+
+Rectangle {
+    id: root
+    property alias text: input.text
+    property string hint
+    property real fieldHeight: 40
+    property color background: MwTheme.pal.surface
+    property bool bordered: true
+    property real iconSize: 16
+    readonly property alias input: input
+    signal edited(string text)
+
+    implicitWidth: 240
+    implicitHeight: fieldHeight
+    color: background
+    radius: 10
+    border.width: bordered ? 1 : 0
+    border.color: MwTheme.pal.border
+
+    MwIcon {
+        id: icon
+        anchors.left: parent.left
+        anchors.leftMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        icon: "search"
+        size: root.iconSize
+        color: MwTheme.pal.textMuted
+    }
+    T.TextField {
+        id: input
+        objectName: "input"
+        anchors.left: icon.right
+        anchors.leftMargin: 8
+        anchors.right: parent.right
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        padding: 0
+        implicitHeight: contentHeight
+        font: MwTheme.body(14)
+        color: MwTheme.pal.text
+        horizontalAlignment: TextInput.AlignLeft  // mirrored in right-to-left text
+        maximumLength: 120
+        placeholderText: root.hint
+        placeholderTextColor: MwTheme.pal.textMuted
+        inputMethodHints: Qt.ImhNoAutoUppercase
+        EnterKey.type: Qt.EnterKeySearch
+        cursorDelegate: Rectangle {
+            width: 1.5
+            color: "#22D3EE"
+            visible: input.cursorVisible
+        }
+        onTextEdited: root.edited(text)
+        Accessible.name: root.hint
+
+        Text {
+            width: input.width
+            visible: input.text.length === 0 && input.preeditText.length === 0
+            text: input.placeholderText
+            textFormat: Text.PlainText
+            font: MwTheme.body(14)
+            color: input.placeholderTextColor
+            horizontalAlignment: Text.AlignLeft
+            elide: Text.ElideRight
+        }
+    }
+}

@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Layouts
+import Marrowin.Ui
+
+// A row of mutually exclusive segments. `segments` is a list of
+// {value, label}; tapping any segment, the selected one too, emits picked.
+Rectangle {
+    id: root
+    property var segments: []
+    property var selected
+    property string segmentedStyle: "neutral"
+    property real controlHeight: 40
+    property bool expand: false
+    property string semanticsLabel
+    property real fontSize: 13
+    property real segmentPadding: 12
+    signal picked(var value)
+
+    readonly property var st: MwKit.segmentedStyle(MwTheme.pal, segmentedStyle)
+
+    implicitWidth: row.implicitWidth + 2 * st.trackPadding
+    implicitHeight: controlHeight + 2 * st.trackPadding
+    Layout.fillWidth: expand
+    color: st.trackFill
+    radius: st.trackRadius
+    border.width: st.trackBorder.a > 0 ? 1 : 0
+    border.color: st.trackBorder
+    Accessible.role: Accessible.Grouping
+    Accessible.name: semanticsLabel
+
+    Row {
+        id: row
+        x: root.st.trackPadding
+        y: root.st.trackPadding
+        width: root.width - 2 * root.st.trackPadding
+
+        Repeater {
+            model: root.segments
+            MwPressable {
+                id: seg
+                readonly property bool isSelected: modelData.value === root.selected
+                objectName: "segment_" + index
+                button: true
+                selected: isSelected
+                inMutuallyExclusiveGroup: true
+                semanticsLabel: modelData.label
+                minimumHeight: root.controlHeight
+                fillWidth: root.expand
+                width: root.expand ? row.width / root.segments.length : implicitWidth
+                onTapped: root.picked(modelData.value)
+
+                Item {
+                    implicitWidth: text.implicitWidth + 2 * root.segmentPadding
+                    implicitHeight: root.controlHeight
+                    MwFocusRing { target: box; states: seg.interactionStates }
+                    Rectangle {
+                        id: box
+                        anchors.fill: parent
+                        radius: root.st.segmentRadius
+                        color: MwKit.segmentFill(MwTheme.pal, root.segmentedStyle, seg.isSelected,
+                                                 seg.interactionStates)
+                        Behavior on color { ColorAnimation { duration: 140 } }
+                    }
+                    Text {
+                        id: text
+                        anchors.centerIn: parent
+                        width: Math.min(implicitWidth, parent.width - 2 * root.segmentPadding)
+                        text: modelData.label
+                        textFormat: Text.PlainText
+                        font: MwTheme.body(root.fontSize, seg.isSelected ? root.st.selectedWeight : 400)
+                        color: seg.isSelected ? root.st.selectedText : MwTheme.pal.textMuted
+                        maximumLineCount: 1
+                        elide: Text.ElideRight
+                        horizontalAlignment: Text.AlignHCenter
+                        Behavior on color { ColorAnimation { duration: 140 } }
+                    }
+                }
+            }
+        }
+    }
+}

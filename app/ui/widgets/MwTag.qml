@@ -1,0 +1,43 @@
+import QtQuick
+import Marrowin.Ui
+
+// A small tag on the tag tint of its tone; `ltr` for addresses and domains.
+Rectangle {
+    id: root
+    property string text
+    property string tone: "neutral"
+    property bool mono: false
+    property string icon
+    property bool ltr: false
+
+    implicitWidth: 20 + label.implicitWidth + (icon.length > 0 ? 6 + 12 : 0)
+    implicitHeight: 12 + label.implicitHeight
+    radius: 8
+    color: MwTheme.tagTint(tone)
+
+    Row {
+        x: 10
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 6
+        LayoutMirroring.enabled: root.ltr ? false : MwTheme.rtl
+        LayoutMirroring.childrenInherit: true
+        Text {
+            id: label
+            width: Math.min(implicitWidth, root.width - 20 - (root.icon.length > 0 ? 18 : 0))
+            text: root.text
+            textFormat: Text.PlainText
+            font: root.mono ? MwTheme.mono(12, 500) : MwTheme.body(12, 500)
+            color: MwTheme.tagText(root.tone)
+            lineHeight: 1.3
+            maximumLineCount: 1
+            elide: Text.ElideRight
+        }
+        MwIcon {
+            visible: root.icon.length > 0
+            anchors.verticalCenter: parent.verticalCenter
+            icon: root.icon
+            size: 12
+            color: MwTheme.tagText(root.tone)
+        }
+    }
+}

@@ -1,0 +1,131 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Marrowin.Ui
+
+// A labelled text input. `validator` is a function (text) -> error text or
+// "" that runs when the form calls validate(); `technical` fields take mono,
+// left-to-right text without word suggestions.
+ColumnLayout {
+    id: root
+    property string label
+    property alias text: input.text
+    property string hint
+    property bool obscure: false
+    property var validator: null
+    property bool technical: false
+    property string helperText
+    property color helperColor: "transparent"
+    property int maximumLength: 32767
+    property bool autofocus: false
+    property int inputMethodHints: Qt.ImhNone
+    property Component suffix: null
+    property string errorText
+    readonly property alias input: input
+    signal edited(string text)
+    signal submitted(string text)
+
+    function validate() {
+        errorText = validator ? (validator(input.text) || "") : ""
+        return errorText.length === 0
+    }
+
+    spacing: 0
+    Layout.fillWidth: true
+
+    Text {
+        visible: root.label.length > 0
+        Layout.fillWidth: true
+        Layout.leftMargin: MwTheme.rtl ? 0 : 2
+        Layout.rightMargin: MwTheme.rtl ? 2 : 0
+        Layout.bottomMargin: 6
+        text: root.label
+        textFormat: Text.PlainText
+        font: MwTheme.body(13)
+        color: MwTheme.pal.textMuted
+    }
+
+    Rectangle {
+        id: frame
+        readonly property bool error: root.errorText.length > 0
+        Layout.fillWidth: true
+        implicitHeight: Math.max(44, input.implicitHeight)
+        radius: 12
+        color: MwTheme.pal.surfaceInset
+        border.width: input.activeFocus ? 1.5 : 1
+        border.color: error ? MwTheme.pal.red : (input.activeFocus ? "#22D3EE" : MwTheme.pal.border)
+
+        T.TextField {
+            id: input
+            objectName: "input"
+            // Placed by x so a left-to-right technical input sits right in
+            // a mirrored frame.
+            x: MwTheme.rtl && suffixView.item ? suffixView.width + 8 : 0
+            width: frame.width - (suffixView.item ? suffixView.width + 8 : 0)
+            anchors.verticalCenter: parent.verticalCenter
+            leftPadding: 14
+            rightPadding: suffixView.width > 0 ? 6 : 14
+            topPadding: 13
+            bottomPadding: 13
+            implicitHeight: contentHeight + topPadding + bottomPadding
+            LayoutMirroring.enabled: root.technical ? false : MwTheme.rtl
+            horizontalAlignment: TextInput.AlignLeft  // mirrored in right-to-left text
+            font: root.technical ? MwTheme.mono(14) : MwTheme.body(14)
+            color: MwTheme.pal.text
+            selectionColor: Qt.rgba(0x22 / 255, 0xD3 / 255, 0xEE / 255, 0.3)
+            selectedTextColor: MwTheme.pal.text
+            echoMode: root.obscure ? TextInput.Password : TextInput.Normal
+            maximumLength: root.maximumLength
+            focus: root.autofocus
+            inputMethodHints: root.inputMethodHints
+                              | (root.obscure || root.technical ? Qt.ImhNoPredictiveText : 0)
+            placeholderText: root.hint
+            placeholderTextColor: MwTheme.pal.textMuted
+            cursorDelegate: Rectangle {
+                width: 1.5
+                color: "#22D3EE"
+                visible: input.cursorVisible
+            }
+            onTextEdited: root.edited(text)
+            onAccepted: root.submitted(text)
+
+            Text {
+                x: input.leftPadding
+                y: input.topPadding
+                width: input.width - input.leftPadding - input.rightPadding
+                visible: input.text.length === 0 && input.preeditText.length === 0
+                text: input.placeholderText
+                textFormat: Text.PlainText
+                font: MwTheme.body(14)
+                color: input.placeholderTextColor
+                horizontalAlignment: Text.AlignLeft
+                elide: Text.ElideRight
+            }
+            Accessible.name: root.label
+        }
+        Loader {
+            id: suffixView
+            x: MwTheme.rtl ? 8 : frame.width - 8 - width
+            anchors.verticalCenter: parent.verticalCenter
+            sourceComponent: root.suffix
+            width: item ? item.implicitWidth : 0
+        }
+    }
+
+    Text {
+        readonly property string shown: root.errorText.length > 0 ? root.errorText : root.helperText
+        visible: shown.length > 0
+        Layout.fillWidth: true
+        Layout.topMargin: 4
+        Layout.leftMargin: 14
+        Layout.rightMargin: 14
+        text: shown
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        maximumLineCount: 3
+        elide: Text.ElideRight
+        font: MwTheme.body(12)
+        color: root.errorText.length > 0 ? MwTheme.pal.redText
+               : (root.helperColor.a > 0 ? root.helperColor : MwTheme.pal.textMuted)
+    }
+}

@@ -1,0 +1,21 @@
+import QtQuick
+import Marrowin.Ui
+
+// A switch. `interactive: false` (no change handler) takes no taps or keys.
+MwPressable {
+    id: root
+    property bool value: false
+    property bool large: false
+    signal toggledTo(bool value)
+
+    toggled: value
+    minimumWidth: 44
+    minimumHeight: 44
+    onTapped: root.toggledTo(!root.value)
+
+    MwToggleVisual {
+        value: root.value
+        large: root.large
+        states: root.interactionStates
+    }
+}

@@ -1,0 +1,45 @@
+import QtQuick
+import Marrowin.Ui
+
+// A status pill on its tone's tint, with an optional leading dot.
+Rectangle {
+    id: root
+    property string text
+    property string tone: "neutral"
+    property bool dot: false
+    property string size: "md"
+    property bool mono: false
+    readonly property var m: MwKit.chipMetrics(size)
+
+    implicitWidth: m.padH * 2 + (dot ? m.dot + m.gap : 0) + label.implicitWidth
+    implicitHeight: m.padV * 2 + label.implicitHeight
+    radius: 999
+    color: MwTheme.toneTint(tone)
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
+
+    Rectangle {
+        id: dotView
+        visible: root.dot
+        x: root.LayoutMirroring.enabled ? root.width - root.m.padH - width : root.m.padH
+        anchors.verticalCenter: parent.verticalCenter
+        width: root.m.dot
+        height: width
+        radius: width / 2
+        color: MwTheme.toneFill(root.tone)
+    }
+    Text {
+        id: label
+        readonly property real start: root.m.padH + (root.dot ? root.m.dot + root.m.gap : 0)
+        x: root.LayoutMirroring.enabled ? root.width - start - width : start
+        anchors.verticalCenter: parent.verticalCenter
+        width: Math.max(0, root.width - start - root.m.padH)
+        text: root.text
+        textFormat: Text.PlainText
+        font: root.mono ? MwTheme.mono(root.m.fontSize, 500) : MwTheme.body(root.m.fontSize, 500)
+        color: MwTheme.toneText(root.tone)
+        lineHeight: 1.3
+        maximumLineCount: 1
+        elide: Text.ElideRight
+    }
+}

@@ -1,0 +1,17 @@
+import QtQuick
+import Marrowin.Ui
+
+Rectangle {
+    property int number: 1
+    width: 24
+    height: 24
+    radius: 12
+    color: "#22D3EE"
+    Text {
+        anchors.centerIn: parent
+        text: parent.number
+        font: MwTheme.mono(12, 700)
+        color: "#04131A"
+        lineHeight: 1
+    }
+}
