@@ -5,14 +5,16 @@ import Marrowin.Ui
 Column {
     width: 640
     spacing: 16
+    PageTitle { size: 22; text: MwTheme.rtl ? "الأجهزة" : "Devices" }
+    SectionLabel { width: parent.width; text: MwTheme.rtl ? "أجهزتك" : "Your devices"; trailing: "3" }
     MwCard {
         width: parent.width
         Column {
             spacing: 10
-            Text {
+            CardTitle {
+                width: parent.width
                 text: MwTheme.rtl ? "هذا الحاسوب" : "This PC"
-                font: MwTheme.body(15, 600)
-                color: MwTheme.pal.text
+                MwIcon { icon: "more"; size: 18 }
             }
             Row {
                 spacing: 10
@@ -65,5 +67,11 @@ Column {
                 }
             }
         }
+    }
+    TwoColumnGrid {
+        width: parent.width
+        KvTile { key: "A"; value: "fd7a:115c:a1e0::1" }
+        KvTile { key: "B"; value: "100.64.0.9" }
+        KvTile { key: "C"; value: "mesh.example" }
     }
 }

@@ -1,0 +1,14 @@
+import QtQuick
+import Marrowin.Ui
+
+// A page's heading in the display style.
+Text {
+    property real size: 28
+    textFormat: Text.PlainText
+    wrapMode: Text.Wrap
+    font: MwTheme.display(size)
+    lineHeight: MwTheme.displayLineHeight
+    color: MwTheme.pal.text
+    Accessible.role: Accessible.Heading
+    Accessible.name: text
+}
