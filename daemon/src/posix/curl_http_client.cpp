@@ -23,9 +23,12 @@ bool global_init_ok() {
 
 class CurlHttpClient final : public HttpClient {
  public:
-  CurlHttpClient(CURL* handle, HttpClientSettings settings)
-      : handle_(handle), settings_(std::move(settings)) {}
-  ~CurlHttpClient() override { curl_easy_cleanup(handle_); }
+  CurlHttpClient(CURLM* multi, CURL* handle, HttpClientSettings settings)
+      : multi_(multi), handle_(handle), settings_(std::move(settings)) {}
+  ~CurlHttpClient() override {
+    curl_easy_cleanup(handle_);
+    curl_multi_cleanup(multi_);
+  }
   CurlHttpClient(const CurlHttpClient&) = delete;
   CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
@@ -49,9 +52,45 @@ class CurlHttpClient final : public HttpClient {
     return bytes;
   }
 
+  CURLcode perform();
+
+  CURLM* multi_;  // holds the connection cache, so a long poll keeps its connection
   CURL* handle_;
   HttpClientSettings settings_;
 };
+
+// The blocking easy interface wakes every second while a long poll is held;
+// driving the transfer through a multi handle sleeps until curl's own next
+// deadline instead, which keeps an idle daemon's CPU use near zero.
+CURLcode CurlHttpClient::perform() {
+  if (curl_multi_add_handle(multi_, handle_) != CURLM_OK) return CURLE_FAILED_INIT;
+  CURLcode result = CURLE_OK;
+  bool done = false;
+  while (!done) {
+    int running = 0;
+    if (curl_multi_perform(multi_, &running) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+    int queued = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
+      if (msg->msg == CURLMSG_DONE && msg->easy_handle == handle_) {
+        result = msg->data.result;
+        done = true;
+      }
+    }
+    if (done || running == 0) break;
+    long wait_ms = -1;
+    curl_multi_timeout(multi_, &wait_ms);
+    if (wait_ms < 0) wait_ms = 1000;
+    if (curl_multi_poll(multi_, nullptr, 0, static_cast<int>(wait_ms), nullptr) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+  }
+  curl_multi_remove_handle(multi_, handle_);
+  return result;
+}
 
 HttpResult CurlHttpClient::send(const HttpRequest& request) {
   CURL* h = handle_;
@@ -103,7 +142,7 @@ HttpResult CurlHttpClient::send(const HttpRequest& request) {
     curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.method.c_str());
   }
 
-  const CURLcode code = curl_easy_perform(h);
+  const CURLcode code = perform();
   curl_slist_free_all(headers);
   // The handle must not keep pointers into this frame.
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, nullptr);
@@ -134,9 +173,13 @@ HttpResult CurlHttpClient::send(const HttpRequest& request) {
 
 HttpClientOrFailure make_platform_http_client(const HttpClientSettings& settings) {
   if (!global_init_ok()) return HttpFailure{"the HTTP library cannot be initialised"};
-  CURL* handle = curl_easy_init();
-  if (handle == nullptr) return HttpFailure{"the HTTP library cannot create a client"};
-  return std::unique_ptr<HttpClient>(new CurlHttpClient(handle, settings));
+  CURLM* multi = curl_multi_init();
+  CURL* handle = multi != nullptr ? curl_easy_init() : nullptr;
+  if (handle == nullptr) {
+    if (multi != nullptr) curl_multi_cleanup(multi);
+    return HttpFailure{"the HTTP library cannot create a client"};
+  }
+  return std::unique_ptr<HttpClient>(new CurlHttpClient(multi, handle, settings));
 }
 
 }  // namespace marrowind
