@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
   long baseline = 0;
   long peak = 0;
   int phase = 0;
+  std::size_t total_polls = 0;
   auto next_report = start;
   while (std::chrono::steady_clock::now() < until) {
     switch (phase++ % 4) {
@@ -117,7 +118,10 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
       next_report += 60s;
     }
-    if (api->polls().size() > 200000) api->clearPolls();  // the fake's own journal
+    // The fake's journals would grow without end; only the daemon is measured.
+    total_polls += api->polls().size();
+    api->clearPolls();
+    server->clearJournal();
   }
   shared->request_stop();
   poller.join();

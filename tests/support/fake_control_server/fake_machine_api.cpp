@@ -175,6 +175,7 @@ int FakeMachineApi::maxOpenPolls() const {
 void FakeMachineApi::clearPolls() {
   std::lock_guard lock(mutex_);
   polls_.clear();
+  ++pollEpoch_;
   maxOpen_ = open_;
 }
 
@@ -286,6 +287,7 @@ Answer FakeMachineApi::handleNetmap(const Call& call) {
   rec.user_agent = call.request.header("User-Agent").value_or("");
 
   std::size_t index = 0;
+  std::uint64_t epoch = 0;
   std::optional<Answer> fault;
   std::chrono::milliseconds hold{0};
   std::uint64_t seenChanges = 0;
@@ -295,6 +297,7 @@ Answer FakeMachineApi::handleNetmap(const Call& call) {
     maxOpen_ = std::max(maxOpen_, open_);
     rec.open_at_arrival = open_;
     index = polls_.size();
+    epoch = pollEpoch_;
     polls_.push_back(rec);
     if (!faults_.empty()) {
       fault = faults_.front().first;
@@ -308,8 +311,10 @@ Answer FakeMachineApi::handleNetmap(const Call& call) {
   auto finish = [&](Answer a) {
     std::lock_guard lock(mutex_);
     --open_;
-    polls_[index].answered = Clock::now();
-    polls_[index].status = a.status;
+    if (epoch == pollEpoch_) {  // the journal was not cleared meanwhile
+      polls_[index].answered = Clock::now();
+      polls_[index].status = a.status;
+    }
     return a;
   };
   if (fault) return finish(*fault);

@@ -128,6 +128,7 @@ class FakeMachineApi {
   std::size_t peers_ = 0;
   bool bareUnauthorized_ = false;
   bool omitSelf_ = false;
+  std::uint64_t pollEpoch_ = 0;
   int open_ = 0;
   int maxOpen_ = 0;
   int nextId_ = 1;
