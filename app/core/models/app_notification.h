@@ -71,6 +71,8 @@ class AppNotification {
 class NotificationsResult {
  public:
   NotificationsResult() = default;
+  NotificationsResult(QList<AppNotification> notifications, qint64 unread)
+      : notifications_(std::move(notifications)), unread_(unread) {}
   static NotificationsResult fromJson(const nlohmann::json& json);
 
   const QList<AppNotification>& notifications() const { return notifications_; }

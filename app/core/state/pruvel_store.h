@@ -1,0 +1,245 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <coroutine>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/data/api_exception.h"
+#include "core/data/pruvel_repository.h"
+#include "core/local/local_node.h"
+#include "core/models/app_notification.h"
+#include "core/models/auth_key.h"
+#include "core/models/create_shares.h"
+#include "core/models/device.h"
+#include "core/models/device_detail.h"
+#include "core/models/device_patch.h"
+#include "core/models/dns_config.h"
+#include "core/models/dns_state.h"
+#include "core/models/dns_suggestion.h"
+#include "core/models/exit_nodes.h"
+#include "core/models/friend.h"
+#include "core/models/friend_request.h"
+#include "core/models/game_profile.h"
+#include "core/models/port_rule.h"
+#include "core/models/room.h"
+#include "core/models/share.h"
+#include "core/models/share_bundle.h"
+#include "core/models/user.h"
+#include "core/state/settings_store.h"
+
+// The signed-in session's copy of the server's data for this user, and the
+// one source every screen reads. Everything runs on the UI thread. `changed`
+// fires synchronously and never after `dispose`.
+class PruvelStore : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
+  Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
+  Q_PROPERTY(bool hasError READ hasError NOTIFY changed)
+  Q_PROPERTY(QString lastErrorCode READ lastErrorCode NOTIFY changed)
+  Q_PROPERTY(QString lastErrorMessage READ lastErrorMessage NOTIFY changed)
+  Q_PROPERTY(QString thisDeviceId READ thisDeviceIdText NOTIFY changed)
+  Q_PROPERTY(int onlineDeviceCount READ onlineDeviceCount NOTIFY changed)
+  Q_PROPERTY(int relayDeviceCount READ relayDeviceCount NOTIFY changed)
+  Q_PROPERTY(int friendsOnline READ friendsOnline NOTIFY changed)
+  Q_PROPERTY(int unreadNotifications READ unreadNotifications NOTIFY changed)
+
+ public:
+  // Reads this PC's host name; none when it has none.
+  using HostnameSource = std::function<std::optional<QString>()>;
+
+  PruvelStore(std::unique_ptr<LocalNode> local, std::chrono::milliseconds pollInterval,
+              std::shared_ptr<PruvelRepository> repository, QString serverKey,
+              SettingsStore settings, HostnameSource hostname = {}, QObject* parent = nullptr);
+  ~PruvelStore() override;
+
+  PruvelRepository& repository() const { return *repository_; }
+  LocalNode& local() const { return *local_; }
+  const QString& serverKey() const { return serverKey_; }
+  std::chrono::milliseconds pollInterval() const { return pollInterval_; }
+  const SettingsStore& settings() const { return settings_; }
+
+  const std::optional<User>& me() const { return me_; }
+  const QList<Device>& devices() const { return devices_; }
+  const QList<Friend>& friends() const { return friends_; }
+  const FriendRequests& friendRequests() const { return friendRequests_; }
+  const QList<Share>& outgoingShares() const { return outgoingShares_; }
+  const QList<Share>& incomingShares() const { return incomingShares_; }
+  const QList<ShareBundle>& pendingBundles() const { return pendingBundles_; }
+  const ExitNodes& exitNodes() const { return exitNodes_; }
+  const QList<GameProfile>& games() const { return games_; }
+  const Rooms& rooms() const { return rooms_; }
+  const std::optional<DnsState>& dns() const { return dns_; }
+  const QList<DnsSuggestion>& dnsSuggestions() const { return dnsSuggestions_; }
+  const NotificationsResult& notifications() const { return notifications_; }
+  bool loaded() const { return loaded_; }
+  bool refreshing() const { return refreshing_; }
+  const std::optional<ApiException>& lastError() const { return lastError_; }
+  const std::optional<QString>& chosenThisDeviceId() const { return chosenThisDeviceId_; }
+  const std::optional<QString>& thisDeviceId() const { return thisDeviceId_; }
+  bool started() const { return started_; }
+  bool disposed() const { return disposed_; }
+
+  std::optional<Device> thisDevice() const { return deviceById(thisDeviceId_); }
+  std::optional<Device> deviceById(const std::optional<QString>& id) const;
+  std::optional<Friend> friendById(const QString& userId) const;
+  std::optional<DeviceDetail> detail(const QString& id) const;
+  std::optional<QList<GameProfile>> commonGamesCached(const QString& userId) const;
+  QList<Device> sortedDevices() const;
+  int onlineDeviceCount() const;
+  int relayDeviceCount() const;
+  int friendsOnline() const;
+  std::optional<Room> activeRoom() const;
+  std::optional<QString> hostname() const;
+
+  // Loads one device's detail and keeps it cached; failures reach the caller.
+  QCoro::Task<DeviceDetail> loadDetail(QString id);
+  QCoro::Task<QList<GameProfile>> commonGames(QString userId);
+
+  // The signed-in root's layout report; the first one starts the store.
+  void setDesktopLayout(bool desktop);
+  // Completes after the first refresh; then polls every `pollInterval`.
+  QCoro::Task<> start();
+  // Never fails. While one runs, every call shares one follow-up run.
+  QCoro::Task<> refresh();
+  void dispose();
+
+  QCoro::Task<> updateDevice(QString id, DevicePatch patch);
+  QCoro::Task<> removeDevice(QString id);
+  QCoro::Task<> updateDisplayName(QString displayName);
+  QCoro::Task<> setMe(User user);
+  QCoro::Task<> disconnectGoogle();
+  // In order, each awaited; the first failure stops there without a refresh.
+  QCoro::Task<> revokeShares(QStringList ids);
+  QCoro::Task<ShareBundle> sendShares(CreateShares request);
+  QCoro::Task<> acceptBundle(QString id);
+  QCoro::Task<> declineBundle(QString id);
+  QCoro::Task<FriendRequest> sendFriendRequest(QString usernameOrEmail);
+  QCoro::Task<> acceptFriendRequest(QString id);
+  QCoro::Task<> declineFriendRequest(QString id);
+  QCoro::Task<> removeFriend(QString userId);
+  QCoro::Task<Room> createRoom(QString name, QString gameId, QString hostDeviceId,
+                               std::optional<QString> customGame,
+                               std::optional<QList<PortRule>> customPorts, bool lanEmulation,
+                               QStringList inviteUserIds);
+  QCoro::Task<> inviteToRoom(QString roomId, QStringList userIds);
+  // Fails with "this_device_unknown" before sending anything while this
+  // device is not known.
+  QCoro::Task<> joinRoom(QString roomId);
+  QCoro::Task<> leaveRoom(QString roomId);
+  QCoro::Task<> closeRoom(QString roomId);
+  QCoro::Task<> setRoomHost(QString roomId, QString deviceId);
+  QCoro::Task<> setReady(QString roomId, bool ready);
+  QCoro::Task<> setDns(DnsConfig config);
+  QCoro::Task<> restoreDns();
+  QCoro::Task<> applyDnsSuggestion(QString id);
+  QCoro::Task<> dismissDnsSuggestion(QString id);
+  QCoro::Task<DnsSuggestion> shareDns(QString recipientId);
+  QCoro::Task<AuthKey> createAuthKey();
+  // The local copy changes first and stays when the call fails.
+  QCoro::Task<> markRead(QString id);
+  QCoro::Task<> markAllRead();
+  // None: detect this device from the host name again.
+  QCoro::Task<> chooseThisDevice(std::optional<QString> deviceId);
+
+ Q_SIGNALS:
+  void changed();
+
+ private:
+  // One refresh run as its callers see it; completes once, wakes everyone.
+  class Run {
+   public:
+    bool done() const { return done_; }
+    void finish();
+    auto wait() {
+      struct Awaiter {
+        Run* run;
+        bool await_ready() const noexcept { return run->done_; }
+        void await_suspend(std::coroutine_handle<> h) { run->waiters_.push_back(h); }
+        void await_resume() const noexcept {}
+      };
+      return Awaiter{this};
+    }
+
+   private:
+    bool done_ = false;
+    std::vector<std::coroutine_handle<>> waiters_;
+  };
+
+  // Tells a resumed coroutine whether the store still exists.
+  using Alive = std::weak_ptr<bool>;
+
+  bool hasError() const { return lastError_.has_value(); }
+  QString lastErrorCode() const { return lastError_ ? lastError_->code() : QString(); }
+  QString lastErrorMessage() const { return lastError_ ? lastError_->message() : QString(); }
+  QString thisDeviceIdText() const { return thisDeviceId_.value_or(QString()); }
+  int unreadNotifications() const { return static_cast<int>(notifications_.unread()); }
+
+  void notify();
+  void startRun(std::shared_ptr<Run> run);
+  QCoro::Task<> runRefresh(std::shared_ptr<Run> run);
+  QCoro::Task<> refreshOnce();
+  QCoro::Task<> resolveThisDevice();
+  std::optional<QString> resolve() const;
+  void attachLocal();
+  void fail(const ApiException& error);
+  void storeDetail(const QString& id, DeviceDetail detail);
+  void dropDetail(const QString& id);
+  // Static: the store may be gone by the time an action's call returns.
+  static QCoro::Task<> refreshAfter(Alive alive, PruvelStore* self);
+
+  // One load of a refresh: stores the answer as it arrives, or records the
+  // failure and leaves the field as it was. True when it was stored.
+  template <typename T, typename Apply>
+  QCoro::Task<bool> load(QCoro::Task<T> request, Apply apply);
+  QCoro::Task<> loadCachedDetail(QString id, std::optional<QString> viewFrom);
+
+  std::unique_ptr<LocalNode> local_;
+  std::chrono::milliseconds pollInterval_;
+  std::shared_ptr<PruvelRepository> repository_;
+  QString serverKey_;
+  SettingsStore settings_;
+  HostnameSource hostname_;
+
+  std::optional<User> me_;
+  QList<Device> devices_;
+  QList<Friend> friends_;
+  FriendRequests friendRequests_;
+  QList<Share> outgoingShares_;
+  QList<Share> incomingShares_;
+  QList<ShareBundle> pendingBundles_;
+  ExitNodes exitNodes_;
+  QList<GameProfile> games_;
+  Rooms rooms_;
+  std::optional<DnsState> dns_;
+  QList<DnsSuggestion> dnsSuggestions_;
+  NotificationsResult notifications_;
+  bool loaded_ = false;
+  bool refreshing_ = false;
+  std::optional<ApiException> lastError_;
+  std::optional<QString> chosenThisDeviceId_;
+  std::optional<QString> thisDeviceId_;
+  bool desktopLayout_ = true;
+  bool resolved_ = false;
+  bool started_ = false;
+  bool disposed_ = false;
+  // Insertion order is the order a refresh reloads them in.
+  QStringList detailOrder_;
+  QHash<QString, DeviceDetail> details_;
+  QHash<QString, QList<GameProfile>> commonGames_;
+  QTimer* timer_ = nullptr;
+  std::shared_ptr<Run> running_;
+  std::shared_ptr<Run> queued_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
