@@ -7,15 +7,15 @@ Rectangle {
     id: ring
     property Item target
     property int states: 0  // a pressable's interactionStates
-    readonly property var spec: MwKit.focusRing(states)
+    readonly property var ring: MwKit.focusRing(states)
 
-    visible: spec.visible && target !== null
-    x: target ? target.x - spec.spread : 0
-    y: target ? target.y - spec.spread : 0
-    width: target ? target.width + 2 * spec.spread : 0
-    height: target ? target.height + 2 * spec.spread : 0
-    radius: target && target.radius !== undefined ? target.radius + spec.spread : spec.spread
+    visible: ring.visible && target !== null
+    x: target ? target.x - ring.spread : 0
+    y: target ? target.y - ring.spread : 0
+    width: target ? target.width + 2 * ring.spread : 0
+    height: target ? target.height + 2 * ring.spread : 0
+    radius: target && target.radius !== undefined ? target.radius + ring.spread : ring.spread
     color: "transparent"
-    border.width: spec.spread
-    border.color: spec.color
+    border.width: ring.spread
+    border.color: ring.color
 }
