@@ -7,7 +7,7 @@ cd "$root"
 
 cmake --preset windows-cross >/dev/null
 targets=(marrowin_secure_storage_tests)
-cmake --build --preset windows-cross -j "$(nproc)" --target "${targets[@]}"
+cmake --build --preset windows-cross -j "$(nproc)" --target "${targets[@]}" marrowind
 
 export WINEPREFIX="$root/build/windows-cross/wineprefix"
 export WINEDEBUG=-all
@@ -19,6 +19,20 @@ timeout 300 "$wine" wineboot --init >/dev/null 2>&1 || true
 timeout 120 "$wine" winecfg -v win10 >/dev/null 2>&1 || true
 
 status=0
+daemon="$(find build/windows-cross -name marrowind.exe -path '*daemon*' | head -n 1)"
+echo "windows: marrowind.exe version and help under Wine"
+version="$(timeout 60 "$wine" "$daemon" version)" || status=1
+if [ "$version" != "marrowind 0.1.0" ]; then
+  echo "windows: unexpected version text: $version" >&2
+  status=1
+fi
+# The help text is 821 bytes and a line feed, written byte for byte.
+help_bytes="$(timeout 60 "$wine" "$daemon" help | wc -c)" || status=1
+help_first="$(timeout 60 "$wine" "$daemon" help | head -n 1)" || status=1
+if [ "$help_bytes" != 822 ] || [ "$help_first" != "marrowind: Marrowin node daemon" ]; then
+  echo "windows: unexpected help text ($help_bytes bytes, first line: $help_first)" >&2
+  status=1
+fi
 for t in "${targets[@]}"; do
   exe="$(find build/windows-cross -name "$t.exe" | head -n 1)"
   echo "windows: $t under Wine"

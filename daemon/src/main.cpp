@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli.h"
+#include "system_info.h"
 
 int main(int argc, char** argv) {
 #ifdef SIGPIPE
@@ -13,9 +14,8 @@ int main(int argc, char** argv) {
 #endif
   int status = 1;
   try {
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    status = marrowind::cli_main(args);
+    marrowind::platform::prepare_standard_streams();
+    status = marrowind::cli_main(marrowind::platform::command_line_arguments(argc, argv));
   } catch (...) {
     std::fputs("marrowind: internal error\n", stderr);
   }

@@ -10,6 +10,14 @@
 
 namespace marrowind::platform {
 
+// The process's arguments after the program's own path, as UTF-8 text
+// (on Windows read from the UTF-16 command line, not the code page).
+std::vector<std::string> command_line_arguments(int argc, char** argv);
+
+// Makes standard output and error carry the program's UTF-8 bytes
+// unchanged (a Windows console shows them as the same characters).
+void prepare_standard_streams();
+
 // nullopt when the variable is not set.
 std::optional<std::string> env_var(const char* name);
 

@@ -1,0 +1,319 @@
+// The local API on a named pipe: a protected DACL on every instance, the
+// first instance claims the name, remote clients are refused by the pipe
+// itself, and callers are identified by impersonating them.
+
+#include <sddl.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "caller_identity.h"
+#include "pipe_server.h"
+#include "win/win_text.h"
+
+namespace marrowind {
+namespace {
+
+// Generic all to SYSTEM, Administrators and the owner; interactive users
+// get read and write of data, attributes and extended attributes, read
+// control and synchronize, but not FILE_APPEND_DATA, which on a pipe is
+// the right to create an instance.
+constexpr const wchar_t* kPipeSddl = L"D:P(A;;GA;;;SY)(A;;GA;;;BA)(A;;GA;;;OW)(A;;0x0012019b;;;IU)";
+constexpr DWORD kBufferSize = 65536;
+constexpr DWORD kBusyWaitMs = 5000;
+
+class Event {
+ public:
+  Event() : h_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+  ~Event() {
+    if (h_ != nullptr) CloseHandle(h_);
+  }
+  Event(const Event&) = delete;
+  Event& operator=(const Event&) = delete;
+  HANDLE get() const { return h_; }
+
+ private:
+  HANDLE h_;
+};
+
+DWORD remaining_ms(Deadline deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now());
+  if (left.count() <= 0) return 0;
+  return static_cast<DWORD>(std::min<long long>(left.count(), INFINITE - 1));
+}
+
+// Waits for an overlapped call that was started; on time-out the call is
+// cancelled and has ended before this returns, so `ov` may go away.
+Result<DWORD> finish(HANDLE h, OVERLAPPED& ov, BOOL started, DWORD wait_ms) {
+  if (!started && GetLastError() != ERROR_IO_PENDING) return last_os_error();
+  DWORD done = 0;
+  if (WaitForSingleObject(ov.hEvent, wait_ms) != WAIT_OBJECT_0) {
+    CancelIoEx(h, &ov);
+    if (GetOverlappedResult(h, &ov, &done, TRUE)) return done;  // finished meanwhile
+    return os_error(WAIT_TIMEOUT);
+  }
+  if (!GetOverlappedResult(h, &ov, &done, FALSE)) return last_os_error();
+  return done;
+}
+
+std::wstring wide_pipe_name(RunMode mode) {
+  return win::wide(pipe_name(mode));
+}
+
+Result<HANDLE> create_pipe_instance(const std::wstring& name, bool first) {
+  PSECURITY_DESCRIPTOR sd = nullptr;
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(kPipeSddl, SDDL_REVISION_1, &sd,
+                                                            nullptr))
+    return last_os_error();
+  SECURITY_ATTRIBUTES sa{sizeof sa, sd, FALSE};
+  const DWORD open_mode =
+      PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0);
+  const HANDLE h =
+      CreateNamedPipeW(name.c_str(), open_mode,
+                       PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
+                       PIPE_UNLIMITED_INSTANCES, kBufferSize, kBufferSize, 0, &sa);
+  const DWORD err = GetLastError();
+  LocalFree(sd);
+  if (h == INVALID_HANDLE_VALUE) return os_error(static_cast<int>(err));
+  return h;
+}
+
+class Win32CallerSteps final : public CallerTokenSteps {
+ public:
+  explicit Win32CallerSteps(HANDLE pipe) : pipe_(pipe) {}
+
+  Result<void> impersonate_client() override {
+    if (!ImpersonateNamedPipeClient(pipe_)) return last_os_error();
+    return {};
+  }
+  Result<void> open_thread_token() override {
+    if (!OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, TRUE, &token_)) {
+      token_ = nullptr;
+      return last_os_error();
+    }
+    return {};
+  }
+  bool revert_to_self() override { return RevertToSelf() != 0; }
+  Result<std::string> user_sid_text() override {
+    DWORD size = 0;
+    GetTokenInformation(token_, TokenUser, nullptr, 0, &size);
+    if (size == 0) return last_os_error();
+    user_.assign(size, 0);
+    if (!GetTokenInformation(token_, TokenUser, user_.data(), size, &size)) return last_os_error();
+    wchar_t* text = nullptr;
+    if (!ConvertSidToStringSidW(user_sid(), &text)) return last_os_error();
+    std::string sid = win::narrow(text);
+    LocalFree(text);
+    return sid;
+  }
+  std::optional<std::string> account_name() override {
+    wchar_t name[256] = {};
+    wchar_t domain[256] = {};
+    DWORD name_size = 256;
+    DWORD domain_size = 256;
+    SID_NAME_USE use{};
+    if (!LookupAccountSidW(nullptr, user_sid(), name, &name_size, domain, &domain_size, &use))
+      return std::nullopt;
+    return win::narrow(domain) + "\\" + win::narrow(name);
+  }
+  bool is_administrator() override {
+    alignas(SID) BYTE sid[68] = {};  // SECURITY_MAX_SID_SIZE
+    DWORD size = sizeof sid;
+    if (!CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, sid, &size)) return false;
+    BOOL member = FALSE;
+    return CheckTokenMembership(token_, sid, &member) && member;
+  }
+  void close_token() override {
+    if (token_ != nullptr) CloseHandle(token_);
+    token_ = nullptr;
+  }
+  [[noreturn]] void end_process() override {
+    TerminateProcess(GetCurrentProcess(), 1);
+    std::_Exit(1);
+  }
+
+ private:
+  PSID user_sid() { return reinterpret_cast<TOKEN_USER*>(user_.data())->User.Sid; }
+
+  HANDLE pipe_;
+  HANDLE token_ = nullptr;
+  std::vector<BYTE> user_;
+};
+
+class PipeHandleConnection final : public PipeConnection {
+ public:
+  PipeHandleConnection(HANDLE pipe, bool server) : pipe_(pipe), server_(server) {}
+  ~PipeHandleConnection() override { close(); }
+
+  Result<std::size_t> read(char* buffer, std::size_t size, Deadline deadline) override {
+    OVERLAPPED ov{};
+    ov.hEvent = event_.get();
+    ResetEvent(ov.hEvent);
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, kBufferSize));
+    auto n =
+        finish(pipe_, ov, ReadFile(pipe_, buffer, chunk, nullptr, &ov), remaining_ms(deadline));
+    if (!n) {
+      // The other end closed its handle: the end of the data.
+      if (n.error().code == ERROR_BROKEN_PIPE || n.error().code == ERROR_PIPE_NOT_CONNECTED)
+        return std::size_t{0};
+      return fail(std::move(n).error());
+    }
+    return static_cast<std::size_t>(n.value());
+  }
+
+  Result<std::size_t> write(const char* data, std::size_t size) override {
+    OVERLAPPED ov{};
+    ov.hEvent = event_.get();
+    ResetEvent(ov.hEvent);
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, kBufferSize));
+    auto n = finish(pipe_, ov, WriteFile(pipe_, data, chunk, nullptr, &ov), INFINITE);
+    if (!n) return fail(std::move(n).error());
+    return static_cast<std::size_t>(n.value());
+  }
+
+  Result<Caller> identify_caller() override {
+    Win32CallerSteps steps(pipe_);
+    return identify_with(steps);
+  }
+
+  void close() override {
+    if (pipe_ == INVALID_HANDLE_VALUE) return;
+    if (server_) {
+      // Waits until the client has read the reply; disconnecting first
+      // would throw it away.
+      FlushFileBuffers(pipe_);
+      DisconnectNamedPipe(pipe_);
+    }
+    CloseHandle(pipe_);
+    pipe_ = INVALID_HANDLE_VALUE;
+  }
+
+ private:
+  HANDLE pipe_;
+  bool server_;
+  Event event_;
+};
+
+class NamedPipeServer final : public PipeServer {
+ public:
+  NamedPipeServer(std::wstring name, HANDLE first) : name_(std::move(name)), listening_(first) {}
+  ~NamedPipeServer() override {
+    if (listening_ != INVALID_HANDLE_VALUE) CloseHandle(listening_);
+  }
+
+  Result<std::unique_ptr<PipeConnection>> wait_for_client() override {
+    const HANDLE instance = listening_;
+    listening_ = INVALID_HANDLE_VALUE;
+    if (instance == INVALID_HANDLE_VALUE) return os_error(ERROR_INVALID_HANDLE);
+    OVERLAPPED ov{};
+    ov.hEvent = event_.get();
+    ResetEvent(ov.hEvent);
+    Result<void> connected;
+    if (!ConnectNamedPipe(instance, &ov)) {
+      const DWORD err = GetLastError();
+      if (err == ERROR_IO_PENDING) {
+        DWORD ignored = 0;
+        WaitForSingleObject(ov.hEvent, INFINITE);
+        if (!GetOverlappedResult(instance, &ov, &ignored, FALSE)) connected = last_os_error();
+      } else if (err != ERROR_PIPE_CONNECTED) {
+        // ERROR_PIPE_CONNECTED: the client came between creation and wait.
+        connected = os_error(static_cast<int>(err));
+      }
+    }
+    if (!connected) {
+      CloseHandle(instance);
+      return fail(connected.error());
+    }
+    return std::unique_ptr<PipeConnection>(new PipeHandleConnection(instance, true));
+  }
+
+  Result<void> create_next_instance() override {
+    auto h = create_pipe_instance(name_, false);
+    if (!h) return fail(h.error());
+    listening_ = h.value();
+    return {};
+  }
+
+ private:
+  std::wstring name_;
+  HANDLE listening_;
+  Event event_;
+};
+
+// The user SID of a token, for comparing two of them.
+std::vector<BYTE> token_user(HANDLE token) {
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::vector<BYTE> buffer(size, 0);
+  if (size == 0 || !GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) return {};
+  return buffer;
+}
+
+// The development pipe has no protected name: anyone could serve it. The
+// client talks only to a server that runs as its own user.
+Result<void> check_dev_server(HANDLE pipe) {
+  ULONG pid = 0;
+  if (!GetNamedPipeServerProcessId(pipe, &pid)) return last_os_error();
+  const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  if (process == nullptr) return last_os_error();
+  HANDLE server_token = nullptr;
+  HANDLE own_token = nullptr;
+  const bool opened = OpenProcessToken(process, TOKEN_QUERY, &server_token) &&
+                      OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &own_token);
+  const OsError open_error = opened ? OsError{} : last_os_error();
+  bool same = false;
+  if (opened) {
+    auto theirs = token_user(server_token);
+    auto ours = token_user(own_token);
+    same = !theirs.empty() && !ours.empty() &&
+           EqualSid(reinterpret_cast<TOKEN_USER*>(theirs.data())->User.Sid,
+                    reinterpret_cast<TOKEN_USER*>(ours.data())->User.Sid);
+  }
+  if (server_token != nullptr) CloseHandle(server_token);
+  if (own_token != nullptr) CloseHandle(own_token);
+  CloseHandle(process);
+  if (!opened) return fail(open_error);
+  if (!same) return os_error(ERROR_ACCESS_DENIED);
+  return {};
+}
+
+}  // namespace
+
+std::string pipe_name(RunMode mode) {
+  return mode == RunMode::Dev ? "\\\\.\\pipe\\marrowind-dev"
+                              : "\\\\.\\pipe\\ProtectedPrefix\\Administrators\\Marrowin\\marrowind";
+}
+
+Result<std::unique_ptr<PipeServer>> open_pipe_server(RunMode mode) {
+  const std::wstring name = wide_pipe_name(mode);
+  // A second daemon fails here: the first instance of a name must be new.
+  auto first = create_pipe_instance(name, true);
+  if (!first) return fail(first.error());
+  return std::unique_ptr<PipeServer>(new NamedPipeServer(name, first.value()));
+}
+
+Result<std::unique_ptr<PipeConnection>> connect_pipe(RunMode mode) {
+  const std::wstring name = wide_pipe_name(mode);
+  for (;;) {
+    // GENERIC_WRITE would ask for FILE_APPEND_DATA, which users are not
+    // granted; identification only, so the daemon learns who calls but
+    // cannot act as the caller.
+    const HANDLE h = CreateFileW(
+        name.c_str(), GENERIC_READ | FILE_WRITE_DATA, 0, nullptr, OPEN_EXISTING,
+        FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+      auto connection = std::make_unique<PipeHandleConnection>(h, false);
+      if (mode == RunMode::Dev)
+        if (auto checked = check_dev_server(h); !checked) return fail(checked.error());
+      return std::unique_ptr<PipeConnection>(std::move(connection));
+    }
+    const OsError e = last_os_error();
+    if (e.code != ERROR_PIPE_BUSY) return fail(e);
+    if (!WaitNamedPipeW(name.c_str(), kBusyWaitMs)) return last_os_error();
+  }
+}
+
+}  // namespace marrowind
