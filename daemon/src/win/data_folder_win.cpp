@@ -1,7 +1,8 @@
+#include <windows.h>
+
 #include <accctrl.h>
 #include <aclapi.h>
 #include <sddl.h>
-#include <windows.h>
 
 #include "data_folder.h"
 #include "data_folder_steps.h"

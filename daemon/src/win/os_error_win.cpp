@@ -1,3 +1,4 @@
+
 #include <windows.h>
 
 #include "os_error.h"

@@ -2,8 +2,9 @@
 // first instance claims the name, remote clients are refused by the pipe
 // itself, and callers are identified by impersonating them.
 
-#include <sddl.h>
 #include <windows.h>
+
+#include <sddl.h>
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,9 +1,10 @@
+#include <windows.h>
+
 #include <fcntl.h>
 #include <io.h>
 #include <knownfolders.h>
 #include <shellapi.h>
 #include <shlobj.h>
-#include <windows.h>
 #include <wtsapi32.h>
 
 #include <cstdio>
