@@ -48,6 +48,9 @@ TEST_F(DevDaemon, ServesTheLocalApiAndRefusesASecondDaemon) {
             std::string::npos);
 
   EXPECT_EQ(talk_to(socket, "{\"cmd\":\"status\"}\n"), fresh_reply("dev", true));
+  // A daemon that has not talked to a server has not loaded the HTTP library.
+  EXPECT_EQ(read_text("/proc/" + std::to_string(daemon.pid()) + "/maps").find("libcurl"),
+            std::string::npos);
   // Two lines in one write are one status request; the down is discarded.
   EXPECT_EQ(talk_to(socket, "{\"cmd\":\"status\"}\n{\"cmd\":\"down\"}\n"),
             fresh_reply("dev", true));

@@ -38,6 +38,7 @@ class Running {
   bool wait_for_stderr(const std::string& text,
                        std::chrono::milliseconds timeout = std::chrono::seconds(10));
   bool alive();
+  pid_t pid() const { return pid_; }
   const std::string& err() const { return err_; }
 
  private:

@@ -1,10 +1,8 @@
-#include <curl/curl.h>
-
 #include <cstdlib>
-#include <mutex>
 #include <string>
 
 #include "../http_client.h"
+#include "curl_library.h"
 
 namespace marrowind {
 namespace {
@@ -14,20 +12,15 @@ std::string env_or_empty(const char* name) {
   return value == nullptr ? std::string() : std::string(value);
 }
 
-bool global_init_ok() {
-  static std::once_flag once;
-  static CURLcode result = CURLE_OK;
-  std::call_once(once, [] { result = curl_global_init(CURL_GLOBAL_DEFAULT); });
-  return result == CURLE_OK;
-}
-
+// libcurl is loaded on the first request, not when the client is made: the
+// poll thread makes its client at start, and a daemon that is not signed in
+// never needs the library at all.
 class CurlHttpClient final : public HttpClient {
  public:
-  CurlHttpClient(CURLM* multi, CURL* handle, HttpClientSettings settings)
-      : multi_(multi), handle_(handle), settings_(std::move(settings)) {}
+  explicit CurlHttpClient(HttpClientSettings settings) : settings_(std::move(settings)) {}
   ~CurlHttpClient() override {
-    curl_easy_cleanup(handle_);
-    curl_multi_cleanup(multi_);
+    if (handle_ != nullptr) curl_->easy_cleanup(handle_);
+    if (multi_ != nullptr) curl_->multi_cleanup(multi_);
   }
   CurlHttpClient(const CurlHttpClient&) = delete;
   CurlHttpClient& operator=(const CurlHttpClient&) = delete;
@@ -52,28 +45,49 @@ class CurlHttpClient final : public HttpClient {
     return bytes;
   }
 
+  // Loads the library and makes the handles once; the failure text otherwise.
+  bool ready(std::string& error);
   CURLcode perform();
 
-  CURLM* multi_;  // holds the connection cache, so a long poll keeps its connection
-  CURL* handle_;
+  template <typename T>
+  void set(CURLoption option, T value) {
+    curl_->easy_setopt(handle_, option, value);
+  }
+
+  const CurlLibrary* curl_ = nullptr;
+  CURLM* multi_ = nullptr;  // holds the connection cache, so a long poll keeps its connection
+  CURL* handle_ = nullptr;
   HttpClientSettings settings_;
 };
+
+bool CurlHttpClient::ready(std::string& error) {
+  if (handle_ != nullptr) return true;
+  if (curl_ == nullptr) curl_ = shared_curl_library(error);
+  if (curl_ == nullptr) return false;
+  if (multi_ == nullptr) multi_ = curl_->multi_init();
+  if (multi_ != nullptr) handle_ = curl_->easy_init();
+  if (handle_ == nullptr) {
+    error = "the HTTP library cannot create a client";
+    return false;
+  }
+  return true;
+}
 
 // The blocking easy interface wakes every second while a long poll is held;
 // driving the transfer through a multi handle sleeps until curl's own next
 // deadline instead, which keeps an idle daemon's CPU use near zero.
 CURLcode CurlHttpClient::perform() {
-  if (curl_multi_add_handle(multi_, handle_) != CURLM_OK) return CURLE_FAILED_INIT;
+  if (curl_->multi_add_handle(multi_, handle_) != CURLM_OK) return CURLE_FAILED_INIT;
   CURLcode result = CURLE_OK;
   bool done = false;
   while (!done) {
     int running = 0;
-    if (curl_multi_perform(multi_, &running) != CURLM_OK) {
+    if (curl_->multi_perform(multi_, &running) != CURLM_OK) {
       result = CURLE_FAILED_INIT;
       break;
     }
     int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
+    while (CURLMsg* msg = curl_->multi_info_read(multi_, &queued)) {
       if (msg->msg == CURLMSG_DONE && msg->easy_handle == handle_) {
         result = msg->data.result;
         done = true;
@@ -81,71 +95,72 @@ CURLcode CurlHttpClient::perform() {
     }
     if (done || running == 0) break;
     long wait_ms = -1;
-    curl_multi_timeout(multi_, &wait_ms);
+    curl_->multi_timeout(multi_, &wait_ms);
     if (wait_ms < 0) wait_ms = 1000;
-    if (curl_multi_poll(multi_, nullptr, 0, static_cast<int>(wait_ms), nullptr) != CURLM_OK) {
+    if (curl_->multi_poll(multi_, nullptr, 0, static_cast<int>(wait_ms), nullptr) != CURLM_OK) {
       result = CURLE_FAILED_INIT;
       break;
     }
   }
-  curl_multi_remove_handle(multi_, handle_);
+  curl_->multi_remove_handle(multi_, handle_);
   return result;
 }
 
 HttpResult CurlHttpClient::send(const HttpRequest& request) {
+  std::string unusable;
+  if (!ready(unusable)) return HttpFailure{unusable};
   CURL* h = handle_;
   // Options that belong to one request are reset each time; the handle keeps
   // its connection cache, so a long poll reuses its connection.
-  curl_easy_reset(h);
+  curl_->easy_reset(h);
 
   char error_text[CURL_ERROR_SIZE] = {0};
   Sink sink;
   sink.limit = settings_.max_body_bytes;
 
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_text);
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-  curl_easy_setopt(h, CURLOPT_USERAGENT, settings_.user_agent.c_str());
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS,
-                   static_cast<long>(settings_.connect_timeout.count()));
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.request_timeout.count()));
-  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings_.max_body_bytes));
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CurlHttpClient::on_body);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+  set(CURLOPT_ERRORBUFFER, error_text);
+  set(CURLOPT_NOSIGNAL, 1L);
+  set(CURLOPT_URL, request.url.c_str());
+  set(CURLOPT_PROTOCOLS_STR, "http,https");
+  set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  set(CURLOPT_FOLLOWLOCATION, 0L);
+  set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+  set(CURLOPT_USERAGENT, settings_.user_agent.c_str());
+  set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connect_timeout.count()));
+  set(CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.request_timeout.count()));
+  set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings_.max_body_bytes));
+  set(CURLOPT_WRITEFUNCTION, &CurlHttpClient::on_body);
+  set(CURLOPT_WRITEDATA, &sink);
 
   // libcurl does not look at these variables by itself; an explicit setting
   // replaces the built-in trust store, as it does for other programs.
   const std::string ca_file = env_or_empty("SSL_CERT_FILE");
   const std::string ca_dir = env_or_empty("SSL_CERT_DIR");
-  if (!ca_file.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, ca_file.c_str());
+  if (!ca_file.empty()) set(CURLOPT_CAINFO, ca_file.c_str());
   if (!ca_dir.empty()) {
-    curl_easy_setopt(h, CURLOPT_CAPATH, ca_dir.c_str());
-    if (ca_file.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, nullptr);
+    set(CURLOPT_CAPATH, ca_dir.c_str());
+    if (ca_file.empty()) set(CURLOPT_CAINFO, nullptr);
   }
 
   curl_slist* headers = nullptr;
   for (const auto& [name, value] : request.headers) {
-    headers = curl_slist_append(headers, (name + ": " + value).c_str());
+    headers = curl_->slist_append(headers, (name + ": " + value).c_str());
   }
-  headers = curl_slist_append(headers, "Expect:");
-  curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
+  headers = curl_->slist_append(headers, "Expect:");
+  set(CURLOPT_HTTPHEADER, headers);
 
   if (request.method == "POST") {
-    curl_easy_setopt(h, CURLOPT_POST, 1L);
-    curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.data());
-    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    set(CURLOPT_POST, 1L);
+    set(CURLOPT_POSTFIELDS, request.body.data());
+    set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
   } else if (request.method != "GET") {
-    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    set(CURLOPT_CUSTOMREQUEST, request.method.c_str());
   }
 
   const CURLcode code = perform();
-  curl_slist_free_all(headers);
+  curl_->slist_free_all(headers);
   // The handle must not keep pointers into this frame.
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, nullptr);
+  set(CURLOPT_ERRORBUFFER, nullptr);
 
   if (sink.too_large || code == CURLE_FILESIZE_EXCEEDED) {
     const std::size_t limit = settings_.max_body_bytes;
@@ -155,7 +170,7 @@ HttpResult CurlHttpClient::send(const HttpRequest& request) {
                                                            : std::to_string(limit) + " bytes")};
   }
   if (code != CURLE_OK) {
-    std::string text = error_text[0] != '\0' ? std::string(error_text) : curl_easy_strerror(code);
+    std::string text = error_text[0] != '\0' ? std::string(error_text) : curl_->easy_strerror(code);
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
     // Failure texts go to logs and to local clients; the URL stays out of them.
     for (auto at = text.find(request.url); !request.url.empty() && at != std::string::npos;
@@ -165,21 +180,14 @@ HttpResult CurlHttpClient::send(const HttpRequest& request) {
     return HttpFailure{text};
   }
   long status = 0;
-  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+  curl_->easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
   return HttpResponse{static_cast<int>(status), std::move(sink.body)};
 }
 
 }  // namespace
 
 HttpClientOrFailure make_platform_http_client(const HttpClientSettings& settings) {
-  if (!global_init_ok()) return HttpFailure{"the HTTP library cannot be initialised"};
-  CURLM* multi = curl_multi_init();
-  CURL* handle = multi != nullptr ? curl_easy_init() : nullptr;
-  if (handle == nullptr) {
-    if (multi != nullptr) curl_multi_cleanup(multi);
-    return HttpFailure{"the HTTP library cannot create a client"};
-  }
-  return std::unique_ptr<HttpClient>(new CurlHttpClient(multi, handle, settings));
+  return std::unique_ptr<HttpClient>(new CurlHttpClient(settings));
 }
 
 }  // namespace marrowind
