@@ -18,6 +18,8 @@
 
 #include "core/data/api_exception.h"
 #include "core/local/daemon/windows_daemon_client.h"
+#include "fake_control_server/fake_http_server.h"
+#include "fake_control_server/fake_machine_api.h"
 
 namespace {
 
@@ -148,6 +150,105 @@ TEST(WindowsDaemonClient, AgainstARealDevDaemon) {
 
   daemon.kill();
   daemon.waitForFinished();
+}
+
+// A development daemon in a temporary folder, killed at the end.
+class DevDaemonProcess {
+ public:
+  explicit DevDaemonProcess(const QTemporaryDir& dir)
+      : socket_(dir.filePath(QStringLiteral("run/marrowind-dev.sock"))) {
+    QDir().mkpath(dir.filePath(QStringLiteral("run")));
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LOCALAPPDATA"), dir.filePath(QStringLiteral("lad")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("run")));
+    process_.setProcessEnvironment(env);
+    process_.start(QStringLiteral(MARROWIND_EXE), {QStringLiteral("run"), QStringLiteral("--dev")});
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFile::exists(socket_) && timer.elapsed() < 10000) QThread::msleep(20);
+    QThread::msleep(100);
+  }
+  ~DevDaemonProcess() {
+    process_.kill();
+    process_.waitForFinished();
+  }
+  const QString& socket() const { return socket_; }
+
+ private:
+  QString socket_;
+  QProcess process_;
+};
+
+// Reads the status until `done` holds it, for at most `limit`.
+template <class Done>
+std::optional<DaemonStatus> statusWhen(WindowsDaemonClient& client, Done done,
+                                       std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+  QElapsedTimer timer;
+  timer.start();
+  std::optional<DaemonStatus> s;
+  while (timer.elapsed() < limit.count()) {
+    s = wait(client.status());
+    if (s && done(*s)) return s;
+    QThread::msleep(20);
+  }
+  return s;
+}
+
+TEST(WindowsDaemonClient, UpThroughARealDaemonAgainstTheFakeServer) {
+  QTemporaryDir dir;
+  mwtest::FakeHttpServer server;
+  mwtest::FakeMachineApi api(server);
+  api.setHold(std::chrono::seconds(2));
+  api.addAuthKey("key-ok");
+  api.addAuthKey("key-used", mwtest::FakeMachineApi::KeyState::Used);
+  DevDaemonProcess daemon(dir);
+
+  auto settings = shortSettings(dir);
+  settings.exchangeDeadline = std::chrono::seconds(10);
+  settings.upDeadline = std::chrono::seconds(20);
+  WindowsDaemonClient client({daemon.socket()}, settings);
+  const QString url = QString::fromStdString(server.baseUrl());
+
+  // The server's refusal comes back with its code and nothing is stored.
+  EXPECT_EQ(failureOf(client.up(url, QStringLiteral("key-used"))),
+            QStringLiteral("conflict|conflict (409): auth key already used"));
+  EXPECT_FALSE(wait(client.status())->registered());
+
+  const DaemonStatus up =
+      wait(client.up(url + QLatin1Char('/'), QStringLiteral("key-ok"), QStringLiteral("desktop")));
+  ASSERT_EQ(api.devices().size(), 1u);
+  const auto device = api.devices().front();
+  EXPECT_TRUE(up.registered());
+  EXPECT_TRUE(up.wantsUp());
+  EXPECT_EQ(up.server, url);
+  EXPECT_EQ(up.deviceId, QString::fromStdString(device.id));
+  EXPECT_EQ(up.deviceName, QString::fromStdString(device.name));
+  EXPECT_TRUE(up.youAreAdmin);
+  EXPECT_TRUE(up.youAreOwner);
+
+  const auto connected =
+      statusWhen(client, [](const DaemonStatus& s) { return s.state == "connected"; });
+  ASSERT_TRUE(connected.has_value());
+  EXPECT_EQ(connected->state, QStringLiteral("connected"));
+  EXPECT_TRUE(connected->online);
+
+  // Down keeps the identity; up for the same server needs no key again.
+  const DaemonStatus down = wait(client.down());
+  EXPECT_EQ(down.state, QStringLiteral("stopped"));
+  EXPECT_TRUE(down.registered());
+  EXPECT_FALSE(down.wantsUp());
+  const DaemonStatus again = wait(client.up(url));
+  EXPECT_EQ(again.deviceId, QString::fromStdString(device.id));
+  EXPECT_EQ(api.registrations().size(), 2u);  // the refused one and the first
+  EXPECT_TRUE(statusWhen(client, [](const DaemonStatus& s) { return s.online; }).value().online);
+
+  // The server forgets the device: the daemon drops its identity.
+  api.revokeToken(device.id);
+  const auto removed =
+      statusWhen(client, [](const DaemonStatus& s) { return s.state == "needs_login"; });
+  ASSERT_TRUE(removed.has_value());
+  EXPECT_EQ(removed->state, QStringLiteral("needs_login"));
+  EXPECT_FALSE(removed->registered());
 }
 
 TEST(WindowsDaemonClient, MissingSilentAndUnreadableDaemons) {
