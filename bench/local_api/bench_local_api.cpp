@@ -16,6 +16,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -102,6 +104,27 @@ long proc_kib(pid_t pid, const char* file, const std::string& field) {
   return -1;
 }
 
+// CPU seconds a process has used, its ended threads included.
+double cpu_seconds(pid_t pid) {
+  std::ifstream in(fmt::format("/proc/{}/stat", pid));
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(text.substr(close + 2));
+  std::string skip;
+  for (int i = 3; i < 14; ++i) fields >> skip;  // state .. cmajflt
+  unsigned long long user = 0, system = 0;
+  fields >> user >> system;
+  return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+double load_average() {
+  std::ifstream in("/proc/loadavg");
+  double one = 0;
+  in >> one;
+  return one;
+}
+
 bool wait_for(const std::string& path) {
   const auto addr = address(path);
   for (int i = 0; i < 500; ++i) {
@@ -148,12 +171,22 @@ int main() {
   const long file = proc_kib(pid, "status", "RssFile:");
   const long pss = proc_kib(pid, "smaps_rollup", "Pss:");
 
+  // The machine is shared: its load and the daemon's own CPU per reply show
+  // whether a low figure is the daemon's doing.
+  std::printf("load average %.1f on %ld processors\n", load_average(),
+              ::sysconf(_SC_NPROCESSORS_ONLN));
   for (int clients : {1, 16}) {
     const double echo = measure(echo_path, clients);
+    const double cpu_before = cpu_seconds(pid);
+    const auto t0 = Clock::now();
     const double daemon = measure(daemon_path, clients);
+    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    const double cpu_per_reply = (cpu_seconds(pid) - cpu_before) / (daemon * wall);
     const double ratio = echo / daemon;
-    std::printf("%2d client(s): echo %8.0f/s, status %8.0f/s, time per status %.2fx the echo\n",
-                clients, echo, daemon, ratio);
+    std::printf(
+        "%2d client(s): echo %8.0f/s, status %8.0f/s, time per status %.2fx the echo; daemon CPU "
+        "%.0f us per reply\n",
+        clients, echo, daemon, ratio, cpu_per_reply * 1e6);
     if (clients == 1 && ratio > 3.0) std::puts("  MISSED: above the 3x target");
     if (clients == 16 && daemon < 10000)
       std::puts("  MISSED: below 10,000 status replies per second");

@@ -1,6 +1,7 @@
 #include "local_api_server.h"
 
 #include <condition_variable>
+#include <deque>
 #include <thread>
 
 #include <fmt/format.h>
@@ -13,28 +14,87 @@
 namespace marrowind {
 namespace {
 
-// Bounds the number of connections being served; the accept loop waits
-// for a free slot before it accepts the next client.
-class Slots {
+// Serves connections on "pipe-client" threads that stay a while after their
+// connection: starting and ending a thread for each connection costs more
+// than the request itself. At most `limit` connections are in hand (being
+// served or waiting for a thread); the accept loop waits for room before it
+// accepts the next client, so further clients wait in the listen backlog.
+class Workers : public std::enable_shared_from_this<Workers> {
  public:
-  explicit Slots(std::size_t n) : free_(n) {}
-  void acquire() {
+  Workers(std::shared_ptr<DaemonShared> shared, std::size_t limit, std::chrono::milliseconds linger)
+      : shared_(std::move(shared)), limit_(limit), linger_(linger) {}
+
+  void reserve_room() {
     std::unique_lock<std::mutex> l(m_);
-    cv_.wait(l, [&] { return free_ > 0; });
-    --free_;
+    room_.wait(l, [&] { return in_hand_ < limit_; });
+    ++in_hand_;
   }
-  void release() {
+
+  void release_room() {
     {
       std::lock_guard<std::mutex> l(m_);
-      ++free_;
+      --in_hand_;
     }
-    cv_.notify_one();
+    room_.notify_one();
+  }
+
+  // Takes a connection accepted within reserved room.
+  void hand_over(std::shared_ptr<PipeConnection> connection) {
+    std::unique_lock<std::mutex> l(m_);
+    queue_.push_back(std::move(connection));
+    if (idle_ >= queue_.size()) {
+      work_.notify_one();
+      return;
+    }
+    try {
+      std::thread([self = shared_from_this()] { self->work(); }).detach();
+      ++threads_;
+    } catch (...) {
+      // No new thread: a busy one takes the connection when it is done; with
+      // none at all the client is turned away.
+      if (threads_ > 0) return;
+      std::shared_ptr<PipeConnection> refused = std::move(queue_.back());
+      queue_.pop_back();
+      --in_hand_;
+      l.unlock();
+      refused->close();
+      room_.notify_one();
+    }
   }
 
  private:
+  void work() {
+    platform::name_this_thread("pipe-client");
+    std::unique_lock<std::mutex> l(m_);
+    for (;;) {
+      ++idle_;
+      const bool got = work_.wait_for(l, linger_, [&] { return !queue_.empty(); });
+      --idle_;
+      if (!got) {
+        --threads_;
+        return;
+      }
+      std::shared_ptr<PipeConnection> connection = std::move(queue_.front());
+      queue_.pop_front();
+      l.unlock();
+      handle_connection(shared_, *connection);
+      connection.reset();
+      l.lock();
+      --in_hand_;
+      room_.notify_one();
+    }
+  }
+
+  std::shared_ptr<DaemonShared> shared_;
+  const std::size_t limit_;
+  const std::chrono::milliseconds linger_;
   std::mutex m_;
-  std::condition_variable cv_;
-  std::size_t free_;
+  std::condition_variable room_;
+  std::condition_variable work_;
+  std::deque<std::shared_ptr<PipeConnection>> queue_;
+  std::size_t in_hand_ = 0;
+  std::size_t threads_ = 0;
+  std::size_t idle_ = 0;
 };
 
 void write_reply(PipeConnection& connection, const Response& response) {
@@ -142,25 +202,21 @@ void handle_connection(const std::shared_ptr<DaemonShared>& shared, PipeConnecti
 }
 
 void accept_loop(std::shared_ptr<DaemonShared> shared, std::unique_ptr<PipeServer> server) {
-  auto slots = std::make_shared<Slots>(std::max<std::size_t>(1, shared->timings.max_connections));
+  auto workers =
+      std::make_shared<Workers>(shared, std::max<std::size_t>(1, shared->timings.max_connections),
+                                shared->timings.worker_linger);
   for (;;) {
+    bool holding_room = false;
     try {
-      slots->acquire();
+      workers->reserve_room();
+      holding_room = true;
       auto client = server->wait_for_client();
       if (client) {
-        std::shared_ptr<PipeConnection> conn = std::move(client.value());
-        try {
-          std::thread([shared, conn, slots] {
-            platform::name_this_thread("pipe-client");
-            handle_connection(shared, *conn);
-            slots->release();
-          }).detach();
-        } catch (...) {
-          conn->close();
-          slots->release();
-        }
+        workers->hand_over(std::move(client.value()));  // the room goes with it
+        holding_room = false;
       } else {
-        slots->release();
+        holding_room = false;
+        workers->release_room();
         // Out of descriptors or memory: give the system a moment.
         std::this_thread::sleep_for(shared->timings.accept_retry / 10);
       }
@@ -172,6 +228,7 @@ void accept_loop(std::shared_ptr<DaemonShared> shared, std::unique_ptr<PipeServe
         std::this_thread::sleep_for(shared->timings.accept_retry);
       }
     } catch (...) {
+      if (holding_room) workers->release_room();
       std::this_thread::sleep_for(shared->timings.accept_retry);
     }
   }

@@ -21,7 +21,8 @@ Response handle_request(DaemonShared& shared, std::string_view line, const Calle
 // Serves one connection and closes it; never throws.
 void handle_connection(const std::shared_ptr<DaemonShared>& shared, PipeConnection& connection);
 
-// Accepts connections for ever, each served on its own thread, at most
+// Accepts connections for ever, each served on a "pipe-client" thread (kept
+// for timings.worker_linger for the next one), at most
 // timings.max_connections at once.
 [[noreturn]] void accept_loop(std::shared_ptr<DaemonShared> shared,
                               std::unique_ptr<PipeServer> server);

@@ -25,6 +25,8 @@ struct Timings {
   ms accept_retry{1000};
   // Connections served at once; more wait in the listen backlog.
   std::size_t max_connections = 64;
+  // How long a thread that served a connection waits for the next one.
+  ms worker_linger{5000};
 };
 
 }  // namespace marrowind

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <future>
 #include <thread>
 
@@ -92,10 +93,11 @@ class ServedDaemon : public ::testing::Test {
   std::shared_ptr<DaemonShared> shared;
   std::string socket;
 
-  void start(std::size_t max_connections) {
+  void start(std::size_t max_connections, std::chrono::milliseconds linger = 100ms) {
     ::setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
     shared = testing::make_shared_state(RunMode::Dev, dir.path());
     shared->timings.max_connections = max_connections;
+    shared->timings.worker_linger = linger;
     auto server = open_pipe_server(RunMode::Dev);
     ASSERT_TRUE(server) << server.error().text();
     socket = pipe_name(RunMode::Dev);
@@ -145,6 +147,39 @@ TEST_F(ServedDaemon, ClientThatHangsUpDoesNotStopTheServer) {
     ASSERT_TRUE(c);
     c.value()->close();
   }
+  auto reply = testing::talk_to(socket, "{\"cmd\":\"status\"}\n");
+  ASSERT_TRUE(reply);
+  EXPECT_NE(reply->find("\"ok\":true"), std::string::npos);
+}
+
+int threads_named(const std::string& name) {
+  int n = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    if (testing::read_text(task.path() / "comm") == name + "\n") ++n;
+  return n;
+}
+
+TEST_F(ServedDaemon, ServingThreadsAreReusedAndLeaveWhenIdle) {
+  start(64);
+  std::vector<std::future<int>> clients;
+  for (int c = 0; c < 16; ++c) {
+    clients.push_back(std::async(std::launch::async, [&] {
+      int answered = 0;
+      for (int i = 0; i < 25; ++i) {
+        auto reply = testing::talk_to(socket, "{\"cmd\":\"status\"}\n");
+        if (reply && reply->find("\"ok\":true") != std::string::npos) ++answered;
+      }
+      return answered;
+    }));
+  }
+  for (auto& c : clients) EXPECT_EQ(c.get(), 25);
+  EXPECT_GT(threads_named("pipe-client"), 0);
+  EXPECT_LE(threads_named("pipe-client"), 64);
+  const auto give_up = std::chrono::steady_clock::now() + 10s;
+  while (threads_named("pipe-client") > 0 && std::chrono::steady_clock::now() < give_up)
+    std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(threads_named("pipe-client"), 0);
+  // A client after they left is served by a new thread.
   auto reply = testing::talk_to(socket, "{\"cmd\":\"status\"}\n");
   ASSERT_TRUE(reply);
   EXPECT_NE(reply->find("\"ok\":true"), std::string::npos);
