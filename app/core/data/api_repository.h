@@ -11,7 +11,7 @@
 
 #include "core/auth/google_code.h"
 #include "core/data/http_timeouts.h"
-#include "core/data/pruvel_repository.h"
+#include "core/data/session_repository.h"
 
 class ApiCaller;
 class AuthResult;
@@ -20,7 +20,7 @@ class AuthResult;
 // + "/api/v1", the bearer token, bounded waits, every failure an
 // ApiException. Calls keep what they need alive, so dropping the
 // repository while calls run is safe.
-class ApiRepository : public PruvelRepository {
+class ApiRepository : public SessionRepository {
  public:
   // Throws ServerUrlError when `serverUrl` is no usable server address.
   explicit ApiRepository(const QString& serverUrl, std::optional<QString> token = std::nullopt,
@@ -30,23 +30,22 @@ class ApiRepository : public PruvelRepository {
   static QUrl normalizeServerUrl(const QString& text);
   static bool isInsecureRemote(const QString& text);
 
-  QUrl baseUrl() const;
+  QUrl baseUrl() const override;
   QString serverLabel() const override;
 
   std::optional<QString> token() const;
   // Called, synchronously and before the failure is thrown, for each
   // authenticated request answered with 401 or the code "unauthorized".
-  void setOnUnauthorized(std::function<void()> callback);
+  void setOnUnauthorized(std::function<void()> callback) override;
 
   // Sign-in operations; a success stores the answer's token. A 2xx answer
   // without a non-empty string token fails with "bad_response" and stores
   // nothing.
-  QCoro::Task<AuthResult> login(QString login, QString password);
-  // `register` in the server's terms (a C++ keyword).
+  QCoro::Task<AuthResult> login(QString login, QString password) override;
   QCoro::Task<AuthResult> registerAccount(QString username, QString email, QString password,
-                                          QString displayName, QString inviteCode);
-  QCoro::Task<AuthResult> googleSignIn(GoogleCode code, std::optional<QString> inviteCode);
-  QCoro::Task<User> connectGoogle(GoogleCode code);
+                                          QString displayName, QString inviteCode) override;
+  QCoro::Task<AuthResult> googleSignIn(GoogleCode code, std::optional<QString> inviteCode) override;
+  QCoro::Task<User> connectGoogle(GoogleCode code) override;
 
   QCoro::Task<ServerInfo> info() override;
   // Any failure is swallowed; the token is cleared in every case.

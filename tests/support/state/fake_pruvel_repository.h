@@ -37,8 +37,9 @@
 // A repository that answers from what a test put in, per operation name
 // ("devices", "device", "me"...), and logs every call with its arguments.
 // Unset answers are default records. While `hold` is on, calls wait until
-// `release()`.
-class FakePruvelRepository : public PruvelRepository {
+// `release()`. `Base` is the repository interface it stands in for.
+template <typename Base = PruvelRepository>
+class BasicFakeRepository : public Base {
  public:
   struct Call {
     QString name;
@@ -67,7 +68,9 @@ class FakePruvelRepository : public PruvelRepository {
   void fail(const QString& name, const QString& code) {
     errors_.insert(name, ApiException(code, QStringLiteral("failed: ") + name));
   }
+  void failWith(const QString& name, ApiException error) { errors_.insert(name, std::move(error)); }
   void succeed(const QString& name) { errors_.remove(name); }
+  bool hasAnswer(const QString& name) const { return answers_.contains(name); }
 
   // Resumes every waiting call, in call order.
   void release() {
@@ -212,9 +215,9 @@ class FakePruvelRepository : public PruvelRepository {
     return replyVoid("markAllNotificationsRead");
   }
 
- private:
+ protected:
   struct Gate {
-    FakePruvelRepository* repo;
+    BasicFakeRepository* repo;
     bool await_ready() const noexcept { return !repo->hold; }
     void await_suspend(std::coroutine_handle<> h) { repo->waiting_.push_back(h); }
     void await_resume() const noexcept {}
@@ -261,3 +264,5 @@ class FakePruvelRepository : public PruvelRepository {
   QHash<QString, ApiException> errors_;
   std::vector<std::coroutine_handle<>> waiting_;
 };
+
+using FakePruvelRepository = BasicFakeRepository<>;

@@ -8,7 +8,8 @@ class MemoryTokenStore : public TokenStore {
   explicit MemoryTokenStore(std::optional<QString> initial = std::nullopt)
       : token(std::move(initial)) {}
 
-  QCoro::Task<std::optional<QString>> read() override { co_return token; }
+  // A copy: QCoro's co_return moves from a non-const lvalue.
+  QCoro::Task<std::optional<QString>> read() override { co_return std::optional<QString>(token); }
   QCoro::Task<> write(std::optional<QString> value) override {
     token = std::move(value);
     ++writes;

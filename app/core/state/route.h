@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+// One entry of the app's route stack: what the QML host shows and how.
+class Route {
+  Q_GADGET
+  Q_PROPERTY(quint64 id MEMBER id)
+  Q_PROPERTY(Kind kind MEMBER kind)
+  Q_PROPERTY(QString name MEMBER name)
+  Q_PROPERTY(QVariantMap arguments MEMBER arguments)
+
+ public:
+  // QML reads enumerators that start with a capital letter only.
+  enum class Kind { Page, Dialog, Sheet, Panel };
+  Q_ENUM(Kind)
+
+  // Given by the stack when the route is pushed; unique for its life.
+  quint64 id = 0;
+  Kind kind = Kind::Page;
+  // The view to build: a QML type name of the app's modules.
+  QString name;
+  QVariantMap arguments;
+};
+
+Q_DECLARE_METATYPE(Route)

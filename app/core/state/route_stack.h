@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QVariant>
+#include <QVariantList>
+
+#include "core/state/route.h"
+
+// The app's one navigator: pages, dialogs, sheets and panels above a first
+// route that never leaves. The QML host renders it; everything else pushes
+// and pops through it. Only the UI thread touches it.
+class RouteStack : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(int depth READ depth NOTIFY changed)
+  Q_PROPERTY(QVariantList routes READ routeList NOTIFY changed)
+
+ public:
+  explicit RouteStack(Route first, QObject* parent = nullptr);
+
+  const QList<Route>& routes() const { return routes_; }
+  int depth() const { return static_cast<int>(routes_.size()); }
+  const Route& top() const { return routes_.constLast(); }
+
+  // The id of the new route.
+  quint64 push(Route route);
+  Q_INVOKABLE quint64 push(int kind, const QString& name, const QVariantMap& arguments = {});
+  // Closes the top route; false (and nothing closed) at the first route.
+  Q_INVOKABLE bool pop(const QVariant& result = {});
+  // Closes every route above the first one, topmost first.
+  Q_INVOKABLE void popToFirst();
+  // Closes one route wherever it is; false when it is not on the stack or
+  // is the first route.
+  Q_INVOKABLE bool remove(quint64 id, const QVariant& result = {});
+
+ Q_SIGNALS:
+  void changed();
+  // After the route has left the stack; `result` is what its closer gave.
+  void closed(quint64 id, const QVariant& result);
+
+ private:
+  QVariantList routeList() const;
+
+  QList<Route> routes_;
+  quint64 nextId_ = 1;
+};

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+#include "core/data/api_exception.h"
+#include "core/local/daemon/daemon_client.h"
+
+// A node daemon in memory. `running` false: status() gives none and every
+// command fails with "daemon_missing". `calls` logs each call with its
+// arguments; `fail` makes one command fail; `onUp` runs inside up().
+class FakeDaemonClient : public DaemonClient {
+ public:
+  bool running = true;
+  DaemonStatus current;
+  QStringList calls;
+  QHash<QString, ApiException> failures;
+  std::function<void()> onUp;
+
+  void fail(const QString& name, const QString& code) {
+    failures.insert(name, ApiException(code, QStringLiteral("failed: ") + name));
+  }
+
+  QCoro::Task<std::optional<DaemonStatus>> status() override {
+    calls << QStringLiteral("status");
+    if (!running) co_return std::nullopt;
+    // Copies throughout: QCoro's co_return moves from a non-const lvalue.
+    co_return std::optional<DaemonStatus>(current);
+  }
+  QCoro::Task<DaemonStatus> up(QString server, std::optional<QString> authKey,
+                               std::optional<QString> kind) override {
+    calls << QStringLiteral("up %1 %2 %3")
+                 .arg(server, authKey.value_or(QStringLiteral("-")),
+                      kind.value_or(QStringLiteral("-")));
+    check("up");
+    if (onUp) onUp();
+    current.state = QStringLiteral("running");
+    current.server = server;
+    current.deviceId = QStringLiteral("pc-1");
+    co_return DaemonStatus(current);
+  }
+  QCoro::Task<DaemonStatus> down() override { co_return command("down"); }
+  QCoro::Task<DaemonStatus> logout() override {
+    DaemonStatus s = command("logout");
+    current = DaemonStatus{};
+    co_return s;
+  }
+  QCoro::Task<DaemonStatus> setUnattended(bool on) override {
+    current.unattended = on;
+    co_return command("setUnattended");
+  }
+  QCoro::Task<void> installService() override {
+    command("installService");
+    co_return;
+  }
+  QCoro::Task<void> uninstallService() override {
+    command("uninstallService");
+    co_return;
+  }
+  QCoro::Task<bool> launchAtSignIn() override { co_return bool(launch); }
+  QCoro::Task<void> setLaunchAtSignIn(bool on) override {
+    launch = on;
+    co_return;
+  }
+  bool managedByInstaller() const override { return false; }
+
+  bool launch = false;
+
+ private:
+  void check(const QString& name) {
+    if (!running) {
+      throw ApiException(QStringLiteral("daemon_missing"),
+                         QStringLiteral("The Marrowin background service is not running."));
+    }
+    auto it = failures.find(name);
+    if (it != failures.end()) throw *it;
+  }
+  DaemonStatus command(const QString& name) {
+    calls << name;
+    check(name);
+    return current;
+  }
+};
