@@ -24,6 +24,7 @@ class RouteStack : public QObject {
 
   // The id of the new route.
   quint64 push(Route route);
+  // `kind`: a Routes::Kind; another value pushes nothing and gives 0.
   Q_INVOKABLE quint64 push(int kind, const QString& name, const QVariantMap& arguments = {});
   // Closes the top route; false (and nothing closed) at the first route.
   Q_INVOKABLE bool pop(const QVariant& result = {});

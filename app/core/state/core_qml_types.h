@@ -1,0 +1,47 @@
+#pragma once
+
+// The Marrowin.Core QML names of types defined without QML in mind, so
+// views and the ahead-of-time compiler know what the scopes carry.
+
+#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
+
+#include "core/state/app_controller.h"
+#include "core/state/navigator_key.h"
+#include "core/state/pruvel_store.h"
+#include "core/state/route_stack.h"
+
+struct AppControllerForeign {
+  Q_GADGET
+  QML_FOREIGN(AppController)
+  QML_NAMED_ELEMENT(AppController)
+  QML_UNCREATABLE("The app has one controller: read AppScope.controller.")
+};
+
+struct PruvelStoreForeign {
+  Q_GADGET
+  QML_FOREIGN(PruvelStore)
+  QML_NAMED_ELEMENT(PruvelStore)
+  QML_UNCREATABLE("Stores belong to the controller's sessions: read PruvelScope.store.")
+};
+
+struct NavigatorKeyForeign {
+  Q_GADGET
+  QML_FOREIGN(NavigatorKey)
+  QML_NAMED_ELEMENT(NavigatorKey)
+  QML_UNCREATABLE("The controller owns the navigator key.")
+};
+
+struct RouteStackForeign {
+  Q_GADGET
+  QML_FOREIGN(RouteStack)
+  QML_NAMED_ELEMENT(RouteStack)
+  QML_UNCREATABLE("The application frame creates the route stack.")
+};
+
+// Routes.Page, Routes.Dialog, Routes.Sheet, Routes.Panel for RouteStack.push.
+namespace RoutesForeign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(Routes)
+QML_NAMED_ELEMENT(Routes)
+}  // namespace RoutesForeign
