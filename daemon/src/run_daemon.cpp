@@ -55,7 +55,7 @@ std::string resolve_host_name() {
 }
 
 std::filesystem::path data_dir() {
-  return env_folder("ProgramData", platform::program_data_default()) / "Marrowin";
+  return platform::program_data_folder() / "Marrowin";
 }
 
 std::filesystem::path dev_data_dir() {

@@ -10,6 +10,7 @@
 #include "data_folder.h"
 #include "logger.h"
 #include "run_daemon.h"
+#include "system_info.h"
 
 namespace marrowind {
 
@@ -17,12 +18,6 @@ namespace fs = std::filesystem;
 using platform::ServiceState;
 
 namespace {
-
-#ifdef _WIN32
-constexpr const char* kDefaultProgramFiles = "C:\\Program Files";
-#else
-constexpr const char* kDefaultProgramFiles = "/opt";
-#endif
 
 std::string io_text(const std::error_code& ec) {
   return os_error(ec.value()).text();
@@ -62,11 +57,7 @@ class DaemonServiceRun final : public platform::ServiceRun {
 }  // namespace
 
 fs::path install_dir() {
-  for (const char* name : {"ProgramW6432", "ProgramFiles"}) {
-    const char* v = std::getenv(name);
-    if (v != nullptr && *v != '\0') return fs::path(v) / "Marrowin";
-  }
-  return fs::path(kDefaultProgramFiles) / "Marrowin";
+  return platform::program_files_folder() / "Marrowin";
 }
 
 void stop_and_wait_service(platform::ServiceHandle& service, std::chrono::milliseconds limit,

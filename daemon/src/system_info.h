@@ -21,8 +21,15 @@ void prepare_standard_streams();
 // nullopt when the variable is not set.
 std::optional<std::string> env_var(const char* name);
 
-// Where ProgramData and LOCALAPPDATA point when the variables are not set.
-std::filesystem::path program_data_default();
+// The machine-wide folders of the service data and of the installed copy.
+// Windows: the system's known folders, never environment variables, which
+// a user could point elsewhere for an elevated run. POSIX: ProgramData and
+// ProgramW6432 / ProgramFiles, so tests can redirect them, else /var/lib
+// and /opt.
+std::filesystem::path program_data_folder();
+std::filesystem::path program_files_folder();
+
+// Where LOCALAPPDATA points when the variable is not set.
 std::filesystem::path local_app_data_default();
 
 // The host name when COMPUTERNAME is not set.

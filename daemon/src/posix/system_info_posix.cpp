@@ -46,8 +46,15 @@ std::optional<std::string> env_var(const char* name) {
   return std::string(v);
 }
 
-std::filesystem::path program_data_default() {
+std::filesystem::path program_data_folder() {
+  if (auto v = env_var("ProgramData")) return *v;
   return "/var/lib";
+}
+
+std::filesystem::path program_files_folder() {
+  for (const char* name : {"ProgramW6432", "ProgramFiles"})
+    if (auto v = env_or_empty(name); !v.empty()) return v;
+  return "/opt";
 }
 
 std::filesystem::path local_app_data_default() {

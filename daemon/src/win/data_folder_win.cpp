@@ -12,25 +12,34 @@ namespace marrowind {
 namespace {
 
 // SYSTEM and Administrators only, inherited by everything inside, nothing
-// inherited from the parent.
-constexpr const wchar_t* kFolderSddl = L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
+// inherited from the parent. The owner is set to Administrators rather than
+// left to the creating token: where administrators' objects default to the
+// creator as owner, the folder would otherwise fail its own owner check at
+// the next start and be moved aside with the device's state.
+constexpr const wchar_t* kFolderSddl = L"O:BAD:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
 
 class Win32FolderSteps final : public DataFolderSteps {
  public:
   Result<FolderEntry> inspect(const std::filesystem::path& folder) override {
-    WIN32_FIND_DATAW data{};
-    const HANDLE find = FindFirstFileW(folder.c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) {
+    // The entry itself: a link is opened, not followed.
+    const HANDLE h =
+        CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
       const OsError e = last_os_error();
       if (e.not_found) return FolderEntry::missing;
       return fail(e);
     }
-    FindClose(find);
-    // The find data carries the reparse tag of the entry itself.
-    if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
-        IsReparseTagNameSurrogate(data.dwReserved0))
+    FILE_ATTRIBUTE_TAG_INFO info{};
+    const bool read = GetFileInformationByHandleEx(h, FileAttributeTagInfo, &info, sizeof info);
+    const OsError e = read ? OsError{} : last_os_error();
+    CloseHandle(h);
+    if (!read) return fail(e);
+    if ((info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+        IsReparseTagNameSurrogate(info.ReparseTag))
       return FolderEntry::name_surrogate;
-    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return FolderEntry::not_a_folder;
+    if ((info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return FolderEntry::not_a_folder;
     return FolderEntry::folder;
   }
 

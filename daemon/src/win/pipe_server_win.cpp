@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "caller_identity.h"
+#include "pipe_instances.h"
 #include "pipe_server.h"
 #include "win/win_text.h"
 
@@ -198,49 +199,39 @@ class PipeHandleConnection final : public PipeConnection {
   Event event_;
 };
 
-class NamedPipeServer final : public PipeServer {
+class NamedPipeCalls final : public PipeInstanceCalls {
  public:
-  NamedPipeServer(std::wstring name, HANDLE first) : name_(std::move(name)), listening_(first) {}
-  ~NamedPipeServer() override {
-    if (listening_ != INVALID_HANDLE_VALUE) CloseHandle(listening_);
+  explicit NamedPipeCalls(std::wstring name) : name_(std::move(name)) {}
+
+  Result<Instance> create(bool first) override {
+    auto h = create_pipe_instance(name_, first);
+    if (!h) return fail(h.error());
+    return Instance(h.value());
   }
 
-  Result<std::unique_ptr<PipeConnection>> wait_for_client() override {
-    const HANDLE instance = listening_;
-    listening_ = INVALID_HANDLE_VALUE;
-    if (instance == INVALID_HANDLE_VALUE) return os_error(ERROR_INVALID_HANDLE);
+  Result<void> wait_for_client(Instance instance) override {
+    const HANDLE h = static_cast<HANDLE>(instance);
     OVERLAPPED ov{};
     ov.hEvent = event_.get();
     ResetEvent(ov.hEvent);
-    Result<void> connected;
-    if (!ConnectNamedPipe(instance, &ov)) {
-      const DWORD err = GetLastError();
-      if (err == ERROR_IO_PENDING) {
-        DWORD ignored = 0;
-        WaitForSingleObject(ov.hEvent, INFINITE);
-        if (!GetOverlappedResult(instance, &ov, &ignored, FALSE)) connected = last_os_error();
-      } else if (err != ERROR_PIPE_CONNECTED) {
-        // ERROR_PIPE_CONNECTED: the client came between creation and wait.
-        connected = os_error(static_cast<int>(err));
-      }
-    }
-    if (!connected) {
-      CloseHandle(instance);
-      return fail(connected.error());
-    }
-    return std::unique_ptr<PipeConnection>(new PipeHandleConnection(instance, true));
+    if (ConnectNamedPipe(h, &ov)) return {};
+    const DWORD err = GetLastError();
+    if (err == ERROR_PIPE_CONNECTED) return {};
+    if (err != ERROR_IO_PENDING) return os_error(static_cast<int>(err));
+    DWORD ignored = 0;
+    WaitForSingleObject(ov.hEvent, INFINITE);
+    if (!GetOverlappedResult(h, &ov, &ignored, FALSE)) return last_os_error();
+    return {};
   }
 
-  Result<void> create_next_instance() override {
-    auto h = create_pipe_instance(name_, false);
-    if (!h) return fail(h.error());
-    listening_ = h.value();
-    return {};
+  void close(Instance instance) override { CloseHandle(static_cast<HANDLE>(instance)); }
+
+  std::unique_ptr<PipeConnection> connection(Instance instance) override {
+    return std::make_unique<PipeHandleConnection>(static_cast<HANDLE>(instance), true);
   }
 
  private:
   std::wstring name_;
-  HANDLE listening_;
   Event event_;
 };
 
@@ -289,11 +280,7 @@ std::string pipe_name(RunMode mode) {
 }
 
 Result<std::unique_ptr<PipeServer>> open_pipe_server(RunMode mode) {
-  const std::wstring name = wide_pipe_name(mode);
-  // A second daemon fails here: the first instance of a name must be new.
-  auto first = create_pipe_instance(name, true);
-  if (!first) return fail(first.error());
-  return std::unique_ptr<PipeServer>(new NamedPipeServer(name, first.value()));
+  return open_instance_server(std::make_unique<NamedPipeCalls>(wide_pipe_name(mode)));
 }
 
 Result<std::unique_ptr<PipeConnection>> connect_pipe(RunMode mode) {

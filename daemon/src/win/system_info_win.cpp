@@ -97,8 +97,13 @@ std::optional<std::string> env_var(const char* name) {
   }
 }
 
-std::filesystem::path program_data_default() {
+std::filesystem::path program_data_folder() {
   return known_folder(FOLDERID_ProgramData, L"C:\\ProgramData");
+}
+
+std::filesystem::path program_files_folder() {
+  // A 64-bit process: the 64-bit Program Files folder.
+  return known_folder(FOLDERID_ProgramFiles, L"C:\\Program Files");
 }
 
 std::filesystem::path local_app_data_default() {
