@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Cross-builds the Win32 pieces that exist so far and runs their tests under
-# Wine in a fresh prefix.
+# Cross-builds the Win32 pieces, checks marrowind.exe's texts and its pipe,
+# and runs the Win32-side tests under Wine in a fresh prefix.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -31,6 +31,23 @@ help_bytes="$(timeout 60 "$wine" "$daemon" help | wc -c)" || status=1
 help_first="$(timeout 60 "$wine" "$daemon" help | head -n 1)" || status=1
 if [ "$help_bytes" != 822 ] || [ "$help_first" != "marrowind: Marrowin node daemon" ]; then
   echo "windows: unexpected help text ($help_bytes bytes, first line: $help_first)" >&2
+  status=1
+fi
+echo "windows: marrowind.exe run --dev answers status --dev --json through its pipe"
+timeout 60 "$wine" "$daemon" run --dev >/dev/null 2>&1 &
+dev_daemon=$!
+answered=0
+for _ in $(seq 1 20); do
+  if timeout 20 "$wine" "$daemon" status --dev --json 2>/dev/null | grep -q '"mode": "dev"'; then
+    answered=1
+    break
+  fi
+  sleep 1
+done
+kill "$dev_daemon" 2>/dev/null || true
+wait "$dev_daemon" 2>/dev/null || true
+if [ "$answered" != 1 ]; then
+  echo "windows: the development daemon did not answer" >&2
   status=1
 fi
 for t in "${targets[@]}"; do
