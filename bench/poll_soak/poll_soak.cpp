@@ -7,6 +7,7 @@
 //
 //   bench_poll_soak [--seconds N]     (default 600)
 
+#include <malloc.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -165,6 +166,10 @@ int main(int argc, char** argv) {
     total_polls += api->polls().size();
     api->clearPolls();
     server->clearJournal();
+    // The fake's 64 server threads each allocate from a malloc arena of
+    // their own, and freed journal entries stay resident there; handing them
+    // back keeps the fake's figure about what it holds.
+    ::malloc_trim(0);
 
     last = resident_kib(child);
     const long server_rss = resident_kib(::getpid());
