@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -48,17 +49,14 @@ std::string local_api_exchange(const fs::path& socket_path, const std::string& l
   return reply;
 }
 
-// Time on CPU of all threads of a process, in seconds (nanosecond counters;
-// the tick-based utime would round an idle minute down to nothing).
+// Time on CPU of a whole process in seconds, threads that have ended
+// included (the daemon's connection threads come and go), from its
+// nanosecond CPU clock.
 double process_cpu_seconds(pid_t pid) {
-  unsigned long long total = 0;
-  std::error_code ec;
-  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
-    std::ifstream in(task.path() / "schedstat");
-    unsigned long long on_cpu = 0;
-    if (in >> on_cpu) total += on_cpu;
-  }
-  return static_cast<double>(total) / 1e9;
+  clockid_t clock{};
+  timespec ts{};
+  if (::clock_getcpuclockid(pid, &clock) != 0 || ::clock_gettime(clock, &ts) != 0) return 0;
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
 double thread_cpu_seconds() {
