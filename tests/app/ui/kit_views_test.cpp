@@ -244,3 +244,35 @@ TEST_F(KitViews, ConfirmationAnswersFromItsButtonsAndBarrier) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KitViews, DashedBorderStrokesDashesOverItsChild) {
+  QuickHarness h({200, 100});
+  QQuickItem* root = h.load(R"(
+    import QtQuick
+    import Marrowin.Ui
+    Rectangle {
+      color: "white"
+      DashedBorder {
+        objectName: "border"
+        color: "#ff0000"
+        Rectangle { width: 120; height: 40; color: "white" }
+      }
+    })");
+  ASSERT_NE(root, nullptr);
+  const QQuickItem* border = h.find("border");
+  EXPECT_EQ(border->size(), QSizeF(120, 40));  // sized by its child
+  const QImage shot = h.window()->grabWindow();
+  auto red = [&](int x, int y) {
+    return qRed(shot.pixel(x, y)) > 200 && qGreen(shot.pixel(x, y)) < 60;
+  };
+  auto white = [&](int x, int y) { return qGreen(shot.pixel(x, y)) > 240; };
+  // Dashes of 4 and gaps of 3 from the top-left corner, drawn over the child.
+  for (int x : {1, 2, 3, 8, 9, 10}) EXPECT_TRUE(red(x, 0)) << x;
+  for (int x : {5, 6, 12, 13}) EXPECT_TRUE(white(x, 0)) << x;
+  EXPECT_TRUE(white(60, 20));  // the inside stays the child's
+  EXPECT_TRUE(white(121, 0));  // nothing outside the box
+}
+
+}  // namespace

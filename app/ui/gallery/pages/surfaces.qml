@@ -1,7 +1,7 @@
 import QtQuick
 import Marrowin.Ui
 
-// Cards, rows, key/value tiles, ping bars and a stretch row.
+// Cards, rows, key/value tiles, ping bars, dashed outlines and a stretch row.
 Column {
     width: 640
     spacing: 16
@@ -73,5 +73,30 @@ Column {
         KvTile { key: "A"; value: "fd7a:115c:a1e0::1" }
         KvTile { key: "B"; value: "100.64.0.9" }
         KvTile { key: "C"; value: "mesh.example" }
+    }
+    Row {
+        spacing: 12
+        DashedBorder {
+            width: 200
+            height: 64
+            radius: 14
+            Text {
+                anchors.centerIn: parent
+                text: MwTheme.rtl ? "أضف جهازاً" : "Add a device"
+                font: MwTheme.body(13)
+                color: MwTheme.pal.textMuted
+            }
+        }
+        DashedBorder {
+            color: MwTheme.pal.cyan
+            radius: 0
+            Rectangle { width: 120; height: 64; color: "transparent" }
+        }
+        DashedBorder {
+            width: 64
+            height: 64
+            radius: 32
+            color: MwTheme.pal.violet
+        }
     }
 }
