@@ -1,6 +1,7 @@
 #include "ui/describe_error.h"
 
 #include "core/data/api_exception.h"
+#include "l10n/app_localizations.h"
 
 #include <array>
 
@@ -8,85 +9,57 @@ namespace {
 
 struct Sentence {
   const char* code;
-  const char* english;
-  const char* arabic;
+  QString (AppLocalizations::*text)() const;
   // For these codes the server's own message, when there is one, says more
   // than the fixed sentence.
   bool messageFirst;
 };
 
-// Order matters only for readability: codes are compared by exact equality.
-constexpr std::array kSentences{
-    Sentence{"network", "Can’t reach the server. Check the address and your connection.",
-             "تعذّر الوصول إلى الخادم. تحقّق من العنوان ومن اتصالك.", false},
-    Sentence{"timeout", "The server took too long to answer.", "استغرق الخادم وقتاً طويلاً للرد.",
-             false},
-    Sentence{"unauthorized", "Your session ended. Sign in again.", "انتهت جلستك. سجّل الدخول مجدداً.",
-             false},
-    Sentence{"google_cancelled", "Google sign-in was cancelled.", "أُلغي تسجيل الدخول عبر Google.",
-             false},
-    Sentence{"google_timeout", "Google sign-in took too long. Try again.",
-             "استغرق تسجيل الدخول عبر Google وقتًا طويلًا. حاول مجددًا.", false},
-    Sentence{"google_browser", "Couldn’t open the browser.", "تعذّر فتح المتصفح.", false},
-    Sentence{"google_disabled", "This server doesn’t have Google sign-in turned on.",
-             "تسجيل الدخول عبر Google غير مفعّل على هذا الخادم.", false},
-    Sentence{"google_unverified", "Google hasn’t verified this account’s email address.",
-             "لم يتحقّق Google من البريد الإلكتروني لهذا الحساب.", false},
-    Sentence{"google_domain", "This server only accepts Google accounts from approved domains.",
-             "يقبل هذا الخادم حسابات Google من النطاقات المعتمدة فقط.", false},
-    Sentence{"google_failed", "Google sign-in didn’t finish. Try again.",
-             "لم يكتمل تسجيل الدخول عبر Google. حاول مجددًا.", false},
-    Sentence{"google_unsupported",
-             "Google sign-in isn’t available in the web app yet. Use the desktop or mobile app.",
-             "تسجيل الدخول عبر Google غير متاح في نسخة الويب بعد. استخدم تطبيق الحاسوب أو الهاتف.",
-             false},
-    Sentence{"invalid_code", "That Google sign-in expired. Try again.",
-             "انتهت صلاحية تسجيل الدخول عبر Google. حاول مجددًا.", false},
-    Sentence{"email_in_use",
-             "An account with this email already exists. Sign in with its password, then connect "
-             "Google in Settings.",
-             "يوجد حساب بهذا البريد بالفعل. سجّل الدخول بكلمة مروره، ثم اربط Google من الإعدادات.",
-             false},
-    Sentence{"google_linked_elsewhere",
-             "This Google account is already connected to another Marrowin account.",
-             "حساب Google هذا مرتبط بحساب Marrowin آخر.", false},
-    Sentence{"google_already_linked",
-             "Your account is already connected to a Google account. Disconnect it first.",
-             "حسابك مرتبط بحساب Google بالفعل. افصله أولًا.", false},
-    Sentence{"google_only", "This account has no password, so Google is its only way to sign in.",
-             "لا توجد كلمة مرور لهذا الحساب، لذلك Google هو طريقة الدخول الوحيدة.", false},
-    Sentence{"this_device_unknown", "Choose this device in Settings first.",
-             "اختر هذا الجهاز من الإعدادات أولًا.", false},
-    Sentence{"setup_code_required",
-             "This server has no owner yet: enter the setup code from the server log.",
-             "لا يوجد مالك لهذا الخادم بعد: أدخل رمز الإعداد من سجل الخادم.", false},
-    Sentence{"daemon_missing", "The Marrowin background service isn’t running.",
-             "خدمة الخلفية الخاصة بـ Marrowin لا تعمل.", false},
-    Sentence{"service_failed",
-             "The background service wasn’t changed (approval declined or failed).",
-             "لم تتغيّر خدمة الخلفية (رُفضت الموافقة أو فشلت العملية).", false},
-    Sentence{"forbidden", "You’re not allowed to do that.", "غير مسموح لك بذلك.", true},
-    Sentence{"not_found", "That no longer exists.", "لم يعد هذا موجوداً.", true},
-    Sentence{"conflict", "That conflicts with something that already exists.",
-             "يتعارض هذا مع شيء موجود بالفعل.", true},
+// Codes are compared by exact equality; the sentences live in the text tables.
+const std::array kSentences{
+    Sentence{"network", &AppLocalizations::errNetwork, false},
+    Sentence{"timeout", &AppLocalizations::errTimeout, false},
+    Sentence{"unauthorized", &AppLocalizations::errUnauthorized, false},
+    Sentence{"google_cancelled", &AppLocalizations::errGoogleCancelled, false},
+    Sentence{"google_timeout", &AppLocalizations::errGoogleTimeout, false},
+    Sentence{"google_browser", &AppLocalizations::errGoogleBrowser, false},
+    Sentence{"google_disabled", &AppLocalizations::errGoogleDisabled, false},
+    Sentence{"google_unverified", &AppLocalizations::errGoogleUnverified, false},
+    Sentence{"google_domain", &AppLocalizations::errGoogleDomain, false},
+    Sentence{"google_failed", &AppLocalizations::errGoogleFailed, false},
+    Sentence{"google_unsupported", &AppLocalizations::errGoogleUnsupported, false},
+    Sentence{"invalid_code", &AppLocalizations::errInvalidCode, false},
+    Sentence{"email_in_use", &AppLocalizations::errEmailInUse, false},
+    Sentence{"google_linked_elsewhere", &AppLocalizations::errGoogleLinkedElsewhere, false},
+    Sentence{"google_already_linked", &AppLocalizations::errGoogleAlreadyLinked, false},
+    Sentence{"google_only", &AppLocalizations::errGoogleOnly, false},
+    Sentence{"this_device_unknown", &AppLocalizations::errThisDeviceUnknown, false},
+    Sentence{"setup_code_required", &AppLocalizations::errSetupCodeRequired, false},
+    Sentence{"daemon_missing", &AppLocalizations::errDaemonMissing, false},
+    Sentence{"service_failed", &AppLocalizations::errServiceFailed, false},
+    Sentence{"forbidden", &AppLocalizations::errForbidden, true},
+    Sentence{"not_found", &AppLocalizations::errNotFound, true},
+    Sentence{"conflict", &AppLocalizations::errConflict, true},
 };
 
-bool isEnglish(const QString& localeCode) {
-  return localeCode.startsWith(QLatin1String("en"), Qt::CaseInsensitive);
+// English for the English language, Arabic for anything else.
+const AppLocalizations& setFor(const QString& localeCode) {
+  return lookupAppLocalizations(localeCode.startsWith(QLatin1String("en"), Qt::CaseInsensitive)
+                                    ? QStringLiteral("en")
+                                    : QStringLiteral("ar"));
 }
 
 }  // namespace
 
 QString generalErrorSentence(const QString& localeCode) {
-  return isEnglish(localeCode) ? QStringLiteral("Something went wrong")
-                               : QStringLiteral("حدث خطأ ما");
+  return setFor(localeCode).somethingWentWrong();
 }
 
 QString describeErrorCode(const QString& code, const QString& message, const QString& localeCode) {
   for (const Sentence& s : kSentences) {
     if (code != QLatin1String(s.code)) continue;
     if (s.messageFirst && !message.isEmpty()) return message;
-    return QString::fromUtf8(isEnglish(localeCode) ? s.english : s.arabic);
+    return (setFor(localeCode).*s.text)();
   }
   return message.isEmpty() ? generalErrorSentence(localeCode) : message;
 }

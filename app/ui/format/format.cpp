@@ -2,8 +2,11 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
+#include "core/local/local_node.h"
+#include "core/models/exit_nodes.h"
 #include "l10n/app_localizations.h"
 #include "ui/format/ltr.h"
 
@@ -15,8 +18,9 @@ bool arabic(const AppLocalizations& l10n) {
   return l10n.localeName().startsWith("ar");
 }
 
-QString pick(const AppLocalizations& l10n, const char* en, const char* ar) {
-  return arabic(l10n) ? QString::fromUtf8(ar) : QString::fromUtf8(en);
+// Counts of minutes, hours and days of any real duration fit an int.
+int count(qint64 n) {
+  return static_cast<int>(std::clamp<qint64>(n, INT_MIN, INT_MAX));
 }
 
 bool sameDay(const QDateTime& a, const QDateTime& b) {
@@ -82,12 +86,8 @@ QString fmtDate(const AppLocalizations& l10n, const QDateTime& t) {
 
 QString fmtDuration(const AppLocalizations& l10n, qint64 seconds) {
   const qint64 m = seconds / 60;
-  const bool ar = arabic(l10n);
-  if (m >= 60) {
-    return QString::number(m / 60) + (ar ? " س " : " h ") + QString::number(m % 60) +
-           (ar ? " د" : " min");
-  }
-  return QString::number(std::clamp<qint64>(m, 0, 59)) + (ar ? " د" : " min");
+  if (m >= 60) return l10n.fmtHoursMinutes(count(m / 60), static_cast<int>(m % 60));
+  return l10n.fmtMinutes(static_cast<int>(std::clamp<qint64>(m, 0, 59)));
 }
 
 int roundHours(qint64 seconds) {
@@ -96,74 +96,59 @@ int roundHours(qint64 seconds) {
 }
 
 QString fmtIn(const AppLocalizations& l10n, const Time& t, const QDateTime& now) {
-  if (!t) return pick(l10n, "never", "أبداً");
+  if (!t) return l10n.fmtNever();
   const qint64 diff = now.secsTo(*t);
-  if (diff < 0) return pick(l10n, "expired", "منتهٍ");
-  if (diff / 3600 < 48) {
-    const QString n = QString::number(roundHours(diff));
-    return arabic(l10n) ? QString::fromUtf8("بعد ") + n + QString::fromUtf8(" س")
-                        : "in " + n + " h";
-  }
-  return l10n.inDays(static_cast<int>(diff / 86400));
+  if (diff < 0) return l10n.fmtExpired();
+  if (diff / 3600 < 48) return l10n.fmtInHours(roundHours(diff));
+  return l10n.inDays(count(diff / 86400));
 }
 
 QString fmtEnds(const AppLocalizations& l10n, const Time& t, bool hours, const QDateTime& now) {
-  if (!t) return pick(l10n, "permanent", "دائم");
+  if (!t) return l10n.fmtPermanent();
   const qint64 diff = now.secsTo(*t);
-  if (diff < 0) return pick(l10n, "expired", "منتهٍ");
+  if (diff < 0) return l10n.fmtExpired();
   if (hours && diff / 3600 < 48) return l10n.endsInHoursLong(roundHours(diff));
-  if (sameDay(*t, now))
-    return pick(l10n, "ends today · ", "ينتهي اليوم · ") + mw::ui::ltr(fmtClock(*t));
-  if (isTomorrow(*t, now)) return pick(l10n, "ends tomorrow", "ينتهي غداً");
-  return pick(l10n, "ends ", "ينتهي ") + fmtDate(l10n, *t);
+  if (sameDay(*t, now)) return l10n.fmtEndsToday(mw::ui::ltr(fmtClock(*t)));
+  if (isTomorrow(*t, now)) return l10n.fmtEndsTomorrow();
+  return l10n.fmtEndsOn(fmtDate(l10n, *t));
 }
 
 QString fmtEndsAt(const AppLocalizations& l10n, const Time& t, const QDateTime& now) {
-  if (!t) return pick(l10n, "never", "أبداً");
+  if (!t) return l10n.fmtNever();
   const QString clock = mw::ui::ltr(fmtClock(*t));
-  if (sameDay(*t, now)) return pick(l10n, "today · ", "اليوم · ") + clock;
-  if (isTomorrow(*t, now)) return pick(l10n, "tomorrow · ", "غداً · ") + clock;
+  if (sameDay(*t, now)) return l10n.fmtTodayAt(clock);
+  if (isTomorrow(*t, now)) return l10n.fmtTomorrowAt(clock);
   return fmtDate(l10n, *t) + " · " + clock;
 }
 
 QString fmtUntil(const AppLocalizations& l10n, const Time& t, const QDateTime& now) {
-  if (!t) return pick(l10n, "permanent", "دائم");
-  const QString until = pick(l10n, "until ", "حتى ");
-  if (sameDay(*t, now)) return until + mw::ui::ltr(fmtClock(*t));
-  if (isTomorrow(*t, now)) return until + pick(l10n, "tomorrow", "الغد");
-  return until + fmtDate(l10n, *t);
+  if (!t) return l10n.fmtPermanent();
+  if (sameDay(*t, now)) return l10n.fmtUntil(mw::ui::ltr(fmtClock(*t)));
+  if (isTomorrow(*t, now)) return l10n.fmtUntilTomorrow();
+  return l10n.fmtUntil(fmtDate(l10n, *t));
 }
 
 QString fmtAgo(const AppLocalizations& l10n, const Time& t, const QDateTime& now) {
   if (!t) return QString::fromUtf8("—");
   const qint64 diff = t->secsTo(now);
-  const bool ar = arabic(l10n);
   const qint64 minutes = diff / 60;
-  if (minutes < 1) return pick(l10n, "just now", "الآن");
-  if (minutes < 60) {
-    return ar ? QString::fromUtf8("منذ ") + QString::number(minutes) + QString::fromUtf8(" د")
-              : QString::number(minutes) + " min ago";
-  }
+  if (minutes < 1) return l10n.fmtJustNow();
+  if (minutes < 60) return l10n.fmtMinutesAgo(count(minutes));
   const qint64 hours = diff / 3600;
-  const QString hoursAgo =
-      ar ? QString::fromUtf8("منذ ") + QString::number(hours) + QString::fromUtf8(" س")
-         : QString::number(hours) + " h ago";
-  if (hours < 24 && sameDay(*t, now)) return hoursAgo;
-  if (isYesterday(*t, now)) return pick(l10n, "yesterday", "أمس");
-  if (hours >= 24) return l10n.agoDays(static_cast<int>(diff / 86400));
-  return hoursAgo;
+  if (hours < 24 && sameDay(*t, now)) return l10n.fmtHoursAgo(count(hours));
+  if (isYesterday(*t, now)) return l10n.fmtYesterday();
+  if (hours >= 24) return l10n.agoDays(count(diff / 86400));
+  return l10n.fmtHoursAgo(count(hours));
 }
 
 QString fmtAgoShort(const AppLocalizations& l10n, const Time& t, const QDateTime& now) {
   if (!t) return QString::fromUtf8("—");
   const qint64 diff = t->secsTo(now);
-  const bool ar = arabic(l10n);
   if (diff / 60 >= 60) {
-    if (diff / 3600 >= 48) return l10n.agoDays(static_cast<int>(diff / 86400));
-    return QString::number(diff / 3600) + (ar ? QString::fromUtf8(" س") : QString(" h"));
+    if (diff / 3600 >= 48) return l10n.agoDays(count(diff / 86400));
+    return l10n.fmtHours(count(diff / 3600));
   }
-  return QString::number(std::max<qint64>(1, diff / 60)) +
-         (ar ? QString::fromUtf8(" د") : QString(" min"));
+  return l10n.fmtMinutes(count(std::max<qint64>(1, diff / 60)));
 }
 
 QString relayRegion(const Connection& connection) {
@@ -172,9 +157,9 @@ QString relayRegion(const Connection& connection) {
 
 namespace {
 
-QString relayText(const AppLocalizations& l10n, const Connection& c, const char* en,
-                  const char* ar) {
-  QString s = pick(l10n, en, ar) + mw::ui::ltr(relayRegion(c));
+QString relayText(const AppLocalizations& l10n, const Connection& c, bool lower) {
+  const QString region = mw::ui::ltr(relayRegion(c));
+  QString s = lower ? l10n.fmtRelayViaLower(region) : l10n.fmtRelayVia(region);
   if (c.rttMs()) s += " · " + fmtMs(l10n, *c.rttMs());
   return s;
 }
@@ -185,30 +170,28 @@ QString connectionLabel(const AppLocalizations& l10n, const Device& device, cons
   const Connection& c = device.connection();
   switch (c.type()) {
     case ConnectionType::self:
-      return pick(l10n, "This device", "هذا الجهاز");
+      return l10n.fmtThisDevice();
     case ConnectionType::direct:
-      return c.rttMs() ? pick(l10n, "Direct · ", "مباشر · ") + fmtMs(l10n, *c.rttMs())
-                       : pick(l10n, "Direct", "مباشر");
+      return c.rttMs() ? l10n.fmtDirectWith(fmtMs(l10n, *c.rttMs())) : l10n.fmtDirect();
     case ConnectionType::relay:
-      return relayText(l10n, c, "Relay ", "ترحيل ");
+      return relayText(l10n, c, false);
     case ConnectionType::offline:
-      return pick(l10n, "Offline · ", "غير متصل · ") +
-             mw::ui::ltr(fmtAgoShort(l10n, device.lastSeenAt(), now));
+      return l10n.fmtOfflineSince(mw::ui::ltr(fmtAgoShort(l10n, device.lastSeenAt(), now)));
     case ConnectionType::unknown:
       break;
   }
-  return device.online() ? pick(l10n, "Unknown", "غير معروف") : pick(l10n, "Offline", "غير متصل");
+  return device.online() ? l10n.fmtUnknown() : l10n.fmtOffline();
 }
 
 QString meshSubLabel(const AppLocalizations& l10n, const Device& device, const QDateTime& now) {
   const Connection& c = device.connection();
   switch (c.type()) {
     case ConnectionType::self:
-      return pick(l10n, "you · ", "أنت · ") + mw::ui::ltr(device.meshIp());
+      return l10n.fmtYou(mw::ui::ltr(device.meshIp()));
     case ConnectionType::direct:
-      return c.rttMs() ? fmtMs(l10n, *c.rttMs()) : pick(l10n, "Direct", "مباشر");
+      return c.rttMs() ? fmtMs(l10n, *c.rttMs()) : l10n.fmtDirect();
     case ConnectionType::relay:
-      return relayText(l10n, c, "relay ", "ترحيل ");
+      return relayText(l10n, c, true);
     case ConnectionType::offline:
       return fmtAgo(l10n, device.lastSeenAt(), now);
     case ConnectionType::unknown:
@@ -268,23 +251,23 @@ QString lanKindLabel(const AppLocalizations& l10n, LanDeviceKind kind) {
     case LanDeviceKind::nas:
       return "NAS";
     case LanDeviceKind::printer:
-      return pick(l10n, "Printer", "طابعة");
+      return l10n.fmtLanPrinter();
     case LanDeviceKind::camera:
-      return pick(l10n, "Camera", "كاميرا");
+      return l10n.fmtLanCamera();
     case LanDeviceKind::tv:
-      return pick(l10n, "TV", "تلفاز");
+      return l10n.fmtLanTv();
     case LanDeviceKind::console:
-      return pick(l10n, "Console", "جهاز ألعاب");
+      return l10n.fmtLanConsole();
     case LanDeviceKind::computer:
-      return pick(l10n, "Computer", "حاسوب");
+      return l10n.fmtLanComputer();
     case LanDeviceKind::phone:
-      return pick(l10n, "Phone", "هاتف");
+      return l10n.fmtLanPhone();
     case LanDeviceKind::smartHome:
-      return pick(l10n, "Smart home", "منزل ذكي");
+      return l10n.fmtLanSmartHome();
     case LanDeviceKind::other:
       break;
   }
-  return pick(l10n, "LAN device", "جهاز في الشبكة المحلية");
+  return l10n.fmtLanOther();
 }
 
 bool looksLikeHostname(const QString& text) {
@@ -295,15 +278,61 @@ bool looksLikeHostname(const QString& text) {
 QString namesList(const AppLocalizations& l10n, const QStringList& names) {
   if (names.isEmpty()) return {};
   if (names.size() == 1) return names.first();
-  const bool ar = arabic(l10n);
-  const QString head = names.mid(0, names.size() - 1).join(ar ? QString::fromUtf8("، ") : ", ");
-  return head + (ar ? QString::fromUtf8(" و") : QString(" and ")) + names.last();
+  const QString head = names.mid(0, names.size() - 1).join(l10n.fmtNamesSeparator());
+  return head + l10n.fmtNamesLast() + names.last();
 }
 
 QString portsText(const QList<PortRule>& rules) {
   QStringList parts;
   for (const PortRule& rule : rules) parts << rule.display();
   return parts.join(QString::fromUtf8(" · "));
+}
+
+namespace {
+
+std::optional<QString> exitNodeName(const std::optional<QString>& exitNodeId,
+                                    const ExitNodes& nodes) {
+  if (!exitNodeId) return std::nullopt;
+  const auto node = nodes.byDeviceId(exitNodeId);
+  if (!node) return std::nullopt;
+  return node->device().name();
+}
+
+}  // namespace
+
+QString exitRowValue(const AppLocalizations& l10n, ExitMode mode,
+                     const std::optional<QString>& exitNodeId, const ExitNodes& nodes) {
+  switch (mode) {
+    case ExitMode::perApp:
+      return l10n.fmtExitPerApp();
+    case ExitMode::wholeDevice:
+      if (const auto name = exitNodeName(exitNodeId, nodes)) return *name;
+      break;
+    case ExitMode::off:
+      break;
+  }
+  return l10n.fmtExitNone();
+}
+
+QString exitStatus(const AppLocalizations& l10n, ExitMode mode,
+                   const std::optional<QString>& exitNodeId, const ExitNodes& nodes) {
+  switch (mode) {
+    case ExitMode::perApp:
+      return l10n.fmtExitStatusPerApp();
+    case ExitMode::wholeDevice:
+      return l10n.fmtExitStatusNode(exitNodeName(exitNodeId, nodes).value_or(l10n.fmtExitNone()));
+    case ExitMode::off:
+      break;
+  }
+  return l10n.fmtExitStatusOff();
+}
+
+QString exitRowValue(const AppLocalizations& l10n, const LocalNode& node, const ExitNodes& nodes) {
+  return exitRowValue(l10n, node.exitMode(), node.exitNodeId(), nodes);
+}
+
+QString exitStatus(const AppLocalizations& l10n, const LocalNode& node, const ExitNodes& nodes) {
+  return exitStatus(l10n, node.exitMode(), node.exitNodeId(), nodes);
 }
 
 }  // namespace mw::fmt

@@ -6,12 +6,15 @@
 #include <QStringList>
 #include <optional>
 
+#include "core/local/exit_mode.h"
 #include "core/models/connection.h"
 #include "core/models/device.h"
 #include "core/models/lan_device.h"
 #include "core/models/port_rule.h"
 
 class AppLocalizations;
+class ExitNodes;
+class LocalNode;
 
 // The short texts every screen shows for numbers, times and devices. Times
 // are local; `now` defaults to the wall clock and is passed in by tests.
@@ -58,5 +61,14 @@ bool looksLikeHostname(const QString& text);
 
 QString namesList(const AppLocalizations& l10n, const QStringList& names);
 QString portsText(const QList<PortRule>& rules);
+
+// The exit-routing summary of this PC's node: the settings row's value ("Per
+// app", the exit node's device name, "None") and the status line.
+QString exitRowValue(const AppLocalizations& l10n, ExitMode mode,
+                     const std::optional<QString>& exitNodeId, const ExitNodes& nodes);
+QString exitStatus(const AppLocalizations& l10n, ExitMode mode,
+                   const std::optional<QString>& exitNodeId, const ExitNodes& nodes);
+QString exitRowValue(const AppLocalizations& l10n, const LocalNode& node, const ExitNodes& nodes);
+QString exitStatus(const AppLocalizations& l10n, const LocalNode& node, const ExitNodes& nodes);
 
 }  // namespace mw::fmt

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 #include <QTimeZone>
 
+#include <cmath>
+
 #include "core/models/device.h"
+#include "core/models/exit_nodes.h"
 #include "l10n/app_localizations.h"
 #include "ui/format/format.h"
 #include "ui/format/ltr.h"
+#include "ui/mw_format.h"
 
 using namespace mw::fmt;
 using mw::ui::ltr;
@@ -164,4 +168,48 @@ TEST(Format, NamesHostnamesAndIsolates) {
   EXPECT_FALSE(looksLikeHostname(""));
   EXPECT_EQ(ltr(""), "");
   EXPECT_EQ(ltr("100.64.0.1"), QString(QChar(0x2066)) + "100.64.0.1" + QChar(0x2069));
+}
+
+TEST(Format, ExitSummary) {
+  const ExitNodes nodes = ExitNodes::fromJson(nlohmann::json::parse(R"({
+      "mine": [{"device": {"id": "m1", "name": "home-server"}}],
+      "shared": [{"device": {"id": "s1", "name": "Dana's PC"}}]})"));
+  const std::optional<QString> none;
+  const struct {
+    ExitMode mode;
+    std::optional<QString> id;
+    const char *row, *status;
+  } cases[] = {
+      {ExitMode::perApp, QString("m1"), "Per app", "Exit node: per app"},
+      {ExitMode::off, QString("m1"), "None", "Exit node: off"},
+      {ExitMode::wholeDevice, QString("m1"), "home-server", "Exit node: home-server"},
+      {ExitMode::wholeDevice, QString("s1"), "Dana's PC", "Exit node: Dana's PC"},
+      {ExitMode::wholeDevice, QString("gone"), "None", "Exit node: None"},
+      {ExitMode::wholeDevice, none, "None", "Exit node: None"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(exitRowValue(en(), c.mode, c.id, nodes), c.row) << c.row;
+    EXPECT_EQ(exitStatus(en(), c.mode, c.id, nodes), c.status) << c.status;
+  }
+  EXPECT_EQ(exitRowValue(ar(), ExitMode::perApp, none, nodes), "لكل تطبيق");
+  EXPECT_EQ(exitStatus(ar(), ExitMode::off, none, nodes), "عقدة الخروج: متوقفة");
+}
+
+TEST(Format, ViewFaceReadsThePinnedNow) {
+  MwFormat* f = MwFormat::instance();
+  f->setNow(at(3, 14, 10, 0));
+  EXPECT_EQ(f->fmtAgo("en", at(3, 13, 9, 0)), "yesterday");
+  EXPECT_EQ(f->fmtIn("en", at(3, 15, 10, 30)), "in 25 h");
+  EXPECT_EQ(f->fmtAgo("ar", QVariant()), "—");
+  EXPECT_EQ(f->fmtEnds("en", QVariant::fromValue(nullptr)), "permanent");
+  EXPECT_EQ(f->fmtEnds("en", at(3, 15, 9, 0), true), "ends in 23 hours");
+  // A time given in UTC is compared as local time (TZ is pinned to Berlin).
+  EXPECT_EQ(f->fmtClock(QDateTime(QDate(2026, 3, 14), QTime(8, 5), Qt::UTC)), "09:05");
+  EXPECT_EQ(f->fmtBytes(12'345'678), "12.3 MB");
+  EXPECT_EQ(f->fmtBytes(std::nan("")), "0 B");
+  EXPECT_EQ(f->deviceIcon("laptop"), "laptop");
+  EXPECT_EQ(f->deviceIcon("fridge"), "devices");
+  EXPECT_EQ(f->lanKindLabel("en", "smart_home"), "Smart home");
+  f->resetNow();
+  EXPECT_LT(std::abs(f->now().secsTo(QDateTime::currentDateTime())), 5);
 }
