@@ -7,16 +7,13 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include "l10n/app_localizations.h"
 #include "ui/describe_error.h"
 #include "ui/mw_theme.h"
 #include "ui/rich_message.h"
 #include "ui/widgets/snack_style.h"
 
 namespace {
-
-bool isArabic(const QString& locale) {
-  return !locale.startsWith(QLatin1String("en"));
-}
 
 // Receives the outcome of a promise returned by a QML action.
 class ActionSettler : public QObject {
@@ -64,14 +61,11 @@ Feedback* Feedback::create(QQmlEngine*, QJSEngine*) {
 }
 
 QString Feedback::localeCode() const {
-  if (!locale_.isEmpty()) return locale_;
-  return MwTheme::instance()->rtl() ? QStringLiteral("ar") : QStringLiteral("en");
+  return MwTheme::instance()->localeCode();
 }
 
 void Feedback::setLocaleCode(const QString& code) {
-  if (locale_ == code) return;
-  locale_ = code;
-  Q_EMIT changed();
+  MwTheme::instance()->setLocaleCode(code);  // its change notifies here too
 }
 
 int Feedback::snackDurationMs() const {
@@ -79,11 +73,11 @@ int Feedback::snackDurationMs() const {
 }
 
 QString Feedback::cancelLabel() const {
-  return isArabic(localeCode()) ? QStringLiteral("إلغاء") : QStringLiteral("Cancel");
+  return lookupAppLocalizations(localeCode()).cancel();
 }
 
 QString Feedback::retryLabel() const {
-  return isArabic(localeCode()) ? QStringLiteral("إعادة المحاولة") : QStringLiteral("Retry");
+  return lookupAppLocalizations(localeCode()).retry();
 }
 
 void Feedback::attachMessenger(QObject* host) {

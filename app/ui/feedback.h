@@ -44,7 +44,7 @@ class Feedback : public QObject {
   static Feedback* instance();
   static Feedback* create(QQmlEngine*, QJSEngine*);
 
-  // The app's language; empty follows the theme's direction.
+  // The app's language: the theme's (MwTheme.localeCode).
   QString localeCode() const;
   void setLocaleCode(const QString& code);
 
@@ -101,7 +101,6 @@ class Feedback : public QObject {
  private:
   explicit Feedback(QObject* parent = nullptr);
 
-  QString locale_;
   QPointer<QObject> messenger_;
   QTimer hideTimer_;
   int snackSerial_ = 0;

@@ -1,6 +1,12 @@
 #include "ui/mw_theme.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QJSEngine>
+#include <QPalette>
+#include <QPointer>
+#include <QSettings>
 #include <algorithm>
 
 #include "ui/mw_tone.h"
@@ -17,16 +23,100 @@ MwTheme* MwTheme::create(QQmlEngine*, QJSEngine*) {
   return theme;
 }
 
+// Setting the palette or the direction by hand replaces the choice it
+// contradicts, so the two never disagree.
 void MwTheme::setDark(bool dark) {
   if (dark_ == dark) return;
   dark_ = dark;
+  themeMode_.clear();
   Q_EMIT changed();
 }
 
 void MwTheme::setRtl(bool rtl) {
   if (rtl_ == rtl) return;
   rtl_ = rtl;
+  locale_.clear();
   Q_EMIT changed();
+}
+
+QString MwTheme::localeCode() const {
+  if (!locale_.isEmpty()) return locale_;
+  return rtl_ ? QStringLiteral("ar") : QStringLiteral("en");
+}
+
+void MwTheme::setLocaleCode(const QString& code) {
+  const QString normal = code.isEmpty() ? QString()
+                         : code.startsWith(QLatin1String("ar"), Qt::CaseInsensitive)
+                             ? QStringLiteral("ar")
+                             : QStringLiteral("en");
+  const bool rtl = normal.isEmpty() ? rtl_ : normal == QLatin1String("ar");
+  if (locale_ == normal && rtl_ == rtl) return;
+  locale_ = normal;
+  rtl_ = rtl;
+  Q_EMIT changed();
+}
+
+void MwTheme::setThemeMode(const QString& mode) {
+  if (themeMode_ == mode) return;
+  themeMode_ = mode;
+  // The platform reports a change of its colours to the application object.
+  if (mode == QLatin1String("system") && QCoreApplication::instance()) {
+    QCoreApplication::instance()->removeEventFilter(this);
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  applyThemeMode();
+  Q_EMIT changed();
+}
+
+void MwTheme::applyThemeMode() {
+  if (themeMode_ == QLatin1String("light")) {
+    dark_ = false;
+  } else if (themeMode_ == QLatin1String("system")) {
+    dark_ = systemDark();
+  } else if (!themeMode_.isEmpty()) {
+    dark_ = true;
+  }
+}
+
+bool MwTheme::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == QCoreApplication::instance() && e->type() == QEvent::ApplicationPaletteChange &&
+      themeMode_ == QLatin1String("system")) {
+    const bool before = dark_;
+    applyThemeMode();
+    if (dark_ != before) Q_EMIT changed();
+  }
+  return QObject::eventFilter(watched, e);
+}
+
+void MwTheme::applyChoices(const Choices& choices) {
+  setLocaleCode(choices.localeCode);
+  setThemeMode(choices.themeMode);
+}
+
+namespace {
+std::function<bool()>& darkProbe() {
+  static std::function<bool()> probe;
+  return probe;
+}
+}  // namespace
+
+void MwTheme::setSystemDarkProbe(std::function<bool()> probe) {
+  darkProbe() = std::move(probe);
+}
+
+bool MwTheme::systemDark() {
+  if (darkProbe()) return darkProbe()();
+#ifdef Q_OS_WIN
+  // The apps' light/dark choice of the Windows personalisation settings.
+  const QSettings personalize(
+      QStringLiteral(
+          "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize"),
+      QSettings::NativeFormat);
+  const QVariant light = personalize.value(QStringLiteral("AppsUseLightTheme"));
+  if (light.isValid()) return light.toInt() == 0;
+#endif
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return true;
+  return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
 }
 
 double MwTheme::displayLineHeight() const {

@@ -4,6 +4,9 @@
 #include <QColor>
 #include <QFont>
 #include <QObject>
+#include <QString>
+
+#include <functional>
 
 #include "ui/mw_palette.h"
 
@@ -11,14 +14,17 @@ class QQmlEngine;
 class QJSEngine;
 
 // The ambient theme every view reads: the palette of the user's choice, the
-// text direction and the text-style factories. One instance per process; the
-// root view (and the gallery, and tests) set `dark` and `rtl`.
+// text direction and the text-style factories. One instance per process. The
+// app sets the user's choices (`localeCode`, `themeMode`, or both at once
+// through `follow`); the gallery and tests may set `dark` and `rtl` directly.
 class MwTheme : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
   Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY changed)
   Q_PROPERTY(bool rtl READ rtl WRITE setRtl NOTIFY changed)
+  Q_PROPERTY(QString localeCode READ localeCode WRITE setLocaleCode NOTIFY changed)
+  Q_PROPERTY(QString themeMode READ themeMode WRITE setThemeMode NOTIFY changed)
   Q_PROPERTY(MwPalette pal READ pal NOTIFY changed)
   Q_PROPERTY(double displayLineHeight READ displayLineHeight CONSTANT)
   Q_PROPERTY(int tooltipDelay READ tooltipDelay CONSTANT)
@@ -31,6 +37,34 @@ class MwTheme : public QObject {
   void setDark(bool dark);
   bool rtl() const { return rtl_; }
   void setRtl(bool rtl);
+  // "ar" or "en". Setting a language sets the direction with it; while none
+  // is set the direction decides.
+  QString localeCode() const;
+  void setLocaleCode(const QString& code);
+  // "light", "dark" or "system" (the platform's choice); empty while `dark`
+  // is set by hand.
+  QString themeMode() const { return themeMode_; }
+  void setThemeMode(const QString& mode);
+
+  struct Choices {
+    QString localeCode;
+    QString themeMode;
+  };
+  void applyChoices(const Choices& choices);
+  // Applies `read()` now and again on every `changed()` of `source` (the app
+  // controller) while it lives. The root view's one line:
+  //   MwTheme::instance()->follow(&controller, [&] { return MwTheme::Choices{...}; });
+  template <typename Source>
+  void follow(Source* source, std::function<Choices()> read) {
+    if (!source || !read) return;
+    applyChoices(read());
+    connect(source, &Source::changed, this, [this, read] { applyChoices(read()); });
+  }
+
+  // Whether the platform asks for dark surfaces; replaceable for tests.
+  static void setSystemDarkProbe(std::function<bool()> probe);
+  static bool systemDark();
+
   const MwPalette& pal() const { return dark_ ? MwPalette::dark() : MwPalette::light(); }
   double displayLineHeight() const;
   int tooltipDelay() const { return 500; }
@@ -54,6 +88,11 @@ class MwTheme : public QObject {
 
  private:
   explicit MwTheme(QObject* parent = nullptr) : QObject(parent) {}
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  void applyThemeMode();
+
   bool dark_ = true;
   bool rtl_ = false;
+  QString locale_;
+  QString themeMode_;
 };

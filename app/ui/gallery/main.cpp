@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     for (bool dark : {true, false}) {
       for (bool rtl : {false, true}) {
         MwTheme::instance()->setDark(dark);
-        MwTheme::instance()->setRtl(rtl);
+        MwTheme::instance()->setLocaleCode(rtl ? QStringLiteral("ar") : QStringLiteral("en"));
         const QList<int> widths = pageWidths(engine, page);
         for (int width : widths) {
           QString file =

@@ -25,7 +25,7 @@ class FeedbackTest : public testing::Test {
   }
   void TearDown() override {
     feedback()->detachMessenger(&host_);
-    feedback()->setLocaleCode({});
+    feedback()->setLocaleCode(QStringLiteral("en"));
   }
   static Feedback* feedback() { return Feedback::instance(); }
 

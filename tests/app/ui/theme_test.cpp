@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <QFontInfo>
 
+#include "l10n/localization_scope.h"
 #include "quick_harness.h"
+#include "ui/feedback.h"
 #include "ui/fonts.h"
 #include "ui/mw_palette.h"
 #include "ui/mw_theme.h"
@@ -91,4 +93,47 @@ TEST(Theme, ViewsFollowThePaletteChoice) {
   MwTheme::instance()->setDark(false);
   EXPECT_EQ(box->property("color").value<QColor>(), MwPalette::light().surface);
   MwTheme::instance()->setDark(true);
+}
+
+TEST(Theme, FollowsTheAppsChoices) {
+  QuickHarness::ensureApp();
+  MwTheme* theme = MwTheme::instance();
+  bool platformDark = false;
+  MwTheme::setSystemDarkProbe([&] { return platformDark; });
+  QString mode = QStringLiteral("light");
+  {
+    // Any change notifier with a `changed()` signal can lead; the language
+    // scope stands in for the app controller.
+    LocalizationScope scope(QLocale(QLocale::English));
+    theme->follow(&scope, [&] { return MwTheme::Choices{scope.localeCode(), mode}; });
+    EXPECT_EQ(theme->localeCode(), "en");
+    EXPECT_FALSE(theme->rtl());
+    EXPECT_FALSE(theme->dark());
+
+    mode = QStringLiteral("system");
+    platformDark = true;
+    scope.setChosenCode(QStringLiteral("ar"));
+    EXPECT_EQ(theme->localeCode(), "ar");
+    EXPECT_TRUE(theme->rtl());
+    EXPECT_TRUE(theme->dark());
+    EXPECT_EQ(Feedback::instance()->localeCode(), "ar");
+
+    // The platform switching its colours is seen while the mode is "system".
+    platformDark = false;
+    QEvent paletteChange(QEvent::ApplicationPaletteChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &paletteChange);
+    EXPECT_FALSE(theme->dark());
+
+    mode = QStringLiteral("dark");
+    scope.setChosenCode(QStringLiteral("en"));
+    EXPECT_TRUE(theme->dark());
+    EXPECT_FALSE(theme->rtl());
+  }
+  // Setting the direction by hand drops the language it contradicts.
+  theme->setLocaleCode(QStringLiteral("en"));
+  theme->setRtl(true);
+  EXPECT_EQ(theme->localeCode(), "ar");
+  theme->setRtl(false);
+  theme->setThemeMode({});
+  MwTheme::setSystemDarkProbe({});
 }
