@@ -7,15 +7,15 @@ Rectangle {
     id: ring
     property Item target
     property int states: 0  // a pressable's interactionStates
-    readonly property var ring: MwKit.focusRing(states)
+    readonly property var drawing: MwKit.focusRing(states)
 
-    visible: ring.visible && target !== null
-    x: target ? target.x - ring.spread : 0
-    y: target ? target.y - ring.spread : 0
-    width: target ? target.width + 2 * ring.spread : 0
-    height: target ? target.height + 2 * ring.spread : 0
-    radius: target && target.radius !== undefined ? target.radius + ring.spread : ring.spread
+    visible: drawing.visible && target !== null
+    x: target ? target.x - drawing.spread : 0
+    y: target ? target.y - drawing.spread : 0
+    width: target ? target.width + 2 * drawing.spread : 0
+    height: target ? target.height + 2 * drawing.spread : 0
+    radius: target && target.radius !== undefined ? target.radius + drawing.spread : drawing.spread
     color: "transparent"
-    border.width: ring.spread
-    border.color: ring.color
+    border.width: drawing.spread
+    border.color: drawing.color
 }

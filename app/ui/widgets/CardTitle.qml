@@ -10,6 +10,8 @@ RowLayout {
     Text {
         Layout.fillWidth: true
         text: title.text
+        // Start-aligned whatever the text; mirrored in right-to-left pages.
+        horizontalAlignment: Text.AlignLeft
         textFormat: Text.PlainText
         elide: Text.ElideRight
         font: MwTheme.body(15, 600)

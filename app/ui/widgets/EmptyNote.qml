@@ -27,6 +27,8 @@ Item {
         Text {
             Layout.fillWidth: true
             text: note.text
+            // Start-aligned whatever the text; mirrored in right-to-left pages.
+            horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: MwTheme.body(13)

@@ -35,6 +35,8 @@ Rectangle {
             Layout.topMargin: 8
             Layout.bottomMargin: 8
             text: banner.message
+            // Start-aligned whatever the text; mirrored in right-to-left pages.
+            horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: MwTheme.body(13)

@@ -53,6 +53,8 @@ Item {
             Keys.onEscapePressed: Feedback.answerConfirm(false)
             Text {
                 text: Feedback.confirmMessage
+                // Start-aligned whatever the text; mirrored in right-to-left pages.
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font: MwTheme.body(14)
@@ -108,6 +110,8 @@ Item {
                 objectName: "snackText"
                 width: parent.width - (host.shownError ? 28 : 0)
                 text: host.shownText
+                // Start-aligned whatever the text; mirrored in right-to-left pages.
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font: MwTheme.body(14)

@@ -40,7 +40,7 @@ MwPressable {
         implicitWidth: box.implicitWidth
         implicitHeight: box.implicitHeight
 
-        MwFocusRing { target: box; states: root.interactionStates }
+        MwFocusRing { objectName: "focusRing"; target: box; states: root.interactionStates }
 
         Rectangle {
             id: box

@@ -37,6 +37,8 @@ Rectangle {
             Text {
                 width: parent.width
                 text: dialog.title
+                // Start-aligned whatever the text; mirrored in right-to-left pages.
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font: MwTheme.display(20)

@@ -64,6 +64,8 @@ MwPressable {
             Text {
                 id: badgeText
                 objectName: "badgeText"
+                // "99+" keeps its order in right-to-left pages.
+                LayoutMirroring.enabled: false
                 anchors.centerIn: parent
                 text: badge.label
                 font: MwTheme.mono(10, 700)

@@ -5,6 +5,8 @@ import Marrowin.Ui
 Text {
     property real size: 28
     textFormat: Text.PlainText
+    // Start-aligned whatever the text; mirrored in right-to-left pages.
+    horizontalAlignment: Text.AlignLeft
     wrapMode: Text.Wrap
     font: MwTheme.display(size)
     lineHeight: MwTheme.displayLineHeight

@@ -17,6 +17,8 @@ Item {
         Text {
             Layout.fillWidth: true
             text: label.text
+            // Start-aligned whatever the text; mirrored in right-to-left pages.
+            horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
             elide: Text.ElideRight
             font: MwTheme.body(13)

@@ -276,3 +276,27 @@ TEST_F(KitViews, DashedBorderStrokesDashesOverItsChild) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KitViews, HeadingsStartAtTheStartEdgeWhateverTheirText) {
+  QuickHarness h({400, 300});
+  QQuickItem* root = h.load(R"(
+    import QtQuick
+    import Marrowin.Ui
+    Column {
+      width: 400
+      LayoutMirroring.enabled: true
+      LayoutMirroring.childrenInherit: true
+      PageTitle { objectName: "page"; width: 400; text: "Devices" }
+      CardTitle { objectName: "card"; width: 400; text: "laptop-01" }
+    })");
+  ASSERT_NE(root, nullptr);
+  const int right = Qt::AlignRight;
+  EXPECT_EQ(h.find("page")->property("effectiveHorizontalAlignment").toInt(), right);
+  QQuickItem* cardText = h.find("card")->childItems().value(0);
+  ASSERT_NE(cardText, nullptr);
+  EXPECT_EQ(cardText->property("effectiveHorizontalAlignment").toInt(), right);
+}
+
+}  // namespace

@@ -136,10 +136,16 @@ TEST(Pressable, FocusRingOnlyAfterTab) {
   ASSERT_TRUE(on->hasActiveFocus());
   EXPECT_TRUE(on->property("focused").toBool());
   EXPECT_TRUE(on->property("interactionStates").toInt() & MwStates::focused);
+  // The ring is drawn 2 px outside the button's box.
+  auto* ring = on->findChild<QQuickItem*>("focusRing");
+  ASSERT_NE(ring, nullptr);
+  EXPECT_TRUE(ring->isVisible());
+  EXPECT_EQ(ring->height(), on->findChild<QQuickItem*>("buttonBox")->height() + 4);
 
   // A pointer press anywhere hides it again while focus stays.
   QTest::mouseClick(h.window(), Qt::LeftButton, {}, QPoint(400, 280));
   EXPECT_FALSE(on->property("focused").toBool());
+  EXPECT_FALSE(ring->isVisible());
 }
 
 TEST(Pressable, KeyboardActivatesWithoutTheClickPointerWithIt) {

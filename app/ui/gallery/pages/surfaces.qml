@@ -5,7 +5,7 @@ import Marrowin.Ui
 Column {
     width: 640
     spacing: 16
-    PageTitle { size: 22; text: MwTheme.rtl ? "الأجهزة" : "Devices" }
+    PageTitle { width: parent.width; size: 22; text: MwTheme.rtl ? "الأجهزة" : "Devices" }
     SectionLabel { width: parent.width; text: MwTheme.rtl ? "أجهزتك" : "Your devices"; trailing: "3" }
     MwCard {
         width: parent.width
