@@ -12,11 +12,7 @@ Column {
         property int lines: 1
         Column {
             spacing: 6
-            Text {
-                text: sample.label
-                font: MwTheme.body(15, 600)
-                color: MwTheme.pal.text
-            }
+            CardTitle { width: parent.width; text: sample.label }
             Repeater {
                 model: sample.lines
                 Rectangle { width: parent.width; height: 10; radius: 5; color: MwTheme.pal.surfaceInset }
