@@ -5,6 +5,7 @@
 
 #include "quick_harness.h"
 #include "ui/motion.h"
+#include "ui/mw_format.h"
 #include "ui/mw_theme.h"
 
 namespace {
@@ -297,6 +298,29 @@ TEST_F(KitViews, HeadingsStartAtTheStartEdgeWhateverTheirText) {
   QQuickItem* cardText = h.find("card")->childItems().value(0);
   ASSERT_NE(cardText, nullptr);
   EXPECT_EQ(cardText->property("effectiveHorizontalAlignment").toInt(), right);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KitViews, FormatFaceTakesJsDatesAndFollowsTheLanguage) {
+  MwFormat::instance()->setNow(QDateTime(QDate(2026, 3, 14), QTime(10, 0)));
+  QuickHarness h({200, 100});
+  QQuickItem* root = h.load(R"(
+    import QtQuick
+    import Marrowin.Ui
+    Item {
+      property string ago: MwFormat.fmtAgo(MwTheme.localeCode, new Date(2026, 2, 14, 9, 15))
+      property string never: MwFormat.fmtIn(MwTheme.localeCode, null)
+    })");
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->property("ago").toString(), "45 min ago");
+  EXPECT_EQ(root->property("never").toString(), "never");
+  MwTheme::instance()->setLocaleCode(QStringLiteral("ar"));
+  EXPECT_EQ(root->property("ago").toString(), QStringLiteral("منذ 45 د"));
+  MwTheme::instance()->setLocaleCode(QStringLiteral("en"));
+  MwFormat::instance()->resetNow();
 }
 
 }  // namespace
