@@ -4,6 +4,14 @@ add_compile_options(-Wall -Wextra -Wpedantic)
 if(MW_WERROR)
   add_compile_options(-Werror)
 endif()
+# The test and sanitizer builds paste sources together in batches (unity
+# builds): compile time here goes almost all into the same large headers.
+# GCC then sees each pasted source as a header and warns about classes in its
+# anonymous namespace, which means nothing for a pasted source. The fuzz and
+# Windows builds compile file by file and so still check each file's includes.
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+endif()
 
 # Adds a folder only once it exists, so areas can land one at a time.
 function(mw_add_subdirectory_if_present dir)

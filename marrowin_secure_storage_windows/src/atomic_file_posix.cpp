@@ -1,6 +1,7 @@
 #include "atomic_file.h"
 
 #include "marrowin_secure_storage_windows/secure_storage_error.h"
+#include "unique_fd_posix.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,24 +16,10 @@ namespace {
   throw SecureStorageError(std::string(what) + " " + path.string() + ": " + std::strerror(errno));
 }
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
 }  // namespace
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) {
     if (errno == ENOENT) return std::nullopt;
     fail("cannot open", path);
@@ -53,7 +40,7 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
 
 void replaceFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
   const std::filesystem::path tmp = path.string() + ".tmp";
-  Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+  UniqueFd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
   if (fd.get() < 0) fail("cannot create", tmp);
   size_t done = 0;
   while (done < bytes.size()) {
@@ -68,7 +55,7 @@ void replaceFileAtomically(const std::filesystem::path& path, std::string_view b
   if (::close(fd.release()) != 0) fail("cannot close", tmp);
   if (::rename(tmp.c_str(), path.c_str()) != 0) fail("cannot replace", path);
   // Make the rename itself durable.
-  Fd dir(::open(path.parent_path().empty() ? "." : path.parent_path().c_str(),
-                O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  UniqueFd dir(::open(path.parent_path().empty() ? "." : path.parent_path().c_str(),
+                      O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() >= 0) ::fsync(dir.get());
 }

@@ -2,6 +2,7 @@
 
 #include "marrowin_secure_storage_windows/secure_storage_error.h"
 #include "marrowin_secure_storage_windows/store_location.h"
+#include "unique_fd_posix.h"
 
 #include <fcntl.h>
 #include <gcrypt.h>
@@ -30,27 +31,13 @@ void initGcrypt() {
   });
 }
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 [[noreturn]] void fail(const std::string& what) {
   throw SecureStorageError(what + ": " + std::strerror(errno));
 }
 
 // The key, or none when the file does not exist.
 std::optional<std::string> readKey(const std::filesystem::path& path) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
   if (fd.get() < 0) {
     if (errno == ENOENT) return std::nullopt;
     fail("cannot open the secure storage key");
@@ -83,7 +70,7 @@ void createKey(const std::filesystem::path& path) {
   gcry_randomize(key.data(), key.size(), GCRY_STRONG_RANDOM);
   const std::filesystem::path tmp = path.string() + ".tmp" + std::to_string(::getpid());
   {
-    Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+    UniqueFd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (fd.get() < 0) fail("cannot create the secure storage key");
     if (::write(fd.get(), key.data(), key.size()) != static_cast<ssize_t>(key.size()) ||
         ::fsync(fd.get()) != 0) {

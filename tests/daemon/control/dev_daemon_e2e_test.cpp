@@ -26,13 +26,13 @@ using nlohmann::json;
 
 namespace {
 
-class DevDaemon {
+class DevDaemonProcess {
  public:
-  explicit DevDaemon(const std::filesystem::path& root) : root_(root) {
+  explicit DevDaemonProcess(const std::filesystem::path& root) : root_(root) {
     std::filesystem::create_directories(root_ / "run");
     std::filesystem::permissions(root_ / "run", std::filesystem::perms::owner_all);
   }
-  ~DevDaemon() { kill(); }
+  ~DevDaemonProcess() { kill(); }
 
   void start() {
     pid_ = ::fork();
@@ -126,7 +126,7 @@ TEST(DevDaemonEndToEnd, ConnectsFollowsTheNetMapAndLosesItsIdentityWhenRevoked) 
   api.setHold(3s);
   api.addAuthKey("tskey-e2e-secret", FakeMachineApi::KeyState::Valid, /*approve=*/false);
   {
-    DevDaemon daemon(root);
+    DevDaemonProcess daemon(root);
     daemon.start();
     EXPECT_EQ(daemon.status()["state"], "needs_login");
 

@@ -18,7 +18,7 @@ using mwtest::FakeMachineApi;
 
 namespace {
 
-const Caller kAlice{"S-1-22-1-1000", "DESKTOP-1\\alice", false};
+const Caller kOwner{"S-1-22-1-1000", "DESKTOP-1\\alice", false};
 
 template <class Pred>
 bool eventually(Pred pred, std::chrono::milliseconds timeout = 5000ms) {
@@ -44,7 +44,7 @@ class NetmapPoll : public ::testing::Test {
     Request::Up up;
     up.server = server.baseUrl();
     up.auth_key = "key-1";
-    ASSERT_TRUE(handle_up(shared, up, kAlice));
+    ASSERT_TRUE(handle_up(shared, up, kOwner));
     device_id = api.devices().at(0).id;
   }
   void TearDown() override { stop(); }
@@ -160,7 +160,7 @@ TEST_F(NetmapPoll, RevokedTokenRemovesTheIdentity) {
       up.server = server.baseUrl();
       up.auth_key = "key-2";
       api.addAuthKey("key-2");
-      ASSERT_TRUE(handle_up(shared, up, kAlice));
+      ASSERT_TRUE(handle_up(shared, up, kOwner));
       device_id = api.devices().back().id;
     }
     locked([&] { return shared.state.unattended = true; });

@@ -10,14 +10,11 @@
 #include "core/models/server_info.h"
 #include "core/models/user.h"
 #include "core/models/user_summary.h"
+#include "json_literal.h"
 
 using nlohmann::json;
 
-namespace {
-json J(const char* text) {
-  return json::parse(text);
-}
-}  // namespace
+using mwtest::J;
 
 TEST(UserSummary, NameFallsBackToUsernameWhenDisplayNameIsBlank) {
   struct Case {

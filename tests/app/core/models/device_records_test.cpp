@@ -4,14 +4,11 @@
 #include "core/models/device_detail.h"
 #include "core/models/device_patch.h"
 #include "core/models/lan_device.h"
+#include "json_literal.h"
 
 using nlohmann::json;
 
-namespace {
-json J(const char* text) {
-  return json::parse(text);
-}
-}  // namespace
+using mwtest::J;
 
 TEST(Device, ReadsAFullDevice) {
   const auto d = Device::fromJson(J(R"({

@@ -7,14 +7,11 @@
 #include "core/models/dns_state.h"
 #include "core/models/dns_suggestion.h"
 #include "core/models/json_helpers.h"
+#include "json_literal.h"
 
 using nlohmann::json;
 
-namespace {
-json J(const char* text) {
-  return json::parse(text);
-}
-}  // namespace
+using mwtest::J;
 
 TEST(DnsConfig, MagicDnsDefaultsToTrue) {
   for (const char* text : {R"({})", R"({"magic_dns": "false"})", R"({"magic_dns": null})"}) {

@@ -8,13 +8,13 @@
 #include <limits>
 #include <string>
 
+#include "json_literal.h"
+
 using nlohmann::json;
 
 namespace {
 
-json J(const char* text) {
-  return json::parse(text);
-}
+using mwtest::J;
 
 QDateTime utc(int y, int mo, int d, int h, int mi, int s = 0, int ms = 0) {
   return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::UTC);

@@ -3,14 +3,11 @@
 #include "core/models/create_shares.h"
 #include "core/models/share.h"
 #include "core/models/share_bundle.h"
+#include "json_literal.h"
 
 using nlohmann::json;
 
-namespace {
-json J(const char* text) {
-  return json::parse(text);
-}
-}  // namespace
+using mwtest::J;
 
 TEST(Share, ReadsAFullShare) {
   const auto s = Share::fromJson(J(R"({

@@ -6,14 +6,11 @@
 #include "core/models/game_profile.h"
 #include "core/models/ping_matrix.h"
 #include "core/models/room.h"
+#include "json_literal.h"
 
 using nlohmann::json;
 
-namespace {
-json J(const char* text) {
-  return json::parse(text);
-}
-}  // namespace
+using mwtest::J;
 
 TEST(Friend, PlayingIsReadOnlyFromAnObject) {
   const auto playing = Friend::fromJson(J(R"({"user": {"id": "f"}, "online": true,
