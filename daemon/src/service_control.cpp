@@ -129,7 +129,7 @@ Result<void, std::string> install_service() {
 }
 
 Result<void, std::string> uninstall_service(bool purge) {
-  auto manager = platform::open_service_manager(platform::ManagerAccess::query);
+  auto manager = platform::open_service_manager(platform::ManagerAccess::remove);
   if (!manager)
     return fail(fmt::format("{}. Run this from an administrator prompt.", manager.error().text()));
   auto service = manager.value()->open_service();

@@ -22,8 +22,7 @@ void stop_and_wait_service(platform::ServiceHandle& service,
                            std::chrono::milliseconds limit = std::chrono::seconds(20),
                            std::chrono::milliseconds poll = std::chrono::milliseconds(250));
 
-// ProgramW6432, else ProgramFiles, else the platform's default, joined with
-// "Marrowin".
+// platform::program_files_folder() joined with "Marrowin".
 std::filesystem::path install_dir();
 
 }  // namespace marrowind

@@ -68,9 +68,12 @@ class ServiceManager {
       const std::filesystem::path& executable) = 0;
 };
 
-enum class ManagerAccess { query, create };
+// What the caller goes on to do: read the state, remove the service, or
+// create or reconfigure it. Each asks the manager and the service for only
+// the rights it needs, so that reading the state works unelevated.
+enum class ManagerAccess { query, remove, create };
 
-// The local service manager; `create` needs an administrator.
+// The local service manager; `remove` and `create` need an administrator.
 Result<std::unique_ptr<ServiceManager>, ServiceError> open_service_manager(ManagerAccess access);
 
 // Asks the service manager for the state of "Marrowin" (the client's
