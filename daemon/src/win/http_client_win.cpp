@@ -1,11 +1,312 @@
-// Placeholder of the WinHTTP client until it is written.
+// The HTTP client's Win32 side: WinHTTP, synchronous, one request at a time.
 
-#include "http_client.h"
+#include <windows.h>
+// windows.h first.
+#include <winhttp.h>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "../http_client.h"
+#include "../proxy_rules.h"
+#include "../system_info.h"
+#include "../wide_text.h"
+#include "trust_roots_win.h"
 
 namespace marrowind {
 
-HttpClientOrFailure make_platform_http_client(const HttpClientSettings&) {
-  return HttpFailure{"the HTTP client is not available in this build"};
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+std::wstring widen(std::string_view text) {
+  const std::u16string wide = to_wide(text);
+  return std::wstring(wide.begin(), wide.end() - 1);
+}
+
+// WinHTTP's own message for its codes, else the system's, in the form
+// "message (os error N)".
+std::string error_text(DWORD code) {
+  wchar_t* buffer = nullptr;
+  const DWORD flags =
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_FROM_SYSTEM;
+  HMODULE module = GetModuleHandleW(L"winhttp.dll");
+  DWORD size = 0;
+  if (module != nullptr)
+    size = FormatMessageW(flags | FORMAT_MESSAGE_FROM_HMODULE, module, code, 0,
+                          reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
+  if (size == 0)
+    size = FormatMessageW(flags, nullptr, code, 0, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
+  std::string message =
+      size != 0 ? from_wide(reinterpret_cast<const char16_t*>(buffer)) : std::string();
+  LocalFree(buffer);
+  while (!message.empty() &&
+         (message.back() == ' ' || message.back() == '\n' || message.back() == '\r' ||
+          message.back() == '\t' || message.back() == '.'))
+    message.pop_back();
+  if (message.empty()) {
+    switch (code) {
+      case ERROR_WINHTTP_TIMEOUT:
+        message = "The operation timed out";
+        break;
+      case ERROR_WINHTTP_NAME_NOT_RESOLVED:
+        message = "The server name or address could not be resolved";
+        break;
+      case ERROR_WINHTTP_CANNOT_CONNECT:
+        message = "A connection with the server could not be established";
+        break;
+      case ERROR_WINHTTP_CONNECTION_ERROR:
+        message = "The connection with the server was reset or terminated";
+        break;
+      case ERROR_WINHTTP_SECURE_FAILURE:
+        message = "A security error occurred";
+        break;
+      default:
+        message = "WinHTTP error";
+    }
+  }
+  return fmt::format("{} (os error {})", message, code);
+}
+
+HttpFailure last_failure() {
+  return HttpFailure{error_text(GetLastError())};
+}
+
+class Handle {
+ public:
+  explicit Handle(HINTERNET handle = nullptr) : handle_(handle) {}
+  ~Handle() {
+    if (handle_ != nullptr) WinHttpCloseHandle(handle_);
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  HINTERNET get() const { return handle_; }
+  // For a close done elsewhere (the certificate check closes the request
+  // handle to abort the send).
+  void forget() { handle_ = nullptr; }
+
+ private:
+  HINTERNET handle_;
+};
+
+// The certificate check, run by WinHTTP once the TLS handshake is done and
+// before the request is written, so that headers and body never reach a
+// server the roots do not vouch for.
+struct CertificateCheck {
+  const win::TrustRoots* roots = nullptr;
+  std::wstring host;
+  bool checked = false;
+  bool refused = false;
+  bool closed = false;
+};
+
+void CALLBACK on_status(HINTERNET request, DWORD_PTR context, DWORD status, LPVOID, DWORD) {
+  if (status != WINHTTP_CALLBACK_STATUS_SENDING_REQUEST || context == 0) return;
+  auto* check = reinterpret_cast<CertificateCheck*>(context);
+  if (check->checked) return;
+  PCCERT_CONTEXT certificate = nullptr;
+  DWORD size = sizeof certificate;
+  const bool got =
+      WinHttpQueryOption(request, WINHTTP_OPTION_SERVER_CERT_CONTEXT, &certificate, &size) != FALSE;
+  check->checked = true;
+  check->refused = !got || !check->roots->verify(certificate, check->host);
+  if (certificate != nullptr) CertFreeCertificateContext(certificate);
+  if (check->refused) {
+    // Closing the request handle is how a send is abandoned from here.
+    check->closed = true;
+    WinHttpCloseHandle(request);
+  }
+}
+
+bool has_line_break(std::string_view text) {
+  return text.find_first_of("\r\n", 0) != std::string_view::npos ||
+         text.find('\0') != std::string_view::npos;
+}
+
+DWORD clamp_ms(milliseconds value) {
+  return static_cast<DWORD>(std::clamp<long long>(value.count(), 1, 0x7fffffff));
+}
+
+std::string size_text(std::size_t limit) {
+  constexpr std::size_t mib = 1024 * 1024;
+  return limit % mib == 0 ? std::to_string(limit / mib) + " MiB" : std::to_string(limit) + " bytes";
+}
+
+class WinHttpClient final : public HttpClient {
+ public:
+  WinHttpClient(HINTERNET session, HttpClientSettings settings)
+      : session_(session), settings_(std::move(settings)) {}
+
+  HttpResult send(const HttpRequest& request) override;
+
+ private:
+  Handle session_;
+  HttpClientSettings settings_;
+};
+
+HttpResult WinHttpClient::send(const HttpRequest& request) {
+  const Clock::time_point deadline = Clock::now() + settings_.request_timeout;
+  auto remaining = [&] {
+    return std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
+  };
+  const HttpFailure timed_out{error_text(ERROR_WINHTTP_TIMEOUT)};
+
+  if (request.method != "GET" && request.method != "POST")
+    return HttpFailure{"only GET and POST requests are sent"};
+  std::wstring headers;
+  for (const auto& [name, value] : request.headers) {
+    if (name.empty() || has_line_break(name) || has_line_break(value) ||
+        name.find(':') != std::string::npos)
+      return HttpFailure{"a request header holds a line break"};
+    headers += widen(name + ": " + value + "\r\n");
+  }
+
+  std::wstring url = widen(request.url);
+  URL_COMPONENTS parts{};
+  parts.dwStructSize = sizeof parts;
+  parts.dwHostNameLength = static_cast<DWORD>(-1);
+  parts.dwUrlPathLength = static_cast<DWORD>(-1);
+  parts.dwExtraInfoLength = static_cast<DWORD>(-1);
+  parts.dwSchemeLength = static_cast<DWORD>(-1);
+  if (!WinHttpCrackUrl(url.c_str(), static_cast<DWORD>(url.size()), 0, &parts))
+    return HttpFailure{"the server address is not a valid URL"};
+  const bool secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
+  if (!secure && parts.nScheme != INTERNET_SCHEME_HTTP)
+    return HttpFailure{"only http and https addresses are supported"};
+  const std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
+  std::wstring object(parts.lpszUrlPath, parts.dwUrlPathLength);
+  object.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+  if (object.empty()) object = L"/";
+
+  auto proxy = proxy_for_url(request.url, [](const char* name) { return platform::env_var(name); });
+  if (auto* error = std::get_if<ProxyError>(&proxy)) return HttpFailure{error->text};
+
+  std::unique_ptr<win::TrustRoots> roots;
+  if (secure) {
+    auto loaded = win::TrustRoots::from_environment();
+    if (auto* error = std::get_if<std::string>(&loaded)) return HttpFailure{*error};
+    if (auto* own = std::get_if<std::unique_ptr<win::TrustRoots>>(&loaded)) roots = std::move(*own);
+  }
+
+  Handle connection(WinHttpConnect(session_.get(), host.c_str(), parts.nPort, 0));
+  if (connection.get() == nullptr) return last_failure();
+  Handle handle(WinHttpOpenRequest(connection.get(), widen(request.method).c_str(), object.c_str(),
+                                   L"HTTP/1.1", WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
+                                   secure ? WINHTTP_FLAG_SECURE : 0));
+  if (handle.get() == nullptr) return last_failure();
+  HINTERNET h = handle.get();
+
+  // Redirects are answers like any other; cookies are never kept.
+  DWORD features = WINHTTP_DISABLE_REDIRECTS | WINHTTP_DISABLE_COOKIES;
+  if (!WinHttpSetOption(h, WINHTTP_OPTION_DISABLE_FEATURE, &features, sizeof features))
+    return last_failure();
+
+  // Set on each request: the connect limit, and what is left of the
+  // request's own limit for each wait after it.
+  const DWORD left = clamp_ms(remaining());
+  if (!WinHttpSetTimeouts(
+          h, static_cast<int>(left),
+          static_cast<int>(clamp_ms(std::min(settings_.connect_timeout, remaining()))),
+          static_cast<int>(left), static_cast<int>(left)))
+    return last_failure();
+
+  std::wstring proxy_name;
+  if (auto* server = std::get_if<ProxyServer>(&proxy)) {
+    proxy_name = widen(fmt::format("{}:{}", server->host, server->port));
+    WINHTTP_PROXY_INFO info{};
+    info.dwAccessType = WINHTTP_ACCESS_TYPE_NAMED_PROXY;
+    info.lpszProxy = proxy_name.data();
+    if (!WinHttpSetOption(h, WINHTTP_OPTION_PROXY, &info, sizeof info)) return last_failure();
+    if (!server->user.empty()) {
+      std::wstring user = widen(server->user);
+      std::wstring password = widen(server->password);
+      if (!WinHttpSetOption(h, WINHTTP_OPTION_PROXY_USERNAME, user.data(),
+                            static_cast<DWORD>(user.size())) ||
+          !WinHttpSetOption(h, WINHTTP_OPTION_PROXY_PASSWORD, password.data(),
+                            static_cast<DWORD>(password.size())))
+        return last_failure();
+    }
+  }
+
+  CertificateCheck check;
+  if (roots) {
+    // WinHTTP still checks the name and the dates; the roots are ours.
+    DWORD flags = SECURITY_FLAG_IGNORE_UNKNOWN_CA;
+    check.roots = roots.get();
+    check.host = host;
+    DWORD_PTR context = reinterpret_cast<DWORD_PTR>(&check);
+    if (!WinHttpSetOption(h, WINHTTP_OPTION_SECURITY_FLAGS, &flags, sizeof flags) ||
+        !WinHttpSetOption(h, WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof context) ||
+        WinHttpSetStatusCallback(h, on_status, WINHTTP_CALLBACK_FLAG_SEND_REQUEST, 0) ==
+            WINHTTP_INVALID_STATUS_CALLBACK)
+      return last_failure();
+  }
+  const HttpFailure untrusted{
+      "the server's certificate is not trusted by SSL_CERT_FILE or "
+      "SSL_CERT_DIR"};
+
+  const bool post = request.method == "POST";
+  const DWORD body_size = post ? static_cast<DWORD>(request.body.size()) : 0;
+  LPVOID body = post && body_size != 0 ? const_cast<char*>(request.body.data()) : nullptr;
+  const BOOL sent =
+      WinHttpSendRequest(h, headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headers.c_str(),
+                         static_cast<DWORD>(headers.size()), body, body_size, body_size, 0);
+  if (check.closed) handle.forget();
+  if (check.refused) return untrusted;
+  if (!sent) return last_failure();
+  if (remaining().count() <= 0) return timed_out;
+
+  const DWORD wait = clamp_ms(remaining());
+  (void)WinHttpSetOption(h, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, const_cast<DWORD*>(&wait),
+                         sizeof wait);
+  (void)WinHttpSetOption(h, WINHTTP_OPTION_RECEIVE_TIMEOUT, const_cast<DWORD*>(&wait), sizeof wait);
+  if (!WinHttpReceiveResponse(h, nullptr)) return last_failure();
+  // Never accept an answer from a server the roots were not asked about.
+  if (roots && !check.checked) return untrusted;
+
+  DWORD status = 0;
+  DWORD status_size = sizeof status;
+  if (!WinHttpQueryHeaders(h, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                           WINHTTP_HEADER_NAME_BY_INDEX, &status, &status_size,
+                           WINHTTP_NO_HEADER_INDEX))
+    return last_failure();
+
+  std::string answer;
+  for (;;) {
+    const auto left_ms = remaining();
+    if (left_ms.count() <= 0) return timed_out;
+    const DWORD read_wait = clamp_ms(left_ms);
+    (void)WinHttpSetOption(h, WINHTTP_OPTION_RECEIVE_TIMEOUT, const_cast<DWORD*>(&read_wait),
+                           sizeof read_wait);
+    DWORD available = 0;
+    if (!WinHttpQueryDataAvailable(h, &available)) return last_failure();
+    if (available == 0) break;
+    if (answer.size() + available > settings_.max_body_bytes)
+      return HttpFailure{"the answer is larger than " + size_text(settings_.max_body_bytes)};
+    const std::size_t at = answer.size();
+    answer.resize(at + available);
+    DWORD got = 0;
+    if (!WinHttpReadData(h, answer.data() + at, available, &got)) return last_failure();
+    answer.resize(at + got);
+    if (got == 0) break;
+  }
+  return HttpResponse{static_cast<int>(status), std::move(answer)};
+}
+
+}  // namespace
+
+HttpClientOrFailure make_platform_http_client(const HttpClientSettings& settings) {
+  // Proxies come from the environment per request, never from the
+  // system's settings.
+  HINTERNET session = WinHttpOpen(widen(settings.user_agent).c_str(), WINHTTP_ACCESS_TYPE_NO_PROXY,
+                                  WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
+  if (session == nullptr) return last_failure();
+  return std::unique_ptr<HttpClient>(new WinHttpClient(session, settings));
 }
 
 }  // namespace marrowind

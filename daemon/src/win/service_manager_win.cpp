@@ -1,32 +1,224 @@
-// Placeholder of the service control manager side until it is written:
-// every service operation fails with the fixed error text.
+// The service manager's Win32 side: the service control manager.
 
 #include <windows.h>
+// windows.h first: these need its types.
+#include <knownfolders.h>
+#include <shlobj.h>
+#include <winsvc.h>
 
-#include <fmt/format.h>
+#include <iterator>
+#include <string>
 
-#include <vector>
-
-#include "service_manager.h"
+#include "../service_manager.h"
+#include "../service_protocol.h"
+#include "../wide_text.h"
+#include "../windows_command_line.h"
 
 namespace marrowind::platform {
 
-Result<std::unique_ptr<ServiceManager>, ServiceError> open_service_manager(ManagerAccess) {
-  return fail(ServiceError{});
+namespace fs = std::filesystem;
+namespace proto = service_protocol;
+
+static_assert(sizeof(wchar_t) == sizeof(char16_t));
+
+namespace {
+
+constexpr const wchar_t* kName = L"Marrowin";
+
+std::wstring widen(std::string_view text) {
+  const std::u16string wide = to_wide(text);
+  return std::wstring(wide.begin(), wide.end() - 1);
 }
 
-Result<void, std::string> run_service_dispatcher(ServiceRun&) {
-  return fail(fmt::format("not started by the service manager: {}", kServiceManagerError));
+std::string narrow(const std::wstring& text) {
+  return from_wide(reinterpret_cast<const char16_t*>(text.c_str()));
 }
 
-Result<std::filesystem::path> current_executable() {
-  std::vector<wchar_t> buffer(MAX_PATH);
+class ScHandle {
+ public:
+  explicit ScHandle(SC_HANDLE handle) : handle_(handle) {}
+  ~ScHandle() {
+    if (handle_ != nullptr) CloseServiceHandle(handle_);
+  }
+  ScHandle(const ScHandle&) = delete;
+  ScHandle& operator=(const ScHandle&) = delete;
+  SC_HANDLE get() const { return handle_; }
+
+ private:
+  SC_HANDLE handle_;
+};
+
+Result<void, ServiceError> checked(BOOL ok) {
+  if (!ok) return fail(ServiceError{});
+  return {};
+}
+
+// The installed executable's path, then " service".
+std::wstring service_command_line(const fs::path& executable) {
+  return widen(quote_windows_argument(narrow(executable.wstring())) + " service");
+}
+
+ServiceState state_of(DWORD value) {
+  switch (value) {
+    case SERVICE_STOPPED:
+      return ServiceState::stopped;
+    case SERVICE_START_PENDING:
+      return ServiceState::start_pending;
+    case SERVICE_STOP_PENDING:
+      return ServiceState::stop_pending;
+    case SERVICE_RUNNING:
+      return ServiceState::running;
+    case SERVICE_CONTINUE_PENDING:
+      return ServiceState::continue_pending;
+    case SERVICE_PAUSE_PENDING:
+      return ServiceState::pause_pending;
+    case SERVICE_PAUSED:
+      return ServiceState::paused;
+    default:
+      return ServiceState::unknown;
+  }
+}
+
+class ScmService final : public ServiceHandle {
+ public:
+  explicit ScmService(SC_HANDLE handle) : handle_(handle) {}
+
+  Result<void, ServiceError> send_stop() override {
+    SERVICE_STATUS status{};
+    return checked(ControlService(handle_.get(), SERVICE_CONTROL_STOP, &status));
+  }
+
+  Result<ServiceState, ServiceError> query_state() override {
+    SERVICE_STATUS_PROCESS status{};
+    DWORD needed = 0;
+    if (!QueryServiceStatusEx(handle_.get(), SC_STATUS_PROCESS_INFO,
+                              reinterpret_cast<LPBYTE>(&status), sizeof status, &needed))
+      return fail(ServiceError{});
+    return state_of(status.dwCurrentState);
+  }
+
+  Result<void, ServiceError> configure(const fs::path& executable) override {
+    const std::wstring command = service_command_line(executable);
+    // No account and no password: the account stays as it is.
+    return checked(ChangeServiceConfigW(handle_.get(), proto::kOwnProcess, proto::kAutoStart,
+                                        proto::kErrorNormal, command.c_str(), nullptr, nullptr,
+                                        nullptr, nullptr, nullptr, kName));
+  }
+
+  Result<void, ServiceError> set_description(std::string_view text) override {
+    std::wstring wide = widen(text);
+    SERVICE_DESCRIPTIONW description{};
+    description.lpDescription = wide.data();
+    return checked(ChangeServiceConfig2W(handle_.get(), SERVICE_CONFIG_DESCRIPTION, &description));
+  }
+
+  Result<void, ServiceError> set_failure_actions() override {
+    SC_ACTION actions[std::size(proto::kRestartDelaysMs)];
+    for (std::size_t i = 0; i < std::size(actions); ++i)
+      actions[i] = SC_ACTION{SC_ACTION_RESTART, proto::kRestartDelaysMs[i]};
+    wchar_t none[] = L"";
+    SERVICE_FAILURE_ACTIONSW failure{};
+    failure.dwResetPeriod = proto::kFailureResetSeconds;
+    failure.lpRebootMsg = none;  // empty text clears an earlier one
+    failure.lpCommand = none;
+    failure.cActions = static_cast<DWORD>(std::size(actions));
+    failure.lpsaActions = actions;
+    if (!ChangeServiceConfig2W(handle_.get(), SERVICE_CONFIG_FAILURE_ACTIONS, &failure))
+      return fail(ServiceError{});
+    // A failed daemon start is reported as stopped with an exit code; without
+    // this flag the manager would restart only after a crash.
+    SERVICE_FAILURE_ACTIONS_FLAG on_stop_with_error{};
+    on_stop_with_error.fFailureActionsOnNonCrashFailures = TRUE;
+    return checked(ChangeServiceConfig2W(handle_.get(), SERVICE_CONFIG_FAILURE_ACTIONS_FLAG,
+                                         &on_stop_with_error));
+  }
+
+  Result<void, ServiceError> start() override {
+    return checked(StartServiceW(handle_.get(), 0, nullptr));
+  }
+
+  Result<void, ServiceError> remove() override { return checked(DeleteService(handle_.get())); }
+
+ private:
+  ScHandle handle_;
+};
+
+DWORD service_rights(ManagerAccess access) {
+  switch (access) {
+    case ManagerAccess::query:
+      return SERVICE_QUERY_STATUS;
+    case ManagerAccess::remove:
+      return DELETE | SERVICE_STOP | SERVICE_QUERY_STATUS;
+    case ManagerAccess::create:
+      break;
+  }
+  return SERVICE_QUERY_STATUS | SERVICE_START | SERVICE_STOP | SERVICE_CHANGE_CONFIG;
+}
+
+class Scm final : public ServiceManager {
+ public:
+  Scm(SC_HANDLE handle, ManagerAccess access) : handle_(handle), access_(access) {}
+
+  Result<std::unique_ptr<ServiceHandle>, ServiceError> open_service() override {
+    SC_HANDLE service = OpenServiceW(handle_.get(), kName, service_rights(access_));
+    if (service == nullptr) return fail(ServiceError{});
+    return std::unique_ptr<ServiceHandle>(std::make_unique<ScmService>(service));
+  }
+
+  Result<std::unique_ptr<ServiceHandle>, ServiceError> create_service(
+      const fs::path& executable) override {
+    const std::wstring command = service_command_line(executable);
+    // LocalSystem: no account name and no password.
+    SC_HANDLE service =
+        CreateServiceW(handle_.get(), kName, kName, SERVICE_CHANGE_CONFIG | SERVICE_START,
+                       proto::kOwnProcess, proto::kAutoStart, proto::kErrorNormal, command.c_str(),
+                       nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (service == nullptr) return fail(ServiceError{});
+    return std::unique_ptr<ServiceHandle>(std::make_unique<ScmService>(service));
+  }
+
+ private:
+  ScHandle handle_;
+  ManagerAccess access_;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<ServiceManager>, ServiceError> open_service_manager(ManagerAccess access) {
+  const DWORD rights = access == ManagerAccess::create
+                           ? SC_MANAGER_CONNECT | SC_MANAGER_CREATE_SERVICE
+                           : SC_MANAGER_CONNECT;
+  SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, rights);
+  if (manager == nullptr) return fail(ServiceError{});
+  return std::unique_ptr<ServiceManager>(std::make_unique<Scm>(manager, access));
+}
+
+Result<fs::path> current_executable() {
+  std::wstring buffer(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (n == 0) return last_os_error();
-    if (n < buffer.size()) return std::filesystem::path(std::wstring(buffer.data(), n));
+    const DWORD size =
+        GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (size == 0) return last_os_error();
+    // A full buffer means the path may have been cut.
+    if (size < buffer.size()) {
+      buffer.resize(size);
+      return fs::path(buffer);
+    }
+    if (buffer.size() >= 32768) return os_error(ERROR_INSUFFICIENT_BUFFER);
     buffer.resize(buffer.size() * 2);
   }
+}
+
+fs::path program_files_dir() {
+  PWSTR folder = nullptr;
+  fs::path out;
+  // A 64-bit process gets the 64-bit Program Files here.
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_ProgramFiles, KF_FLAG_DEFAULT, nullptr, &folder)) &&
+      folder != nullptr)
+    out = fs::path(folder);
+  CoTaskMemFree(folder);
+  if (out.empty()) out = L"C:\\Program Files";
+  return out;
 }
 
 std::string_view installed_executable_name() {
