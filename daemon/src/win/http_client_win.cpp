@@ -7,15 +7,21 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
-#include "../http_client.h"
-#include "../proxy_rules.h"
-#include "../system_info.h"
-#include "../wide_text.h"
-#include "trust_roots_win.h"
+#include "http_client.h"
+#include "proxy_rules.h"
+#include "system_info.h"
+#include "wide_text.h"
+#include "win/trust_roots_win.h"
 
 namespace marrowind {
 
@@ -137,67 +143,44 @@ std::string size_text(std::size_t limit) {
   return limit % mib == 0 ? std::to_string(limit / mib) + " MiB" : std::to_string(limit) + " bytes";
 }
 
-class WinHttpClient final : public HttpClient {
- public:
-  WinHttpClient(HINTERNET session, HttpClientSettings settings)
-      : session_(session), settings_(std::move(settings)) {}
+using SharedHandle = std::shared_ptr<Handle>;
 
-  HttpResult send(const HttpRequest& request) override;
-
- private:
-  Handle session_;
-  HttpClientSettings settings_;
+// One prepared request: everything checked and chosen before any I/O.
+struct Prepared {
+  HttpRequest request;
+  std::wstring host;
+  INTERNET_PORT port = 0;
+  std::wstring object;
+  std::wstring headers;
+  bool secure = false;
+  std::optional<ProxyServer> proxy;
+  std::unique_ptr<win::TrustRoots> roots;
 };
 
-HttpResult WinHttpClient::send(const HttpRequest& request) {
-  const Clock::time_point deadline = Clock::now() + settings_.request_timeout;
+struct Outcome {
+  std::mutex lock;
+  std::condition_variable done_changed;
+  bool done = false;
+  HttpResult result = HttpFailure{};
+};
+
+const char* const kUntrusted =
+    "the server's certificate is not trusted by SSL_CERT_FILE or SSL_CERT_DIR";
+
+// The blocking exchange. Each wait is bounded by what is left of the
+// request's limit; the caller also stops waiting at the deadline.
+HttpResult exchange(const SharedHandle& session, Prepared& p, const HttpClientSettings& settings,
+                    Clock::time_point deadline) {
   auto remaining = [&] {
     return std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
   };
   const HttpFailure timed_out{error_text(ERROR_WINHTTP_TIMEOUT)};
 
-  if (request.method != "GET" && request.method != "POST")
-    return HttpFailure{"only GET and POST requests are sent"};
-  std::wstring headers;
-  for (const auto& [name, value] : request.headers) {
-    if (name.empty() || has_line_break(name) || has_line_break(value) ||
-        name.find(':') != std::string::npos)
-      return HttpFailure{"a request header holds a line break"};
-    headers += widen(name + ": " + value + "\r\n");
-  }
-
-  std::wstring url = widen(request.url);
-  URL_COMPONENTS parts{};
-  parts.dwStructSize = sizeof parts;
-  parts.dwHostNameLength = static_cast<DWORD>(-1);
-  parts.dwUrlPathLength = static_cast<DWORD>(-1);
-  parts.dwExtraInfoLength = static_cast<DWORD>(-1);
-  parts.dwSchemeLength = static_cast<DWORD>(-1);
-  if (!WinHttpCrackUrl(url.c_str(), static_cast<DWORD>(url.size()), 0, &parts))
-    return HttpFailure{"the server address is not a valid URL"};
-  const bool secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
-  if (!secure && parts.nScheme != INTERNET_SCHEME_HTTP)
-    return HttpFailure{"only http and https addresses are supported"};
-  const std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
-  std::wstring object(parts.lpszUrlPath, parts.dwUrlPathLength);
-  object.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
-  if (object.empty()) object = L"/";
-
-  auto proxy = proxy_for_url(request.url, [](const char* name) { return platform::env_var(name); });
-  if (auto* error = std::get_if<ProxyError>(&proxy)) return HttpFailure{error->text};
-
-  std::unique_ptr<win::TrustRoots> roots;
-  if (secure) {
-    auto loaded = win::TrustRoots::from_environment();
-    if (auto* error = std::get_if<std::string>(&loaded)) return HttpFailure{*error};
-    if (auto* own = std::get_if<std::unique_ptr<win::TrustRoots>>(&loaded)) roots = std::move(*own);
-  }
-
-  Handle connection(WinHttpConnect(session_.get(), host.c_str(), parts.nPort, 0));
+  Handle connection(WinHttpConnect(session->get(), p.host.c_str(), p.port, 0));
   if (connection.get() == nullptr) return last_failure();
-  Handle handle(WinHttpOpenRequest(connection.get(), widen(request.method).c_str(), object.c_str(),
-                                   L"HTTP/1.1", WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
-                                   secure ? WINHTTP_FLAG_SECURE : 0));
+  Handle handle(WinHttpOpenRequest(
+      connection.get(), widen(p.request.method).c_str(), p.object.c_str(), L"HTTP/1.1",
+      WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, p.secure ? WINHTTP_FLAG_SECURE : 0));
   if (handle.get() == nullptr) return last_failure();
   HINTERNET h = handle.get();
 
@@ -207,38 +190,29 @@ HttpResult WinHttpClient::send(const HttpRequest& request) {
     return last_failure();
 
   // Set on each request: the connect limit, and what is left of the
-  // request's own limit for each wait after it.
-  const DWORD left = clamp_ms(remaining());
+  // request's own limit for every other wait.
+  const int left = static_cast<int>(clamp_ms(remaining()));
   if (!WinHttpSetTimeouts(
-          h, static_cast<int>(left),
-          static_cast<int>(clamp_ms(std::min(settings_.connect_timeout, remaining()))),
-          static_cast<int>(left), static_cast<int>(left)))
+          h, left, static_cast<int>(clamp_ms(std::min(settings.connect_timeout, remaining()))),
+          left, left))
     return last_failure();
 
-  std::wstring proxy_name;
-  if (auto* server = std::get_if<ProxyServer>(&proxy)) {
-    proxy_name = widen(fmt::format("{}:{}", server->host, server->port));
-    WINHTTP_PROXY_INFO info{};
-    info.dwAccessType = WINHTTP_ACCESS_TYPE_NAMED_PROXY;
-    info.lpszProxy = proxy_name.data();
-    if (!WinHttpSetOption(h, WINHTTP_OPTION_PROXY, &info, sizeof info)) return last_failure();
-    if (!server->user.empty()) {
-      std::wstring user = widen(server->user);
-      std::wstring password = widen(server->password);
-      if (!WinHttpSetOption(h, WINHTTP_OPTION_PROXY_USERNAME, user.data(),
-                            static_cast<DWORD>(user.size())) ||
-          !WinHttpSetOption(h, WINHTTP_OPTION_PROXY_PASSWORD, password.data(),
-                            static_cast<DWORD>(password.size())))
-        return last_failure();
-    }
+  if (p.proxy && !p.proxy->user.empty()) {
+    std::wstring user = widen(p.proxy->user);
+    std::wstring password = widen(p.proxy->password);
+    if (!WinHttpSetOption(h, WINHTTP_OPTION_PROXY_USERNAME, user.data(),
+                          static_cast<DWORD>(user.size())) ||
+        !WinHttpSetOption(h, WINHTTP_OPTION_PROXY_PASSWORD, password.data(),
+                          static_cast<DWORD>(password.size())))
+      return last_failure();
   }
 
   CertificateCheck check;
-  if (roots) {
+  if (p.roots) {
     // WinHTTP still checks the name and the dates; the roots are ours.
     DWORD flags = SECURITY_FLAG_IGNORE_UNKNOWN_CA;
-    check.roots = roots.get();
-    check.host = host;
+    check.roots = p.roots.get();
+    check.host = p.host;
     DWORD_PTR context = reinterpret_cast<DWORD_PTR>(&check);
     if (!WinHttpSetOption(h, WINHTTP_OPTION_SECURITY_FLAGS, &flags, sizeof flags) ||
         !WinHttpSetOption(h, WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof context) ||
@@ -246,18 +220,15 @@ HttpResult WinHttpClient::send(const HttpRequest& request) {
             WINHTTP_INVALID_STATUS_CALLBACK)
       return last_failure();
   }
-  const HttpFailure untrusted{
-      "the server's certificate is not trusted by SSL_CERT_FILE or "
-      "SSL_CERT_DIR"};
 
-  const bool post = request.method == "POST";
-  const DWORD body_size = post ? static_cast<DWORD>(request.body.size()) : 0;
-  LPVOID body = post && body_size != 0 ? const_cast<char*>(request.body.data()) : nullptr;
+  const bool post = p.request.method == "POST";
+  const DWORD body_size = post ? static_cast<DWORD>(p.request.body.size()) : 0;
+  LPVOID body = body_size != 0 ? p.request.body.data() : nullptr;
   const BOOL sent =
-      WinHttpSendRequest(h, headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headers.c_str(),
-                         static_cast<DWORD>(headers.size()), body, body_size, body_size, 0);
+      WinHttpSendRequest(h, p.headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : p.headers.c_str(),
+                         static_cast<DWORD>(p.headers.size()), body, body_size, body_size, 0);
   if (check.closed) handle.forget();
-  if (check.refused) return untrusted;
+  if (check.refused) return HttpFailure{kUntrusted};
   if (!sent) return last_failure();
   if (remaining().count() <= 0) return timed_out;
 
@@ -267,7 +238,7 @@ HttpResult WinHttpClient::send(const HttpRequest& request) {
   (void)WinHttpSetOption(h, WINHTTP_OPTION_RECEIVE_TIMEOUT, const_cast<DWORD*>(&wait), sizeof wait);
   if (!WinHttpReceiveResponse(h, nullptr)) return last_failure();
   // Never accept an answer from a server the roots were not asked about.
-  if (roots && !check.checked) return untrusted;
+  if (p.roots && !check.checked) return HttpFailure{kUntrusted};
 
   DWORD status = 0;
   DWORD status_size = sizeof status;
@@ -286,8 +257,8 @@ HttpResult WinHttpClient::send(const HttpRequest& request) {
     DWORD available = 0;
     if (!WinHttpQueryDataAvailable(h, &available)) return last_failure();
     if (available == 0) break;
-    if (answer.size() + available > settings_.max_body_bytes)
-      return HttpFailure{"the answer is larger than " + size_text(settings_.max_body_bytes)};
+    if (answer.size() + available > settings.max_body_bytes)
+      return HttpFailure{"the answer is larger than " + size_text(settings.max_body_bytes)};
     const std::size_t at = answer.size();
     answer.resize(at + available);
     DWORD got = 0;
@@ -298,15 +269,121 @@ HttpResult WinHttpClient::send(const HttpRequest& request) {
   return HttpResponse{static_cast<int>(status), std::move(answer)};
 }
 
+class WinHttpClient final : public HttpClient {
+ public:
+  explicit WinHttpClient(HttpClientSettings settings) : settings_(std::move(settings)) {}
+
+  // Opens the direct session, so that a client that cannot be made fails
+  // when it is built.
+  std::optional<HttpFailure> open() {
+    auto direct = session_for(std::nullopt);
+    if (auto* failure = std::get_if<HttpFailure>(&direct)) return *failure;
+    return std::nullopt;
+  }
+
+  HttpResult send(const HttpRequest& request) override;
+
+ private:
+  // One session per route: WinHTTP takes the proxy from the session that a
+  // connection is made in. Proxies come from the environment only, never
+  // from the system's settings.
+  std::variant<SharedHandle, HttpFailure> session_for(const std::optional<ProxyServer>& proxy) {
+    const std::wstring route =
+        proxy ? widen(fmt::format("{}:{}", proxy->host, proxy->port)) : std::wstring();
+    if (auto it = sessions_.find(route); it != sessions_.end()) return it->second;
+    HINTERNET session =
+        proxy ? WinHttpOpen(widen(settings_.user_agent).c_str(), WINHTTP_ACCESS_TYPE_NAMED_PROXY,
+                            route.c_str(), WINHTTP_NO_PROXY_BYPASS, 0)
+              : WinHttpOpen(widen(settings_.user_agent).c_str(), WINHTTP_ACCESS_TYPE_NO_PROXY,
+                            WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
+    if (session == nullptr) return last_failure();
+    auto shared = std::make_shared<Handle>(session);
+    sessions_.emplace(route, shared);
+    return shared;
+  }
+
+  HttpClientSettings settings_;
+  std::map<std::wstring, SharedHandle> sessions_;
+};
+
+HttpResult WinHttpClient::send(const HttpRequest& request) {
+  const Clock::time_point deadline = Clock::now() + settings_.request_timeout;
+
+  if (request.method != "GET" && request.method != "POST")
+    return HttpFailure{"only GET and POST requests are sent"};
+  auto p = std::make_shared<Prepared>();
+  for (const auto& [name, value] : request.headers) {
+    if (name.empty() || has_line_break(name) || has_line_break(value) ||
+        name.find(':') != std::string::npos)
+      return HttpFailure{"a request header holds a line break"};
+    p->headers += widen(name + ": " + value + "\r\n");
+  }
+
+  const std::string_view address = request.url;
+  const auto scheme_end = address.find("://");
+  std::string scheme(address.substr(0, scheme_end == std::string_view::npos ? 0 : scheme_end));
+  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (scheme_end != std::string_view::npos && scheme != "http" && scheme != "https")
+    return HttpFailure{"only http and https addresses are supported"};
+
+  std::wstring url = widen(request.url);
+  URL_COMPONENTS parts{};
+  parts.dwStructSize = sizeof parts;
+  parts.dwHostNameLength = static_cast<DWORD>(-1);
+  parts.dwUrlPathLength = static_cast<DWORD>(-1);
+  parts.dwExtraInfoLength = static_cast<DWORD>(-1);
+  parts.dwSchemeLength = static_cast<DWORD>(-1);
+  if (!WinHttpCrackUrl(url.c_str(), static_cast<DWORD>(url.size()), 0, &parts))
+    return HttpFailure{"the server address is not a valid URL"};
+  p->secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
+  if (!p->secure && parts.nScheme != INTERNET_SCHEME_HTTP)
+    return HttpFailure{"only http and https addresses are supported"};
+  p->host.assign(parts.lpszHostName, parts.dwHostNameLength);
+  p->port = parts.nPort;
+  p->object.assign(parts.lpszUrlPath, parts.dwUrlPathLength);
+  p->object.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+  if (p->object.empty()) p->object = L"/";
+
+  auto proxy = proxy_for_url(request.url, [](const char* name) { return platform::env_var(name); });
+  if (auto* error = std::get_if<ProxyError>(&proxy)) return HttpFailure{error->text};
+  if (auto* server = std::get_if<ProxyServer>(&proxy)) p->proxy = *server;
+
+  if (p->secure) {
+    auto loaded = win::TrustRoots::from_environment();
+    if (auto* error = std::get_if<std::string>(&loaded)) return HttpFailure{*error};
+    if (auto* own = std::get_if<std::unique_ptr<win::TrustRoots>>(&loaded))
+      p->roots = std::move(*own);
+  }
+
+  auto session = session_for(p->proxy);
+  if (auto* failure = std::get_if<HttpFailure>(&session)) return *failure;
+  p->request = request;
+
+  // The exchange runs on a worker of its own so that the limit holds even
+  // where a wait inside WinHTTP outlasts the time-out it was given; a late
+  // worker finishes on its own and its answer is dropped.
+  auto outcome = std::make_shared<Outcome>();
+  std::thread([outcome, p, session = std::get<SharedHandle>(session), settings = settings_,
+               deadline] {
+    HttpResult result = exchange(session, *p, settings, deadline);
+    std::lock_guard<std::mutex> hold(outcome->lock);
+    outcome->result = std::move(result);
+    outcome->done = true;
+    outcome->done_changed.notify_all();
+  }).detach();
+
+  std::unique_lock<std::mutex> hold(outcome->lock);
+  if (!outcome->done_changed.wait_until(hold, deadline, [&] { return outcome->done; }))
+    return HttpFailure{error_text(ERROR_WINHTTP_TIMEOUT)};
+  return std::move(outcome->result);
+}
+
 }  // namespace
 
 HttpClientOrFailure make_platform_http_client(const HttpClientSettings& settings) {
-  // Proxies come from the environment per request, never from the
-  // system's settings.
-  HINTERNET session = WinHttpOpen(widen(settings.user_agent).c_str(), WINHTTP_ACCESS_TYPE_NO_PROXY,
-                                  WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
-  if (session == nullptr) return last_failure();
-  return std::unique_ptr<HttpClient>(new WinHttpClient(session, settings));
+  auto client = std::make_unique<WinHttpClient>(settings);
+  if (auto failure = client->open()) return *failure;
+  return std::unique_ptr<HttpClient>(std::move(client));
 }
 
 }  // namespace marrowind

@@ -10,8 +10,8 @@
 #include <mutex>
 #include <optional>
 
-#include "../service_manager.h"
-#include "../service_protocol.h"
+#include "service_manager.h"
+#include "service_protocol.h"
 
 namespace marrowind::platform {
 

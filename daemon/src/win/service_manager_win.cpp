@@ -9,10 +9,10 @@
 #include <iterator>
 #include <string>
 
-#include "../service_manager.h"
-#include "../service_protocol.h"
-#include "../wide_text.h"
-#include "../windows_command_line.h"
+#include "service_manager.h"
+#include "service_protocol.h"
+#include "wide_text.h"
+#include "windows_command_line.h"
 
 namespace marrowind::platform {
 

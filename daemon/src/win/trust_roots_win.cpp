@@ -1,4 +1,4 @@
-#include "trust_roots_win.h"
+#include "win/trust_roots_win.h"
 
 #include <filesystem>
 #include <fstream>
@@ -6,8 +6,8 @@
 #include <sstream>
 #include <system_error>
 
-#include "../pem_certificates.h"
-#include "../system_info.h"
+#include "pem_certificates.h"
+#include "system_info.h"
 
 namespace marrowind::win {
 
