@@ -125,12 +125,15 @@ class ScmService final : public ServiceHandle {
     failure.lpsaActions = actions;
     if (!ChangeServiceConfig2W(handle_.get(), SERVICE_CONFIG_FAILURE_ACTIONS, &failure))
       return fail(ServiceError{});
-    // A failed daemon start is reported as stopped with an exit code; without
-    // this flag the manager would restart only after a crash.
+    // A failed daemon start is reported as stopped with an exit code; with
+    // this flag the manager restarts it as it restarts a crash. Where the
+    // flag is not known (Wine), the restarts after crashes still hold, so
+    // its failure does not fail the install.
     SERVICE_FAILURE_ACTIONS_FLAG on_stop_with_error{};
     on_stop_with_error.fFailureActionsOnNonCrashFailures = TRUE;
-    return checked(ChangeServiceConfig2W(handle_.get(), SERVICE_CONFIG_FAILURE_ACTIONS_FLAG,
-                                         &on_stop_with_error));
+    (void)ChangeServiceConfig2W(handle_.get(), SERVICE_CONFIG_FAILURE_ACTIONS_FLAG,
+                                &on_stop_with_error);
+    return {};
   }
 
   Result<void, ServiceError> start() override {
