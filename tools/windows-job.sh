@@ -55,5 +55,50 @@ for t in "${targets[@]}"; do
   echo "windows: $t under Wine"
   timeout 600 "$wine" "$exe" --gtest_brief=1 || status=1
 done
-timeout 60 /usr/lib/wine/wineserver -k 2>/dev/null || timeout 60 wineserver -k 2>/dev/null || true
+
+# The service life cycle: install, the service answering through its pipe,
+# a stop by the service manager, removal. A persistent wineserver keeps
+# services.exe up, so that a stopped automatic service is not started again
+# by the next Wine command.
+wineserver=/usr/lib/wine/wineserver
+[ -x "$wineserver" ] || wineserver="$(command -v wineserver)"
+timeout 30 "$wineserver" -p || true
+service_life_cycle() {
+  local out
+  out="$(timeout 120 "$wine" "$daemon" install)" || { echo "install: $out" >&2; return 1; }
+  for _ in $(seq 1 30); do
+    out="$(timeout 30 "$wine" "$daemon" status --json 2>&1)" && break
+    sleep 1
+  done
+  if ! grep -q '"mode": "service"' <<<"$out"; then echo "status --json: $out" >&2; return 1; fi
+  timeout 60 "$wine" sc stop Marrowin >/dev/null || return 1
+  for _ in $(seq 1 30); do
+    out="$(timeout 30 "$wine" "$daemon" status 2>&1)" || true
+    grep -q "(service: stopped)" <<<"$out" && break
+    sleep 1
+  done
+  if [ "$out" != "marrowind: the Marrowin daemon is not running (service: stopped)" ]; then
+    echo "status after stop: $out" >&2
+    return 1
+  fi
+  local log
+  log="$(find "$WINEPREFIX/drive_c" -path '*/Marrowin/marrowind.log' | head -n 1)"
+  if [ "$(grep -c ' stopping$' "$log")" != 1 ]; then echo "stop log: $(cat "$log")" >&2; return 1; fi
+  out="$(timeout 120 "$wine" "$daemon" uninstall --purge)" || { echo "uninstall: $out" >&2; return 1; }
+  out="$(timeout 30 "$wine" "$daemon" status 2>&1)" || true
+  if [ "$out" != "marrowind: the Marrowin daemon is not running (service: not installed)" ]; then
+    echo "status after uninstall: $out" >&2
+    return 1
+  fi
+  [ ! -e "$WINEPREFIX/drive_c/Program Files/Marrowin/marrowind.exe" ] || return 1
+  out="$(timeout 30 "$wine" "$daemon" service 2>&1)" && return 1
+  [ "$out" = "marrowind: not started by the service manager: IO error in winapi call" ] || {
+    echo "service from a console: $out" >&2
+    return 1
+  }
+}
+echo "windows: marrowind service life cycle under Wine"
+service_life_cycle || { echo "windows: service life cycle failed" >&2; status=1; }
+
+timeout 60 "$wineserver" -k 2>/dev/null || true
 exit $status

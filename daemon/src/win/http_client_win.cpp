@@ -20,8 +20,8 @@
 #include "http_client.h"
 #include "proxy_rules.h"
 #include "system_info.h"
-#include "wide_text.h"
 #include "win/trust_roots_win.h"
+#include "win/win_text.h"
 
 namespace marrowind {
 
@@ -29,11 +29,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
-
-std::wstring widen(std::string_view text) {
-  const std::u16string wide = to_wide(text);
-  return std::wstring(wide.begin(), wide.end() - 1);
-}
 
 // WinHTTP's own message for its codes, else the system's, in the form
 // "message (os error N)".
@@ -48,8 +43,7 @@ std::string error_text(DWORD code) {
                           reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
   if (size == 0)
     size = FormatMessageW(flags, nullptr, code, 0, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
-  std::string message =
-      size != 0 ? from_wide(reinterpret_cast<const char16_t*>(buffer)) : std::string();
+  std::string message = size != 0 ? win::narrow(buffer) : std::string();
   LocalFree(buffer);
   while (!message.empty() &&
          (message.back() == ' ' || message.back() == '\n' || message.back() == '\r' ||
@@ -179,7 +173,7 @@ HttpResult exchange(const SharedHandle& session, Prepared& p, const HttpClientSe
   Handle connection(WinHttpConnect(session->get(), p.host.c_str(), p.port, 0));
   if (connection.get() == nullptr) return last_failure();
   Handle handle(WinHttpOpenRequest(
-      connection.get(), widen(p.request.method).c_str(), p.object.c_str(), L"HTTP/1.1",
+      connection.get(), win::wide(p.request.method).c_str(), p.object.c_str(), L"HTTP/1.1",
       WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, p.secure ? WINHTTP_FLAG_SECURE : 0));
   if (handle.get() == nullptr) return last_failure();
   HINTERNET h = handle.get();
@@ -198,8 +192,8 @@ HttpResult exchange(const SharedHandle& session, Prepared& p, const HttpClientSe
     return last_failure();
 
   if (p.proxy && !p.proxy->user.empty()) {
-    std::wstring user = widen(p.proxy->user);
-    std::wstring password = widen(p.proxy->password);
+    std::wstring user = win::wide(p.proxy->user);
+    std::wstring password = win::wide(p.proxy->password);
     if (!WinHttpSetOption(h, WINHTTP_OPTION_PROXY_USERNAME, user.data(),
                           static_cast<DWORD>(user.size())) ||
         !WinHttpSetOption(h, WINHTTP_OPTION_PROXY_PASSWORD, password.data(),
@@ -289,13 +283,14 @@ class WinHttpClient final : public HttpClient {
   // from the system's settings.
   std::variant<SharedHandle, HttpFailure> session_for(const std::optional<ProxyServer>& proxy) {
     const std::wstring route =
-        proxy ? widen(fmt::format("{}:{}", proxy->host, proxy->port)) : std::wstring();
+        proxy ? win::wide(fmt::format("{}:{}", proxy->host, proxy->port)) : std::wstring();
     if (auto it = sessions_.find(route); it != sessions_.end()) return it->second;
     HINTERNET session =
-        proxy ? WinHttpOpen(widen(settings_.user_agent).c_str(), WINHTTP_ACCESS_TYPE_NAMED_PROXY,
-                            route.c_str(), WINHTTP_NO_PROXY_BYPASS, 0)
-              : WinHttpOpen(widen(settings_.user_agent).c_str(), WINHTTP_ACCESS_TYPE_NO_PROXY,
-                            WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
+        proxy
+            ? WinHttpOpen(win::wide(settings_.user_agent).c_str(), WINHTTP_ACCESS_TYPE_NAMED_PROXY,
+                          route.c_str(), WINHTTP_NO_PROXY_BYPASS, 0)
+            : WinHttpOpen(win::wide(settings_.user_agent).c_str(), WINHTTP_ACCESS_TYPE_NO_PROXY,
+                          WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
     if (session == nullptr) return last_failure();
     auto shared = std::make_shared<Handle>(session);
     sessions_.emplace(route, shared);
@@ -316,7 +311,7 @@ HttpResult WinHttpClient::send(const HttpRequest& request) {
     if (name.empty() || has_line_break(name) || has_line_break(value) ||
         name.find(':') != std::string::npos)
       return HttpFailure{"a request header holds a line break"};
-    p->headers += widen(name + ": " + value + "\r\n");
+    p->headers += win::wide(name + ": " + value + "\r\n");
   }
 
   const std::string_view address = request.url;
@@ -326,7 +321,7 @@ HttpResult WinHttpClient::send(const HttpRequest& request) {
   if (scheme_end != std::string_view::npos && scheme != "http" && scheme != "https")
     return HttpFailure{"only http and https addresses are supported"};
 
-  std::wstring url = widen(request.url);
+  std::wstring url = win::wide(request.url);
   URL_COMPONENTS parts{};
   parts.dwStructSize = sizeof parts;
   parts.dwHostNameLength = static_cast<DWORD>(-1);

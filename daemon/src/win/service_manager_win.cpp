@@ -2,8 +2,6 @@
 
 #include <windows.h>
 // windows.h first: these need its types.
-#include <knownfolders.h>
-#include <shlobj.h>
 #include <winsvc.h>
 
 #include <iterator>
@@ -11,7 +9,7 @@
 
 #include "service_manager.h"
 #include "service_protocol.h"
-#include "wide_text.h"
+#include "win/win_text.h"
 #include "windows_command_line.h"
 
 namespace marrowind::platform {
@@ -19,20 +17,9 @@ namespace marrowind::platform {
 namespace fs = std::filesystem;
 namespace proto = service_protocol;
 
-static_assert(sizeof(wchar_t) == sizeof(char16_t));
-
 namespace {
 
 constexpr const wchar_t* kName = L"Marrowin";
-
-std::wstring widen(std::string_view text) {
-  const std::u16string wide = to_wide(text);
-  return std::wstring(wide.begin(), wide.end() - 1);
-}
-
-std::string narrow(const std::wstring& text) {
-  return from_wide(reinterpret_cast<const char16_t*>(text.c_str()));
-}
 
 class ScHandle {
  public:
@@ -55,7 +42,7 @@ Result<void, ServiceError> checked(BOOL ok) {
 
 // The installed executable's path, then " service".
 std::wstring service_command_line(const fs::path& executable) {
-  return widen(quote_windows_argument(narrow(executable.wstring())) + " service");
+  return win::wide(quote_windows_argument(win::narrow(executable.wstring())) + " service");
 }
 
 ServiceState state_of(DWORD value) {
@@ -106,7 +93,7 @@ class ScmService final : public ServiceHandle {
   }
 
   Result<void, ServiceError> set_description(std::string_view text) override {
-    std::wstring wide = widen(text);
+    std::wstring wide = win::wide(text);
     SERVICE_DESCRIPTIONW description{};
     description.lpDescription = wide.data();
     return checked(ChangeServiceConfig2W(handle_.get(), SERVICE_CONFIG_DESCRIPTION, &description));
@@ -210,18 +197,6 @@ Result<fs::path> current_executable() {
     if (buffer.size() >= 32768) return os_error(ERROR_INSUFFICIENT_BUFFER);
     buffer.resize(buffer.size() * 2);
   }
-}
-
-fs::path program_files_dir() {
-  PWSTR folder = nullptr;
-  fs::path out;
-  // A 64-bit process gets the 64-bit Program Files here.
-  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_ProgramFiles, KF_FLAG_DEFAULT, nullptr, &folder)) &&
-      folder != nullptr)
-    out = fs::path(folder);
-  CoTaskMemFree(folder);
-  if (out.empty()) out = L"C:\\Program Files";
-  return out;
 }
 
 std::string_view installed_executable_name() {
