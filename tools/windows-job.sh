@@ -50,11 +50,36 @@ if [ "$answered" != 1 ]; then
   echo "windows: the development daemon did not answer" >&2
   status=1
 fi
+
+# An HTTPS server on loopback for the WinHTTP trust-root test: a test CA
+# with a certificate for localhost, and a second CA that trusts nothing here.
+tls="$root/build/windows-cross/tls"
+rm -rf "$tls" && mkdir -p "$tls/ca-dir" "$tls/other-dir"
+make_ca() { # name
+  openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Marrowin test $1" \
+    -addext "basicConstraints=critical,CA:TRUE" -addext "keyUsage=critical,keyCertSign,cRLSign" \
+    -keyout "$tls/$1.key" -out "$tls/$1.pem" 2>/dev/null
+}
+make_ca ca && make_ca other-ca
+openssl req -newkey rsa:2048 -nodes -subj "/CN=localhost" -keyout "$tls/server.key" \
+  -out "$tls/server.csr" 2>/dev/null
+printf 'subjectAltName=DNS:localhost\nextendedKeyUsage=serverAuth\nbasicConstraints=CA:FALSE\n' \
+  >"$tls/server.ext"
+openssl x509 -req -in "$tls/server.csr" -CA "$tls/ca.pem" -CAkey "$tls/ca.key" -CAcreateserial \
+  -days 2 -extfile "$tls/server.ext" -out "$tls/server.pem" 2>/dev/null
+cp "$tls/ca.pem" "$tls/ca-dir/$(openssl x509 -hash -noout -in "$tls/ca.pem").0"
+cp "$tls/other-ca.pem" "$tls/other-dir/$(openssl x509 -hash -noout -in "$tls/other-ca.pem").0"
+python3 tests/daemon/win/tls_test_server.py "$tls/server.pem" "$tls/server.key" >"$tls/port" &
+tls_server=$!
+for _ in $(seq 1 50); do [ -s "$tls/port" ] && break; sleep 0.1; done
+export MW_TLS_TEST_PORT="$(cat "$tls/port")" MW_TLS_TEST_DIR="Z:$tls"
+
 for t in "${targets[@]}"; do
   exe="$(find build/windows-cross -name "$t.exe" | head -n 1)"
   echo "windows: $t under Wine"
   timeout 600 "$wine" "$exe" --gtest_brief=1 || status=1
 done
+kill "$tls_server" 2>/dev/null || true
 
 # The service life cycle: install, the service answering through its pipe,
 # a stop by the service manager, removal. A persistent wineserver keeps

@@ -217,13 +217,24 @@ HttpResult exchange(const SharedHandle& session, Prepared& p, const HttpClientSe
 
   const bool post = p.request.method == "POST";
   const DWORD body_size = post ? static_cast<DWORD>(p.request.body.size()) : 0;
-  LPVOID body = body_size != 0 ? p.request.body.data() : nullptr;
-  const BOOL sent =
-      WinHttpSendRequest(h, p.headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : p.headers.c_str(),
-                         static_cast<DWORD>(p.headers.size()), body, body_size, body_size, 0);
+  // With roots of our own the body follows only once the certificate
+  // check has passed, so a refused server never receives it.
+  const bool body_later = p.roots != nullptr && body_size != 0;
+  LPVOID body = body_size != 0 && !body_later ? p.request.body.data() : nullptr;
+  const BOOL sent = WinHttpSendRequest(
+      h, p.headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : p.headers.c_str(),
+      static_cast<DWORD>(p.headers.size()), body, body_later ? 0 : body_size, body_size, 0);
   if (check.closed) handle.forget();
-  if (check.refused) return HttpFailure{kUntrusted};
+  if (check.refused || (sent && p.roots && !check.checked)) return HttpFailure{kUntrusted};
   if (!sent) return last_failure();
+  if (body_later) {
+    DWORD written = 0;
+    for (DWORD at = 0; at < body_size; at += written) {
+      if (!WinHttpWriteData(h, p.request.body.data() + at, body_size - at, &written))
+        return last_failure();
+      if (written == 0) return HttpFailure{error_text(ERROR_WINHTTP_CONNECTION_ERROR)};
+    }
+  }
   if (remaining().count() <= 0) return timed_out;
 
   const DWORD wait = clamp_ms(remaining());
@@ -231,8 +242,6 @@ HttpResult exchange(const SharedHandle& session, Prepared& p, const HttpClientSe
                          sizeof wait);
   (void)WinHttpSetOption(h, WINHTTP_OPTION_RECEIVE_TIMEOUT, const_cast<DWORD*>(&wait), sizeof wait);
   if (!WinHttpReceiveResponse(h, nullptr)) return last_failure();
-  // Never accept an answer from a server the roots were not asked about.
-  if (p.roots && !check.checked) return HttpFailure{kUntrusted};
 
   DWORD status = 0;
   DWORD status_size = sizeof status;

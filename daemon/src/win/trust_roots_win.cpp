@@ -38,7 +38,6 @@ std::size_t add_all(HCERTSTORE store, std::string_view pem) {
 }  // namespace
 
 TrustRoots::~TrustRoots() {
-  CertFreeCertificateChainEngine(engine_);
   CertCloseStore(store_, 0);
 }
 
@@ -70,19 +69,21 @@ TrustRoots::from_environment() {
     return std::string("SSL_CERT_FILE and SSL_CERT_DIR name no readable certificate");
   }
 
-  CERT_CHAIN_ENGINE_CONFIG config{};
-  config.cbSize = sizeof config;
-  config.hExclusiveRoot = store;
-  HCERTCHAINENGINE engine = nullptr;
-  if (!CertCreateCertificateChainEngine(&config, &engine)) {
-    CertCloseStore(store, 0);
-    return std::string("cannot build a certificate chain engine");
-  }
-  return std::unique_ptr<TrustRoots>(new TrustRoots(store, engine));
+  return std::unique_ptr<TrustRoots>(new TrustRoots(store));
 }
 
+// The chain is built by the system's engine with these roots offered as
+// extra certificates (an engine with its own exclusive roots is not
+// available everywhere); it must then end in one of them, with no fault
+// other than that root being unknown to the Windows store.
 bool TrustRoots::verify(PCCERT_CONTEXT certificate, const std::wstring& host) const {
   if (certificate == nullptr) return false;
+  HCERTSTORE offered = CertOpenStore(CERT_STORE_PROV_COLLECTION, 0, 0, 0, nullptr);
+  if (offered == nullptr) return false;
+  if (certificate->hCertStore != nullptr)
+    CertAddStoreToCollection(offered, certificate->hCertStore, 0, 0);
+  CertAddStoreToCollection(offered, store_, 0, 0);
+
   char server_auth[] = szOID_PKIX_KP_SERVER_AUTH;
   LPSTR usages[] = {server_auth};
   CERT_CHAIN_PARA para{};
@@ -91,23 +92,37 @@ bool TrustRoots::verify(PCCERT_CONTEXT certificate, const std::wstring& host) co
   para.RequestedUsage.Usage.cUsageIdentifier = static_cast<DWORD>(std::size(usages));
   para.RequestedUsage.Usage.rgpszUsageIdentifier = usages;
   PCCERT_CHAIN_CONTEXT chain = nullptr;
-  if (!CertGetCertificateChain(engine_, certificate, nullptr, certificate->hCertStore, &para, 0,
-                               nullptr, &chain))
-    return false;
+  const bool built =
+      CertGetCertificateChain(nullptr, certificate, nullptr, offered, &para, 0, nullptr, &chain);
+  CertCloseStore(offered, 0);
+  if (!built) return false;
 
-  std::wstring name = host;
-  SSL_EXTRA_CERT_CHAIN_POLICY_PARA ssl{};
-  ssl.cbSize = sizeof ssl;
-  ssl.dwAuthType = AUTHTYPE_SERVER;
-  ssl.pwszServerName = name.data();
-  CERT_CHAIN_POLICY_PARA policy{};
-  policy.cbSize = sizeof policy;
-  policy.pvExtraPolicyPara = &ssl;
-  CERT_CHAIN_POLICY_STATUS status{};
-  status.cbSize = sizeof status;
-  const bool ok =
-      CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_SSL, chain, &policy, &status) &&
-      status.dwError == 0;
+  bool ok = chain->cChain > 0 && chain->rgpChain[0]->cElement > 0 &&
+            (chain->TrustStatus.dwErrorStatus & ~CERT_TRUST_IS_UNTRUSTED_ROOT) == 0;
+  if (ok) {
+    const CERT_SIMPLE_CHAIN* simple = chain->rgpChain[0];
+    PCCERT_CONTEXT root = simple->rgpElement[simple->cElement - 1]->pCertContext;
+    PCCERT_CONTEXT found = CertFindCertificateInStore(
+        store_, X509_ASN_ENCODING | PKCS_7_ASN_ENCODING, 0, CERT_FIND_EXISTING, root, nullptr);
+    ok = found != nullptr;
+    if (found != nullptr) CertFreeCertificateContext(found);
+  }
+  if (ok) {
+    std::wstring name = host;
+    SSL_EXTRA_CERT_CHAIN_POLICY_PARA ssl{};
+    ssl.cbSize = sizeof ssl;
+    ssl.dwAuthType = AUTHTYPE_SERVER;
+    ssl.fdwChecks = SECURITY_FLAG_IGNORE_UNKNOWN_CA;
+    ssl.pwszServerName = name.data();
+    CERT_CHAIN_POLICY_PARA policy{};
+    policy.cbSize = sizeof policy;
+    policy.dwFlags = CERT_CHAIN_POLICY_ALLOW_UNKNOWN_CA_FLAG;
+    policy.pvExtraPolicyPara = &ssl;
+    CERT_CHAIN_POLICY_STATUS status{};
+    status.cbSize = sizeof status;
+    ok = CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_SSL, chain, &policy, &status) &&
+         status.dwError == 0;
+  }
   CertFreeCertificateChain(chain);
   return ok;
 }

@@ -5,6 +5,7 @@
 #include <windows.h>
 // windows.h first.
 #include <wincrypt.h>
+#include <winhttp.h>
 
 #include <memory>
 #include <string>
@@ -28,9 +29,8 @@ class TrustRoots {
   bool verify(PCCERT_CONTEXT certificate, const std::wstring& host) const;
 
  private:
-  TrustRoots(HCERTSTORE store, HCERTCHAINENGINE engine) : store_(store), engine_(engine) {}
+  explicit TrustRoots(HCERTSTORE store) : store_(store) {}
   HCERTSTORE store_;
-  HCERTCHAINENGINE engine_;
 };
 
 }  // namespace marrowind::win

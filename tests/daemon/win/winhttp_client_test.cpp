@@ -9,8 +9,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -125,16 +127,31 @@ std::string failure_of(const HttpResult& result) {
   return "status " + std::to_string(std::get<HttpResponse>(result).status);
 }
 
+// Sets (or, with nullptr, clears) a variable and restores it afterwards.
 class EnvVar {
  public:
   EnvVar(const wchar_t* name, const wchar_t* value) : name_(name) {
+    wchar_t buffer[32768];
+    const DWORD size = GetEnvironmentVariableW(name, buffer, 32768);
+    if (size != 0 && size < 32768) old_ = std::wstring(buffer, size);
     SetEnvironmentVariableW(name, value);
   }
-  ~EnvVar() { SetEnvironmentVariableW(name_, nullptr); }
+  ~EnvVar() { SetEnvironmentVariableW(name_, old_ ? old_->c_str() : nullptr); }
 
  private:
   const wchar_t* name_;
+  std::optional<std::wstring> old_;
 };
+
+std::optional<std::string> env(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  return std::string(value);
+}
+
+std::wstring wide(const std::string& ascii) {
+  return std::wstring(ascii.begin(), ascii.end());
+}
 
 TEST(WinHttpClient, SendsTheRequestAsGivenAndReadsAnyStatus) {
   LoopbackServer server([](const std::string& request, SOCKET s) {
@@ -283,6 +300,57 @@ TEST(WinHttpClient, ProxyComesFromTheEnvironment) {
   EnvVar socks(L"http_proxy", L"socks5://127.0.0.1:1");
   EXPECT_EQ(failure_of(http->send({"GET", "http://cs.invalid/x", {}, ""})),
             "the proxy scheme socks5 is not supported");
+}
+
+// Needs the HTTPS server the Windows job starts (tls_test_server.py) with a
+// certificate for localhost from the test CA in MW_TLS_TEST_DIR.
+TEST(WinHttpClient, TrustRootsComeFromTheCertificateVariables) {
+  const auto port = env("MW_TLS_TEST_PORT");
+  const auto dir = env("MW_TLS_TEST_DIR");
+  if (!port || !dir) GTEST_SKIP() << "no TLS test server";
+  const std::string base = "https://localhost:" + *port;
+  auto http = client();
+
+  struct Case {
+    const char* file;  // under dir, or nullptr
+    const char* folder;
+    bool trusted;
+  };
+  const Case cases[] = {
+      {"ca.pem", nullptr, true},
+      {nullptr, "ca-dir", true},
+      {"other-ca.pem", nullptr, false},
+      {nullptr, "other-dir", false},
+  };
+  for (const auto& c : cases) {
+    const std::wstring file = c.file ? wide(*dir + "/" + c.file) : std::wstring();
+    const std::wstring folder = c.folder ? wide(*dir + "/" + c.folder) : std::wstring();
+    EnvVar cert_file(L"SSL_CERT_FILE", c.file ? file.c_str() : nullptr);
+    EnvVar cert_dir(L"SSL_CERT_DIR", c.folder ? folder.c_str() : nullptr);
+    auto got =
+        http->send({"POST",
+                    base + "/api/v1/machine/register",
+                    {{"Content-Type", "application/json"}},
+                    R"({"auth_key":"key-)" + std::string(c.trusted ? "sent" : "kept") + R"("})"});
+    if (c.trusted) {
+      ASSERT_TRUE(std::holds_alternative<HttpResponse>(got)) << failure_of(got);
+      EXPECT_EQ(std::get<HttpResponse>(got).status, 200);
+    } else {
+      EXPECT_EQ(failure_of(got),
+                "the server's certificate is not trusted by SSL_CERT_FILE or SSL_CERT_DIR");
+    }
+  }
+
+  // A refused server never received the auth key. (Under Wine the abandoned
+  // request's head still goes out, with an empty body.)
+  const std::wstring file = wide(*dir + "/ca.pem");
+  EnvVar cert_file(L"SSL_CERT_FILE", file.c_str());
+  EnvVar cert_dir(L"SSL_CERT_DIR", nullptr);
+  auto seen = http->send({"GET", base + "/seen", {}, ""});
+  ASSERT_TRUE(std::holds_alternative<HttpResponse>(seen)) << failure_of(seen);
+  const std::string bodies = std::get<HttpResponse>(seen).body;
+  EXPECT_NE(bodies.find("key-sent"), std::string::npos) << bodies;
+  EXPECT_EQ(bodies.find("key-kept"), std::string::npos) << bodies;
 }
 
 }  // namespace
