@@ -34,5 +34,12 @@ TEST(KnownFolders, MachineFoldersComeFromTheSystemNotTheEnvironment) {
   EXPECT_EQ(data_dir(), data / "Marrowin");
 }
 
+TEST(SessionProbe, TheSessionListCanBeRead) {
+  // Wine has one fixed session; which of them count is tested with fakes.
+  auto users = platform::signed_in_users();
+  ASSERT_TRUE(users.has_value());
+  for (const auto& u : *users) EXPECT_FALSE(u.user.empty());
+}
+
 }  // namespace
 }  // namespace marrowind
