@@ -79,3 +79,46 @@ function(mw_add_fuzzer name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   add_dependencies(mw_fuzz_all ${name})
 endfunction()
+
+# mw_add_qml_area(<area> [SOURCES ...] [QML_FILES ...] [LIBS ...] [IMPORTS ...])
+#
+# One screen area under app/features/<area>/: the static library
+# mw_feature_<area> holding the QML module Marrowin.Features.<Area> (its
+# view-models registered with QML_ELEMENT, its pages compiled ahead of time),
+# on top of Marrowin.Ui and Marrowin.Core. Programs and tests link
+# mw_feature_<area>_module, which brings the plugin, its static import and
+# those of the modules below it. LIBS: further libraries the area's C++ uses;
+# IMPORTS: further QML modules its pages import (other areas, by URI).
+# Every source and QML file is listed in the area's CMakeLists.txt.
+function(mw_add_qml_area area)
+  cmake_parse_arguments(A "" "" "SOURCES;QML_FILES;LIBS;IMPORTS" ${ARGN})
+  string(SUBSTRING "${area}" 0 1 first)
+  string(TOUPPER "${first}" first)
+  string(SUBSTRING "${area}" 1 -1 rest)
+  set(Area "${first}${rest}")
+  set(lib mw_feature_${area})
+  set(plugin_class Marrowin_Features_${Area}Plugin)
+
+  qt_add_library(${lib} STATIC)
+  qt_add_qml_module(${lib}
+    URI Marrowin.Features.${Area}
+    VERSION 1.0
+    RESOURCE_PREFIX /qt/qml
+    OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/Marrowin/Features/${Area}
+    PLUGIN_TARGET ${lib}plugin
+    CLASS_NAME ${plugin_class}
+    QML_FILES ${A_QML_FILES}
+    SOURCES ${A_SOURCES}
+    DEPENDENCIES QtQuick Marrowin.Ui Marrowin.Core ${A_IMPORTS})
+  target_include_directories(${lib} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${lib} PUBLIC mw_ui mw_core_qml ${A_LIBS})
+
+  set(import_source ${CMAKE_CURRENT_BINARY_DIR}/${lib}_import.cpp)
+  file(CONFIGURE OUTPUT ${import_source} CONTENT
+       "// Pulls the statically linked plugin of Marrowin.Features.${Area} in.\n#include <QtQml/qqmlextensionplugin.h>\n\nQ_IMPORT_QML_PLUGIN(${plugin_class})\n")
+  add_library(${lib}_module INTERFACE)
+  target_link_libraries(${lib}_module INTERFACE ${lib} ${lib}plugin mw_ui_module
+                                                mw_core_qml_module)
+  target_sources(${lib}_module INTERFACE ${import_source})
+  set_property(GLOBAL APPEND PROPERTY MW_QML_AREAS ${area})
+endfunction()

@@ -87,6 +87,9 @@ kill "$tls_server" 2>/dev/null || true
 # by the next Wine command.
 wineserver=/usr/lib/wine/wineserver
 [ -x "$wineserver" ] || wineserver="$(command -v wineserver)"
+# The server of the Wine commands above may still be shutting down; a service
+# started through a persistent server that replaces it half-way fails to start.
+timeout 60 "$wineserver" -w || true
 timeout 30 "$wineserver" -p || true
 service_life_cycle() {
   local out
@@ -123,7 +126,13 @@ service_life_cycle() {
   }
 }
 echo "windows: marrowind service life cycle under Wine"
-service_life_cycle || { echo "windows: service life cycle failed" >&2; status=1; }
+if ! service_life_cycle; then
+  echo "windows: service life cycle failed; the Wine side follows" >&2
+  timeout 30 "$wine" sc queryex Marrowin >&2 2>&1 || true
+  find "$WINEPREFIX/drive_c" -path '*/Marrowin/marrowind.log' -print0 |
+    while IFS= read -r -d '' f; do echo "--- $f" >&2; tail -n 40 "$f" >&2; done
+  status=1
+fi
 
 timeout 60 "$wineserver" -k 2>/dev/null || true
 exit $status
