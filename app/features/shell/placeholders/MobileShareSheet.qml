@@ -1,0 +1,11 @@
+import QtQuick
+import Marrowin.Features.Shell
+import Marrowin.Ui
+
+// Placeholder until the screen's own issue builds it.
+PlaceholderScreen {
+    screenName: "MobileShareSheet"
+    property string deviceId
+    property var friendId: null
+    arguments: ({deviceId: deviceId, friendId: friendId})
+}

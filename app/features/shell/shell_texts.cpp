@@ -1,0 +1,7 @@
+#include "shell_texts.h"
+
+#include "ui/mw_theme.h"
+
+AppLocalizations& shellTexts() {
+  return lookupAppLocalizations(MwTheme::instance()->localeCode());
+}
