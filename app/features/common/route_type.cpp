@@ -8,19 +8,22 @@ namespace {
 
 using K = Routes::Kind;
 
-// In enumerator order (checked by the tests).
+// In enumerator order (checked by the tests). Screens not built yet point
+// at the shell's placeholders; each screen's area takes its line back.
 constexpr std::array kRouteEntries{
     RouteEntry{RouteType::Home, K::Page, nullptr, nullptr},
     RouteEntry{RouteType::NotificationsPanel, K::Panel, "Common", "NotificationsPanel.qml",
                0x40000000},
     RouteEntry{RouteType::MobileNotificationsPage, K::Page, "Shell", "MobileNotificationsPage.qml"},
-    RouteEntry{RouteType::SharesScreen, K::Page, "Shares", "SharesScreen.qml"},
-    RouteEntry{RouteType::MobileExitScreen, K::Page, "Exit", "MobileExitScreen.qml"},
-    RouteEntry{RouteType::MobileExitAppsScreen, K::Page, "Exit", "MobileExitAppsScreen.qml"},
-    RouteEntry{RouteType::DnsScreen, K::Page, "Dns", "DnsScreen.qml"},
-    RouteEntry{RouteType::MobileDeviceScreen, K::Page, "Devices", "MobileDeviceScreen.qml"},
-    RouteEntry{RouteType::MobileRoomScreen, K::Page, "Gaming", "MobileRoomScreen.qml"},
-    RouteEntry{RouteType::MobileShareSheet, K::Sheet, "Share", "MobileShareSheet.qml"},
+    RouteEntry{RouteType::SharesScreen, K::Page, "Shell", "placeholders/SharesScreen.qml"},
+    RouteEntry{RouteType::MobileExitScreen, K::Page, "Shell", "placeholders/MobileExitScreen.qml"},
+    RouteEntry{RouteType::MobileExitAppsScreen, K::Page, "Shell",
+               "placeholders/MobileExitAppsScreen.qml"},
+    RouteEntry{RouteType::DnsScreen, K::Page, "Shell", "placeholders/DnsScreen.qml"},
+    RouteEntry{RouteType::MobileDeviceScreen, K::Page, "Shell",
+               "placeholders/MobileDeviceScreen.qml"},
+    RouteEntry{RouteType::MobileRoomScreen, K::Page, "Shell", "placeholders/MobileRoomScreen.qml"},
+    RouteEntry{RouteType::MobileShareSheet, K::Sheet, "Shell", "placeholders/MobileShareSheet.qml"},
 };
 
 QMetaEnum routeTypeEnum() {

@@ -2,12 +2,15 @@ import QtQuick
 import Marrowin.Features.Shell
 import Marrowin.Core
 import Marrowin.Ui
+import Marrowin.Features.Common
 
 // The wide signed-in layout: the collapsible sidebar at the start edge and
 // the current destination's screen beside it.
 Rectangle {
     id: root
     objectName: "desktopShell"
+    property ShellHub hub
+    property RouteStack navigator
     readonly property alias model: shell
     readonly property Item content: contentLoader.item
 
@@ -16,7 +19,10 @@ Rectangle {
     DesktopShellModel {
         id: shell
         sidebar: sidebar.model
+        navigator: root.navigator
     }
+    Component.onCompleted: if (hub) hub.attach(shell)
+    Component.onDestruction: if (hub) hub.detach(shell)
 
     Sidebar {
         id: sidebar

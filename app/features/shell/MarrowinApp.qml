@@ -2,6 +2,7 @@ import QtQuick
 import Marrowin.Features.Shell
 import Marrowin.Core
 import Marrowin.Ui
+import Marrowin.Features.Common
 
 // The top of the view tree: theme and language for everything below, and
 // the splash, the sign-in screen or the signed-in shell chosen from the
@@ -10,9 +11,8 @@ Item {
     id: app
     objectName: "marrowinApp"
     property AppController controller
-    property RouteStack navigator
     readonly property alias model: root
-    readonly property Item home: homeLoader.item
+    readonly property RouteStack navigator: routeHost.stack
 
     LayoutMirroring.enabled: root.rtl
     LayoutMirroring.childrenInherit: true
@@ -27,33 +27,30 @@ Item {
         color: MwTheme.pal.bg
     }
 
-    Loader {
-        id: homeLoader
+    // WINDOW FRAME SEAM: the custom frame and title bar go around this area;
+    // routes stand inside it, so dialogs never cover the title bar.
+    Item {
+        id: frameContent
+        objectName: "frameContent"
         anchors.fill: parent
-        sourceComponent: root.screen === MarrowinAppModel.Splash ? splash
-                       : root.screen === MarrowinAppModel.SignIn ? signIn : null
-    }
-    // Keyed by the session's store: a new session builds a new view. The
-    // property notifies only when another store takes the place.
-    property PruvelStore sessionKey: root.sessionStore
-    Repeater {
-        model: app.sessionKey ? [app.sessionKey] : []
-        delegate: SignedInView {
-            required property var modelData
-            width: app.width
-            height: app.height
-            store: modelData
-            navigator: app.navigator
+
+        RouteHost {
+            id: routeHost
+            anchors.fill: parent
+            navigatorKey: app.controller ? app.controller.navigatorKey : null
+            home: homeComponent
+        }
+        FeedbackHost {
+            anchors.fill: parent
         }
     }
 
     Component {
-        id: splash
-        SplashScreen {}
-    }
-    Component {
-        id: signIn
-        LoginScreen {}
+        id: homeComponent
+        RootHome {
+            model: root
+            navigator: routeHost.stack
+        }
     }
 
     // The palette switches at once; the old page colour fades out over it.

@@ -2,11 +2,13 @@ import QtQuick
 import Marrowin.Features.Shell
 import Marrowin.Core
 import Marrowin.Ui
+import Marrowin.Features.Common
 
 // The narrow signed-in layout: four tabs kept alive, the tab bar below.
 Rectangle {
     id: root
     objectName: "mobileShell"
+    property ShellHub hub
     property RouteStack navigator
     // The bottom system inset (home-indicator area).
     property real bottomInset: 0
@@ -18,6 +20,8 @@ Rectangle {
         id: shell
         navigator: root.navigator
     }
+    Component.onCompleted: if (hub) hub.attach(shell)
+    Component.onDestruction: if (hub) hub.detach(shell)
 
     // Every tab stays built; only the current one shows.
     Item {

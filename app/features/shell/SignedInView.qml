@@ -2,6 +2,7 @@ import QtQuick
 import Marrowin.Features.Shell
 import Marrowin.Core
 import Marrowin.Ui
+import Marrowin.Features.Common
 
 // One session's signed-in view: the desktop shell from 900 px of width on,
 // the phone shell below. The root builds a new one for every new store.
@@ -10,6 +11,7 @@ Item {
     objectName: "signedIn"
     property PruvelStore store
     property RouteStack navigator
+    property ShellHub hub
     readonly property alias model: signedIn
     readonly property Item shell: shellLoader.item
 
@@ -28,10 +30,16 @@ Item {
     }
     Component {
         id: desktop
-        DesktopShell {}
+        DesktopShell {
+            hub: root.hub
+            navigator: root.navigator
+        }
     }
     Component {
         id: mobile
-        MobileShell {}
+        MobileShell {
+            hub: root.hub
+            navigator: root.navigator
+        }
     }
 }

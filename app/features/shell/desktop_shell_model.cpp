@@ -1,9 +1,7 @@
 #include "desktop_shell_model.h"
 
-#include "shell_dest_index.h"
+#include "features/common/route_nav.h"
 #include "sidebar_model.h"
-
-using namespace shell_dest;
 
 DesktopShellModel::DesktopShellModel(QObject* parent) : QObject(parent) {}
 
@@ -19,44 +17,48 @@ void DesktopShellModel::setSidebar(SidebarModel* sidebar) {
   Q_EMIT changed();
 }
 
-void DesktopShellModel::go(int dest) {
-  if (dest < kDevices || dest > kSettings) return;
+void DesktopShellModel::setNavigator(RouteStack* navigator) {
+  if (navigator_ == navigator) return;
+  navigator_ = navigator;
+  Q_EMIT changed();
+}
+
+void DesktopShellModel::go(Dest dest) {
   destination_ = dest;
   shareDeviceId_.reset();
   Q_EMIT changed();
 }
 
+void DesktopShellModel::go(int dest) {
+  if (const auto d = destAt(dest)) go(*d);
+}
+
 void DesktopShellModel::openRoom(const QString&) {
-  go(kGaming);
+  go(Dest::Gaming);
 }
 
 void DesktopShellModel::openDevice(const QString& deviceId) {
-  destination_ = kDevices;
+  destination_ = Dest::Devices;
   shareDeviceId_.reset();
   selectedId_ = deviceId;
   Q_EMIT changed();
 }
 
-void DesktopShellModel::share(const QString& deviceId, std::optional<QString> friendId) {
-  destination_ = kDevices;
+void DesktopShellModel::share(const QString& deviceId, const std::optional<QString>& friendId) {
+  destination_ = Dest::Devices;
   shareDeviceId_ = deviceId;
-  shareFriendId_ = std::move(friendId);
+  shareFriendId_ = friendId;
   selectedId_ = deviceId;
   Q_EMIT changed();
 }
 
-void DesktopShellModel::shareDevice(const QString& deviceId, const QVariant& friendId) {
-  share(deviceId, friendId.isValid() && !friendId.isNull()
-                      ? std::optional<QString>(friendId.toString())
-                      : std::nullopt);
+RouteFuture DesktopShellModel::openPerApp() {
+  go(Dest::ExitNodes);
+  return {};
 }
 
-void DesktopShellModel::openPerApp() {
-  go(kExitNodes);
-}
-
-void DesktopShellModel::openNotifications() {
-  Q_EMIT notificationsRequested();
+RouteFuture DesktopShellModel::openNotifications() {
+  return openRoute(navigator_, RouteType::NotificationsPanel);
 }
 
 void DesktopShellModel::select(const QString& deviceId) {
@@ -72,45 +74,49 @@ void DesktopShellModel::closeShareFlow() {
 
 QString DesktopShellModel::contentScreen() const {
   switch (destination_) {
-    case kDevices:
+    case Dest::Devices:
       return shareDeviceId_ ? QStringLiteral("DesktopShareScreen")
                             : QStringLiteral("DesktopDevicesScreen");
-    case kFriends:
+    case Dest::Friends:
       return QStringLiteral("FriendsScreen");
-    case kShares:
+    case Dest::Shares:
       return QStringLiteral("SharesScreen");
-    case kExitNodes:
+    case Dest::ExitNodes:
       return QStringLiteral("DesktopExitScreen");
-    case kGaming:
+    case Dest::Gaming:
       return QStringLiteral("DesktopGamingScreen");
-    case kDns:
+    case Dest::Dns:
       return QStringLiteral("DnsScreen");
-    default:
-      return QStringLiteral("SettingsScreen");
+    case Dest::Settings:
+      break;
   }
+  return QStringLiteral("SettingsScreen");
 }
 
 QVariantMap DesktopShellModel::contentArguments() const {
   switch (destination_) {
-    case kDevices:
+    case Dest::Devices:
       if (shareDeviceId_) {
         return {{QStringLiteral("deviceId"), *shareDeviceId_},
                 {QStringLiteral("friendId"), shareFriendId()}};
       }
       return {{QStringLiteral("selectedId"), selectedId()}};
-    case kFriends:
-    case kShares:
-    case kDns:
-    case kSettings:
+    case Dest::Friends:
+    case Dest::Shares:
+    case Dest::Dns:
+    case Dest::Settings:
       return {{QStringLiteral("desktop"), true}};
-    default:
-      return {};
+    case Dest::ExitNodes:
+    case Dest::Gaming:
+      break;
   }
+  return {};
 }
 
 QString DesktopShellModel::contentKey() const {
-  if (destination_ == kDevices && shareDeviceId_) return QStringLiteral("share-") + *shareDeviceId_;
+  if (destination_ == Dest::Devices && shareDeviceId_)
+    return QStringLiteral("share-") + *shareDeviceId_;
   static const char* const names[] = {"devices", "friends", "shares",  "exitNodes",
                                       "gaming",  "dns",     "settings"};
-  return QString::fromLatin1(names[destination_]);
+  return QString::fromLatin1(names[static_cast<int>(destination_)]);
 }

@@ -9,6 +9,9 @@
 
 #include <optional>
 
+#include "core/state/route_stack.h"
+#include "features/common/shell_hub.h"
+#include "features/common/shell_navigator.h"
 #include "sidebar_model.h"
 #include "sidebar_shortcut.h"
 
@@ -16,9 +19,12 @@
 // share flow and the selected device, and from them the screen beside the
 // sidebar with its arguments and the key under which it is built (a new
 // key discards the previous screen's state). It owns the Ctrl+B handler.
-class DesktopShellModel : public QObject {
+class DesktopShellModel : public QObject, public ShellNavigator {
   Q_OBJECT
   QML_ELEMENT
+  Q_INTERFACES(ShellNavigator)
+  // The app's route stack, where the notifications panel opens.
+  Q_PROPERTY(RouteStack* navigator READ navigator WRITE setNavigator NOTIFY changed)
   Q_PROPERTY(int destination READ destination NOTIFY changed)
   // The share flow's device; null while no share flow is open.
   Q_PROPERTY(QVariant shareDeviceId READ shareDeviceId NOTIFY changed)
@@ -35,7 +41,7 @@ class DesktopShellModel : public QObject {
   explicit DesktopShellModel(QObject* parent = nullptr);
   ~DesktopShellModel() override;
 
-  int destination() const { return destination_; }
+  int destination() const { return static_cast<int>(destination_); }
   QVariant shareDeviceId() const { return optionalValue(shareDeviceId_); }
   QVariant shareFriendId() const { return optionalValue(shareFriendId_); }
   QVariant selectedId() const { return optionalValue(selectedId_); }
@@ -45,16 +51,20 @@ class DesktopShellModel : public QObject {
   SidebarModel* sidebar() const;
   void setSidebar(SidebarModel* sidebar);
 
+  RouteStack* navigator() const { return navigator_.data(); }
+  void setNavigator(RouteStack* navigator);
+
   // The navigation operations, as the hub forwards them here.
+  void go(Dest dest) override;
+  Q_INVOKABLE void openRoom(const QString& roomId) override;
+  Q_INVOKABLE void openDevice(const QString& deviceId) override;
+  void share(const QString& deviceId, const std::optional<QString>& friendId) override;
+  // The notifications panel above the shell; completes when it closes.
+  Q_INVOKABLE RouteFuture openNotifications() override;
+  // Goes to the exit nodes; no future.
+  Q_INVOKABLE RouteFuture openPerApp() override;
+  // QML form of `go`: a number outside Dest does nothing.
   Q_INVOKABLE void go(int dest);
-  Q_INVOKABLE void openRoom(const QString& roomId);
-  Q_INVOKABLE void openDevice(const QString& deviceId);
-  void share(const QString& deviceId, std::optional<QString> friendId);
-  // QML form: a null or undefined friend id is none.
-  Q_INVOKABLE void shareDevice(const QString& deviceId, const QVariant& friendId = {});
-  Q_INVOKABLE void openPerApp();
-  // Opens the notifications panel above the shell.
-  Q_INVOKABLE void openNotifications();
 
   // The devices screen's select and the share flow's done.
   Q_INVOKABLE void select(const QString& deviceId);
@@ -62,14 +72,14 @@ class DesktopShellModel : public QObject {
 
  Q_SIGNALS:
   void changed();
-  void notificationsRequested();
 
  private:
   static QVariant optionalValue(const std::optional<QString>& v) {
     return v ? QVariant(*v) : QVariant();
   }
 
-  int destination_ = 0;
+  QPointer<RouteStack> navigator_;
+  Dest destination_ = Dest::Devices;
   std::optional<QString> shareDeviceId_;
   std::optional<QString> shareFriendId_;
   std::optional<QString> selectedId_;

@@ -1,9 +1,16 @@
 #include "marrowin_app_model.h"
 
-#include "ui/feedback.h"
+#include "features/common/shell_nav.h"
 #include "ui/mw_theme.h"
 
-MarrowinAppModel::MarrowinAppModel(QObject* parent) : QObject(parent) {}
+MarrowinAppModel::MarrowinAppModel(QObject* parent) : QObject(parent), hub_(new ShellHub(this)) {
+  // Before anything is shown: every route, dialog and page finds it.
+  ShellNav::instance()->setHub(hub_);
+}
+
+MarrowinAppModel::~MarrowinAppModel() {
+  if (ShellNav::instance()->currentHub() == hub_) ShellNav::instance()->setHub(nullptr);
+}
 
 void MarrowinAppModel::setController(AppController* controller) {
   if (controller_ == controller) return;

@@ -7,6 +7,7 @@
 
 #include "core/state/app_controller.h"
 #include "core/state/pruvel_store.h"
+#include "features/common/shell_hub.h"
 
 // The root view's decisions: which of the splash, the sign-in screen and the
 // signed-in shell shows, which store keys the signed-in view (a new session
@@ -28,12 +29,17 @@ class MarrowinAppModel : public QObject {
   Q_PROPERTY(bool lightOverlay READ dark NOTIFY changed)
   Q_PROPERTY(QString title READ title CONSTANT)
   Q_PROPERTY(int themeChangeMs READ themeChangeMs CONSTANT)
+  // The one navigation hub; every view reaches it through ShellNav.
+  Q_PROPERTY(ShellHub* hub READ hub CONSTANT)
 
  public:
   enum class Screen { Splash, SignIn, SignedIn };
   Q_ENUM(Screen)
 
   explicit MarrowinAppModel(QObject* parent = nullptr);
+  ~MarrowinAppModel() override;
+
+  ShellHub* hub() const { return hub_; }
 
   AppController* controller() const { return controller_.data(); }
   // Set once; the theme follows that controller from then on.
@@ -53,4 +59,5 @@ class MarrowinAppModel : public QObject {
 
  private:
   QPointer<AppController> controller_;
+  ShellHub* hub_;
 };

@@ -2,11 +2,9 @@
 
 #include <QVariantMap>
 
-#include "shell_dest_index.h"
+#include "features/common/route_nav.h"
 #include "shell_texts.h"
 #include "ui/mw_theme.h"
-
-using namespace shell_dest;
 
 MobileShellModel::MobileShellModel(QObject* parent) : QObject(parent) {
   connect(MwTheme::instance(), &MwTheme::changed, this, &MobileShellModel::changed);
@@ -19,7 +17,7 @@ void MobileShellModel::setNavigator(RouteStack* navigator) {
 }
 
 void MobileShellModel::setTab(int tab) {
-  if (tab < DevicesTab || tab > SettingsTab || tab == tab_) return;
+  if (tab < 0 || tab > static_cast<int>(MobileTab::Settings) || tab == tab_) return;
   tab_ = tab;
   Q_EMIT changed();
 }
@@ -30,12 +28,12 @@ QVariantList MobileShellModel::tabs() const {
     return QVariantMap{{QStringLiteral("tab"), index},
                        {QStringLiteral("icon"), QString::fromLatin1(icon)},
                        {QStringLiteral("label"), label},
-                       {QStringLiteral("gaming"), index == GamingTab}};
+                       {QStringLiteral("gaming"), index == static_cast<int>(MobileTab::Gaming)}};
   };
-  return {tab(DevicesTab, "devices", t.shellTabDevices()),
-          tab(FriendsTab, "friends", t.shellTabFriends()),
-          tab(GamingTab, "gamepad", t.shellTabGaming()),
-          tab(SettingsTab, "settings", t.shellTabSettings())};
+  return {tab(static_cast<int>(MobileTab::Devices), "devices", t.shellTabDevices()),
+          tab(static_cast<int>(MobileTab::Friends), "friends", t.shellTabFriends()),
+          tab(static_cast<int>(MobileTab::Gaming), "gamepad", t.shellTabGaming()),
+          tab(static_cast<int>(MobileTab::Settings), "settings", t.shellTabSettings())};
 }
 
 QString MobileShellModel::tabsLabel() const {
@@ -54,80 +52,51 @@ void MobileShellModel::popToShell() {
   if (navigator_) navigator_->popToFirst();
 }
 
-quint64 MobileShellModel::pushPage(const QString& name, const QVariantMap& arguments) {
-  if (!navigator_) return 0;
-  Route route;
-  route.kind = Route::Kind::Page;
-  route.name = name;
-  route.arguments = arguments;
-  return navigator_->push(std::move(route));
+RouteFuture MobileShellModel::push(RouteType type, QVariantMap arguments) {
+  return navigator_ ? openRoute(navigator_, type, std::move(arguments)) : RouteFuture();
 }
 
-void MobileShellModel::go(int dest) {
+void MobileShellModel::go(Dest dest) {
+  popToShell();
+  if (const auto tab = mobileTabFor(dest)) {
+    setTab(static_cast<int>(*tab));
+    return;
+  }
   switch (dest) {
-    case kDevices:
-      popToShell();
-      setTab(DevicesTab);
+    case Dest::Shares:
+      push(RouteType::SharesScreen, {{QStringLiteral("desktop"), false}});
       return;
-    case kFriends:
-      popToShell();
-      setTab(FriendsTab);
+    case Dest::ExitNodes:
+      push(RouteType::MobileExitScreen);
       return;
-    case kGaming:
-      popToShell();
-      setTab(GamingTab);
-      return;
-    case kSettings:
-      popToShell();
-      setTab(SettingsTab);
-      return;
-    case kShares:
-      popToShell();
-      pushPage(QStringLiteral("SharesScreen"), {{QStringLiteral("desktop"), false}});
-      return;
-    case kExitNodes:
-      popToShell();
-      pushPage(QStringLiteral("MobileExitScreen"));
-      return;
-    case kDns:
-      popToShell();
-      pushPage(QStringLiteral("DnsScreen"), {{QStringLiteral("desktop"), false}});
+    case Dest::Dns:
+      push(RouteType::DnsScreen, {{QStringLiteral("desktop"), false}});
       return;
     default:
       return;
   }
 }
 
-quint64 MobileShellModel::openRoom(const QString& roomId) {
+void MobileShellModel::openRoom(const QString& roomId) {
   popToShell();
-  return pushPage(QStringLiteral("MobileRoomScreen"), {{QStringLiteral("roomId"), roomId}});
+  push(RouteType::MobileRoomScreen, {{QStringLiteral("roomId"), roomId}});
 }
 
-quint64 MobileShellModel::openDevice(const QString& deviceId) {
+void MobileShellModel::openDevice(const QString& deviceId) {
   popToShell();
-  return pushPage(QStringLiteral("MobileDeviceScreen"), {{QStringLiteral("deviceId"), deviceId}});
+  push(RouteType::MobileDeviceScreen, {{QStringLiteral("deviceId"), deviceId}});
 }
 
-void MobileShellModel::share(const QString& deviceId, std::optional<QString> friendId) {
-  if (!navigator_) return;
-  Route route;
-  route.kind = Route::Kind::Sheet;
-  route.name = QStringLiteral("MobileShareSheet");
-  route.arguments = {{QStringLiteral("deviceId"), deviceId},
-                     {QStringLiteral("friendId"), friendId ? QVariant(*friendId) : QVariant()}};
-  navigator_->push(std::move(route));
+void MobileShellModel::share(const QString& deviceId, const std::optional<QString>& friendId) {
+  push(RouteType::MobileShareSheet,
+       {{QStringLiteral("deviceId"), deviceId},
+        {QStringLiteral("friendId"), friendId ? QVariant(*friendId) : QVariant()}});
 }
 
-void MobileShellModel::shareDevice(const QString& deviceId, const QVariant& friendId) {
-  share(deviceId, friendId.isValid() && !friendId.isNull()
-                      ? std::optional<QString>(friendId.toString())
-                      : std::nullopt);
+RouteFuture MobileShellModel::openNotifications() {
+  return push(RouteType::MobileNotificationsPage);
 }
 
-quint64 MobileShellModel::openNotifications() {
-  return pushPage(QStringLiteral("NotificationsPage"));
-}
-
-quint64 MobileShellModel::openPerApp() {
-  return pushPage(QStringLiteral("MobileExitAppsScreen"));
+RouteFuture MobileShellModel::openPerApp() {
+  return push(RouteType::MobileExitAppsScreen);
 }

@@ -9,14 +9,17 @@
 #include <optional>
 
 #include "core/state/route_stack.h"
+#include "features/common/route_type.h"
+#include "features/common/shell_navigator.h"
 
 // The narrow signed-in layout's navigator: four tabs kept alive under the
 // app's route stack, and every other destination as a page pushed above
 // them. "Pop to the shell" closes every route above the first one: pages,
 // dialogs and sheets alike.
-class MobileShellModel : public QObject {
+class MobileShellModel : public QObject, public ShellNavigator {
   Q_OBJECT
   QML_ELEMENT
+  Q_INTERFACES(ShellNavigator)
   Q_PROPERTY(RouteStack* navigator READ navigator WRITE setNavigator NOTIFY changed)
   // The current tab: 0 devices, 1 friends, 2 gaming, 3 settings.
   Q_PROPERTY(int tab READ tab WRITE setTab NOTIFY changed)
@@ -26,9 +29,6 @@ class MobileShellModel : public QObject {
   Q_PROPERTY(QString tabsLabel READ tabsLabel NOTIFY changed)
 
  public:
-  enum Tab { DevicesTab, FriendsTab, GamingTab, SettingsTab };
-  Q_ENUM(Tab)
-
   explicit MobileShellModel(QObject* parent = nullptr);
 
   RouteStack* navigator() const { return navigator_.data(); }
@@ -36,7 +36,8 @@ class MobileShellModel : public QObject {
   int tab() const { return tab_; }
   // Choosing the current tab changes nothing.
   void setTab(int tab);
-  bool gamingTab() const { return tab_ == GamingTab; }
+  MobileTab currentTab() const { return static_cast<MobileTab>(tab_); }
+  bool gamingTab() const { return currentTab() == MobileTab::Gaming; }
   QVariantList tabs() const;
   QString tabsLabel() const;
 
@@ -45,24 +46,23 @@ class MobileShellModel : public QObject {
   Q_INVOKABLE static double tabBarHeight(double bottomInset);
   Q_INVOKABLE static double tabBarBottomPadding(double bottomInset);
 
-  // The navigation operations, as the hub forwards them here. The pushes
-  // give the new route's id (0 without a navigator).
-  Q_INVOKABLE void go(int dest);
-  Q_INVOKABLE quint64 openRoom(const QString& roomId);
-  Q_INVOKABLE quint64 openDevice(const QString& deviceId);
-  void share(const QString& deviceId, std::optional<QString> friendId);
-  Q_INVOKABLE void shareDevice(const QString& deviceId, const QVariant& friendId = {});
+  // The navigation operations, as the hub forwards them here.
+  void go(Dest dest) override;
+  Q_INVOKABLE void openRoom(const QString& roomId) override;
+  Q_INVOKABLE void openDevice(const QString& deviceId) override;
+  // The share sheet above whatever shows; nothing is popped or awaited.
+  void share(const QString& deviceId, const std::optional<QString>& friendId) override;
   // Stack on whatever shows, without popping first.
-  Q_INVOKABLE quint64 openNotifications();
-  Q_INVOKABLE quint64 openPerApp();
+  Q_INVOKABLE RouteFuture openNotifications() override;
+  Q_INVOKABLE RouteFuture openPerApp() override;
 
  Q_SIGNALS:
   void changed();
 
  private:
   void popToShell();
-  quint64 pushPage(const QString& name, const QVariantMap& arguments = {});
+  RouteFuture push(RouteType type, QVariantMap arguments = {});
 
   QPointer<RouteStack> navigator_;
-  int tab_ = DevicesTab;
+  int tab_ = static_cast<int>(MobileTab::Devices);
 };

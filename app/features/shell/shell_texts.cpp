@@ -5,3 +5,7 @@
 AppLocalizations& shellTexts() {
   return lookupAppLocalizations(MwTheme::instance()->localeCode());
 }
+
+ShellTexts::ShellTexts() {
+  connect(MwTheme::instance(), &MwTheme::changed, this, &ShellTexts::changed);
+}

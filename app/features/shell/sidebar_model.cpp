@@ -8,16 +8,22 @@
 #include <cmath>
 
 #include "core/local/exit_mode.h"
-#include "shell_dest_index.h"
+#include "features/common/dest.h"
 #include "shell_texts.h"
 #include "ui/motion.h"
 #include "ui/mw_theme.h"
 
-using namespace shell_dest;
-
 namespace {
 
 // Destination indexes, in the sidebar's order.
+constexpr int kDevices = static_cast<int>(Dest::Devices);
+constexpr int kFriends = static_cast<int>(Dest::Friends);
+constexpr int kShares = static_cast<int>(Dest::Shares);
+constexpr int kExitNodes = static_cast<int>(Dest::ExitNodes);
+constexpr int kGaming = static_cast<int>(Dest::Gaming);
+constexpr int kDns = static_cast<int>(Dest::Dns);
+constexpr int kSettings = static_cast<int>(Dest::Settings);
+
 QVariantMap entry(int dest, const char* icon, const QString& label, int current,
                   const QString& badge = {}, const QString& tone = {}) {
   return {{QStringLiteral("dest"), dest},

@@ -1,6 +1,7 @@
 import QtQuick
 import Marrowin.Features.Shell
 import Marrowin.Ui
+import Marrowin.Features.Common
 
 // Stands in for a screen that is not built yet: names the screen and shows
 // the arguments it was given, so the shells' choices can be seen and tested.
@@ -22,10 +23,32 @@ Item {
     implicitHeight: 220
     Accessible.role: Accessible.Grouping
     Accessible.name: screenName
+    // Pushed as a route of its own (a phone page or sheet): with a header
+    // and a way back.
+    // and a way back. The home route (the first one, id 1) holds the shells.
+    readonly property bool pushed: RouteView.inRoute && RouteView.routeId > 1
 
-    Rectangle {
+    Loader {
         anchors.fill: parent
-        anchors.margins: 24
+        anchors.margins: root.pushed ? 0 : 24
+        sourceComponent: root.pushed ? page : card
+    }
+    Component {
+        id: page
+        MobilePage {
+            title: root.screenName
+            gap: 16
+            Loader {
+                width: parent.width
+                height: 220
+                sourceComponent: card
+            }
+        }
+    }
+    Component {
+        id: card
+    Rectangle {
+        implicitHeight: 220
         radius: 18
         color: "transparent"
         border.width: 1
@@ -63,5 +86,6 @@ Item {
                 wrapMode: Text.Wrap
             }
         }
+    }
     }
 }

@@ -12,9 +12,9 @@
 #include "core/local/mock_local_node.h"
 #include "core/state/app_controller.h"
 #include "desktop_shell_model.h"
+#include "features/common/dest.h"
 #include "qt_test_support.h"
 #include "quick_harness.h"
-#include "shell_dest_index.h"
 #include "shell_fixture.h"
 #include "sidebar_model.h"
 #include "sidebar_shortcut.h"
@@ -29,7 +29,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-using namespace shell_dest;
+constexpr int kDevices = static_cast<int>(Dest::Devices);
+constexpr int kFriends = static_cast<int>(Dest::Friends);
+constexpr int kExitNodes = static_cast<int>(Dest::ExitNodes);
+constexpr int kGaming = static_cast<int>(Dest::Gaming);
+constexpr int kDns = static_cast<int>(Dest::Dns);
+constexpr int kSettings = static_cast<int>(Dest::Settings);
+constexpr int kShares = static_cast<int>(Dest::Shares);
 
 TEST(DesktopNavigator, ShareFlowKeysAndSelection) {
   QuickHarness::ensureApp();
@@ -51,7 +57,7 @@ TEST(DesktopNavigator, ShareFlowKeysAndSelection) {
   EXPECT_EQ(shell.contentKey(), "share-B");
 
   // go(devices) closes the flow; the shared device stays selected.
-  shell.go(kDevices);
+  shell.go(Dest::Devices);
   EXPECT_EQ(shell.contentKey(), "devices");
   EXPECT_EQ(shell.contentArguments().value("selectedId"), "B");
 
@@ -72,10 +78,10 @@ TEST(DesktopNavigator, OperationsTable) {
   } cases[] = {
       {[&] { shell.openRoom("any-room"); }, kGaming, "DesktopGamingScreen", "gaming"},
       {[&] { shell.openPerApp(); }, kExitNodes, "DesktopExitScreen", "exitNodes"},
-      {[&] { shell.go(kFriends); }, kFriends, "FriendsScreen", "friends"},
-      {[&] { shell.go(kShares); }, kShares, "SharesScreen", "shares"},
-      {[&] { shell.go(kDns); }, kDns, "DnsScreen", "dns"},
-      {[&] { shell.go(kSettings); }, kSettings, "SettingsScreen", "settings"},
+      {[&] { shell.go(Dest::Friends); }, kFriends, "FriendsScreen", "friends"},
+      {[&] { shell.go(Dest::Shares); }, kShares, "SharesScreen", "shares"},
+      {[&] { shell.go(Dest::Dns); }, kDns, "DnsScreen", "dns"},
+      {[&] { shell.go(Dest::Settings); }, kSettings, "SettingsScreen", "settings"},
       {[&] { shell.openDevice("d7"); }, kDevices, "DesktopDevicesScreen", "devices"},
   };
   for (const auto& c : cases) {
@@ -87,9 +93,9 @@ TEST(DesktopNavigator, OperationsTable) {
     EXPECT_TRUE(shell.shareDeviceId().isNull()) << c.key;  // every one closes the flow
   }
   EXPECT_EQ(shell.selectedId(), "d7");
-  shell.go(kFriends);
+  shell.go(Dest::Friends);
   EXPECT_EQ(shell.contentArguments().value("desktop"), true);
-  shell.go(42);  // not a destination: nothing changes
+  shell.go(42);  // the QML form  // not a destination: nothing changes
   EXPECT_EQ(shell.destination(), kFriends);
 }
 

@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "core/state/route_stack.h"
+#include "features/common/dest.h"
 #include "mobile_shell_model.h"
 #include "quick_harness.h"
-#include "shell_dest_index.h"
 
 namespace {
-
-using namespace shell_dest;
 
 class MobileShellTest : public ::testing::Test {
  protected:
@@ -30,14 +28,14 @@ class MobileShellTest : public ::testing::Test {
 TEST_F(MobileShellTest, GoToATabPopsPagesAndDialogsFirst) {
   shell.openDevice("d1");
   stack.push(int(Route::Kind::Dialog), "RenameDialog");
-  shell.go(kFriends);
+  shell.go(Dest::Friends);
   EXPECT_EQ(names(), QStringList{"Root"});
-  EXPECT_EQ(shell.tab(), MobileShellModel::FriendsTab);
+  EXPECT_EQ(shell.tab(), 1);
 
   struct Case {
-    int dest;
+    Dest dest;
     int tab;
-  } tabs[] = {{kDevices, 0}, {kGaming, 2}, {kSettings, 3}, {kFriends, 1}};
+  } tabs[] = {{Dest::Devices, 0}, {Dest::Gaming, 2}, {Dest::Settings, 3}, {Dest::Friends, 1}};
   for (const auto& c : tabs) {
     stack.push(int(Route::Kind::Sheet), "SomeSheet");
     shell.go(c.dest);
@@ -47,24 +45,24 @@ TEST_F(MobileShellTest, GoToATabPopsPagesAndDialogsFirst) {
 }
 
 TEST_F(MobileShellTest, PagesAboveTheTabsKeepTheTab) {
-  shell.go(kGaming);
+  shell.go(Dest::Gaming);
   struct Case {
-    int dest;
+    Dest dest;
     const char* page;
     QVariantMap args;
-  } pages[] = {{kShares, "SharesScreen", {{"desktop", false}}},
-               {kExitNodes, "MobileExitScreen", {}},
-               {kDns, "DnsScreen", {{"desktop", false}}}};
+  } pages[] = {{Dest::Shares, "SharesScreen", {{"desktop", false}}},
+               {Dest::ExitNodes, "MobileExitScreen", {}},
+               {Dest::Dns, "DnsScreen", {{"desktop", false}}}};
   for (const auto& c : pages) {
     shell.openDevice("d1");
     shell.go(c.dest);
     EXPECT_EQ(names(), (QStringList{"Root", c.page}));
     EXPECT_EQ(stack.top().arguments, c.args);
-    EXPECT_EQ(shell.tab(), MobileShellModel::GamingTab);
+    EXPECT_EQ(shell.tab(), 2);
     EXPECT_TRUE(shell.gamingTab());
   }
   stack.pop();
-  EXPECT_EQ(shell.tab(), MobileShellModel::GamingTab);
+  EXPECT_EQ(shell.tab(), 2);
 }
 
 TEST_F(MobileShellTest, DeviceAndRoomPagesReplaceWhatWasPushed) {
@@ -78,30 +76,29 @@ TEST_F(MobileShellTest, DeviceAndRoomPagesReplaceWhatWasPushed) {
 }
 
 TEST_F(MobileShellTest, NotificationsPerAppAndShareStackOnTop) {
-  shell.go(kExitNodes);
-  const quint64 perApp = shell.openPerApp();
-  EXPECT_NE(perApp, 0u);
+  shell.go(Dest::ExitNodes);
+  EXPECT_TRUE(shell.openPerApp().valid());
   EXPECT_EQ(names(), (QStringList{"Root", "MobileExitScreen", "MobileExitAppsScreen"}));
   shell.openNotifications();
-  EXPECT_EQ(names(),
-            (QStringList{"Root", "MobileExitScreen", "MobileExitAppsScreen", "NotificationsPage"}));
+  EXPECT_EQ(names(), (QStringList{"Root", "MobileExitScreen", "MobileExitAppsScreen",
+                                  "MobileNotificationsPage"}));
 
   shell.openDevice("d1");
   shell.share("d1", std::nullopt);
   EXPECT_EQ(names(), (QStringList{"Root", "MobileDeviceScreen", "MobileShareSheet"}));
   EXPECT_EQ(stack.top().kind, Route::Kind::Sheet);
   EXPECT_TRUE(stack.top().arguments.value("friendId").isNull());
-  shell.shareDevice("d1", QStringLiteral("u2"));
+  shell.share("d1", QStringLiteral("u2"));
   EXPECT_EQ(stack.top().arguments.value("friendId"), "u2");
 }
 
 TEST_F(MobileShellTest, WithoutANavigatorNothingHappens) {
   MobileShellModel alone;
-  alone.go(kDns);
-  EXPECT_EQ(alone.openNotifications(), 0u);
-  EXPECT_EQ(alone.openDevice("d"), 0u);
-  alone.go(kFriends);
-  EXPECT_EQ(alone.tab(), MobileShellModel::FriendsTab);
+  alone.go(Dest::Dns);
+  EXPECT_FALSE(alone.openNotifications().valid());
+  alone.openDevice("d");
+  alone.go(Dest::Friends);
+  EXPECT_EQ(alone.tab(), 1);
 }
 
 TEST(MobileTabBar, HeightAndPaddingFollowTheBottomInset) {
