@@ -3,6 +3,7 @@ import Marrowin.Features.Shell
 import Marrowin.Core
 import Marrowin.Ui
 import Marrowin.Features.Common
+import Marrowin.Window
 
 // The top of the view tree: theme and language for everything below, and
 // the splash, the sign-in screen or the signed-in shell chosen from the
@@ -27,12 +28,12 @@ Item {
         color: MwTheme.pal.bg
     }
 
-    // WINDOW FRAME SEAM: the custom frame and title bar go around this area;
-    // routes stand inside it, so dialogs never cover the title bar.
-    Item {
+    // Routes stand inside the frame, so dialogs never cover the title bar.
+    WindowFrame {
         id: frameContent
         objectName: "frameContent"
         anchors.fill: parent
+        chrome: root.chrome
 
         RouteHost {
             id: routeHost

@@ -1,14 +1,23 @@
 #include "marrowin_app_model.h"
 
+#include "core/desktop/host_channel.h"
+#include "core/desktop/tray_controller.h"
 #include "features/common/shell_nav.h"
 #include "ui/mw_theme.h"
 
-MarrowinAppModel::MarrowinAppModel(QObject* parent) : QObject(parent), hub_(new ShellHub(this)) {
+MarrowinAppModel::MarrowinAppModel(QObject* parent)
+    : QObject(parent),
+      hub_(new ShellHub(this)),
+      chrome_(new WindowChrome(HostChannel::named(WindowChrome::kChannel), this)) {
   // Before anything is shown: every route, dialog and page finds it.
   ShellNav::instance()->setHub(hub_);
 }
 
 MarrowinAppModel::~MarrowinAppModel() {
+  // The tray goes first, then the chrome with this object.
+  if (tray_) tray_->dispose();
+  delete tray_;
+  tray_ = nullptr;
   if (ShellNav::instance()->currentHub() == hub_) ShellNav::instance()->setHub(nullptr);
 }
 
@@ -16,6 +25,17 @@ void MarrowinAppModel::setController(AppController* controller) {
   if (controller_ == controller) return;
   if (controller_) disconnect(controller_, nullptr, this, nullptr);
   controller_ = controller;
+  if (controller && !tray_) {
+    chrome_->startAttach();
+    QPointer<ShellHub> hub(hub_);
+    tray_ = new TrayController(
+        *controller,
+        [hub] {
+          if (hub) hub->go(Dest::Settings);
+        },
+        HostChannel::named(TrayController::kChannel), TrayController::kPeriod, this);
+    tray_->start();
+  }
   if (controller) {
     connect(controller, &AppController::changed, this, &MarrowinAppModel::changed);
     connect(controller, &QObject::destroyed, this, &MarrowinAppModel::changed);

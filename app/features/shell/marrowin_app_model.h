@@ -8,6 +8,9 @@
 #include "core/state/app_controller.h"
 #include "core/state/pruvel_store.h"
 #include "features/common/shell_hub.h"
+#include "ui/window/window_chrome.h"
+
+class TrayController;
 
 // The root view's decisions: which of the splash, the sign-in screen and the
 // signed-in shell shows, which store keys the signed-in view (a new session
@@ -31,6 +34,8 @@ class MarrowinAppModel : public QObject {
   Q_PROPERTY(int themeChangeMs READ themeChangeMs CONSTANT)
   // The one navigation hub; every view reaches it through ShellNav.
   Q_PROPERTY(ShellHub* hub READ hub CONSTANT)
+  // The window frame's state, for WindowFrame.
+  Q_PROPERTY(WindowChrome* chrome READ chrome CONSTANT)
 
  public:
   enum class Screen { Splash, SignIn, SignedIn };
@@ -40,9 +45,13 @@ class MarrowinAppModel : public QObject {
   ~MarrowinAppModel() override;
 
   ShellHub* hub() const { return hub_; }
+  WindowChrome* chrome() const { return chrome_; }
+  // None until the controller is set.
+  TrayController* tray() const { return tray_; }
 
   AppController* controller() const { return controller_.data(); }
-  // Set once; the theme follows that controller from then on.
+  // Set once: the theme follows that controller from then on, the chrome
+  // attaches to the window host and the tray controller starts.
   void setController(AppController* controller);
 
   Screen screen() const;
@@ -59,5 +68,7 @@ class MarrowinAppModel : public QObject {
 
  private:
   QPointer<AppController> controller_;
-  ShellHub* hub_;
+  ShellHub* hub_ = nullptr;
+  WindowChrome* chrome_ = nullptr;
+  TrayController* tray_ = nullptr;
 };
