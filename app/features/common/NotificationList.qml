@@ -59,6 +59,7 @@ Column {
                 height: implicitHeight
                 Rectangle {
                     id: tile
+                    anchors.left: parent.left
                     width: 36
                     height: 36
                     radius: 10
@@ -72,8 +73,10 @@ Column {
                 }
                 Column {
                     id: texts
-                    x: tile.width + 12
-                    width: parent.width - x - (dot.visible ? dot.width + 12 : 0)
+                    anchors.left: tile.right
+                    anchors.leftMargin: 12
+                    anchors.right: dot.visible ? dot.left : parent.right
+                    anchors.rightMargin: dot.visible ? 12 : 0
                     spacing: 2
                     Text {
                         width: parent.width
@@ -111,7 +114,7 @@ Column {
                     visible: row.unread
                     diameter: 8
                     color: MwTheme.pal.cyan
-                    x: parent.width - width
+                    anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                 }
             }

@@ -44,7 +44,9 @@ Item {
                 Text {
                     objectName: "notificationsTitle"
                     anchors.verticalCenter: parent.verticalCenter
-                    width: parent.width - actions.width - 8
+                    anchors.left: parent.left
+                    anchors.right: actions.left
+                    anchors.rightMargin: 8
                     text: CommonViews.l10n.notifications
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
@@ -56,7 +58,7 @@ Item {
                 Row {
                     id: actions
                     anchors.verticalCenter: parent.verticalCenter
-                    x: parent.width - width
+                    anchors.right: parent.right
                     spacing: 4
                     MwButton {
                         objectName: "markAllRead"

@@ -31,6 +31,7 @@ Item {
         objectName: "headerTitleBlock"
         width: header.beside ? Math.max(0, header.width - 16 - actionFlow.width) : header.width
         spacing: header.inline ? 16 : 4
+        x: header.beside && header.LayoutMirroring.enabled ? header.width - width : 0
         anchors.verticalCenter: header.beside ? header.verticalCenter : undefined
         PageTitle {
             id: titleText
@@ -43,6 +44,14 @@ Item {
             width: header.inline ? Math.min(childrenRect.width, titleBlock.width) : titleBlock.width
             height: childrenRect.height
             y: header.inline ? (titleText.height - height) / 2 : 0
+            // Stacked, the subtitle takes the block's width so it starts at
+            // the start edge in either direction.
+            onWidthChanged: fit()
+            onChildrenChanged: fit()
+            function fit() {
+                if (header.inline) return
+                for (let i = 0; i < children.length; ++i) children[i].width = width
+            }
         }
     }
 
@@ -52,7 +61,7 @@ Item {
         visible: header.hasActions
         spacing: 10
         width: header.beside ? Math.min(header.actionsWidth, header.width / 2) : header.width
-        x: header.beside ? header.width - width : 0
+        x: header.beside && !header.LayoutMirroring.enabled ? header.width - width : 0
         y: header.beside ? (header.height - height) / 2 : titleBlock.height + 16
     }
 }
