@@ -85,8 +85,16 @@ class NotificationsPanelTest : public ::testing::Test {
     QQuickItem* view = frame->findChild<QQuickItem*>("notificationsPanel");
     if (view == nullptr) return nullptr;
     view->parentItem()->setProperty("store", QVariant::fromValue(store.get()));
-    QCoreApplication::processEvents();
+    settle();
     return view;
+  }
+
+  // Lets positioners place the rows before they are tapped.
+  void settle() {
+    for (int i = 0; i < 5; ++i) {
+      QCoreApplication::processEvents();
+      QTest::qWait(5);
+    }
   }
 
   bool panelOpen() const { return key.navigator() && key.navigator()->depth() == 2; }
