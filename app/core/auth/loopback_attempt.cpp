@@ -101,7 +101,16 @@ void LoopbackAttempt::acceptConnections() {
     connect(socket, &QObject::destroyed, this, [this, socket] {
       heads_.remove(socket);
       answered_.remove(socket);
+      idle_.removeOne(socket);
     });
+    // Browsers open spare connections; past the cap the oldest idle one goes.
+    idle_.append(socket);
+    while (idle_.size() > kIdleCap) {
+      QTcpSocket* oldest = idle_.takeFirst();
+      heads_.remove(oldest);
+      oldest->abort();
+      oldest->deleteLater();
+    }
   }
 }
 
@@ -121,6 +130,7 @@ void LoopbackAttempt::readHead(QTcpSocket* socket) {
   const QByteArray complete = head.left(end);
   heads_.remove(socket);
   answered_.insert(socket);
+  idle_.removeOne(socket);
   answer(socket, complete);
 }
 
@@ -152,23 +162,30 @@ void LoopbackAttempt::answer(QTcpSocket* socket, const QByteArray& head) {
 void LoopbackAttempt::answerNotFound(QTcpSocket* socket) {
   heads_.remove(socket);
   answered_.insert(socket);
+  idle_.removeOne(socket);
   sendThen(socket, kNotFound, [] {});
 }
 
 void LoopbackAttempt::sendThen(QTcpSocket* socket, const QByteArray& bytes,
                                std::function<void()> done) {
-  socket->write(bytes);
-  auto finish = [socket, done] {
-    socket->disconnectFromHost();
+  // Whichever comes first ends the answer: the bytes written, a socket
+  // error, or the peer gone (a browser may close before reading the page).
+  auto fired = std::make_shared<bool>(false);
+  auto finish = [socket, done, fired](bool written) {
+    if (*fired) return;
+    *fired = true;
+    if (written) socket->disconnectFromHost();
     done();
   };
-  if (socket->bytesToWrite() == 0) return finish();
-  auto fired = std::make_shared<bool>(false);
-  connect(socket, &QTcpSocket::bytesWritten, this, [socket, finish, fired] {
-    if (*fired || socket->bytesToWrite() > 0) return;
-    *fired = true;
-    finish();
+  connect(socket, &QTcpSocket::bytesWritten, this, [socket, finish] {
+    if (socket->bytesToWrite() == 0) finish(true);
   });
+  connect(socket, &QTcpSocket::errorOccurred, this, [finish] { finish(false); });
+  connect(socket, &QTcpSocket::disconnected, this, [finish] { finish(false); });
+  connect(socket, &QObject::destroyed, this, [finish] { finish(false); });
+  socket->write(bytes);
+  if (socket->state() != QAbstractSocket::ConnectedState) return finish(false);
+  if (socket->bytesToWrite() == 0) finish(true);
 }
 
 void LoopbackAttempt::fail(const QString& code) {

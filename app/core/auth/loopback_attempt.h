@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -23,6 +24,8 @@ class LoopbackAttempt : public QObject {
 
  public:
   static constexpr qsizetype kHeadCap = 8 * 1024;
+  // Connections that have not yet sent a whole request head.
+  static constexpr qsizetype kIdleCap = 16;
 
   LoopbackAttempt(QString verifier, QString state);
   ~LoopbackAttempt() override;
@@ -57,6 +60,7 @@ class LoopbackAttempt : public QObject {
   QTcpServer server_;
   QHash<QTcpSocket*, QByteArray> heads_;
   QSet<QTcpSocket*> answered_;
+  QList<QTcpSocket*> idle_;  // oldest first
   QTcpSocket* answering_ = nullptr;
   bool claimed_ = false;
   bool ended_ = false;
