@@ -10,10 +10,23 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 #include "core/auth/google_code.h"
 
 class QTcpSocket;
+
+// The loopback server could not listen: the socket layer's own failure,
+// passed on as it came.
+class LoopbackListenError : public std::runtime_error {
+ public:
+  LoopbackListenError(QAbstractSocket::SocketError error, const QString& text)
+      : std::runtime_error(text.toStdString()), error_(error) {}
+  QAbstractSocket::SocketError error() const { return error_; }
+
+ private:
+  QAbstractSocket::SocketError error_;
+};
 
 // One browser sign-in: its loopback server on 127.0.0.1, its PKCE values
 // and its one outcome. The outcome is fixed by the first ending (callback,
@@ -32,7 +45,8 @@ class LoopbackAttempt : public QObject {
 
   // Listens on 127.0.0.1 on a port the system picks.
   bool listen();
-  QString listenError() const { return server_.errorString(); }
+  QAbstractSocket::SocketError listenError() const { return server_.serverError(); }
+  QString listenErrorText() const { return server_.errorString(); }
   QString redirectUri() const;
 
   const QString& verifier() const { return verifier_; }

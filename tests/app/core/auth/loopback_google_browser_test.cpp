@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -304,6 +305,36 @@ TEST_F(LoopbackGoogleBrowserTest, IdleConnectionsAreCapped) {
   get(l.port, "/callback?state=" + l.state + "&code=through");
   EXPECT_EQ(mwtest::await(std::move(task)).code, QStringLiteral("through"));
   for (int fd : idle) close(fd);
+}
+
+TEST_F(LoopbackGoogleBrowserTest, AFailedListenIsPassedOnAsItCame) {
+  // No descriptor left for the loopback server's socket.
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  std::vector<int> held;
+  rlimit low = saved;
+  low.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  for (int fd; (fd = dup(0)) >= 0;) held.push_back(fd);
+
+  auto browser = make();
+  std::optional<QAbstractSocket::SocketError> error;
+  try {
+    mwtest::await(browser.signIn(QUrl(QStringLiteral("http://srv.test"))));
+  } catch (const LoopbackListenError& e) {
+    error = e.error();
+  } catch (...) {
+  }
+  for (int fd : held) close(fd);
+  setrlimit(RLIMIT_NOFILE, &saved);
+
+  EXPECT_EQ(error, QAbstractSocket::SocketResourceError);
+  EXPECT_TRUE(launched.empty());
+  // The next attempt starts as usual.
+  auto task = browser.signIn(QUrl(QStringLiteral("http://srv.test")));
+  const Launch l = waitForLaunch();
+  get(l.port, "/callback?state=" + l.state + "&code=later");
+  EXPECT_EQ(mwtest::await(std::move(task)).code, QStringLiteral("later"));
 }
 
 }  // namespace
