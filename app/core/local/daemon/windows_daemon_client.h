@@ -10,6 +10,12 @@
 
 #include "core/local/daemon/daemon_client.h"
 
+#ifdef Q_OS_WIN
+inline constexpr bool kWindowsSide = true;
+#else
+inline constexpr bool kWindowsSide = false;
+#endif
+
 // The client of the daemon's local API pipe (a Unix socket on POSIX), and
 // the elevated start of the daemon executable for install and removal.
 class WindowsDaemonClient : public DaemonClient {
@@ -25,11 +31,7 @@ class WindowsDaemonClient : public DaemonClient {
     // The Windows side (the Run key through reg.exe, elevation through
     // PowerShell) or the POSIX stand-in (the XDG autostart file, pkexec).
     // Both are built everywhere; tests pick either.
-#ifdef Q_OS_WIN
-    bool windowsSide = true;
-#else
-    bool windowsSide = false;
-#endif
+    bool windowsSide = kWindowsSide;
     // Windows side: the system folder, which holds reg.exe and PowerShell.
     QString systemFolder;
     // POSIX side: the elevation step, by absolute path.
@@ -49,9 +51,7 @@ class WindowsDaemonClient : public DaemonClient {
 
   static Settings defaultSettings();
 
-  const QStringList& pipeNames() const {
-    return pipeNames_;
-  }
+  const QStringList& pipeNames() const { return pipeNames_; }
 
   QCoro::Task<std::optional<DaemonStatus>> status() override;
   QCoro::Task<DaemonStatus> up(QString server, std::optional<QString> authKey = std::nullopt,
@@ -76,9 +76,7 @@ class WindowsDaemonClient : public DaemonClient {
   QCoro::Task<int> run(QString program, QStringList arguments);
   // The app's executable as the platform writes it (Windows: backslashes).
   QString executable() const;
-  char separator() const {
-    return settings_.windowsSide ? '\\' : '/';
-  }
+  char separator() const { return settings_.windowsSide ? '\\' : '/'; }
   QString systemFolder() const;
   QCoro::Task<bool> runKeyPresent();
   QCoro::Task<void> setRunKey(bool on);
