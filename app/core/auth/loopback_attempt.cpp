@@ -170,22 +170,24 @@ void LoopbackAttempt::sendThen(QTcpSocket* socket, const QByteArray& bytes,
                                std::function<void()> done) {
   // Whichever comes first ends the answer: the bytes written, a socket
   // error, or the peer gone (a browser may close before reading the page).
+  enum class Ending { written, error, gone };
   auto fired = std::make_shared<bool>(false);
-  auto finish = [socket, done, fired](bool written) {
+  auto finish = [socket, done, fired](Ending ending) {
     if (*fired) return;
     *fired = true;
-    if (written) socket->disconnectFromHost();
+    if (ending == Ending::written) socket->disconnectFromHost();
+    if (ending == Ending::error) socket->abort();
     done();
   };
   connect(socket, &QTcpSocket::bytesWritten, this, [socket, finish] {
-    if (socket->bytesToWrite() == 0) finish(true);
+    if (socket->bytesToWrite() == 0) finish(Ending::written);
   });
-  connect(socket, &QTcpSocket::errorOccurred, this, [finish] { finish(false); });
-  connect(socket, &QTcpSocket::disconnected, this, [finish] { finish(false); });
-  connect(socket, &QObject::destroyed, this, [finish] { finish(false); });
+  connect(socket, &QTcpSocket::errorOccurred, this, [finish] { finish(Ending::error); });
+  connect(socket, &QTcpSocket::disconnected, this, [finish] { finish(Ending::gone); });
+  connect(socket, &QObject::destroyed, this, [finish] { finish(Ending::gone); });
   socket->write(bytes);
-  if (socket->state() != QAbstractSocket::ConnectedState) return finish(false);
-  if (socket->bytesToWrite() == 0) finish(true);
+  if (socket->state() != QAbstractSocket::ConnectedState) return finish(Ending::gone);
+  if (socket->bytesToWrite() == 0) finish(Ending::written);
 }
 
 void LoopbackAttempt::fail(const QString& code) {
