@@ -8,9 +8,10 @@
 #include <QString>
 #include <QTcpServer>
 
+#include <exception>
 #include <functional>
 #include <optional>
-#include <stdexcept>
+#include <string>
 
 #include "core/auth/google_code.h"
 
@@ -18,14 +19,16 @@ class QTcpSocket;
 
 // The loopback server could not listen: the socket layer's own failure,
 // passed on as it came.
-class LoopbackListenError : public std::runtime_error {
+class LoopbackListenError : public std::exception {
  public:
   LoopbackListenError(QAbstractSocket::SocketError error, const QString& text)
-      : std::runtime_error(text.toStdString()), error_(error) {}
+      : error_(error), text_(text.toStdString()) {}
   QAbstractSocket::SocketError error() const { return error_; }
+  const char* what() const noexcept override { return text_.c_str(); }
 
  private:
   QAbstractSocket::SocketError error_;
+  std::string text_;
 };
 
 // One browser sign-in: its loopback server on 127.0.0.1, its PKCE values

@@ -308,6 +308,10 @@ TEST_F(LoopbackGoogleBrowserTest, IdleConnectionsAreCapped) {
 }
 
 TEST_F(LoopbackGoogleBrowserTest, AFailedListenIsPassedOnAsItCame) {
+  // The sanitizers' type check needs a descriptor the first time it meets a
+  // type: meet this one before none is left.
+  EXPECT_EQ(LoopbackListenError(QAbstractSocket::UnknownSocketError, {}).error(),
+            QAbstractSocket::UnknownSocketError);
   // No descriptor left for the loopback server's socket.
   rlimit saved{};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
@@ -318,15 +322,17 @@ TEST_F(LoopbackGoogleBrowserTest, AFailedListenIsPassedOnAsItCame) {
   for (int fd; (fd = dup(0)) >= 0;) held.push_back(fd);
 
   auto browser = make();
+  // The listen runs before the sign-in first waits.
+  auto failed = browser.signIn(QUrl(QStringLiteral("http://srv.test")));
+  for (int fd : held) close(fd);
+  setrlimit(RLIMIT_NOFILE, &saved);
   std::optional<QAbstractSocket::SocketError> error;
   try {
-    mwtest::await(browser.signIn(QUrl(QStringLiteral("http://srv.test"))));
+    mwtest::await(std::move(failed));
   } catch (const LoopbackListenError& e) {
     error = e.error();
   } catch (...) {
   }
-  for (int fd : held) close(fd);
-  setrlimit(RLIMIT_NOFILE, &saved);
 
   EXPECT_EQ(error, QAbstractSocket::SocketResourceError);
   EXPECT_TRUE(launched.empty());

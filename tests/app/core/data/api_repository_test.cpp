@@ -277,7 +277,7 @@ TEST_F(ApiRepositoryTest, TokenLifeCycle) {
   server.script("POST", "/sub/api/v1/auth/login", Answer::error(401, "bad_credentials"), 1);
   EXPECT_EQ(failureOf(repo->login(q("al"), q("pw"))).code(), q("bad_credentials"));
   for (const char* body : {R"({"user":{}})", R"({"token":""})", R"({"token":5})", ""}) {
-    for (int status : {200, 201, 204}) {
+    for (int status : {200, 201, 203}) {
       server.script("POST", "/sub/api/v1/auth/login", Answer::json(status, body), 1);
       const ApiException failure = failureOf(repo->login(q("al"), q("pw")));
       EXPECT_EQ(failure.code(), q("bad_response")) << body;
