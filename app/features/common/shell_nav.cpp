@@ -20,10 +20,11 @@ void ShellNav::setHub(ShellHub* hub) {
   Q_EMIT changed();
 }
 
-ShellHub* ShellNav::of(QObject* context) const {
+ShellHub* ShellNav::of(const QJSValue& context) const {
+  Q_UNUSED(context)
   if (hub_) return hub_.data();
-  QJSEngine* engine = context ? qjsEngine(context) : qjsEngine(this);
-  if (engine) engine->throwError(QStringLiteral("ShellNav.of: no ShellHub above this view"));
+  if (QJSEngine* engine = qjsEngine(this))
+    engine->throwError(QStringLiteral("ShellNav.of: no ShellHub above this view"));
   qWarning("ShellNav.of: no ShellHub set");
   return nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
+#include <QJSValue>
 #include <QObject>
 #include <QPointer>
 
@@ -29,9 +30,9 @@ class ShellNav : public QObject {
   ShellHub* currentHub() const { return hub_.data(); }
   void setHub(ShellHub* hub);
 
-  // The hub for a view. Without one a programming error: a JavaScript
-  // error is thrown in the view's engine (and null returned).
-  Q_INVOKABLE ShellHub* of(QObject* context = nullptr) const;
+  // The hub for a view (`context`: the asking view, any value). Without a
+  // hub a programming error: a JavaScript error is thrown in the engine.
+  Q_INVOKABLE ShellHub* of(const QJSValue& context = QJSValue()) const;
 
  Q_SIGNALS:
   void changed();
