@@ -1,0 +1,92 @@
+import QtQuick
+import Marrowin.Features.Shell
+import Marrowin.Core
+import Marrowin.Ui
+import Marrowin.Features.Common
+
+// The wide signed-in layout: the collapsible sidebar at the start edge and
+// the current destination's screen beside it.
+Rectangle {
+    id: root
+    objectName: "desktopShell"
+    property ShellHub hub
+    property RouteStack navigator
+    readonly property alias model: shell
+    readonly property Item content: contentLoader.item
+
+    color: MwTheme.pal.bg
+
+    DesktopShellModel {
+        id: shell
+        sidebar: sidebar.model
+        navigator: root.navigator
+    }
+    Component.onCompleted: if (hub) hub.attach(shell)
+    Component.onDestruction: if (hub) hub.detach(shell)
+
+    Sidebar {
+        id: sidebar
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        destination: shell.destination
+        onNavigate: dest => shell.go(dest)
+        onNotificationsRequested: shell.openNotifications()
+    }
+
+    // The screen stands under its destination's key: a new key discards the
+    // previous screen's state, the same key keeps it.
+    FocusScope {
+        id: contentArea
+        objectName: "shellContent"
+        anchors.left: sidebar.right
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        property string key: shell.contentKey
+        onKeyChanged: {
+            contentLoader.active = false
+            contentLoader.active = true
+        }
+
+        Loader {
+            id: contentLoader
+            anchors.fill: parent
+            focus: true
+            sourceComponent: {
+                switch (shell.contentScreen) {
+                case "DesktopDevicesScreen": return devicesScreen
+                case "DesktopShareScreen": return shareScreen
+                case "FriendsScreen": return friendsScreen
+                case "SharesScreen": return sharesScreen
+                case "DesktopExitScreen": return exitScreen
+                case "DesktopGamingScreen": return gamingScreen
+                case "DnsScreen": return dnsScreen
+                default: return settingsScreen
+                }
+            }
+        }
+    }
+
+    Component {
+        id: devicesScreen
+        DesktopDevicesScreen {
+            selectedId: shell.selectedId
+            onSelect: deviceId => shell.select(deviceId)
+        }
+    }
+    Component {
+        id: shareScreen
+        DesktopShareScreen {
+            deviceId: shell.shareDeviceId
+            friendId: shell.shareFriendId
+            onDone: shell.closeShareFlow()
+        }
+    }
+    Component { id: friendsScreen; FriendsScreen { desktop: true } }
+    Component { id: sharesScreen; SharesScreen { desktop: true } }
+    Component { id: exitScreen; DesktopExitScreen {} }
+    Component { id: gamingScreen; DesktopGamingScreen {} }
+    Component { id: dnsScreen; DnsScreen { desktop: true } }
+    Component { id: settingsScreen; SettingsScreen { desktop: true } }
+}

@@ -1,0 +1,89 @@
+import QtQuick
+import Marrowin.Features.Shell
+import Marrowin.Core
+import Marrowin.Ui
+import Marrowin.Features.Common
+import Marrowin.Window
+
+// The top of the view tree: theme and language for everything below, and
+// the splash, the sign-in screen or the signed-in shell chosen from the
+// controller.
+Item {
+    id: app
+    objectName: "marrowinApp"
+    property AppController controller
+    readonly property alias model: root
+    readonly property RouteStack navigator: routeHost.stack
+
+    LayoutMirroring.enabled: root.rtl
+    LayoutMirroring.childrenInherit: true
+
+    MarrowinAppModel {
+        id: root
+        controller: app.controller
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: MwTheme.pal.bg
+    }
+
+    // Routes stand inside the frame, so dialogs never cover the title bar.
+    WindowFrame {
+        id: frameContent
+        objectName: "frameContent"
+        anchors.fill: parent
+        chrome: root.chrome
+
+        RouteHost {
+            id: routeHost
+            anchors.fill: parent
+            navigatorKey: app.controller ? app.controller.navigatorKey : null
+            home: homeComponent
+        }
+        FeedbackHost {
+            anchors.fill: parent
+        }
+    }
+
+    Component {
+        id: homeComponent
+        RootHome {
+            model: root
+            navigator: routeHost.stack
+        }
+    }
+
+    // The palette switches at once; the old page colour fades out over it.
+    Rectangle {
+        id: themeFade
+        anchors.fill: parent
+        opacity: 0
+        visible: opacity > 0
+        property bool lastDark
+        property color lastBg
+        Component.onCompleted: {
+            lastDark = MwTheme.dark
+            lastBg = MwTheme.pal.bg
+        }
+        Connections {
+            target: MwTheme
+            function onChanged() {
+                if (MwTheme.dark === themeFade.lastDark) return
+                themeFade.color = themeFade.lastBg
+                themeFade.lastDark = MwTheme.dark
+                themeFade.lastBg = MwTheme.pal.bg
+                if (!Motion.animationsAllowed) return
+                themeFade.opacity = 1
+                fadeOut.restart()
+            }
+        }
+        NumberAnimation {
+            id: fadeOut
+            target: themeFade
+            property: "opacity"
+            to: 0
+            duration: root.themeChangeMs
+        }
+    }
+}

@@ -1,0 +1,39 @@
+import QtQuick
+import Marrowin.Core
+import Marrowin.Features.Shell
+import Marrowin.Ui
+import Marrowin.Features.Common
+
+// The phone's notifications page, stacked on whatever page was showing.
+MobilePage {
+    id: page
+    objectName: "notificationsPage"
+    title: ShellTexts.notifications
+    gap: 12
+
+    NotificationsPageModel {
+        id: notifications
+        store: PruvelScope.store
+    }
+
+    action: notifications.showMarkAllRead ? markAll : null
+    Component {
+        id: markAll
+        MwButton {
+            objectName: "markAllRead"
+            kind: "ghost"
+            buttonHeight: 34
+            fontSize: 13
+            label: ShellTexts.markAllRead
+            onTapped: notifications.markAllRead()
+        }
+    }
+
+    // The shared notification rows take this place once the common views
+    // provide them; until then the unread count stands here.
+    EmptyNote {
+        width: parent ? parent.width : 0
+        icon: "bell"
+        text: ShellTexts.notifications
+    }
+}

@@ -1,0 +1,58 @@
+import QtQuick
+import Marrowin.Features.Shell
+import Marrowin.Ui
+
+// One button of the collapsed sidebar; a dot stands for the entry's badge.
+MwPressable {
+    id: root
+    property var entry: ({})
+    readonly property bool active: entry.active === true
+    readonly property bool hasBadge: (entry.badge || "").length > 0
+    readonly property color tint: entry.gaming ? MwTheme.pal.violet : MwTheme.pal.cyan
+
+    objectName: "railItem" + entry.dest
+    button: true
+    semanticsLabel: entry.label || ""
+    tooltip: entry.label || ""
+    selected: active
+    excludeSemantics: true
+    minimumWidth: 44
+    minimumHeight: 44
+
+    Item {
+        implicitWidth: 44
+        implicitHeight: 44
+
+        MwFocusRing { target: box; states: root.interactionStates }
+        Rectangle {
+            id: box
+            anchors.fill: parent
+            radius: 12
+            color: root.active ? MwTheme.alpha(root.tint, 0.14)
+                               : (root.hovered || root.pressed
+                                  ? MwKit.stateColor(MwTheme.pal, MwTheme.pal.chrome, root.interactionStates)
+                                  : "transparent")
+        }
+        MwIcon {
+            anchors.centerIn: parent
+            icon: root.entry.icon || "none"
+            size: 20
+            color: root.active ? (root.entry.gaming ? MwTheme.pal.violetText : MwTheme.pal.cyanText)
+                               : MwTheme.pal.textSoft
+        }
+        Rectangle {
+            objectName: "railDot"
+            visible: root.hasBadge
+            width: 8
+            height: 8
+            radius: 4
+            anchors.top: parent.top
+            anchors.right: parent.right
+            anchors.topMargin: 8
+            anchors.rightMargin: 8
+            color: root.tint
+            border.width: 1.5
+            border.color: MwTheme.pal.chrome
+        }
+    }
+}

@@ -1,0 +1,43 @@
+import QtQuick
+import Marrowin.Core
+import Marrowin.Features.Shell
+import Marrowin.Ui
+import Marrowin.Features.Common
+
+// The navigator's first route: the splash until the saved session is
+// restored, then the sign-in screen or the signed-in view of the session.
+Item {
+    id: home
+    objectName: "rootHome"
+    property MarrowinAppModel model
+    property RouteStack navigator
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: home.model.screen === MarrowinAppModel.Splash ? splash
+                       : home.model.screen === MarrowinAppModel.SignIn ? signIn : null
+    }
+    // Keyed by the session's store: a new session builds a new view. The
+    // property notifies only when another store takes the place.
+    property PruvelStore sessionKey: home.model.sessionStore
+    Repeater {
+        model: home.sessionKey ? [home.sessionKey] : []
+        delegate: SignedInView {
+            required property var modelData
+            width: home.width
+            height: home.height
+            store: modelData
+            navigator: home.navigator
+            hub: home.model.hub
+        }
+    }
+
+    Component {
+        id: splash
+        SplashScreen {}
+    }
+    Component {
+        id: signIn
+        LoginScreen {}
+    }
+}

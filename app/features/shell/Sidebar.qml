@@ -1,0 +1,194 @@
+import QtQuick
+import Marrowin.Features.Shell
+import Marrowin.Core
+import Marrowin.Ui
+
+// The desktop sidebar: 240 px with labels and this device's card, or the
+// 72 px rail, the two contents cross-fading while it moves.
+Rectangle {
+    id: bar
+    objectName: "sidebar"
+    property int destination: 0
+    readonly property alias model: sidebar
+    signal navigate(int dest)
+    signal notificationsRequested()
+
+    width: sidebar.sidebarWidth
+    color: MwTheme.pal.chrome
+    clip: true
+    Accessible.role: Accessible.Grouping
+    Accessible.name: sidebar.mainLabel
+
+    SidebarModel {
+        id: sidebar
+        controller: AppScope.controller
+        store: PruvelScope.store
+        destination: bar.destination
+    }
+
+    Rectangle {
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: 1
+        color: MwTheme.pal.divider
+    }
+
+    Loader {
+        objectName: "expandedSidebar"
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: 239
+        active: sidebar.expandedBuilt
+        opacity: sidebar.expandedOpacity
+        enabled: sidebar.expandedInteractive
+        sourceComponent: expanded
+    }
+    Loader {
+        objectName: "rail"
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: 71
+        active: sidebar.railBuilt
+        opacity: sidebar.railOpacity
+        enabled: sidebar.railInteractive
+        sourceComponent: rail
+    }
+
+    Component {
+        id: expanded
+        Flickable {
+            contentHeight: Math.max(height, column.implicitHeight + card.height + 32)
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+
+            Column {
+                id: column
+                x: 12
+                y: 14
+                width: parent.width - 24
+                spacing: 2
+
+                Item {
+                    width: parent.width
+                    height: 44
+                    PruvelLogo {
+                        id: logo
+                        anchors.left: parent.left
+                        anchors.leftMargin: 4
+                        anchors.verticalCenter: parent.verticalCenter
+                        size: 26
+                        semanticsLabel: sidebar.productName
+                    }
+                    Text {
+                        anchors.left: logo.right
+                        anchors.leftMargin: 10
+                        anchors.right: bell.left
+                        anchors.rightMargin: 4
+                        anchors.verticalCenter: parent.verticalCenter
+                        // The name is always laid out left to right.
+                        LayoutMirroring.enabled: false
+                        horizontalAlignment: MwTheme.rtl ? Text.AlignRight : Text.AlignLeft
+                        text: sidebar.productName
+                        textFormat: Text.PlainText
+                        font: MwTheme.display(17)
+                        color: MwTheme.pal.text
+                        maximumLineCount: 1
+                        clip: true
+                        Accessible.ignored: true
+                    }
+                    MwIconButton {
+                        id: bell
+                        objectName: "bellButton"
+                        anchors.right: collapse.left
+                        anchors.verticalCenter: parent.verticalCenter
+                        icon: "bell"
+                        label: sidebar.notificationsLabel
+                        count: sidebar.unread
+                        boxSize: 36
+                        iconSize: 18
+                        onTapped: bar.notificationsRequested()
+                    }
+                    MwIconButton {
+                        id: collapse
+                        objectName: "collapseButton"
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        icon: "sidebar"
+                        label: sidebar.collapseLabel
+                        boxSize: 36
+                        iconSize: 18
+                        onTapped: sidebar.toggle()
+                    }
+                }
+                Item { width: 1; height: 12 }
+                Repeater {
+                    model: sidebar.entries
+                    delegate: NavItem {
+                        required property var modelData
+                        width: column.width
+                        entry: modelData
+                        onTapped: bar.navigate(modelData.dest)
+                    }
+                }
+            }
+            ThisDeviceCard {
+                id: card
+                x: 12
+                width: parent.width - 24
+                y: parent.contentHeight - height - 14
+                model: sidebar
+                onOpenSettings: bar.navigate(6)
+            }
+        }
+    }
+
+    Component {
+        id: rail
+        Flickable {
+            contentHeight: Math.max(height, railColumn.implicitHeight + connect.height + 40)
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+
+            Column {
+                id: railColumn
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 14
+                spacing: 6
+                MwIconButton {
+                    objectName: "expandButton"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    icon: "sidebar"
+                    label: sidebar.expandLabel
+                    onTapped: sidebar.toggle()
+                }
+                MwIconButton {
+                    objectName: "railBellButton"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    icon: "bell"
+                    label: sidebar.notificationsLabel
+                    count: sidebar.unread
+                    onTapped: bar.notificationsRequested()
+                }
+                Item { width: 1; height: 6 }
+                Repeater {
+                    model: sidebar.entries
+                    delegate: RailItem {
+                        required property var modelData
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        entry: modelData
+                        onTapped: bar.navigate(modelData.dest)
+                    }
+                }
+            }
+            RailConnect {
+                id: connect
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: parent.contentHeight - height - 16
+                model: sidebar
+            }
+        }
+    }
+}

@@ -1,0 +1,150 @@
+import QtQuick
+import Marrowin.Features.Shell
+import Marrowin.Ui
+
+// The expanded sidebar's card of this device: its connect switch, which
+// device it is (a tap opens the settings) and the two language buttons.
+MwCard {
+    id: card
+    property SidebarModel model
+    signal openSettings()
+
+    objectName: "thisDeviceCard"
+    padding: 12
+    radius: 14
+
+    Column {
+        width: parent.width
+        spacing: 10
+
+        Item {
+            width: parent.width
+            height: 28
+            Text {
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                text: card.model.thisDeviceTitle
+                textFormat: Text.PlainText
+                font: MwTheme.body(12, 600)
+                color: MwTheme.pal.textMuted
+            }
+            MwPressable {
+                objectName: "connectedSwitch"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                toggled: true
+                checked: card.model.connected
+                semanticsLabel: card.model.connectedLabel
+                excludeSemantics: true
+                onTapped: card.model.toggleConnected()
+                Row {
+                    spacing: 6
+                    MwCheckVisual {
+                        anchors.verticalCenter: parent.verticalCenter
+                        checked: card.model.connected
+                        size: 16
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: card.model.onOffLabel
+                        textFormat: Text.PlainText
+                        font: MwTheme.body(12, 600)
+                        color: card.model.connected ? MwTheme.pal.greenText : MwTheme.pal.textMuted
+                    }
+                }
+            }
+        }
+
+        MwPressable {
+            id: deviceButton
+            objectName: "thisDeviceButton"
+            width: parent.width
+            fillWidth: true
+            button: true
+            semanticsLabel: card.model.thisDeviceButtonLabel
+            excludeSemantics: true
+            onTapped: card.openSettings()
+            Rectangle {
+                implicitWidth: 200
+                implicitHeight: deviceText.implicitHeight + 16
+                radius: 10
+                color: deviceButton.hovered || deviceButton.pressed
+                       ? MwKit.stateColor(MwTheme.pal, MwTheme.pal.surfaceInset, deviceButton.interactionStates)
+                       : MwTheme.pal.surfaceInset
+                MwFocusRing { target: parent; states: deviceButton.interactionStates }
+                Column {
+                    id: deviceText
+                    x: 10
+                    y: 8
+                    width: parent.width - 20
+                    // Names and addresses read left to right in both languages.
+                    LayoutMirroring.enabled: false
+                    Text {
+                        objectName: "thisDeviceName"
+                        width: parent.width
+                        horizontalAlignment: MwTheme.rtl ? Text.AlignRight : Text.AlignLeft
+                        text: card.model.hasThisDevice ? card.model.thisDeviceName : card.model.notSetLabel
+                        textFormat: Text.PlainText
+                        font: card.model.hasThisDevice ? MwTheme.mono(12, 600) : MwTheme.body(12, 600)
+                        color: card.model.hasThisDevice ? MwTheme.pal.text : MwTheme.pal.textMuted
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                    Text {
+                        width: parent.width
+                        visible: card.model.hasThisDevice
+                        horizontalAlignment: MwTheme.rtl ? Text.AlignRight : Text.AlignLeft
+                        text: card.model.thisDeviceAddress
+                        textFormat: Text.PlainText
+                        font: MwTheme.mono(11)
+                        color: MwTheme.pal.textMuted
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                }
+            }
+        }
+
+        Row {
+            id: languages
+            width: parent.width
+            spacing: 6
+            Repeater {
+                model: [
+                    { code: "en", text: card.model.englishShort, name: card.model.englishName },
+                    { code: "ar", text: card.model.arabicShort, name: card.model.arabicName }
+                ]
+                delegate: MwPressable {
+                    id: lang
+                    required property var modelData
+                    readonly property bool chosen: card.model.localeCode === modelData.code
+                    objectName: "language_" + modelData.code
+                    width: (languages.width - languages.spacing) / 2
+                    fillWidth: true
+                    button: true
+                    selected: chosen
+                    semanticsLabel: modelData.name
+                    excludeSemantics: true
+                    onTapped: card.model.chooseLocale(modelData.code)
+                    Rectangle {
+                        implicitWidth: 80
+                        implicitHeight: 30
+                        radius: 8
+                        color: lang.chosen ? MwTheme.alpha(MwTheme.pal.cyan, 0.16)
+                                           : (lang.hovered ? MwTheme.pal.surfaceInset : "transparent")
+                        border.width: 1
+                        border.color: lang.chosen ? MwTheme.pal.cyanBorder : MwTheme.pal.border
+                        MwFocusRing { target: parent; states: lang.interactionStates }
+                        Text {
+                            anchors.centerIn: parent
+                            text: lang.modelData.text
+                            textFormat: Text.PlainText
+                            font: MwTheme.body(12, lang.chosen ? 700 : 500)
+                            color: lang.chosen ? MwTheme.pal.cyanText : MwTheme.pal.textSoft
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

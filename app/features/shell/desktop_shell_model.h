@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <optional>
+
+#include "core/state/route_stack.h"
+#include "features/common/shell_hub.h"
+#include "features/common/shell_navigator.h"
+#include "sidebar_model.h"
+#include "sidebar_shortcut.h"
+
+// The wide signed-in layout's navigator: the current destination, the open
+// share flow and the selected device, and from them the screen beside the
+// sidebar with its arguments and the key under which it is built (a new
+// key discards the previous screen's state). It owns the Ctrl+B handler.
+class DesktopShellModel : public QObject, public ShellNavigator {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_INTERFACES(ShellNavigator)
+  // The app's route stack, where the notifications panel opens.
+  Q_PROPERTY(RouteStack* navigator READ navigator WRITE setNavigator NOTIFY changed)
+  Q_PROPERTY(int destination READ destination NOTIFY changed)
+  // The share flow's device; null while no share flow is open.
+  Q_PROPERTY(QVariant shareDeviceId READ shareDeviceId NOTIFY changed)
+  Q_PROPERTY(QVariant shareFriendId READ shareFriendId NOTIFY changed)
+  Q_PROPERTY(QVariant selectedId READ selectedId NOTIFY changed)
+  // The QML type of the content screen, its arguments and its key.
+  Q_PROPERTY(QString contentScreen READ contentScreen NOTIFY changed)
+  Q_PROPERTY(QVariantMap contentArguments READ contentArguments NOTIFY changed)
+  Q_PROPERTY(QString contentKey READ contentKey NOTIFY changed)
+  // The sidebar the view built, reached by Ctrl+B; none until it exists.
+  Q_PROPERTY(SidebarModel* sidebar READ sidebar WRITE setSidebar NOTIFY changed)
+
+ public:
+  explicit DesktopShellModel(QObject* parent = nullptr);
+  ~DesktopShellModel() override;
+
+  int destination() const { return static_cast<int>(destination_); }
+  QVariant shareDeviceId() const { return optionalValue(shareDeviceId_); }
+  QVariant shareFriendId() const { return optionalValue(shareFriendId_); }
+  QVariant selectedId() const { return optionalValue(selectedId_); }
+  QString contentScreen() const;
+  QVariantMap contentArguments() const;
+  QString contentKey() const;
+  SidebarModel* sidebar() const;
+  void setSidebar(SidebarModel* sidebar);
+
+  RouteStack* navigator() const { return navigator_.data(); }
+  void setNavigator(RouteStack* navigator);
+
+  // The navigation operations, as the hub forwards them here.
+  void go(Dest dest) override;
+  Q_INVOKABLE void openRoom(const QString& roomId) override;
+  Q_INVOKABLE void openDevice(const QString& deviceId) override;
+  void share(const QString& deviceId, const std::optional<QString>& friendId) override;
+  // The notifications panel above the shell; completes when it closes.
+  Q_INVOKABLE RouteFuture openNotifications() override;
+  // Goes to the exit nodes; no future.
+  Q_INVOKABLE RouteFuture openPerApp() override;
+  // QML form of `go`: a number outside Dest does nothing.
+  Q_INVOKABLE void go(int dest);
+
+  // The devices screen's select and the share flow's done.
+  Q_INVOKABLE void select(const QString& deviceId);
+  Q_INVOKABLE void closeShareFlow();
+
+ Q_SIGNALS:
+  void changed();
+
+ private:
+  static QVariant optionalValue(const std::optional<QString>& v) {
+    return v ? QVariant(*v) : QVariant();
+  }
+
+  QPointer<RouteStack> navigator_;
+  Dest destination_ = Dest::Devices;
+  std::optional<QString> shareDeviceId_;
+  std::optional<QString> shareFriendId_;
+  std::optional<QString> selectedId_;
+  SidebarShortcut shortcut_;
+};

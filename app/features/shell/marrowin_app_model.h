@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "core/state/app_controller.h"
+#include "core/state/pruvel_store.h"
+#include "features/common/shell_hub.h"
+#include "ui/window/window_chrome.h"
+
+class TrayController;
+
+// The root view's decisions: which of the splash, the sign-in screen and the
+// signed-in shell shows, which store keys the signed-in view (a new session
+// builds a new one), which store stands in the views' scope, and the theme
+// and language the whole window follows.
+class MarrowinAppModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(AppController* controller READ controller WRITE setController NOTIFY changed)
+  Q_PROPERTY(Screen screen READ screen NOTIFY changed)
+  // The current session's store while the signed-in shell shows, else none.
+  Q_PROPERTY(PruvelStore* sessionStore READ sessionStore NOTIFY changed)
+  // The current store, else the retiring one during the sign-out linger.
+  Q_PROPERTY(PruvelStore* scopeStore READ scopeStore NOTIFY changed)
+  Q_PROPERTY(QString localeCode READ localeCode NOTIFY changed)
+  Q_PROPERTY(bool rtl READ rtl NOTIFY changed)
+  Q_PROPERTY(bool dark READ dark NOTIFY changed)
+  // Light system bars over the dark palette, dark ones over the light one.
+  Q_PROPERTY(bool lightOverlay READ dark NOTIFY changed)
+  Q_PROPERTY(QString title READ title CONSTANT)
+  Q_PROPERTY(int themeChangeMs READ themeChangeMs CONSTANT)
+  // The one navigation hub; every view reaches it through ShellNav.
+  Q_PROPERTY(ShellHub* hub READ hub CONSTANT)
+  // The window frame's state, for WindowFrame.
+  Q_PROPERTY(WindowChrome* chrome READ chrome CONSTANT)
+
+ public:
+  enum class Screen { Splash, SignIn, SignedIn };
+  Q_ENUM(Screen)
+
+  explicit MarrowinAppModel(QObject* parent = nullptr);
+  ~MarrowinAppModel() override;
+
+  ShellHub* hub() const { return hub_; }
+  WindowChrome* chrome() const { return chrome_; }
+  // None until the controller is set.
+  TrayController* tray() const { return tray_; }
+
+  AppController* controller() const { return controller_.data(); }
+  // Set once: the theme follows that controller from then on, the chrome
+  // attaches to the window host and the tray controller starts.
+  void setController(AppController* controller);
+
+  Screen screen() const;
+  PruvelStore* sessionStore() const;
+  PruvelStore* scopeStore() const { return controller_ ? controller_->scopeStore() : nullptr; }
+  QString localeCode() const;
+  bool rtl() const { return localeCode() == QLatin1String("ar"); }
+  bool dark() const { return controller_ && controller_->dark(); }
+  QString title() const { return QStringLiteral("Marrowin"); }
+  int themeChangeMs() const { return 200; }
+
+ Q_SIGNALS:
+  void changed();
+
+ private:
+  QPointer<AppController> controller_;
+  ShellHub* hub_ = nullptr;
+  WindowChrome* chrome_ = nullptr;
+  TrayController* tray_ = nullptr;
+};

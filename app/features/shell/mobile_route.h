@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+
+class QQmlEngine;
+class QJSEngine;
+
+// How a phone page comes in: it slides from a quarter of its width on the
+// reading-end side (right in left-to-right text, left in right-to-left) to
+// its place while fading in, on the ease-out cubic curve.
+class MobileRoute : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+  Q_PROPERTY(int pushMs READ pushMs CONSTANT)
+  Q_PROPERTY(int popMs READ popMs CONSTANT)
+
+ public:
+  static MobileRoute* create(QQmlEngine*, QJSEngine*) { return new MobileRoute; }
+
+  int pushMs() const { return 260; }
+  int popMs() const { return 220; }
+  // The page's horizontal offset when it starts to come in.
+  Q_INVOKABLE static double startOffset(double width, bool rtl) {
+    return (rtl ? -1 : 1) * width / 4;
+  }
+  // Offset and opacity at `progress` (0..1) of the transition, eased.
+  Q_INVOKABLE static double offsetAt(double width, bool rtl, double progress);
+  Q_INVOKABLE static double opacityAt(double progress);
+};

@@ -1,0 +1,102 @@
+#include "mobile_shell_model.h"
+
+#include <QVariantMap>
+
+#include "features/common/route_nav.h"
+#include "shell_texts.h"
+#include "ui/mw_theme.h"
+
+MobileShellModel::MobileShellModel(QObject* parent) : QObject(parent) {
+  connect(MwTheme::instance(), &MwTheme::changed, this, &MobileShellModel::changed);
+}
+
+void MobileShellModel::setNavigator(RouteStack* navigator) {
+  if (navigator_ == navigator) return;
+  navigator_ = navigator;
+  Q_EMIT changed();
+}
+
+void MobileShellModel::setTab(int tab) {
+  if (tab < 0 || tab > static_cast<int>(MobileTab::Settings) || tab == tab_) return;
+  tab_ = tab;
+  Q_EMIT changed();
+}
+
+QVariantList MobileShellModel::tabs() const {
+  AppLocalizations& t = shellTexts();
+  auto tab = [](int index, const char* icon, const QString& label) {
+    return QVariantMap{{QStringLiteral("tab"), index},
+                       {QStringLiteral("icon"), QString::fromLatin1(icon)},
+                       {QStringLiteral("label"), label},
+                       {QStringLiteral("gaming"), index == static_cast<int>(MobileTab::Gaming)}};
+  };
+  return {tab(static_cast<int>(MobileTab::Devices), "devices", t.shellTabDevices()),
+          tab(static_cast<int>(MobileTab::Friends), "friends", t.shellTabFriends()),
+          tab(static_cast<int>(MobileTab::Gaming), "gamepad", t.shellTabGaming()),
+          tab(static_cast<int>(MobileTab::Settings), "settings", t.shellTabSettings())};
+}
+
+QString MobileShellModel::tabsLabel() const {
+  return shellTexts().shellTabs();
+}
+
+double MobileShellModel::tabBarHeight(double bottomInset) {
+  return bottomInset > 20 ? 84 + (bottomInset - 20) : 84;
+}
+
+double MobileShellModel::tabBarBottomPadding(double bottomInset) {
+  return bottomInset > 20 ? bottomInset : 20;
+}
+
+void MobileShellModel::popToShell() {
+  if (navigator_) navigator_->popToFirst();
+}
+
+RouteFuture MobileShellModel::push(RouteType type, QVariantMap arguments) {
+  return navigator_ ? openRoute(navigator_, type, std::move(arguments)) : RouteFuture();
+}
+
+void MobileShellModel::go(Dest dest) {
+  popToShell();
+  if (const auto tab = mobileTabFor(dest)) {
+    setTab(static_cast<int>(*tab));
+    return;
+  }
+  switch (dest) {
+    case Dest::Shares:
+      push(RouteType::SharesScreen, {{QStringLiteral("desktop"), false}});
+      return;
+    case Dest::ExitNodes:
+      push(RouteType::MobileExitScreen);
+      return;
+    case Dest::Dns:
+      push(RouteType::DnsScreen, {{QStringLiteral("desktop"), false}});
+      return;
+    default:
+      return;
+  }
+}
+
+void MobileShellModel::openRoom(const QString& roomId) {
+  popToShell();
+  push(RouteType::MobileRoomScreen, {{QStringLiteral("roomId"), roomId}});
+}
+
+void MobileShellModel::openDevice(const QString& deviceId) {
+  popToShell();
+  push(RouteType::MobileDeviceScreen, {{QStringLiteral("deviceId"), deviceId}});
+}
+
+void MobileShellModel::share(const QString& deviceId, const std::optional<QString>& friendId) {
+  push(RouteType::MobileShareSheet,
+       {{QStringLiteral("deviceId"), deviceId},
+        {QStringLiteral("friendId"), friendId ? QVariant(*friendId) : QVariant()}});
+}
+
+RouteFuture MobileShellModel::openNotifications() {
+  return push(RouteType::MobileNotificationsPage);
+}
+
+RouteFuture MobileShellModel::openPerApp() {
+  return push(RouteType::MobileExitAppsScreen);
+}

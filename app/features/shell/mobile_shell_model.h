@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+#include "core/state/route_stack.h"
+#include "features/common/route_type.h"
+#include "features/common/shell_navigator.h"
+
+// The narrow signed-in layout's navigator: four tabs kept alive under the
+// app's route stack, and every other destination as a page pushed above
+// them. "Pop to the shell" closes every route above the first one: pages,
+// dialogs and sheets alike.
+class MobileShellModel : public QObject, public ShellNavigator {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_INTERFACES(ShellNavigator)
+  Q_PROPERTY(RouteStack* navigator READ navigator WRITE setNavigator NOTIFY changed)
+  // The current tab: 0 devices, 1 friends, 2 gaming, 3 settings.
+  Q_PROPERTY(int tab READ tab WRITE setTab NOTIFY changed)
+  Q_PROPERTY(bool gamingTab READ gamingTab NOTIFY changed)
+  // Each tab: tab, icon, label, gaming.
+  Q_PROPERTY(QVariantList tabs READ tabs NOTIFY changed)
+  Q_PROPERTY(QString tabsLabel READ tabsLabel NOTIFY changed)
+
+ public:
+  explicit MobileShellModel(QObject* parent = nullptr);
+
+  RouteStack* navigator() const { return navigator_.data(); }
+  void setNavigator(RouteStack* navigator);
+  int tab() const { return tab_; }
+  // Choosing the current tab changes nothing.
+  void setTab(int tab);
+  MobileTab currentTab() const { return static_cast<MobileTab>(tab_); }
+  bool gamingTab() const { return currentTab() == MobileTab::Gaming; }
+  QVariantList tabs() const;
+  QString tabsLabel() const;
+
+  // The tab bar's height and bottom padding for a bottom system inset: the
+  // tabs keep 56 px whatever the inset.
+  Q_INVOKABLE static double tabBarHeight(double bottomInset);
+  Q_INVOKABLE static double tabBarBottomPadding(double bottomInset);
+
+  // The navigation operations, as the hub forwards them here.
+  void go(Dest dest) override;
+  Q_INVOKABLE void openRoom(const QString& roomId) override;
+  Q_INVOKABLE void openDevice(const QString& deviceId) override;
+  // The share sheet above whatever shows; nothing is popped or awaited.
+  void share(const QString& deviceId, const std::optional<QString>& friendId) override;
+  // Stack on whatever shows, without popping first.
+  Q_INVOKABLE RouteFuture openNotifications() override;
+  Q_INVOKABLE RouteFuture openPerApp() override;
+
+ Q_SIGNALS:
+  void changed();
+
+ private:
+  void popToShell();
+  RouteFuture push(RouteType type, QVariantMap arguments = {});
+
+  QPointer<RouteStack> navigator_;
+  int tab_ = static_cast<int>(MobileTab::Devices);
+};

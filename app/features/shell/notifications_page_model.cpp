@@ -1,0 +1,31 @@
+#include "notifications_page_model.h"
+
+#include <QDebug>
+
+namespace {
+
+QCoro::Task<> markAllIgnoringFailure(QPointer<PruvelStore> store) {
+  try {
+    if (store) co_await store->markAllRead();
+  } catch (const ApiException& e) {
+    qInfo("mark all read failed: %s", qPrintable(e.code()));
+  } catch (...) {
+    qInfo("mark all read failed");
+  }
+}
+
+}  // namespace
+
+void NotificationsPageModel::setStore(PruvelStore* store) {
+  if (store_ == store) return;
+  disconnect(storeChanged_);
+  store_ = store;
+  if (store) {
+    storeChanged_ = connect(store, &PruvelStore::changed, this, &NotificationsPageModel::changed);
+  }
+  Q_EMIT changed();
+}
+
+void NotificationsPageModel::markAllRead() {
+  markAllIgnoringFailure(store_);
+}

@@ -1,0 +1,10 @@
+import QtQuick
+import Marrowin.Features.Shell
+import Marrowin.Ui
+
+// Placeholder until the screen's own issue builds it.
+PlaceholderScreen {
+    screenName: "MobileGamingTab"
+
+    arguments: ({})
+}

@@ -1,0 +1,11 @@
+import QtQuick
+import Marrowin.Features.Shell
+import Marrowin.Ui
+import Marrowin.Features.Common
+
+// Placeholder until the screen's own issue builds it.
+PlaceholderScreen {
+    screenName: "MobileRoomScreen"
+    property string roomId: RouteView.arguments.roomId || ""
+    arguments: ({roomId: roomId})
+}

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+
+#include "core/state/app_controller.h"
+#include "core/state/pruvel_store.h"
+
+class QVariantAnimation;
+
+// The desktop sidebar: its seven entries with their badges (derived from the
+// store on every change, never kept), the bell's label, the card of this
+// device, the rail's connect switch, and the collapse state with its 260 ms
+// animation between the 72 px rail and the 240 px sidebar.
+class SidebarModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(AppController* controller READ controller WRITE setController NOTIFY changed)
+  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
+  // The shell's current destination (a Dest index).
+  Q_PROPERTY(int destination READ destination WRITE setDestination NOTIFY changed)
+
+  // Each entry: dest, icon, label, active, gaming, badge (empty: none) and
+  // badgeTone: "" (the row's own colour), "green" (text), "cyan",
+  // "violet" or "violetStrong" (pills).
+  Q_PROPERTY(QVariantList entries READ entries NOTIFY changed)
+  Q_PROPERTY(int unread READ unread NOTIFY changed)
+  Q_PROPERTY(QString notificationsLabel READ notificationsLabel NOTIFY changed)
+
+  // 0 collapsed .. 1 expanded, linear in time; the frame below eases it.
+  Q_PROPERTY(double openValue READ openValue NOTIFY changed)
+  Q_PROPERTY(double sidebarWidth READ sidebarWidth NOTIFY changed)
+  Q_PROPERTY(double expandedOpacity READ expandedOpacity NOTIFY changed)
+  Q_PROPERTY(double railOpacity READ railOpacity NOTIFY changed)
+  Q_PROPERTY(bool expandedBuilt READ expandedBuilt NOTIFY changed)
+  Q_PROPERTY(bool railBuilt READ railBuilt NOTIFY changed)
+  Q_PROPERTY(bool expandedInteractive READ expandedInteractive NOTIFY changed)
+  Q_PROPERTY(bool railInteractive READ railInteractive NOTIFY changed)
+
+  Q_PROPERTY(bool connected READ connected NOTIFY changed)
+  Q_PROPERTY(QString railConnectLabel READ railConnectLabel NOTIFY changed)
+  Q_PROPERTY(bool hasThisDevice READ hasThisDevice NOTIFY changed)
+  Q_PROPERTY(QString thisDeviceName READ thisDeviceName NOTIFY changed)
+  Q_PROPERTY(QString thisDeviceAddress READ thisDeviceAddress NOTIFY changed)
+  Q_PROPERTY(QString thisDeviceButtonLabel READ thisDeviceButtonLabel NOTIFY changed)
+  Q_PROPERTY(QString localeCode READ localeCode NOTIFY changed)
+
+  // Fixed texts in the shown language.
+  Q_PROPERTY(QString mainLabel READ mainLabel NOTIFY changed)
+  Q_PROPERTY(QString productName READ productName NOTIFY changed)
+  Q_PROPERTY(QString collapseLabel READ collapseLabel NOTIFY changed)
+  Q_PROPERTY(QString expandLabel READ expandLabel NOTIFY changed)
+  Q_PROPERTY(QString thisDeviceTitle READ thisDeviceTitle NOTIFY changed)
+  Q_PROPERTY(QString connectedLabel READ connectedLabel NOTIFY changed)
+  Q_PROPERTY(QString onOffLabel READ onOffLabel NOTIFY changed)
+  Q_PROPERTY(QString notSetLabel READ notSetLabel NOTIFY changed)
+  Q_PROPERTY(QString englishShort READ englishShort NOTIFY changed)
+  Q_PROPERTY(QString englishName READ englishName NOTIFY changed)
+  Q_PROPERTY(QString arabicShort READ arabicShort NOTIFY changed)
+  Q_PROPERTY(QString arabicName READ arabicName NOTIFY changed)
+
+ public:
+  static constexpr int kDurationMs = 260;
+  static constexpr double kRailWidth = 72;
+  static constexpr double kFullWidth = 240;
+
+  explicit SidebarModel(QObject* parent = nullptr);
+  ~SidebarModel() override;
+
+  AppController* controller() const { return controller_.data(); }
+  // The first controller also gives the starting state ("sidebar_collapsed");
+  // later changes of the setting are not picked up.
+  void setController(AppController* controller);
+  PruvelStore* store() const { return store_.data(); }
+  void setStore(PruvelStore* store);
+  int destination() const { return destination_; }
+  void setDestination(int destination);
+
+  QVariantList entries() const;
+  int unread() const;
+  QString notificationsLabel() const;
+
+  double openValue() const { return open_; }
+  // The ease-in-out cubic of `openValue`.
+  double eased() const;
+  double sidebarWidth() const { return kRailWidth + (kFullWidth - kRailWidth) * eased(); }
+  double expandedOpacity() const;
+  double railOpacity() const;
+  bool expandedBuilt() const { return expandedOpacity() > 0; }
+  bool railBuilt() const { return railOpacity() > 0; }
+  bool expandedInteractive() const { return expandedOpacity() >= 0.5; }
+  bool railInteractive() const { return railOpacity() >= 0.5; }
+  // Where the running animation goes; `openValue` when none runs.
+  double target() const { return target_; }
+  bool animating() const;
+  QVariantAnimation* animation() const { return animation_; }
+
+  bool connected() const;
+  QString railConnectLabel() const;
+  bool hasThisDevice() const;
+  QString thisDeviceName() const;
+  QString thisDeviceAddress() const;
+  QString thisDeviceButtonLabel() const;
+  QString localeCode() const;
+
+  QString mainLabel() const;
+  QString productName() const;
+  QString collapseLabel() const;
+  QString expandLabel() const;
+  QString thisDeviceTitle() const;
+  QString connectedLabel() const;
+  QString onOffLabel() const;
+  QString notSetLabel() const;
+  QString englishShort() const;
+  QString englishName() const;
+  QString arabicShort() const;
+  QString arabicName() const;
+
+  // Collapses a sidebar more than half open, expands any other (also while
+  // it moves), saves the choice and animates from where it stands.
+  Q_INVOKABLE void toggle();
+  // The connect switch of this PC's local node, flipped.
+  Q_INVOKABLE void toggleConnected();
+  Q_INVOKABLE void chooseLocale(const QString& code);
+
+ Q_SIGNALS:
+  void changed();
+
+ private:
+  void setOpen(double value);
+  void followStore();
+
+  QPointer<AppController> controller_;
+  QPointer<PruvelStore> store_;
+  QMetaObject::Connection storeChanged_;
+  QMetaObject::Connection localChanged_;
+  int destination_ = 0;
+  bool initialised_ = false;
+  double open_ = 1;
+  double target_ = 1;
+  QVariantAnimation* animation_;
+};

@@ -1,0 +1,41 @@
+#include "signed_in_model.h"
+
+#include <QTimer>
+
+SignedInModel::SignedInModel(QObject* parent) : QObject(parent) {}
+
+void SignedInModel::setWidth(double width) {
+  if (width == width_) return;
+  width_ = width;
+  Q_EMIT changed();
+  report();
+}
+
+void SignedInModel::setStore(PruvelStore* store) {
+  if (store_ == store) return;
+  store_ = store;
+  Q_EMIT changed();
+  report();
+}
+
+void SignedInModel::setNavigator(RouteStack* navigator) {
+  if (navigator_ == navigator) return;
+  navigator_ = navigator;
+  Q_EMIT changed();
+}
+
+void SignedInModel::report() {
+  // A view that has not been laid out yet has no layout to report.
+  if (width_ <= 0 || !store_) return;
+  const Layout now = wide() ? Layout::wide : Layout::narrow;
+  if (now == reported_) return;
+  const bool crossed = reported_ != Layout::none;
+  reported_ = now;
+  // After the current frame: the store never starts during a build. The
+  // timer is dropped with this model, i.e. when the view left the tree.
+  QTimer::singleShot(0, this, [this, crossed, isWide = now == Layout::wide] {
+    if (crossed && navigator_) navigator_->popToFirst();
+    if (store_) store_->setDesktopLayout(isWide);
+    Q_EMIT layoutReported(isWide);
+  });
+}

@@ -1,0 +1,102 @@
+// The desktop app: `marrowin [--tray] [--screenshot FILE]`.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QQmlEngine>
+#include <QQuickView>
+
+#include <qcoro/qcorotask.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "core/desktop/host_channel.h"
+#include "core/desktop/qt_tray_host.h"
+#include "core/desktop/qt_window_host.h"
+#include "core/desktop/tray_controller.h"
+#include "core/state/app_controller.h"
+#include "core/state/app_scope.h"
+#include "core/state/settings_store.h"
+#include "start/license_registry.h"
+#include "start/screenshot_probe.h"
+#include "ui/fonts.h"
+#include "ui/window/window_chrome.h"
+
+namespace {
+
+// The saved session, restored once the window shows the splash. The
+// controller signs out on any failure; nothing may reach the event loop.
+QCoro::Task<> restoreSession(AppController& controller) {
+  try {
+    co_await controller.restore();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "marrowin: restoring the session failed: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "marrowin: restoring the session failed\n");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // 1. The toolkit (widgets for the tray menu).
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Marrowin"));
+  QApplication::setOrganizationName(QStringLiteral("Marrowin"));
+  QApplication::setQuitOnLastWindowClosed(true);
+
+  QCommandLineParser options;
+  options.setApplicationDescription(QStringLiteral("Marrowin"));
+  options.addHelpOption();
+  const QCommandLineOption tray(QStringLiteral("tray"), QStringLiteral("Start in the tray."));
+  const QCommandLineOption screenshot(
+      QStringLiteral("screenshot"),
+      QStringLiteral("Write a PNG of the window once the signed-in devices page shows, then end."),
+      QStringLiteral("file"));
+  options.addOption(tray);
+  options.addOption(screenshot);
+  options.process(app);
+
+  if (!mw::ui::registerFonts()) std::fprintf(stderr, "marrowin: some fonts are missing\n");
+  // 2. The fonts' licences, read when the licence page asks.
+  registerFontLicenses();
+  // 3. The preferences.
+  SettingsStore settings = SettingsStore::load();
+  // 4. The controller: no I/O yet, the status is starting.
+  AppController controller(std::move(settings));
+  AppScope::install(&controller);
+
+  // 5. The root view, in a window whose frame and tray hosts are there
+  // before the root attaches to them.
+  QQuickView window;
+  window.setTitle(QStringLiteral("Marrowin"));
+  window.setColor(QColor(0xFF070B14));
+  window.setResizeMode(QQuickView::SizeRootObjectToView);
+  window.setMinimumSize(QSize(360, 560));
+  window.resize(1280, 800);
+  window.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+  QtWindowHost windowHost(HostChannel::named(WindowChrome::kChannel), window,
+                          [&controller] { return controller.effectiveLocaleCode(); });
+  QtTrayHost trayHost(HostChannel::named(TrayController::kChannel), window);
+  window.setInitialProperties({{QStringLiteral("controller"), QVariant::fromValue(&controller)}});
+  window.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Marrowin/Features/Shell/MarrowinApp.qml")));
+  if (window.status() != QQuickView::Ready) {
+    for (const auto& e : window.errors()) std::fprintf(stderr, "%s\n", qPrintable(e.toString()));
+    return 1;
+  }
+  const bool screenshotRun = options.isSet(screenshot);
+  trayHost.showWindowAtStart(!screenshotRun && options.isSet(tray));
+
+  std::unique_ptr<ScreenshotProbe> probe;
+  if (screenshotRun) {
+    probe = std::make_unique<ScreenshotProbe>(window, controller, options.value(screenshot));
+    QObject::connect(probe.get(), &ScreenshotProbe::finished, &app,
+                     [](int code) { QCoreApplication::exit(code); });
+  }
+
+  // 6. The saved session; the splash shows until this ends.
+  auto restoring = restoreSession(controller);
+  const int code = app.exec();
+  // The view goes before the controller it shows.
+  window.setSource({});
+  return code;
+}

@@ -1,0 +1,125 @@
+// The phone shell's navigator against the app's route stack, and its tab
+// bar's measures.
+#include <gtest/gtest.h>
+
+#include "core/state/route_stack.h"
+#include "features/common/dest.h"
+#include "mobile_shell_model.h"
+#include "quick_harness.h"
+
+namespace {
+
+class MobileShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QuickHarness::ensureApp();
+    shell.setNavigator(&stack);
+  }
+  QStringList names() const {
+    QStringList out;
+    for (const Route& r : stack.routes()) out << r.name;
+    return out;
+  }
+
+  RouteStack stack{Route{0, Route::Kind::Page, QStringLiteral("Root"), {}}};
+  MobileShellModel shell;
+};
+
+TEST_F(MobileShellTest, GoToATabPopsPagesAndDialogsFirst) {
+  shell.openDevice("d1");
+  stack.push(int(Route::Kind::Dialog), "RenameDialog");
+  shell.go(Dest::Friends);
+  EXPECT_EQ(names(), QStringList{"Root"});
+  EXPECT_EQ(shell.tab(), 1);
+
+  struct Case {
+    Dest dest;
+    int tab;
+  } tabs[] = {{Dest::Devices, 0}, {Dest::Gaming, 2}, {Dest::Settings, 3}, {Dest::Friends, 1}};
+  for (const auto& c : tabs) {
+    stack.push(int(Route::Kind::Sheet), "SomeSheet");
+    shell.go(c.dest);
+    EXPECT_EQ(shell.tab(), c.tab);
+    EXPECT_EQ(stack.depth(), 1);
+  }
+}
+
+TEST_F(MobileShellTest, PagesAboveTheTabsKeepTheTab) {
+  shell.go(Dest::Gaming);
+  struct Case {
+    Dest dest;
+    const char* page;
+    QVariantMap args;
+  } pages[] = {{Dest::Shares, "SharesScreen", {{"desktop", false}}},
+               {Dest::ExitNodes, "MobileExitScreen", {}},
+               {Dest::Dns, "DnsScreen", {{"desktop", false}}}};
+  for (const auto& c : pages) {
+    shell.openDevice("d1");
+    shell.go(c.dest);
+    EXPECT_EQ(names(), (QStringList{"Root", c.page}));
+    EXPECT_EQ(stack.top().arguments, c.args);
+    EXPECT_EQ(shell.tab(), 2);
+    EXPECT_TRUE(shell.gamingTab());
+  }
+  stack.pop();
+  EXPECT_EQ(shell.tab(), 2);
+}
+
+TEST_F(MobileShellTest, DeviceAndRoomPagesReplaceWhatWasPushed) {
+  shell.openDevice("d1");
+  shell.openDevice("d2");
+  EXPECT_EQ(names(), (QStringList{"Root", "MobileDeviceScreen"}));
+  EXPECT_EQ(stack.top().arguments.value("deviceId"), "d2");
+  shell.openRoom("r9");
+  EXPECT_EQ(names(), (QStringList{"Root", "MobileRoomScreen"}));
+  EXPECT_EQ(stack.top().arguments.value("roomId"), "r9");
+}
+
+TEST_F(MobileShellTest, NotificationsPerAppAndShareStackOnTop) {
+  shell.go(Dest::ExitNodes);
+  EXPECT_TRUE(shell.openPerApp().valid());
+  EXPECT_EQ(names(), (QStringList{"Root", "MobileExitScreen", "MobileExitAppsScreen"}));
+  shell.openNotifications();
+  EXPECT_EQ(names(), (QStringList{"Root", "MobileExitScreen", "MobileExitAppsScreen",
+                                  "MobileNotificationsPage"}));
+
+  shell.openDevice("d1");
+  shell.share("d1", std::nullopt);
+  EXPECT_EQ(names(), (QStringList{"Root", "MobileDeviceScreen", "MobileShareSheet"}));
+  EXPECT_EQ(stack.top().kind, Route::Kind::Sheet);
+  EXPECT_TRUE(stack.top().arguments.value("friendId").isNull());
+  shell.share("d1", QStringLiteral("u2"));
+  EXPECT_EQ(stack.top().arguments.value("friendId"), "u2");
+}
+
+TEST_F(MobileShellTest, WithoutANavigatorNothingHappens) {
+  MobileShellModel alone;
+  alone.go(Dest::Dns);
+  EXPECT_FALSE(alone.openNotifications().valid());
+  alone.openDevice("d");
+  alone.go(Dest::Friends);
+  EXPECT_EQ(alone.tab(), 1);
+}
+
+TEST(MobileTabBar, HeightAndPaddingFollowTheBottomInset) {
+  struct Case {
+    double inset, height, padding;
+  } cases[] = {{0, 84, 20}, {20, 84, 20}, {21, 85, 21}, {34, 98, 34}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(MobileShellModel::tabBarHeight(c.inset), c.height) << c.inset;
+    EXPECT_EQ(MobileShellModel::tabBarBottomPadding(c.inset), c.padding) << c.inset;
+    EXPECT_EQ(c.height - 8 - c.padding, 56);  // the tabs' own height
+  }
+}
+
+TEST(MobileTabBar, FourTabsInOrder) {
+  QuickHarness::ensureApp();
+  MobileShellModel shell;
+  QStringList labels;
+  for (const QVariant& t : shell.tabs()) labels << t.toMap().value("label").toString();
+  EXPECT_EQ(labels, (QStringList{"Devices", "Friends", "Gaming", "Settings"}));
+  shell.setTab(7);
+  EXPECT_EQ(shell.tab(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,274 @@
+// The root view: splash until the restore ends, the layout report of the
+// signed-in view, a fresh signed-in view per session, the language.
+#include <QPointer>
+#include <QQuickItem>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <coroutine>
+#include <memory>
+#include <vector>
+
+#include "core/data/server_url.h"
+#include "core/local/mock_local_node.h"
+#include "core/state/app_controller.h"
+#include "core/state/app_scope.h"
+#include "core/state/route_stack.h"
+#include "marrowin_app_model.h"
+#include "qt_test_support.h"
+#include "quick_harness.h"
+#include "shell_fixture.h"
+#include "signed_in_model.h"
+#include "state/fake_daemon_client.h"
+#include "state/fake_google_browser.h"
+#include "state/fake_session_repository.h"
+#include "state/manual_delay.h"
+#include "state/memory_preferences_store.h"
+#include "ui/mw_theme.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A secure store whose read answers only when the test says so.
+class HeldTokenStore : public TokenStore {
+ public:
+  std::optional<QString> token;
+  QCoro::Task<std::optional<QString>> read() override {
+    co_await Wait{this};
+    co_return std::optional<QString>(token);
+  }
+  QCoro::Task<> write(std::optional<QString> value) override {
+    token = std::move(value);
+    co_return;
+  }
+  void release() {
+    auto w = std::exchange(waiting_, {});
+    for (auto h : w) h.resume();
+  }
+
+ private:
+  struct Wait {
+    HeldTokenStore* s;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) { s->waiting_.push_back(h); }
+    void await_resume() const noexcept {}
+  };
+  std::vector<std::coroutine_handle<>> waiting_;
+};
+
+class RootTest : public ::testing::Test {
+ protected:
+  void SetUp() override { QuickHarness::ensureApp(); }
+  void TearDown() override {
+    harness.reset();
+    controller.reset();
+    delay.release();
+    tokens->release();
+    QCoreApplication::processEvents();
+    MwTheme::instance()->setLocaleCode("en");
+  }
+
+  void make() {
+    AppController::Seams seams;
+    seams.repositories = [this](const QString& url, std::optional<QString> token) {
+      auto r = std::make_shared<FakeSessionRepository>(normalizeServerUrl(url), token);
+      shellfixture::answer(*r);
+      return r;
+    };
+    seams.tokens = tokens;
+    seams.googleBrowser = std::make_shared<FakeGoogleBrowser>();
+    seams.daemon = std::make_shared<FakeDaemonClient>();
+    seams.localNodes = [] { return std::make_unique<MockLocalNode>(); };
+    seams.delay = delay.function();
+    seams.systemLocale = [this] { return systemLocale; };
+    seams.pollInterval = 0ms;
+    seams.hostname = [] { return std::optional<QString>(QStringLiteral("pc")); };
+    controller = std::make_unique<AppController>(SettingsStore(prefs), std::move(seams));
+    AppScope::install(controller.get());
+  }
+  QQuickItem* loadApp(QSize size = {1280, 800}) {
+    harness = std::make_unique<QuickHarness>(size);
+    return harness->load(QStringLiteral(R"(
+        import QtQuick
+        import Marrowin.Core
+        import Marrowin.Features.Shell
+        MarrowinApp { width: %1; height: %2; controller: AppScope.controller })")
+                             .arg(size.width())
+                             .arg(size.height())
+                             .toUtf8());
+  }
+  // Views a Loader replaced are deleted later; they are gone first.
+  QObject* find(const char* name) const {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return harness->find<QObject>(name);
+  }
+  void signIn() {
+    mwtest::await(controller->signIn("alice", "pw", "https://a.test"));
+    QCoreApplication::processEvents();
+  }
+
+  std::shared_ptr<MemoryPreferencesStore> prefs = std::make_shared<MemoryPreferencesStore>();
+  std::shared_ptr<HeldTokenStore> tokens = std::make_shared<HeldTokenStore>();
+  ManualDelay delay;
+  QLocale systemLocale{QLocale::English, QLocale::UnitedKingdom};
+  std::unique_ptr<AppController> controller;
+  std::unique_ptr<QuickHarness> harness;
+};
+
+TEST_F(RootTest, SplashUntilRestoreEndsWhateverTheOutcome) {
+  for (bool withToken : {true, false}) {
+    make();
+    tokens->token = withToken ? std::optional<QString>("t") : std::nullopt;
+    ASSERT_TRUE(loadApp());
+    auto restoring = controller->restore();
+    mwtest::spin(20ms);
+    EXPECT_NE(find("splash"), nullptr);
+    EXPECT_EQ(find("LoginScreen"), nullptr);
+
+    tokens->release();
+    mwtest::await(std::move(restoring));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(find("splash"), nullptr) << withToken;
+    EXPECT_NE(find(withToken ? "desktopShell" : "LoginScreen"), nullptr) << withToken;
+    TearDown();
+  }
+}
+
+TEST_F(RootTest, ANewSessionGetsANewSignedInView) {
+  make();
+  tokens->release();
+  ASSERT_TRUE(loadApp());
+  signIn();
+  QPointer<QObject> first = find("signedIn");
+  ASSERT_NE(first, nullptr);
+  auto* model = harness->root()->property("model").value<MarrowinAppModel*>();
+  ASSERT_NE(model, nullptr);
+  // The same session's changes keep the view.
+  controller->setKeepInTray(false);
+  EXPECT_EQ(find("signedIn"), first.data());
+
+  PruvelStore* old = controller->store();
+  auto out = controller->signOut();
+  QCoreApplication::processEvents();
+  EXPECT_NE(find("LoginScreen"), nullptr);
+  EXPECT_EQ(model->scopeStore(), old);  // retiring, still in scope
+  delay.release();
+  mwtest::await(std::move(out));
+  EXPECT_EQ(model->scopeStore(), nullptr);
+
+  signIn();
+  QObject* second = find("signedIn");
+  ASSERT_NE(second, nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(first.isNull());
+  EXPECT_EQ(second->property("store").value<PruvelStore*>(), controller->store());
+}
+
+TEST_F(RootTest, NarrowWindowShowsThePhoneShell) {
+  make();
+  tokens->release();
+  ASSERT_TRUE(loadApp({899, 800}));
+  signIn();
+  EXPECT_NE(find("mobileShell"), nullptr);
+  EXPECT_EQ(find("desktopShell"), nullptr);
+}
+
+TEST_F(RootTest, LanguageFromTheSystemUnlessSaved) {
+  struct Case {
+    QLocale system;
+    const char* saved;
+    const char* shown;
+  } cases[] = {
+      {QLocale(QLocale::Arabic, QLocale::Egypt), nullptr, "ar"},
+      {QLocale(QLocale::Arabic, QLocale::SaudiArabia), nullptr, "ar"},
+      {QLocale(QLocale::French, QLocale::France), nullptr, "en"},
+      {QLocale(QLocale::Hebrew, QLocale::Israel), nullptr, "en"},
+      {QLocale(QLocale::Arabic, QLocale::Egypt), "en", "en"},
+      {QLocale(QLocale::English, QLocale::UnitedStates), "ar", "ar"},
+  };
+  for (const auto& c : cases) {
+    systemLocale = c.system;
+    prefs->values.clear();
+    if (c.saved) prefs->values.insert("locale", QString::fromLatin1(c.saved));
+    make();
+    MarrowinAppModel model;
+    model.setController(controller.get());
+    EXPECT_EQ(model.localeCode(), c.shown) << c.system.name().toStdString();
+    EXPECT_EQ(MwTheme::instance()->localeCode(), c.shown);
+    EXPECT_EQ(model.rtl(), QString(c.shown) == "ar");
+  }
+}
+
+class LayoutReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QuickHarness::ensureApp();
+    shellfixture::answer(*repo);
+    store = std::make_unique<PruvelStore>(
+        std::make_unique<MockLocalNode>(), 0ms, repo, "https://fake.test",
+        SettingsStore(std::make_shared<MemoryPreferencesStore>()));
+    model.setStore(store.get());
+    model.setNavigator(&stack);
+  }
+  void frame() {
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+  }
+
+  std::shared_ptr<FakePruvelRepository> repo = std::make_shared<FakePruvelRepository>();
+  std::unique_ptr<PruvelStore> store;
+  RouteStack stack{Route{0, Route::Kind::Page, QStringLiteral("Root"), {}}};
+  SignedInModel model;
+  QSignalSpy reports{&model, &SignedInModel::layoutReported};
+};
+
+TEST_F(LayoutReportTest, FirstReportStartsTheStoreWithoutPopping) {
+  stack.push(int(Route::Kind::Dialog), "Dialog");
+  model.setWidth(1280);
+  EXPECT_FALSE(store->started());  // never during the build
+  EXPECT_EQ(reports.count(), 0);
+  frame();
+  EXPECT_TRUE(store->started());
+  ASSERT_EQ(reports.count(), 1);
+  EXPECT_EQ(reports.at(0).at(0), true);
+  EXPECT_EQ(stack.depth(), 2);
+  EXPECT_EQ(model.shellKey(), "desktop");
+}
+
+TEST_F(LayoutReportTest, CrossingNineHundredPopsAndReportsOnce) {
+  model.setWidth(900);  // exactly 900 is wide
+  frame();
+  EXPECT_TRUE(model.wide());
+  model.setWidth(1400);  // same side: nothing
+  model.setWidth(950);
+  frame();
+  EXPECT_EQ(reports.count(), 1);
+
+  stack.push(int(Route::Kind::Page), "Page");
+  stack.push(int(Route::Kind::Panel), "Notifications");
+  model.setWidth(899.5);
+  EXPECT_EQ(stack.depth(), 3);  // after the frame, not during it
+  frame();
+  EXPECT_EQ(stack.depth(), 1);
+  ASSERT_EQ(reports.count(), 2);
+  EXPECT_EQ(reports.at(1).at(0), false);
+  EXPECT_EQ(model.shellKey(), "mobile");
+  model.setWidth(430);
+  frame();
+  EXPECT_EQ(reports.count(), 2);
+}
+
+TEST_F(LayoutReportTest, NoReportBeforeAWidthOrAfterTheViewIsGone) {
+  frame();
+  EXPECT_EQ(reports.count(), 0);
+  auto* doomed = new SignedInModel;
+  doomed->setStore(store.get());
+  doomed->setWidth(1000);
+  delete doomed;  // left the tree before the frame ended
+  frame();
+  EXPECT_FALSE(store->started());
+}
+
+}  // namespace
