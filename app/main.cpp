@@ -16,6 +16,7 @@
 #include "core/state/app_controller.h"
 #include "core/state/app_scope.h"
 #include "core/state/settings_store.h"
+#include "marrowin_secure_storage_windows/marrowin_secure_storage_windows.h"
 #include "start/license_registry.h"
 #include "start/screenshot_probe.h"
 #include "ui/fonts.h"
@@ -57,6 +58,9 @@ int main(int argc, char** argv) {
   options.process(app);
 
   if (!mw::ui::registerFonts()) std::fprintf(stderr, "marrowin: some fonts are missing\n");
+  // The token store reads the platform's secure store: without it no saved
+  // session could be restored.
+  MarrowinSecureStorageWindows::registerWith();
   // 2. The fonts' licences, read when the licence page asks.
   registerFontLicenses();
   // 3. The preferences.

@@ -209,7 +209,7 @@ struct FakeHttpServer::Impl {
     // the journal grow also sees the request in flight.
     Flight(Impl* impl, const RecordedRequest& rec) : impl(impl) {
       std::lock_guard lock(impl->mutex);
-      impl->journal.push_back(rec);
+      if (impl->journalling) impl->journal.push_back(rec);
       ++impl->inFlight;
       impl->maxInFlight = std::max(impl->maxInFlight, impl->inFlight);
       impl->cv.notify_all();
@@ -232,6 +232,8 @@ struct FakeHttpServer::Impl {
   std::vector<Route> routes;
   std::vector<Script> scripts;
   std::vector<RecordedRequest> journal;
+  bool journalling = true;
+  AnswerObserver observer;
   int inFlight = 0;
   int maxInFlight = 0;
 
@@ -301,6 +303,12 @@ struct FakeHttpServer::Impl {
     auto flight = std::make_shared<Flight>(this, rec);
     Answer a = resolve(rec);
     pause(a.delay);
+    AnswerObserver observe;
+    {
+      std::lock_guard lock(mutex);
+      observe = observer;
+    }
+    if (observe) observe(rec, a.delivery == Delivery::Close ? 0 : a.status);
 
     res.status = a.status;
     for (const auto& [k, v] : a.headers) res.set_header(k, v);
@@ -395,6 +403,16 @@ void FakeHttpServer::script(std::string method, std::string pattern, Answer answ
 void FakeHttpServer::clearScripts() {
   std::lock_guard lock(d_->mutex);
   d_->scripts.clear();
+}
+
+void FakeHttpServer::observeAnswers(AnswerObserver observer) {
+  std::lock_guard lock(d_->mutex);
+  d_->observer = std::move(observer);
+}
+
+void FakeHttpServer::setJournalling(bool on) {
+  std::lock_guard lock(d_->mutex);
+  d_->journalling = on;
 }
 
 std::vector<RecordedRequest> FakeHttpServer::journal() const {

@@ -104,6 +104,13 @@ class FakeHttpServer {
   void script(std::string method, std::string pattern, Answer answer, int times = -1);
   void clearScripts();
 
+  // Called after each answer is chosen, with the request and its status, on
+  // the thread that serves it. Set it before the first request.
+  using AnswerObserver = std::function<void(const RecordedRequest&, int status)>;
+  void observeAnswers(AnswerObserver observer);
+  // A long-running server turns the journal off so it does not grow.
+  void setJournalling(bool on);
+
   std::vector<RecordedRequest> journal() const;
   std::vector<RecordedRequest> journal(std::string_view method, std::string_view rawPath) const;
   std::optional<RecordedRequest> last() const;

@@ -316,7 +316,13 @@ bool WindowsDaemonClient::managedByInstaller() const {
       });
 }
 
+QStringList daemonPipeNames(const QProcessEnvironment& environment) {
+  const QString chosen = environment.value(QStringLiteral("MARROWIN_DAEMON_PIPE"));
+  if (!chosen.isEmpty()) return {chosen};
+  return {QString::fromStdString(mw::daemon_pipe::servicePipeName())};
+}
+
 std::unique_ptr<DaemonClient> createDaemonClient() {
   return std::make_unique<WindowsDaemonClient>(
-      QStringList{QString::fromStdString(mw::daemon_pipe::servicePipeName())});
+      daemonPipeNames(QProcessEnvironment::systemEnvironment()));
 }

@@ -89,5 +89,9 @@ class WindowsDaemonClient : public DaemonClient {
   std::optional<QFuture<std::optional<QString>>> statusRead_;
 };
 
-// The app's one instance, on the service pipe.
+// The pipe the app talks to: the service pipe, or the one named by
+// MARROWIN_DAEMON_PIPE (a development daemon's, as ./dev run sets it).
+QStringList daemonPipeNames(const QProcessEnvironment& environment);
+
+// The app's one instance, on the pipe of daemonPipeNames.
 std::unique_ptr<DaemonClient> createDaemonClient();

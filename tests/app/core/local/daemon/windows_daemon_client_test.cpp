@@ -501,3 +501,12 @@ TEST(WindowsDaemonClient, WindowsInstallerFolderComparesLowerCasedText) {
 }
 
 }  // namespace
+
+TEST(WindowsDaemonClient, PipeFromTheEnvironment) {
+  QProcessEnvironment env;
+  EXPECT_EQ(daemonPipeNames(env), QStringList{QStringLiteral("/run/marrowin/marrowind.sock")});
+  env.insert(QStringLiteral("MARROWIN_DAEMON_PIPE"), QString());
+  EXPECT_EQ(daemonPipeNames(env), QStringList{QStringLiteral("/run/marrowin/marrowind.sock")});
+  env.insert(QStringLiteral("MARROWIN_DAEMON_PIPE"), QStringLiteral("/tmp/x/marrowind-dev.sock"));
+  EXPECT_EQ(daemonPipeNames(env), QStringList{QStringLiteral("/tmp/x/marrowind-dev.sock")});
+}

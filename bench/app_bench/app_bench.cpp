@@ -1,0 +1,235 @@
+#include "app_bench.h"
+
+#include <fcntl.h>
+#include <httplib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <thread>
+
+extern char** environ;
+
+namespace mwbench {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+long long monotonicNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+std::map<std::string, std::string> profileEnvironment(const fs::path& home) {
+  return {{"HOME", home.string()},
+          {"XDG_CONFIG_HOME", (home / "config").string()},
+          {"XDG_DATA_HOME", (home / "data").string()},
+          {"APPDATA", (home / "config").string()},
+          {"LOCALAPPDATA", (home / "data").string()}};
+}
+
+// fork + exec with the environment replaced by `env` over ours; stdin from
+// `stdinFd` (or /dev/null), output to `log`.
+pid_t spawn(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+            const fs::path& log, int stdinFd = -1) {
+  std::map<std::string, std::string> all;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const auto eq = entry.find('=');
+    if (eq != std::string::npos) all[entry.substr(0, eq)] = entry.substr(eq + 1);
+  }
+  for (const auto& [k, v] : env) all[k] = v;
+  std::vector<std::string> envText;
+  for (const auto& [k, v] : all) envText.push_back(k + "=" + v);
+  std::vector<char*> envp, args;
+  for (auto& e : envText) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> argvCopy = argv;
+  for (auto& a : argvCopy) args.push_back(a.data());
+  args.push_back(nullptr);
+
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int in = stdinFd >= 0 ? stdinFd : ::open("/dev/null", O_RDONLY);
+    const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(out, 2);
+    ::execve(args[0], args.data(), envp.data());
+    std::_Exit(127);
+  }
+  return pid;
+}
+
+void stopProcess(pid_t pid) {
+  if (pid <= 0) return;
+  ::kill(pid, SIGTERM);
+  for (int i = 0; i < 50; ++i) {
+    if (::waitpid(pid, nullptr, WNOHANG) == pid) return;
+    std::this_thread::sleep_for(100ms);
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+}
+
+bool exited(pid_t pid) {
+  return ::waitpid(pid, nullptr, WNOHANG) == pid;
+}
+
+std::string randomPassword() {
+  std::random_device device;
+  static const char letters[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+  std::string out;
+  for (int i = 0; i < 20; ++i) out.push_back(letters[device() % (sizeof letters - 1)]);
+  return out;
+}
+
+}  // namespace
+
+Programs programs() {
+  return {MW_APP_EXE, MW_BARE_EXE, MW_PROBE_LIB, MW_DEMO_SERVER_EXE, MW_DEMO_PROFILE_EXE};
+}
+
+TempDir::TempDir(const std::string& name) {
+  path_ = fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+  fs::remove_all(path_);
+  fs::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+Child::Child(const Programs& p, const fs::path& home, std::vector<std::string> argv,
+             const std::string& probeItem, bool exitAfterProbe,
+             std::map<std::string, std::string> env)
+    : probeFile_(home / ("probe-" + std::to_string(monotonicNs()))) {
+  fs::create_directories(home / "config");
+  fs::create_directories(home / "data");
+  auto all = profileEnvironment(home);
+  all.insert({{"QT_QPA_PLATFORM", "offscreen"},
+              {"QT_QUICK_BACKEND", "software"},
+              {"QSG_RENDER_LOOP", "basic"},
+              {"QT_ENABLE_HIGHDPI_SCALING", "0"},
+              {"LD_PRELOAD", p.probe},
+              {"MW_PROBE_OUT", probeFile_.string()},
+              {"MW_PROBE_ITEM", probeItem},
+              {"MW_PROBE_EXIT", exitAfterProbe ? "1" : "0"},
+              // No daemon: the app reads a missing one as no status.
+              {"MARROWIN_DAEMON_PIPE", (home / "no-daemon.sock").string()}});
+  for (auto& [k, v] : env) all[k] = v;
+  startNs_ = monotonicNs();
+  pid_ = spawn(argv, all, home / "output.log");
+}
+
+Child::~Child() {
+  stopProcess(pid_);
+}
+
+std::optional<double> Child::waitForFrame(std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    std::ifstream in(probeFile_);
+    long long ns = 0;
+    if (in >> ns) return static_cast<double>(ns - startNs_);
+    if (::kill(pid_, 0) != 0) return std::nullopt;
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      std::ifstream again(probeFile_);
+      if (again >> ns) return static_cast<double>(ns - startNs_);
+      return std::nullopt;
+    }
+    std::this_thread::sleep_for(1ms);
+  }
+  return std::nullopt;
+}
+
+long Child::settledResidentKib(std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  std::vector<long> samples;
+  while (std::chrono::steady_clock::now() < end && pid_ > 0 && !exited(pid_)) {
+    samples.push_back(residentKib(pid_));
+    if (samples.size() >= 3) {
+      const auto last = samples.end() - 3;
+      const auto [lo, hi] = std::minmax_element(last, samples.end());
+      if (*hi - *lo <= *hi / 100) return *hi;
+    }
+    std::this_thread::sleep_for(500ms);
+  }
+  return samples.empty() ? 0 : samples.back();
+}
+
+long residentKib(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+double median(std::vector<double> values) {
+  if (values.empty()) return NAN;
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+DemoServer::DemoServer(const Programs& p, const fs::path& dir, int devices)
+    : programs_(p), dir_(dir), password_(randomPassword()) {
+  {
+    std::ofstream out(dir / "password");
+    out << password_ << "\n";
+  }
+  fs::permissions(dir / "password", fs::perms::owner_read | fs::perms::owner_write);
+  pid_ = spawn(
+      {p.demoServer, "--password-file", (dir / "password").string(), "--url-file",
+       (dir / "url").string(), "--devices", std::to_string(devices), "--host-name", "bench-host"},
+      {}, dir / "demo-server.log");
+  for (int i = 0; i < 1000 && url_.empty(); ++i) {
+    std::ifstream in(dir / "url");
+    std::getline(in, url_);
+    if (url_.empty()) std::this_thread::sleep_for(10ms);
+  }
+}
+
+DemoServer::~DemoServer() {
+  stopProcess(pid_);
+}
+
+bool DemoServer::seedProfile(const fs::path& home) {
+  if (url_.empty()) return false;
+  httplib::Client client(url_);
+  const nlohmann::json login = {{"login", "demo"}, {"password", password_}};
+  auto r = client.Post("/api/v1/auth/login", login.dump(), "application/json");
+  if (!r || r->status != 200) return false;
+  const std::string token =
+      nlohmann::json::parse(r->body, nullptr, false).value("token", std::string());
+  if (token.empty()) return false;
+  int fds[2];
+  if (::pipe(fds) != 0) return false;
+  fs::create_directories(home / "config");
+  fs::create_directories(home / "data");
+  const pid_t pid = spawn({programs_.demoProfile, "--server", url_}, profileEnvironment(home),
+                          home / "profile.log", fds[0]);
+  ::close(fds[0]);
+  const std::string line = token + "\n";
+  const bool written =
+      ::write(fds[1], line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  ::close(fds[1]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return written && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace mwbench

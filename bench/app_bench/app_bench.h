@@ -1,0 +1,89 @@
+#pragma once
+
+// What the app benchmarks share: starting a program the way the app starts
+// (the frame probe preloaded, offscreen, basic render loop, its own
+// profile), waiting for its probe line, reading its resident memory, and a
+// demo control server with a signed-in profile.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mwbench {
+
+struct Programs {
+  std::string app;  // empty: the app is not built
+  std::string bare;
+  std::string probe;
+  std::string demoServer;
+  std::string demoProfile;
+};
+Programs programs();
+
+// A folder under the temporary folder, removed with the object.
+class TempDir {
+ public:
+  explicit TempDir(const std::string& name);
+  ~TempDir();
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+class Child {
+ public:
+  // Starts `argv` with the probe preloaded and `env` on top of the
+  // benchmark's environment; `probeItem` as MW_PROBE_ITEM.
+  Child(const Programs& p, const std::filesystem::path& home, std::vector<std::string> argv,
+        const std::string& probeItem, bool exitAfterProbe,
+        std::map<std::string, std::string> env = {});
+  ~Child();  // kills what still runs
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // Nanoseconds from just before the start to the probe's frame; none when
+  // the process ended first or `limit` passed.
+  std::optional<double> waitForFrame(std::chrono::seconds limit);
+  // Resident memory in KiB once it stops growing (three samples 500 ms
+  // apart within 1 %), at most `limit` after the call.
+  long settledResidentKib(std::chrono::seconds limit);
+
+ private:
+  pid_t pid_ = -1;
+  long long startNs_ = 0;
+  std::filesystem::path probeFile_;
+};
+
+long residentKib(pid_t pid);
+double median(std::vector<double> values);
+
+// The demo server with `devices` devices for the demo account, and the
+// profile of `home` signed in to it as the demo user.
+class DemoServer {
+ public:
+  DemoServer(const Programs& p, const std::filesystem::path& dir, int devices);
+  ~DemoServer();
+  DemoServer(const DemoServer&) = delete;
+  DemoServer& operator=(const DemoServer&) = delete;
+
+  pid_t pid() const { return pid_; }
+  const std::string& url() const { return url_; }
+  // Signs in over HTTP and stores the token in `home` with mw_demo_profile.
+  bool seedProfile(const std::filesystem::path& home);
+
+ private:
+  const Programs& programs_;
+  std::filesystem::path dir_;
+  pid_t pid_ = -1;
+  std::string url_;
+  std::string password_;
+};
+
+}  // namespace mwbench
