@@ -35,7 +35,7 @@ class DesktopIntegrationTest : public mwtest::AppControllerTest {
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(800, 500);
   }
-  // The root view's part: the chrome attaches as the root is created.
+  // As the root view does it: the chrome attaches as the root is created.
   void loadRoot() {
     chrome = new WindowChrome(windowChannel, &view);
     chrome->startAttach();
