@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -10,6 +11,7 @@
 #include <QThread>
 #include <cstdio>
 
+#include "fixtures.h"
 #include "ui/fonts.h"
 #include "ui/motion.h"
 #include "ui/mw_theme.h"
@@ -71,6 +73,7 @@ int main(int argc, char** argv) {
 
   QQmlEngine engine;
   engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+  installFixtures(engine);
   int failures = 0;
   const QStringList pages = QDir(":/gallery/pages").entryList({"*.qml"}, QDir::Files);
   for (const QString& page : pages) {
