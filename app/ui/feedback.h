@@ -44,7 +44,7 @@ class Feedback : public QObject {
   static Feedback* instance();
   static Feedback* create(QQmlEngine*, QJSEngine*);
 
-  // The app's language: the theme's (MwTheme.localeCode).
+  // The app's language (AppLanguage.code).
   QString localeCode() const;
   void setLocaleCode(const QString& code);
 
