@@ -95,6 +95,16 @@ void Feedback::detachMessenger(QObject* host) {
   Q_EMIT changed();
 }
 
+void Feedback::reset() {
+  if (messenger_) detachMessenger(messenger_);
+  hideTimer_.stop();
+  snackShown_ = false;
+  snackText_.clear();
+  snackError_ = false;
+  answerConfirm(false);
+  Q_EMIT changed();
+}
+
 void Feedback::showSnack(const QString& text, bool error) {
   if (!hasMessenger()) return;
   ++snackSerial_;

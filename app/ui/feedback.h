@@ -61,6 +61,9 @@ class Feedback : public QObject {
   QString cancelLabel() const;
   QString retryLabel() const;
 
+  // No host, no snack, no open question (tests, between cases).
+  void reset();
+
   Q_INVOKABLE void attachMessenger(QObject* host);
   Q_INVOKABLE void detachMessenger(QObject* host);
 

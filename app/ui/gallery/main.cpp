@@ -1,5 +1,6 @@
 // Renders the kit's gallery pages offscreen to PNG files:
 //   marrowin_gallery <output folder> [page name filter]
+#include <QtQml/qqml.h>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <QThread>
 #include <cstdio>
 
+#include "gallery_fixture.h"
 #include "ui/fonts.h"
 #include "ui/motion.h"
 #include "ui/mw_theme.h"
@@ -69,6 +71,8 @@ int main(int argc, char** argv) {
   if (!mw::ui::registerFonts()) std::fprintf(stderr, "marrowin_gallery: fonts missing\n");
   Motion::instance()->setAnimationsAllowed(false);
 
+  GalleryFixture fixture;
+  qmlRegisterSingletonInstance("Marrowin.Gallery", 1, 0, "GalleryFixture", &fixture);
   QQmlEngine engine;
   engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
   int failures = 0;
