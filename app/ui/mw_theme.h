@@ -71,6 +71,12 @@ class MwTheme : public QObject {
   double displayLineHeight() const;
   int tooltipDelay() const { return 500; }
 
+  // A line height as the kit states it: `factor` times the font size, in
+  // pixels, for Text's fixed mode. (Qt's proportional mode would multiply the
+  // font's own line height, which for these fonts is 1.26 to 1.5 times the
+  // size.) Use with `lineHeightMode: Text.FixedHeight`.
+  Q_INVOKABLE double lineHeight(double size, double factor) const { return size * factor; }
+
   Q_INVOKABLE QFont display(double size, int weight = 800) const;
   Q_INVOKABLE QFont body(double size, int weight = 400) const;
   Q_INVOKABLE QFont mono(double size, int weight = 400) const;

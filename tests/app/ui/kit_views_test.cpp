@@ -324,3 +324,36 @@ TEST_F(KitViews, FormatFaceTakesJsDatesAndFollowsTheLanguage) {
 }
 
 }  // namespace
+
+namespace {
+
+// Line heights are the size times the stated factor, whatever the font's own
+// line height: a chip is 2 × padding + 1.3 × its font size tall.
+TEST_F(KitViews, LineHeightsFollowTheFontSize) {
+  QuickHarness h({600, 300});
+  QQuickItem* root = h.load(R"(
+    import QtQuick
+    import Marrowin.Ui
+    Column {
+      StatusChip { objectName: "md"; text: "Direct"; tone: "direct" }
+      StatusChip { objectName: "sm"; text: "Relay"; tone: "relay"; size: "sm" }
+      StatusChip { objectName: "xs"; text: "Offline"; tone: "offline"; size: "xs"; mono: true }
+      KvTile { objectName: "kv"; width: 200; key: "Address"; value: "100.64.0.12" }
+    })");
+  ASSERT_NE(root, nullptr);
+  for (const char* name : {"md", "sm", "xs"}) {
+    SCOPED_TRACE(name);
+    auto* chip = h.find(QString::fromLatin1(name));
+    ASSERT_NE(chip, nullptr);
+    const QVariantMap m = chip->property("m").toMap();
+    const double expected = 2 * m["padV"].toDouble() + 1.3 * m["fontSize"].toDouble();
+    EXPECT_NEAR(chip->height(), expected, 1e-9);
+  }
+  // Padding 10 top and bottom, the key at the font's own height (18), the
+  // value 14 × 1.45.
+  auto* kv = h.find("kv");
+  ASSERT_NE(kv, nullptr);
+  EXPECT_NEAR(kv->height(), 20 + 18 + 14 * 1.45, 1.0);
+}
+
+}  // namespace
