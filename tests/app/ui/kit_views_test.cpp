@@ -357,3 +357,38 @@ TEST_F(KitViews, LineHeightsFollowTheFontSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// Inside a ColumnLayout the row takes its content's height, follows a child
+// that grows, and only a maximum set by the parent caps it.
+TEST_F(KitViews, StretchRowInAColumnLayoutIsAsTallAsItsContent) {
+  QuickHarness h({900, 600});
+  QQuickItem* root = h.load(R"(
+    import QtQuick
+    import QtQuick.Layouts
+    import Marrowin.Ui
+    ColumnLayout {
+      width: 600
+      StretchRow {
+        objectName: "row"
+        widths: [100, 200]
+        Rectangle { objectName: "a"; implicitHeight: 30 }
+        Rectangle { objectName: "b"; implicitHeight: 50 }
+      }
+      Rectangle { objectName: "below"; implicitHeight: 10; Layout.fillWidth: true }
+    })");
+  ASSERT_NE(root, nullptr);
+  auto* row = h.find("row");
+  auto* b = h.find("b");
+  QTRY_COMPARE(row->height(), 50.0);
+  b->setImplicitHeight(90);
+  QTRY_COMPARE(row->height(), 90.0);
+  QTRY_COMPARE(h.find("a")->height(), 90.0);
+  QTRY_COMPARE(h.find("below")->y(), 90.0);
+  row->setProperty("maximumHeight", 40);
+  QTRY_COMPARE(row->height(), 40.0);
+  EXPECT_EQ(b->height(), 40);
+}
+
+}  // namespace
