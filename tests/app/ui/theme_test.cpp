@@ -69,6 +69,22 @@ TEST(Fonts, EmbeddedFamiliesResolveAndLicencesAreKept) {
   }
 }
 
+// Each requested display weight resolves to its own Sora face.
+TEST(Fonts, EveryDisplayWeightFindsItsOwnFace) {
+  QuickHarness::ensureApp();
+  ASSERT_TRUE(mw::ui::registerFonts());
+  const struct {
+    int weight;
+    const char* style;
+  } cases[] = {{400, "Regular"}, {600, "SemiBold"}, {700, "Bold"}, {800, "ExtraBold"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.weight);
+    const QFontInfo info(MwType(false).display(20, c.weight));
+    EXPECT_EQ(info.family(), MwType::kDisplayFamily);
+    EXPECT_EQ(info.styleName(), QLatin1String(c.style));
+  }
+}
+
 TEST(Fonts, LicencesAreOneLazySourceOfThreeNamedEntries) {
   // Sources are read when the entries are asked for, not when added.
   int reads = 0;
