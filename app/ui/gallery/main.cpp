@@ -1,9 +1,9 @@
 // Renders the kit's gallery pages offscreen to PNG files:
 //   marrowin_gallery <output folder> [page name filter]
-#include <QtQml/qqml.h>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -11,7 +11,7 @@
 #include <QThread>
 #include <cstdio>
 
-#include "gallery_fixture.h"
+#include "fixtures.h"
 #include "ui/fonts.h"
 #include "ui/motion.h"
 #include "ui/mw_theme.h"
@@ -71,10 +71,9 @@ int main(int argc, char** argv) {
   if (!mw::ui::registerFonts()) std::fprintf(stderr, "marrowin_gallery: fonts missing\n");
   Motion::instance()->setAnimationsAllowed(false);
 
-  GalleryFixture fixture;
-  qmlRegisterSingletonInstance("Marrowin.Gallery", 1, 0, "GalleryFixture", &fixture);
   QQmlEngine engine;
   engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+  installFixtures(engine);
   int failures = 0;
   const QStringList pages = QDir(":/gallery/pages").entryList({"*.qml"}, QDir::Files);
   for (const QString& page : pages) {

@@ -1,10 +1,9 @@
 import QtQuick
-import Marrowin.Gallery
 import Marrowin.Features.Example
 
-// The example area's page over the gallery's fixture store.
+// The example area's page over the gallery's sample session.
 ExamplePage {
     implicitWidth: 640
-    implicitHeight: 320
-    store: GalleryFixture.store
+    implicitHeight: 420
+    store: fixtureStore
 }

@@ -1,0 +1,123 @@
+import QtQuick
+import Marrowin.Ui
+import Marrowin.Core
+import Marrowin.Features.Common
+
+// The user's notifications, newest as the server orders them; shared by the
+// desktop panel and the phone notifications page. A tap marks the row read
+// (when unread), emits `closeRequested` (close the panel, pop the page) and
+// then goes to the notification's destination through ShellNav's hub.
+//     NotificationList { store: PruvelScope.store; onCloseRequested: RouteView.maybePop() }
+Column {
+    id: list
+    property PruvelStore store
+    readonly property alias count: rows.count
+    readonly property alias hasUnread: rows.hasUnread
+    signal closeRequested()
+
+    // For the panel's "Mark all read".
+    function markAllRead() { rows.markAllRead() }
+
+    spacing: 4
+
+    NotificationListModel {
+        id: rows
+        store: list.store
+        localeCode: MwTheme.localeCode
+        onCloseRequested: list.closeRequested()
+    }
+
+    EmptyNote {
+        objectName: "notificationsEmpty"
+        visible: rows.count === 0
+        width: list.width
+        text: CommonViews.l10n.allCaughtUp
+        icon: "bell"
+    }
+
+    Repeater {
+        model: rows
+        delegate: MwRow {
+            id: row
+            required property int index
+            required property string notificationId
+            required property string title
+            required property string body
+            required property bool showBody
+            required property string age
+            required property bool unread
+            required property string icon
+            required property string tone
+
+            objectName: "notification_" + notificationId
+            width: list.width
+            semanticsLabel: title
+            onTap: function() { rows.tap(row.index) }
+
+            Item {
+                implicitHeight: Math.max(tile.height, texts.implicitHeight)
+                height: implicitHeight
+                Rectangle {
+                    id: tile
+                    anchors.left: parent.left
+                    width: 36
+                    height: 36
+                    radius: 10
+                    color: MwTheme.toneTint(row.tone)
+                    MwIcon {
+                        anchors.centerIn: parent
+                        icon: row.icon
+                        size: 18
+                        color: MwTheme.toneText(row.tone)
+                    }
+                }
+                Column {
+                    id: texts
+                    anchors.left: tile.right
+                    anchors.leftMargin: 12
+                    anchors.right: dot.visible ? dot.left : parent.right
+                    anchors.rightMargin: dot.visible ? 12 : 0
+                    spacing: 2
+                    Text {
+                        width: parent.width
+                        text: row.title
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignLeft
+                        font: MwTheme.body(14, row.unread ? 700 : 400)
+                        color: MwTheme.pal.text
+                    }
+                    Text {
+                        width: parent.width
+                        visible: row.showBody
+                        text: row.body
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
+                        horizontalAlignment: Text.AlignLeft
+                        font: MwTheme.body(13)
+                        color: MwTheme.pal.textSoft
+                    }
+                    Text {
+                        width: parent.width
+                        text: row.age
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
+                        font: MwTheme.body(12)
+                        color: MwTheme.pal.textMuted
+                    }
+                }
+                Dot {
+                    id: dot
+                    objectName: "unreadDot"
+                    visible: row.unread
+                    diameter: 8
+                    color: MwTheme.pal.cyan
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,67 @@
+import QtQuick
+import Marrowin.Ui
+import Marrowin.Features.Common
+
+// The top of a desktop page: the title (size 28) with its subtitle, and the
+// page's actions beside it when the header gets at least 720 px, below it
+// otherwise. `inline` puts the subtitle beside the title.
+//     PageHeader { title: ...; subtitle: Text { ... }; actions: [MwButton { ... }] }
+Item {
+    id: header
+    property string title
+    property alias subtitle: subtitleSlot.data
+    property alias actions: actionFlow.data
+    property bool inline: false
+    readonly property bool hasActions: actionFlow.children.length > 0
+    readonly property bool beside: hasActions && CommonViews.headerActionsBeside(width)
+    readonly property real actionsWidth: {
+        let w = 0
+        for (let i = 0; i < actionFlow.children.length; ++i)
+            w += actionFlow.children[i].width + (i > 0 ? actionFlow.spacing : 0)
+        return w
+    }
+
+    implicitWidth: 720
+    implicitHeight: !hasActions ? titleBlock.height
+                    : beside ? Math.max(titleBlock.height, actionFlow.height)
+                    : titleBlock.height + 16 + actionFlow.height
+
+    Flow {
+        id: titleBlock
+        objectName: "headerTitleBlock"
+        width: header.beside ? Math.max(0, header.width - 16 - actionFlow.width) : header.width
+        spacing: header.inline ? 16 : 4
+        x: header.beside && header.LayoutMirroring.enabled ? header.width - width : 0
+        anchors.verticalCenter: header.beside ? header.verticalCenter : undefined
+        PageTitle {
+            id: titleText
+            size: 28
+            text: header.title
+            width: header.inline ? Math.min(implicitWidth, titleBlock.width) : titleBlock.width
+        }
+        Item {
+            id: subtitleSlot
+            width: header.inline ? Math.min(childrenRect.width, titleBlock.width) : titleBlock.width
+            height: childrenRect.height
+            y: header.inline ? (titleText.height - height) / 2 : 0
+            // Stacked, the subtitle takes the block's width so it starts at
+            // the start edge in either direction.
+            onWidthChanged: fit()
+            onChildrenChanged: fit()
+            function fit() {
+                if (header.inline) return
+                for (let i = 0; i < children.length; ++i) children[i].width = width
+            }
+        }
+    }
+
+    Flow {
+        id: actionFlow
+        objectName: "headerActions"
+        visible: header.hasActions
+        spacing: 10
+        width: header.beside ? Math.min(header.actionsWidth, header.width / 2) : header.width
+        x: header.beside && !header.LayoutMirroring.enabled ? header.width - width : 0
+        y: header.beside ? (header.height - height) / 2 : titleBlock.height + 16
+    }
+}

@@ -1,0 +1,119 @@
+import QtQuick
+import Marrowin.Ui
+import Marrowin.Core
+import Marrowin.Features.Common
+
+// The app's navigator on screen: every route of the one RouteStack, the
+// first (Home, given as `home`) at the bottom. Pages fill the host; dialogs
+// stand centred over a barrier, sheets at the bottom over a barrier; a panel
+// places itself over its own barrier. A tap on a barrier or Escape closes
+// the top dialog, sheet or panel (with no result). Place it inside the
+// window frame's content area, under FeedbackHost.
+Item {
+    id: host
+    // The controller's key (AppScope.controller.navigatorKey): the
+    // controller pops this stack on sign-out.
+    property NavigatorKey navigatorKey
+    // The first route's view: the shells or the sign-in screen.
+    property Component home
+    readonly property RouteStack stack: routes.stack
+    readonly property int depth: routes.count
+
+    RouteHostModel {
+        id: routes
+        navigatorKey: host.navigatorKey
+        holdLeavingPages: Motion.animationsAllowed
+    }
+
+    Repeater {
+        model: routes
+        delegate: RouteFrame {
+            id: frame
+            // The roles reach the frame through `model`: the frame's own
+            // properties carry some of the same names.
+            readonly property string routeName: model.name
+            readonly property url routeSource: model.source
+            readonly property color routeBarrier: model.barrier
+            readonly property bool onTop: model.top
+            readonly property bool leaving: model.leaving
+            readonly property int position: index
+            // A pushed page slides in from a quarter of its width on the
+            // reading-end side while it fades in, and leaves the same way.
+            readonly property bool slides: kind === Routes.Page && position > 0
+            property real shift: 0
+
+            objectName: "route_" + routeName
+            width: host.width
+            height: host.height
+            stack: routes.stack
+            routeId: model.routeId
+            kind: model.kind
+            arguments: model.arguments
+            focus: onTop
+            enabled: !leaving
+            opacity: 1
+            transform: Translate { x: frame.shift }
+            Component.onCompleted: if (slides && Motion.animationsAllowed) enter.start()
+            onLeavingChanged: if (leaving) leave.start()
+
+            ParallelAnimation {
+                id: enter
+                NumberAnimation {
+                    target: frame; property: "shift"; duration: 260; easing.type: Easing.OutCubic
+                    from: (MwTheme.rtl ? -1 : 1) * frame.width / 4; to: 0
+                }
+                NumberAnimation {
+                    target: frame; property: "opacity"; duration: 260; easing.type: Easing.OutCubic
+                    from: 0; to: 1
+                }
+            }
+            SequentialAnimation {
+                id: leave
+                ParallelAnimation {
+                    NumberAnimation {
+                        target: frame; property: "shift"; duration: 220; easing.type: Easing.InCubic
+                        to: (MwTheme.rtl ? -1 : 1) * frame.width / 4
+                    }
+                    NumberAnimation {
+                        target: frame; property: "opacity"; duration: 220; easing.type: Easing.InCubic
+                        to: 0
+                    }
+                }
+                ScriptAction { script: routes.release(frame.routeId) }
+            }
+            Keys.onEscapePressed: routes.dismissTop()
+
+            Rectangle {
+                objectName: "routeBarrier"
+                anchors.fill: parent
+                visible: frame.kind !== Routes.Page
+                color: frame.routeBarrier.a > 0 ? frame.routeBarrier : MwTheme.pal.barrier
+                MouseArea {
+                    anchors.fill: parent
+                    enabled: frame.onTop
+                    onClicked: frame.close()
+                }
+            }
+
+            Loader {
+                id: view
+                focus: true
+                width: frame.kind === Routes.Dialog ? undefined : parent.width
+                height: frame.kind === Routes.Page || frame.kind === Routes.Panel
+                        ? parent.height : undefined
+                anchors.centerIn: frame.kind === Routes.Dialog ? parent : undefined
+                anchors.bottom: frame.kind === Routes.Sheet ? parent.bottom : undefined
+                Component.onCompleted: {
+                    if (frame.position === 0)
+                        sourceComponent = host.home
+                    else
+                        source = frame.routeSource
+                }
+                onStatusChanged: {
+                    if (status === Loader.Error)
+                        console.warn("route host: the view of " + frame.routeName + " did not load")
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,89 @@
+#include "common_views.h"
+
+#include <QClipboard>
+#include <QDebug>
+#include <QGuiApplication>
+#include <QJSEngine>
+
+#include "device_summaries.h"
+#include "l10n/app_localizations.h"
+#include "ui/feedback.h"
+#include "ui/mw_theme.h"
+
+namespace mw::common {
+
+namespace {
+
+const AppLocalizations& currentL10n() {
+  return lookupAppLocalizations(Feedback::instance()->localeCode());
+}
+
+}  // namespace
+
+void runDetached(QCoro::Task<> task, const char* what) {
+  [](QCoro::Task<> t, const char* w) -> QCoro::Task<> {
+    try {
+      co_await std::move(t);
+    } catch (...) {
+      qInfo("%s failed", w);
+    }
+  }(std::move(task), what);
+}
+
+QCoro::Task<> copyToClipboard(QPointer<QObject> context, QString text) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard == nullptr) throw std::runtime_error("no clipboard");
+  clipboard->setText(text);
+  if (context) Feedback::instance()->showSnack(copiedSnack(currentL10n(), text));
+  co_return;
+}
+
+QCoro::Task<> pingDevice(QPointer<QObject> context, QPointer<PruvelStore> store, Device device) {
+  Feedback* feedback = Feedback::instance();
+  feedback->showSnack(currentL10n().pinging());
+  try {
+    if (!store) throw std::runtime_error("the session ended");
+    const PingResult result = co_await store->local().ping(device);
+    if (!context) co_return;
+    const Snack snack = pingSnack(currentL10n(), device.name(), result);
+    feedback->showSnack(snack.text, snack.error);
+  } catch (...) {
+    if (context) feedback->showSnack(describeError(std::current_exception()), true);
+  }
+}
+
+}  // namespace mw::common
+
+CommonViews::CommonViews(QObject* parent) : QObject(parent) {
+  connect(MwTheme::instance(), &MwTheme::changed, this, &CommonViews::changed);
+}
+
+AppLocalizations* CommonViews::l10n() const {
+  return &lookupAppLocalizations(MwTheme::instance()->localeCode());
+}
+
+bool CommonViews::headerActionsBeside(double width) const {
+  return mw::common::headerActionsBeside(width);
+}
+
+CommonViews* CommonViews::instance() {
+  static CommonViews* actions = new CommonViews();
+  return actions;
+}
+
+CommonViews* CommonViews::create(QQmlEngine*, QJSEngine*) {
+  CommonViews* a = instance();
+  QJSEngine::setObjectOwnership(a, QJSEngine::CppOwnership);
+  return a;
+}
+
+void CommonViews::copyToClipboard(QObject* context, const QString& text) {
+  mw::common::runDetached(mw::common::copyToClipboard(context, text), "copy to clipboard");
+}
+
+void CommonViews::pingDevice(QObject* context, PruvelStore* store, const QString& deviceId) {
+  if (store == nullptr) return;
+  const std::optional<Device> device = store->deviceById(deviceId);
+  if (!device) return;
+  mw::common::runDetached(mw::common::pingDevice(context, store, *device), "ping");
+}

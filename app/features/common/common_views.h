@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include "core/models/device.h"
+#include "core/state/pruvel_store.h"
+#include "l10n/app_localizations.h"
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace mw::common {
+
+// Puts `text` on the clipboard, then, while `context` still exists, shows
+// "Copied <text>".
+QCoro::Task<> copyToClipboard(QPointer<QObject> context, QString text);
+// Shows "Pinging…", pings the device on the store's local node and, while
+// `context` still exists, shows the answer (an error snack when the device
+// did not answer or the ping failed). Never throws.
+QCoro::Task<> pingDevice(QPointer<QObject> context, QPointer<PruvelStore> store, Device device);
+
+// Runs `task` without waiting for it; what it throws is logged by name only.
+void runDetached(QCoro::Task<> task, const char* what);
+
+}  // namespace mw::common
+
+// The QML face of the common views' rules and actions:
+// `CommonViews.pingDevice(this, PruvelScope.store, deviceId)`, the texts of
+// the current language (`CommonViews.l10n.markAllRead`). Nothing the actions
+// do reaches the event loop as an exception.
+class CommonViews : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+  // The message set of the theme's language.
+  Q_PROPERTY(AppLocalizations* l10n READ l10n NOTIFY changed)
+
+ public:
+  static CommonViews* instance();
+  static CommonViews* create(QQmlEngine*, QJSEngine*);
+
+  AppLocalizations* l10n() const;
+
+  // A page header puts its actions beside the title at this width.
+  Q_INVOKABLE bool headerActionsBeside(double width) const;
+
+  Q_INVOKABLE void copyToClipboard(QObject* context, const QString& text);
+  // An unknown device id does nothing.
+  Q_INVOKABLE void pingDevice(QObject* context, PruvelStore* store, const QString& deviceId);
+
+ Q_SIGNALS:
+  void changed();
+
+ private:
+  explicit CommonViews(QObject* parent = nullptr);
+};

@@ -1,0 +1,24 @@
+#include "dest.h"
+
+std::optional<Dest> destAt(int index) {
+  if (index < 0 || index >= kDestCount) return std::nullopt;
+  return static_cast<Dest>(index);
+}
+
+std::optional<MobileTab> mobileTabFor(Dest dest) {
+  switch (dest) {
+    case Dest::Devices:
+      return MobileTab::Devices;
+    case Dest::Friends:
+      return MobileTab::Friends;
+    case Dest::Gaming:
+      return MobileTab::Gaming;
+    case Dest::Settings:
+      return MobileTab::Settings;
+    case Dest::Shares:
+    case Dest::ExitNodes:
+    case Dest::Dns:
+      break;
+  }
+  return std::nullopt;
+}

@@ -1,0 +1,66 @@
+#include "device_facts.h"
+
+#include "core/models/wire_enum.h"
+#include "device_summaries.h"
+#include "l10n/app_localizations.h"
+#include "ui/format/format.h"
+#include "ui/mw_format.h"
+
+void DeviceFacts::setStore(PruvelStore* store) {
+  if (store_ == store) return;
+  disconnect(storeChanged_);
+  store_ = store;
+  if (store) storeChanged_ = connect(store, &PruvelStore::changed, this, &DeviceFacts::reload);
+  reload();
+}
+
+void DeviceFacts::setDeviceId(const QString& id) {
+  if (deviceId_ == id) return;
+  deviceId_ = id;
+  reload();
+}
+
+void DeviceFacts::setLocaleCode(const QString& code) {
+  if (localeCode_ == code) return;
+  localeCode_ = code;
+  Q_EMIT changed();
+}
+
+void DeviceFacts::reload() {
+  device_ = store_ && !deviceId_.isEmpty() ? store_->deviceById(deviceId_) : std::nullopt;
+  Q_EMIT changed();
+}
+
+QString DeviceFacts::name() const {
+  return device_ ? device_->name() : QString();
+}
+
+QString DeviceFacts::kind() const {
+  return device_ ? enumName(device_->kind()) : QString();
+}
+
+QString DeviceFacts::connectionLabel() const {
+  return device_ ? mw::fmt::connectionLabel(lookupAppLocalizations(localeCode_), *device_,
+                                            MwFormat::instance()->now())
+                 : QString();
+}
+
+QString DeviceFacts::connectionTone() const {
+  return mw::common::connectionTone(device_ ? device_->connection().type()
+                                            : ConnectionType::unknown);
+}
+
+QString DeviceFacts::sharedSummary() const {
+  return device_ ? mw::common::sharedSummary(lookupAppLocalizations(localeCode_), *device_)
+                 : QString();
+}
+
+QString DeviceFacts::rolesSummary() const {
+  return device_ ? mw::common::rolesSummary(lookupAppLocalizations(localeCode_), *device_)
+                 : QString();
+}
+
+QString DeviceFacts::roleSuffix() const {
+  return device_ ? mw::common::roleSuffix(lookupAppLocalizations(localeCode_), *device_)
+                 : QString();
+}

@@ -1,0 +1,109 @@
+#include "notification_list_model.h"
+
+#include <QDebug>
+
+#include "common_views.h"
+#include "l10n/app_localizations.h"
+#include "notification_title.h"
+#include "shell_nav.h"
+#include "ui/format/format.h"
+#include "ui/mw_format.h"
+
+namespace {
+
+bool sameRow(const AppNotification& a, const AppNotification& b) {
+  return a.id() == b.id();
+}
+
+}  // namespace
+
+NotificationListModel::NotificationListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+void NotificationListModel::setStore(PruvelStore* store) {
+  if (store_ == store) return;
+  disconnect(storeChanged_);
+  store_ = store;
+  if (store)
+    storeChanged_ = connect(store, &PruvelStore::changed, this, &NotificationListModel::reload);
+  reload();
+}
+
+void NotificationListModel::setLocaleCode(const QString& code) {
+  if (localeCode_ == code) return;
+  localeCode_ = code;
+  if (!rows_.isEmpty()) Q_EMIT dataChanged(index(0), index(count() - 1));
+  Q_EMIT changed();
+}
+
+bool NotificationListModel::hasUnread() const {
+  return store_ && store_->notifications().unread() >= 1;
+}
+
+void NotificationListModel::reload() {
+  const QList<AppNotification> now =
+      store_ ? store_->notifications().notifications() : QList<AppNotification>();
+  bool sameIds = now.size() == rows_.size();
+  for (qsizetype i = 0; sameIds && i < now.size(); ++i) sameIds = sameRow(now[i], rows_[i]);
+  if (sameIds) {
+    // Same rows: only their contents (read flags, titles) may have moved.
+    rows_ = now;
+    if (!rows_.isEmpty()) Q_EMIT dataChanged(index(0), index(count() - 1));
+  } else {
+    beginResetModel();
+    rows_ = now;
+    endResetModel();
+  }
+  Q_EMIT changed();
+}
+
+int NotificationListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : count();
+}
+
+QVariant NotificationListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rows_.size()) return {};
+  const AppNotification& n = rows_[index.row()];
+  const AppLocalizations& l10n = lookupAppLocalizations(localeCode_);
+  switch (role) {
+    case IdRole:
+      return n.id();
+    case TitleRole:
+      return mw::common::notificationTitle(l10n, n);
+    case BodyRole:
+      return n.body();
+    case ShowBodyRole:
+      return !n.body().isEmpty() && localeCode_ != QLatin1String("ar");
+    case AgeRole:
+      return mw::fmt::fmtAgo(l10n, n.createdAt(), MwFormat::instance()->now());
+    case UnreadRole:
+      return !n.read();
+    case IconRole:
+      return mw::common::notificationIcon(n.kind());
+    case ToneRole:
+      return n.kind() == NotificationKind::roomInvite ? QStringLiteral("violet")
+                                                      : QStringLiteral("cyan");
+    default:
+      return {};
+  }
+}
+
+QHash<int, QByteArray> NotificationListModel::roleNames() const {
+  return {{IdRole, "notificationId"}, {TitleRole, "title"}, {BodyRole, "body"},
+          {ShowBodyRole, "showBody"}, {AgeRole, "age"},     {UnreadRole, "unread"},
+          {IconRole, "icon"},         {ToneRole, "tone"}};
+}
+
+void NotificationListModel::tap(int row) {
+  if (row < 0 || row >= rows_.size()) return;
+  const AppNotification n = rows_[row];
+  const std::optional<Dest> target = mw::common::notificationTarget(n.kind());
+  if (!n.read() && store_) mw::common::runDetached(store_->markRead(n.id()), "mark read");
+  // Closing may take this model with it; the hub is read before.
+  QPointer<ShellHub> hub = ShellNav::hub();
+  Q_EMIT closeRequested();
+  if (target && hub) hub->go(*target);
+}
+
+void NotificationListModel::markAllRead() {
+  if (store_) mw::common::runDetached(store_->markAllRead(), "mark all read");
+}

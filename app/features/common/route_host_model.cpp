@@ -1,0 +1,147 @@
+#include "route_host_model.h"
+
+#include <QColor>
+#include <QDebug>
+
+#include "route_type.h"
+
+RouteHostModel::RouteHostModel(QObject* parent)
+    : QAbstractListModel(parent), stack_(new RouteStack(makeRoute(RouteType::Home), this)) {
+  shown_ = stack_->routes();
+  connect(stack_, &RouteStack::changed, this, &RouteHostModel::sync);
+}
+
+RouteHostModel::~RouteHostModel() {
+  if (key_) key_->detach(stack_);
+}
+
+void RouteHostModel::setNavigatorKey(NavigatorKey* key) {
+  if (key_ == key) return;
+  if (key_) key_->detach(stack_);
+  key_ = key;
+  if (key_) key_->attach(stack_);
+  Q_EMIT changed();
+}
+
+void RouteHostModel::setHoldLeavingPages(bool hold) {
+  if (holdLeaving_ == hold) return;
+  holdLeaving_ = hold;
+  if (!hold) {
+    const QSet<quint64> ids = leaving_;
+    for (quint64 id : ids) release(id);
+  }
+  Q_EMIT changed();
+}
+
+quint64 RouteHostModel::topId() const {
+  for (qsizetype i = shown_.size() - 1; i >= 0; --i) {
+    if (!leaving_.contains(shown_[i].id)) return shown_[i].id;
+  }
+  return 0;
+}
+
+void RouteHostModel::announceTop(quint64 oldTop) {
+  const quint64 newTop = topId();
+  if (oldTop == newTop) return;
+  for (int i = 0; i < shown_.size(); ++i) {
+    if (shown_[i].id == oldTop || shown_[i].id == newTop) {
+      Q_EMIT dataChanged(index(i), index(i), {TopRole});
+    }
+  }
+}
+
+void RouteHostModel::removeRow(qsizetype row) {
+  beginRemoveRows({}, static_cast<int>(row), static_cast<int>(row));
+  leaving_.remove(shown_[row].id);
+  shown_.removeAt(row);
+  endRemoveRows();
+}
+
+void RouteHostModel::sync() {
+  const QList<Route>& now = stack_->routes();
+  const quint64 oldTop = topId();
+  QSet<quint64> onStack;
+  for (const Route& r : now) onStack.insert(r.id);
+  // Routes leave anywhere but only arrive on top: leavers go (or stay for
+  // their exit), then newcomers are appended.
+  for (qsizetype i = shown_.size() - 1; i >= 0; --i) {
+    const Route& r = shown_[i];
+    if (onStack.contains(r.id) || leaving_.contains(r.id)) continue;
+    if (holdLeaving_ && r.kind == Routes::Kind::Page) {
+      leaving_.insert(r.id);
+      Q_EMIT dataChanged(index(static_cast<int>(i)), index(static_cast<int>(i)), {LeavingRole});
+    } else {
+      removeRow(i);
+    }
+  }
+  QSet<quint64> shownIds;
+  for (const Route& r : shown_) shownIds.insert(r.id);
+  QList<Route> arriving;
+  for (const Route& r : now) {
+    if (!shownIds.contains(r.id)) arriving.append(r);
+  }
+  if (!arriving.isEmpty()) {
+    beginInsertRows({}, static_cast<int>(shown_.size()),
+                    static_cast<int>(shown_.size() + arriving.size() - 1));
+    shown_.append(arriving);
+    endInsertRows();
+  }
+  announceTop(oldTop);
+  Q_EMIT changed();
+}
+
+void RouteHostModel::release(quint64 routeId) {
+  if (!leaving_.contains(routeId)) return;
+  for (qsizetype i = 0; i < shown_.size(); ++i) {
+    if (shown_[i].id == routeId) {
+      removeRow(i);
+      break;
+    }
+  }
+  Q_EMIT changed();
+}
+
+int RouteHostModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : count();
+}
+
+QVariant RouteHostModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= shown_.size()) return {};
+  const Route& r = shown_[index.row()];
+  const std::optional<RouteType> type = routeTypeNamed(r.name);
+  switch (role) {
+    case RouteIdRole:
+      return QVariant::fromValue(r.id);
+    case KindRole:
+      return static_cast<int>(r.kind);
+    case NameRole:
+      return r.name;
+    case SourceRole:
+      if (!type) {
+        qWarning("route host: no view for route %s", qPrintable(r.name));
+        return QUrl();
+      }
+      return routeSource(*type);
+    case ArgumentsRole:
+      return r.arguments;
+    case BarrierRole:
+      return type ? QColor::fromRgba(routeEntry(*type).barrier) : QColor(Qt::transparent);
+    case TopRole:
+      return r.id == topId();
+    case LeavingRole:
+      return leaving_.contains(r.id);
+    default:
+      return {};
+  }
+}
+
+QHash<int, QByteArray> RouteHostModel::roleNames() const {
+  return {{RouteIdRole, "routeId"}, {KindRole, "kind"},           {NameRole, "name"},
+          {SourceRole, "source"},   {ArgumentsRole, "arguments"}, {BarrierRole, "barrier"},
+          {TopRole, "top"},         {LeavingRole, "leaving"}};
+}
+
+bool RouteHostModel::dismissTop() {
+  if (stack_->depth() <= 1 || stack_->top().kind == Routes::Kind::Page) return false;
+  return stack_->pop();
+}

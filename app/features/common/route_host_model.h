@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QAbstractListModel>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+
+#include "core/state/navigator_key.h"
+#include "core/state/route_stack.h"
+
+// The app's route stack as the QML route host shows it: it creates the one
+// RouteStack (its first route is Home), attaches it to `navigatorKey` (the
+// controller's, so the controller pops it on sign-out) and lists its routes
+// by id, so a push adds one row and a pop removes one, and the views of the
+// routes that stay are kept.
+class RouteHostModel : public QAbstractListModel {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(NavigatorKey* navigatorKey READ navigatorKey WRITE setNavigatorKey NOTIFY changed)
+  Q_PROPERTY(RouteStack* stack READ stack CONSTANT)
+  Q_PROPERTY(int count READ count NOTIFY changed)
+  // Pages that leave the stack stay as rows, marked leaving, until the host
+  // has played their exit and calls `release` (the host binds this to
+  // whether animations are allowed).
+  Q_PROPERTY(bool holdLeavingPages READ holdLeavingPages WRITE setHoldLeavingPages NOTIFY changed)
+
+ public:
+  enum Role {
+    RouteIdRole = Qt::UserRole + 1,
+    KindRole,
+    NameRole,
+    SourceRole,
+    ArgumentsRole,
+    // The route's own barrier colour; transparent: the palette's.
+    BarrierRole,
+    TopRole,
+    // Off the stack already; shown only for its exit.
+    LeavingRole,
+  };
+  Q_ENUM(Role)
+
+  explicit RouteHostModel(QObject* parent = nullptr);
+  ~RouteHostModel() override;
+
+  NavigatorKey* navigatorKey() const { return key_.data(); }
+  void setNavigatorKey(NavigatorKey* key);
+  RouteStack* stack() const { return stack_; }
+  int count() const { return static_cast<int>(shown_.size()); }
+  bool holdLeavingPages() const { return holdLeaving_; }
+  void setHoldLeavingPages(bool hold);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QHash<int, QByteArray> roleNames() const override;
+
+  // Closes the top route unless it is the first or a page (Escape).
+  Q_INVOKABLE bool dismissTop();
+  // Drops the row of a page that has left the stack.
+  Q_INVOKABLE void release(quint64 routeId);
+
+ Q_SIGNALS:
+  void changed();
+
+ private:
+  void sync();
+  void removeRow(qsizetype row);
+  void announceTop(quint64 oldTop);
+  quint64 topId() const;
+
+  RouteStack* stack_;
+  QPointer<NavigatorKey> key_;
+  // The routes as the rows show them, in stack order.
+  QList<Route> shown_;
+  QSet<quint64> leaving_;
+  bool holdLeaving_ = false;
+};

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QVariant>
+#include <QVariantMap>
+
+#include "core/state/route_stack.h"
+
+// One route as the route host shows it: the barrier and the route's view
+// live inside it. Views reach it through the RouteView attached type.
+class RouteFrame : public QQuickItem {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(RouteStack* stack READ stack WRITE setStack NOTIFY changed)
+  Q_PROPERTY(quint64 routeId READ routeId WRITE setRouteId NOTIFY changed)
+  Q_PROPERTY(int kind READ kind WRITE setKind NOTIFY changed)
+  Q_PROPERTY(QVariantMap arguments READ arguments WRITE setArguments NOTIFY changed)
+
+ public:
+  explicit RouteFrame(QQuickItem* parent = nullptr) : QQuickItem(parent) {}
+
+  RouteStack* stack() const { return stack_.data(); }
+  void setStack(RouteStack* stack);
+  quint64 routeId() const { return routeId_; }
+  void setRouteId(quint64 id);
+  int kind() const { return kind_; }
+  void setKind(int kind);
+  const QVariantMap& arguments() const { return arguments_; }
+  void setArguments(const QVariantMap& arguments);
+
+  // Removes this route with `result`; false when it is the first route or
+  // no longer on the stack.
+  Q_INVOKABLE bool close(const QVariant& result = QVariant());
+
+  // The frame an object sits in: its nearest RouteFrame above it.
+  static RouteFrame* around(QObject* object);
+
+ Q_SIGNALS:
+  void changed();
+
+ private:
+  QPointer<RouteStack> stack_;
+  quint64 routeId_ = 0;
+  int kind_ = 0;
+  QVariantMap arguments_;
+};
+
+// What a route's view knows of its route, from anywhere inside it:
+//     RouteView.arguments.deviceId
+//     onTapped: RouteView.close(answer)    // the opener's future gets it
+//     onBack: RouteView.maybePop()         // nothing on the first route
+class RouteViewAttached : public QObject {
+  Q_OBJECT
+  QML_ANONYMOUS
+  Q_PROPERTY(quint64 routeId READ routeId NOTIFY changed)
+  Q_PROPERTY(QVariantMap arguments READ arguments NOTIFY changed)
+  Q_PROPERTY(bool inRoute READ inRoute NOTIFY changed)
+
+ public:
+  explicit RouteViewAttached(QObject* attachee);
+
+  quint64 routeId() const;
+  QVariantMap arguments() const;
+  bool inRoute() const { return frame() != nullptr; }
+
+  Q_INVOKABLE bool close(const QVariant& result = QVariant());
+  Q_INVOKABLE bool maybePop(const QVariant& result = QVariant()) { return close(result); }
+
+ Q_SIGNALS:
+  void changed();
+
+ private:
+  RouteFrame* frame() const;
+  void follow();
+
+  QPointer<QObject> attachee_;
+  mutable QPointer<RouteFrame> frame_;
+};
+
+class RouteView : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("RouteView is an attached type: RouteView.close(result).")
+  QML_ATTACHED(RouteViewAttached)
+
+ public:
+  static RouteViewAttached* qmlAttachedProperties(QObject* object) {
+    return new RouteViewAttached(object);
+  }
+};

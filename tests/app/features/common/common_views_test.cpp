@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "features/common/device_summaries.h"
+#include "features/common/notification_title.h"
+#include "l10n/app_localizations.h"
+
+namespace {
+
+using namespace mw::common;
+using nlohmann::json;
+
+const AppLocalizations& en() {
+  return lookupAppLocalizations(QStringLiteral("en"));
+}
+const AppLocalizations& ar() {
+  return lookupAppLocalizations(QStringLiteral("ar"));
+}
+
+const QString kLri = QStringLiteral("\u2066");
+const QString kPdi = QStringLiteral("\u2069");
+QString ltr(const QString& s) {
+  return kLri + s + kPdi;
+}
+
+Device device(json j) {
+  j.emplace("id", "d1");
+  j.emplace("name", "nas-01");
+  return Device::fromJson(j);
+}
+
+TEST(DeviceSummaries, SharedSummaryCountsFriendsAndPortsWhenGiven) {
+  struct Case {
+    json summary;
+    const char* english;
+  };
+  const Case cases[] = {
+      {json::object(), "—"},
+      {{{"friends", 0}, {"ports", 3}}, "—"},
+      {{{"friends", 1}}, "1 friend"},
+      {{{"friends", 2}}, "2 friends"},
+      {{{"friends", 2}, {"ports", 1}}, "2 friends · 1 port"},
+      {{{"friends", 2}, {"ports", 0}}, "2 friends · 0 ports"},
+      {{{"friends", 3}, {"ports", 5}}, "3 friends · 5 ports"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sharedSummary(en(), device({{"share_summary", c.summary}})), c.english)
+        << c.summary.dump();
+  }
+  EXPECT_EQ(sharedSummary(ar(), device({{"share_summary", {{"friends", 2}, {"ports", 1}}}})),
+            ar().sharedFriends(2) + " · " + ar().sharedPorts(1));
+}
+
+TEST(DeviceSummaries, RolesInOrderAndTheRelayRegionInTheSuffix) {
+  struct Case {
+    json j;
+    const char* roles;
+    QString suffix;
+  };
+  const Case cases[] = {
+      {json::object(), "—", ""},
+      {{{"roles", {{"game_host", true}}}}, "Game host", "game host"},
+      {{{"roles", {{"game_host", true}, {"exit_node", true}, {"subnet_router", true}}}},
+       "Exit · Subnet · Game host",
+       "exit · subnet · game host"},
+      {{{"connection", {{"type", "direct"}}}}, "—", ""},
+      {{{"roles", {{"exit_node", true}}},
+        {"connection", {{"type", "relay"}, {"relay_region", "fra"}}}},
+       "Exit",
+       "exit · relay " + ltr("FRA")},
+      {{{"connection", {{"type", "relay"}}}}, "—", "relay "},
+  };
+  for (const Case& c : cases) {
+    const Device d = device(c.j);
+    EXPECT_EQ(rolesSummary(en(), d), c.roles) << c.j.dump();
+    EXPECT_EQ(roleSuffix(en(), d), c.suffix) << c.j.dump();
+  }
+  EXPECT_EQ(rolesSummary(ar(), device({{"roles", {{"exit_node", true}}}})), "خروج");
+}
+
+TEST(DeviceSummaries, ConnectionTonesAndTheHeaderBreakpoint) {
+  EXPECT_EQ(connectionTone(ConnectionType::self), "cyan");
+  EXPECT_EQ(connectionTone(ConnectionType::direct), "direct");
+  EXPECT_EQ(connectionTone(ConnectionType::relay), "relay");
+  EXPECT_EQ(connectionTone(ConnectionType::offline), "offline");
+  EXPECT_EQ(connectionTone(ConnectionType::unknown), "neutral");
+  EXPECT_TRUE(headerActionsBeside(720));
+  EXPECT_FALSE(headerActionsBeside(719));
+  EXPECT_FALSE(headerActionsBeside(719.5));
+}
+
+TEST(DeviceSummaries, PingAndCopySnacks) {
+  const QString name = ltr("nas-01");
+  EXPECT_EQ(pingSnack(en(), "nas-01", {std::nullopt, ConnectionType::direct, std::nullopt}),
+            (Snack{name + " didn’t answer", true}));
+  EXPECT_EQ(pingSnack(ar(), "nas-01", {std::nullopt, ConnectionType::offline, std::nullopt}),
+            (Snack{"لم يستجب " + name, true}));
+
+  const Snack direct = pingSnack(en(), "nas-01", {12, ConnectionType::direct, std::nullopt});
+  EXPECT_FALSE(direct.error);
+  EXPECT_TRUE(direct.text.startsWith(name + " · ")) << direct.text.toStdString();
+  EXPECT_TRUE(direct.text.endsWith(" · direct"));
+
+  const Snack relay = pingSnack(en(), "nas-01", {40, ConnectionType::relay, QString("ams")});
+  EXPECT_TRUE(relay.text.endsWith(" · relay " + ltr("AMS"))) << relay.text.toStdString();
+  const Snack bare = pingSnack(en(), "nas-01", {40, ConnectionType::relay, std::nullopt});
+  EXPECT_TRUE(bare.text.endsWith(" · relay ")) << bare.text.toStdString();
+
+  EXPECT_EQ(copiedSnack(en(), "100.64.0.1"), "Copied " + ltr("100.64.0.1"));
+}
+
+AppNotification note(const char* kind, json data = json::object(),
+                     const char* title = "Server title") {
+  return AppNotification::fromJson(
+      {{"id", "n1"}, {"kind", kind}, {"title", title}, {"body", "b"}, {"data", std::move(data)}});
+}
+
+const json kAnn = {{"id", "u1"}, {"username", "ann"}, {"display_name", "Ann"}};
+
+TEST(NotificationTitle, EveryKindInEnglishAndArabic) {
+  struct Case {
+    const char* kind;
+    json data;
+    QString english;
+    QString arabic;
+  };
+  const Case cases[] = {
+      {"share_bundle",
+       {{"from", kAnn}, {"count", 3}},
+       en().ntfShareBundle("Ann", 3),
+       ar().ntfShareBundle("Ann", 3)},
+      {"friend_request", {{"from", kAnn}}, "Ann wants to be friends", "يريد Ann أن يصبح صديقك"},
+      {"friend_accepted",
+       {{"from", kAnn}},
+       "Ann accepted your friend request",
+       "قبِل Ann طلب صداقتك"},
+      {"room_invite",
+       {{"from", kAnn}, {"room_name", "LAN night"}},
+       "Ann invited you to LAN night",
+       "دعاك Ann إلى LAN night"},
+      {"dns_suggestion", {{"from", kAnn}}, "Ann suggested DNS settings", "اقترح Ann إعدادات DNS"},
+      {"share_revoked", {{"from", kAnn}}, "Server title", "Server title"},
+      {"share_expired", {{"from", kAnn}}, "Server title", "Server title"},
+      {"cap_reached", {{"from", kAnn}}, "Server title", "Server title"},
+      {"other", {{"from", kAnn}}, "Server title", "Server title"},
+      // Without a sender every kind keeps the server's title.
+      {"friend_request", json::object(), "Server title", "Server title"},
+      {"share_bundle", {{"from", "Ann"}}, "Server title", "Server title"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(notificationTitle(en(), note(c.kind, c.data)), c.english) << c.kind;
+    EXPECT_EQ(notificationTitle(ar(), note(c.kind, c.data)), c.arabic) << c.kind;
+  }
+}
+
+TEST(NotificationTitle, CountsRoomNamesAndSenderNamesFromOutside) {
+  // The bundle's count: missing or not a whole number reads as one thing.
+  EXPECT_EQ(notificationTitle(en(), note("share_bundle", {{"from", kAnn}})),
+            en().ntfShareBundle("Ann", 1));
+  for (const json& count : {json("5"), json(2.5), json(nullptr), json(true)}) {
+    const json data = {{"from", kAnn}, {"count", count}};
+    EXPECT_EQ(notificationTitle(en(), note("share_bundle", data)), en().ntfShareBundle("Ann", 1))
+        << count.dump();
+  }
+  EXPECT_TRUE(notificationTitle(en(), note("share_bundle", {{"from", kAnn}}))
+                  .endsWith(" shared 1 thing with you"));
+  EXPECT_EQ(notificationTitle(en(), note("share_bundle", {{"from", kAnn}, {"count", 4.0}})),
+            en().ntfShareBundle("Ann", 4));
+
+  // No room name (or not a text): the server's title.
+  EXPECT_EQ(notificationTitle(en(), note("room_invite", {{"from", kAnn}}, "Friday")),
+            "Ann invited you to Friday");
+  EXPECT_EQ(
+      notificationTitle(en(), note("room_invite", {{"from", kAnn}, {"room_name", 7}}, "Friday")),
+      "Ann invited you to Friday");
+
+  // A blank display name falls back to the user name; direction controls go.
+  const json sly = {{"id", "u2"}, {"username", "sly"}, {"display_name", "\u202Eevil\u2066"}};
+  EXPECT_EQ(notificationTitle(en(), note("friend_request", {{"from", sly}})),
+            "evil wants to be friends");
+  const json blank = {{"id", "u3"}, {"username", "bob"}, {"display_name", "  "}};
+  EXPECT_EQ(notificationTitle(en(), note("dns_suggestion", {{"from", blank}})),
+            "bob suggested DNS settings");
+}
+
+TEST(NotificationTitle, IconsAndDestinationsByKind) {
+  struct Case {
+    NotificationKind kind;
+    const char* icon;
+    std::optional<Dest> target;
+  };
+  const Case cases[] = {
+      {NotificationKind::shareBundle, "share", Dest::Shares},
+      {NotificationKind::shareRevoked, "share", Dest::Shares},
+      {NotificationKind::shareExpired, "share", Dest::Shares},
+      {NotificationKind::capReached, "globe", Dest::Shares},
+      {NotificationKind::friendRequest, "userPlus", Dest::Friends},
+      {NotificationKind::friendAccepted, "userPlus", Dest::Friends},
+      {NotificationKind::roomInvite, "gamepad", Dest::Gaming},
+      {NotificationKind::dnsSuggestion, "server", Dest::Dns},
+      {NotificationKind::other, "bell", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(notificationIcon(c.kind), c.icon);
+    EXPECT_EQ(notificationTarget(c.kind), c.target) << c.icon;
+  }
+}
+
+}  // namespace

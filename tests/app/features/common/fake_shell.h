@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+#include "features/common/shell_navigator.h"
+
+// A shell state that writes down every call it gets.
+class FakeShell : public QObject, public ShellNavigator {
+  Q_OBJECT
+  Q_INTERFACES(ShellNavigator)
+
+ public:
+  QStringList calls;
+  std::optional<QString> lastFriendId = QStringLiteral("unset");
+  RouteFuture future;
+
+  void go(Dest dest) override { calls << QStringLiteral("go %1").arg(static_cast<int>(dest)); }
+  void openRoom(const QString& id) override { calls << "openRoom " + id; }
+  void openDevice(const QString& id) override { calls << "openDevice " + id; }
+  void share(const QString& id, const std::optional<QString>& friendId) override {
+    calls << "share " + id;
+    lastFriendId = friendId;
+  }
+  RouteFuture openNotifications() override {
+    calls << QStringLiteral("openNotifications");
+    return future;
+  }
+  RouteFuture openPerApp() override {
+    calls << QStringLiteral("openPerApp");
+    return future;
+  }
+};

@@ -1,0 +1,240 @@
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "fake_shell.h"
+#include "features/common/dest.h"
+#include "features/common/route_nav.h"
+#include "features/common/route_type.h"
+#include "features/common/shell_hub.h"
+#include "features/common/shell_nav.h"
+#include "qt_test_support.h"
+#include "quick_harness.h"
+
+namespace {
+
+class Navigation : public ::testing::Test {
+ protected:
+  void SetUp() override { QuickHarness::ensureApp(); }
+};
+
+TEST_F(Navigation, DestinationOrderAndPhoneTabsAreTheContract) {
+  const Dest order[] = {Dest::Devices, Dest::Friends, Dest::Shares,  Dest::ExitNodes,
+                        Dest::Gaming,  Dest::Dns,     Dest::Settings};
+  for (int i = 0; i < kDestCount; ++i) EXPECT_EQ(destAt(i), order[i]) << i;
+  EXPECT_EQ(destAt(-1), std::nullopt);
+  EXPECT_EQ(destAt(kDestCount), std::nullopt);
+
+  EXPECT_EQ(static_cast<int>(MobileTab::Devices), 0);
+  EXPECT_EQ(static_cast<int>(MobileTab::Settings), 3);
+  EXPECT_EQ(mobileTabFor(Dest::Devices), MobileTab::Devices);
+  EXPECT_EQ(mobileTabFor(Dest::Friends), MobileTab::Friends);
+  EXPECT_EQ(mobileTabFor(Dest::Gaming), MobileTab::Gaming);
+  EXPECT_EQ(mobileTabFor(Dest::Settings), MobileTab::Settings);
+  for (Dest pushed : {Dest::Shares, Dest::ExitNodes, Dest::Dns}) {
+    EXPECT_EQ(mobileTabFor(pushed), std::nullopt);
+  }
+}
+
+TEST_F(Navigation, HubForwardsEveryOperationToTheAttachedShell) {
+  ShellHub hub;
+  FakeShell shell;
+  RouteStack stack(makeRoute(RouteType::Home));
+  shell.future = RouteFuture(&stack, 7);
+  hub.attach(&shell);
+
+  hub.go(Dest::Dns);
+  hub.go(1);
+  hub.openRoom("r1");
+  hub.openDevice("d1");
+  hub.share("d2", std::optional<QString>("f1"));
+  EXPECT_EQ(shell.lastFriendId, "f1");
+  EXPECT_EQ(hub.openNotifications(), shell.future);
+  EXPECT_EQ(hub.openPerApp(), shell.future);
+  EXPECT_EQ(shell.calls, QStringList({"go 5", "go 1", "openRoom r1", "openDevice d1", "share d2",
+                                      "openNotifications", "openPerApp"}));
+}
+
+TEST_F(Navigation, WithoutAShellEveryOperationDoesNothingAndYieldsNoFuture) {
+  ShellHub hub;
+  hub.go(Dest::Friends);
+  hub.openRoom("r");
+  hub.openDevice("d");
+  hub.share("d", std::nullopt);
+  EXPECT_FALSE(hub.openNotifications().valid());
+  EXPECT_FALSE(hub.openPerApp().valid());
+
+  // A shell that went away without detaching counts as none.
+  auto shell = std::make_unique<FakeShell>();
+  hub.attach(shell.get());
+  shell.reset();
+  EXPECT_EQ(hub.attachedShell(), nullptr);
+  EXPECT_FALSE(hub.openNotifications().valid());
+}
+
+TEST_F(Navigation, DetachClearsOnlyTheAttachedShellInEitherOrder) {
+  ShellHub hub;
+  FakeShell desktop, phone;
+
+  // The new shell attaches before the old one is disposed.
+  hub.attach(&desktop);
+  hub.attach(&phone);
+  hub.detach(&desktop);
+  EXPECT_EQ(hub.attachedShell(), &phone);
+  hub.go(Dest::Gaming);
+  EXPECT_TRUE(desktop.calls.isEmpty());
+  EXPECT_EQ(phone.calls, QStringList{"go 4"});
+
+  // The old shell is disposed first.
+  hub.detach(&phone);
+  EXPECT_EQ(hub.attachedShell(), nullptr);
+  hub.attach(&desktop);
+  hub.detach(&phone);
+  EXPECT_EQ(hub.attachedShell(), &desktop);
+}
+
+TEST_F(Navigation, AttachRefusesWhatIsNoShell) {
+  ShellHub hub;
+  FakeShell shell;
+  QObject plain;
+  hub.attach(&shell);
+  hub.attach(&plain);
+  hub.attach(&hub);
+  hub.attach(nullptr);
+  EXPECT_EQ(hub.attachedShell(), &shell);
+}
+
+TEST_F(Navigation, ShareWithoutAFriendPassesNoneFromCppAndQml) {
+  ShellHub hub;
+  FakeShell shell;
+  hub.attach(&shell);
+
+  hub.share("d", std::nullopt);
+  EXPECT_EQ(shell.lastFriendId, std::nullopt);
+
+  QQmlEngine engine;
+  struct Case {
+    const char* argument;
+    std::optional<QString> friendId;
+  };
+  const Case cases[] = {{"", std::nullopt},
+                        {", null", std::nullopt},
+                        {", undefined", std::nullopt},
+                        {", \"\"", std::nullopt},
+                        {", \"f9\"", QString("f9")}};
+  engine.globalObject().setProperty("hub", engine.newQObject(&hub));
+  QJSEngine::setObjectOwnership(&hub, QJSEngine::CppOwnership);
+  for (const Case& c : cases) {
+    shell.lastFriendId = QStringLiteral("unset");
+    const QJSValue r = engine.evaluate(QStringLiteral("hub.share(\"d\"%1)").arg(c.argument));
+    ASSERT_FALSE(r.isError()) << r.toString().toStdString();
+    EXPECT_EQ(shell.lastFriendId, c.friendId) << c.argument;
+  }
+  // A number that is no destination goes nowhere.
+  shell.calls.clear();
+  engine.evaluate("hub.go(7); hub.go(-1); hub.go(6)");
+  EXPECT_EQ(shell.calls, QStringList{"go 6"});
+}
+
+TEST_F(Navigation, ShellNavTellsOnlyOfAnotherHub) {
+  ShellHub first, second;
+  ShellNav* nav = ShellNav::instance();
+  nav->setHub(nullptr);
+  QSignalSpy spy(nav, &ShellNav::changed);
+  nav->setHub(&first);
+  nav->setHub(&first);
+  EXPECT_EQ(spy.count(), 1);
+  nav->setHub(&second);
+  EXPECT_EQ(spy.count(), 2);
+  EXPECT_EQ(ShellNav::hub(), &second);
+  nav->setHub(nullptr);
+}
+
+TEST_F(Navigation, RouteRegistryMapsEveryTypeToItsViewAndKind) {
+  const QMetaEnum e = QMetaEnum::fromType<RouteType>();
+  for (int i = 0; i < e.keyCount(); ++i) {
+    const auto type = static_cast<RouteType>(e.value(i));
+    const RouteEntry& entry = routeEntry(type);
+    EXPECT_EQ(entry.type, type) << e.key(i);
+    EXPECT_EQ(routeTypeNamed(QString::fromLatin1(e.key(i))), type);
+    const Route route = makeRoute(type, {{"x", 1}});
+    EXPECT_EQ(route.name, QString::fromLatin1(e.key(i)));
+    EXPECT_EQ(route.kind, entry.kind);
+    EXPECT_EQ(route.arguments.value("x"), 1);
+    if (type != RouteType::Home) {
+      EXPECT_TRUE(routeSource(type).toString().endsWith(".qml")) << e.key(i);
+    }
+  }
+  EXPECT_EQ(routeSource(RouteType::NotificationsPanel),
+            QUrl("qrc:/qt/qml/Marrowin/Features/Common/NotificationsPanel.qml"));
+  EXPECT_EQ(routeEntry(RouteType::NotificationsPanel).kind, Routes::Kind::Panel);
+  EXPECT_EQ(routeEntry(RouteType::MobileShareSheet).kind, Routes::Kind::Sheet);
+  EXPECT_EQ(routeTypeNamed("NoSuchRoute"), std::nullopt);
+  EXPECT_EQ(routeTypeNamed(""), std::nullopt);
+}
+
+TEST_F(Navigation, OpeningARouteCanBeAwaitedForItsResult) {
+  RouteStack stack(makeRoute(RouteType::Home));
+  QSignalSpy closed(&stack, &RouteStack::closed);
+
+  auto waiting = openAndWait(&stack, RouteType::NotificationsPanel, {{"a", 1}});
+  ASSERT_EQ(stack.depth(), 2);
+  EXPECT_EQ(stack.top().kind, Routes::Kind::Panel);
+  EXPECT_EQ(stack.top().name, "NotificationsPanel");
+  // Another route closing is not this one's answer.
+  const RouteFuture other = openRoute(&stack, RouteType::MobileShareSheet);
+  stack.remove(other.id(), "other");
+  stack.pop(QVariant("answer"));
+  EXPECT_EQ(mwtest::await(std::move(waiting)), QVariant("answer"));
+  EXPECT_EQ(closed.count(), 2);
+
+  // Popping to the first route ends every wait with no result.
+  auto a = openRoute(&stack, RouteType::SharesScreen).result();
+  auto b = openRoute(&stack, RouteType::MobileShareSheet).result();
+  stack.popToFirst();
+  EXPECT_EQ(mwtest::await(std::move(a)), QVariant());
+  EXPECT_EQ(mwtest::await(std::move(b)), QVariant());
+}
+
+TEST_F(Navigation, NoFutureWithoutAStackForHomeOrOnceTheRouteIsGone) {
+  EXPECT_FALSE(openRoute(nullptr, RouteType::SharesScreen).valid());
+  EXPECT_EQ(mwtest::await(openAndWait(nullptr, RouteType::SharesScreen)), std::nullopt);
+
+  RouteStack stack(makeRoute(RouteType::Home));
+  EXPECT_FALSE(openRoute(&stack, RouteType::Home).valid());
+  EXPECT_EQ(stack.depth(), 1);
+
+  const RouteFuture gone = openRoute(&stack, RouteType::DnsScreen);
+  stack.pop();
+  EXPECT_EQ(mwtest::await(gone.result()), std::nullopt);
+  EXPECT_EQ(mwtest::await(RouteFuture().result()), std::nullopt);
+
+  // The stack going away ends the wait too.
+  auto owned = std::make_unique<RouteStack>(makeRoute(RouteType::Home));
+  auto waiting = openRoute(owned.get(), RouteType::DnsScreen).result();
+  owned.reset();
+  EXPECT_EQ(mwtest::await(std::move(waiting)), std::nullopt);
+}
+
+TEST_F(Navigation, RouteNavOpensOnTheKeysStackAndRefusesUnknownTypes) {
+  NavigatorKey key;
+  RouteStack stack(makeRoute(RouteType::Home));
+  RouteNav* nav = RouteNav::instance();
+  nav->setNavigatorKey(&key);
+  EXPECT_FALSE(nav->open(RouteType::DnsScreen).valid());  // no stack attached yet
+
+  key.attach(&stack);
+  const RouteFuture f = nav->open(static_cast<int>(RouteType::DnsScreen), {{"desktop", false}});
+  ASSERT_TRUE(f.valid());
+  EXPECT_EQ(stack.top().arguments.value("desktop"), false);
+  EXPECT_FALSE(nav->open(999).valid());
+  EXPECT_FALSE(nav->open(-1).valid());
+  EXPECT_EQ(stack.depth(), 2);
+  EXPECT_TRUE(nav->close(f, 3));
+  EXPECT_FALSE(nav->close(f, 3));
+  nav->setNavigatorKey(nullptr);
+}
+
+}  // namespace

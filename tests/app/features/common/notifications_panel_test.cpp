@@ -1,0 +1,212 @@
+#include <QCoreApplication>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/local/mock_local_node.h"
+#include "core/state/navigator_key.h"
+#include "core/state/pruvel_store.h"
+#include "fake_shell.h"
+#include "features/common/notification_list_model.h"
+#include "features/common/route_nav.h"
+#include "features/common/shell_nav.h"
+#include "qt_test_support.h"
+#include "quick_harness.h"
+#include "state/fake_pruvel_repository.h"
+#include "state/memory_preferences_store.h"
+#include "ui/mw_theme.h"
+
+namespace {
+
+using nlohmann::json;
+
+constexpr char kPanelHost[] = R"(
+import QtQuick
+import Marrowin.Ui
+import Marrowin.Features.Common
+RouteHost {
+    width: 1280
+    height: 800
+    home: Component { Item { objectName: "homeView" } }
+}
+)";
+
+AppNotification panelNote(const char* id, const char* kind, bool read) {
+  return AppNotification::fromJson({{"id", id},
+                                    {"kind", kind},
+                                    {"title", std::string("Title ") + id},
+                                    {"body", "Body"},
+                                    {"read", read},
+                                    {"data", {{"from", {{"id", "u1"}, {"username", "ann"}}}}}});
+}
+
+class NotificationsPanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QuickHarness::ensureApp();
+    MwTheme::instance()->setLocaleCode("en");
+    setNotifications({panelNote("n1", "dns_suggestion", false),
+                      panelNote("n2", "friend_request", true), panelNote("n3", "other", false)});
+    store = std::make_unique<PruvelStore>(std::make_unique<MockLocalNode>(),
+                                          std::chrono::milliseconds(0), repo, "srv",
+                                          SettingsStore(prefs));
+    mwtest::await(store->refresh());
+    repo->calls.clear();
+    ShellNav::instance()->setHub(&hub);
+    hub.attach(&shell);
+    RouteNav::instance()->setNavigatorKey(&key);
+  }
+  void TearDown() override {
+    RouteNav::instance()->setNavigatorKey(nullptr);
+    ShellNav::instance()->setHub(nullptr);
+  }
+
+  void setNotifications(QList<AppNotification> list) {
+    qint64 unread = 0;
+    for (const auto& n : list) unread += n.read() ? 0 : 1;
+    repo->answer("notifications", NotificationsResult(std::move(list), unread));
+  }
+
+  // Opens the panel on the host's stack with the fixture store.
+  QQuickItem* openPanel(QSize size = {1280, 800}) {
+    if (!harness) {
+      harness = std::make_unique<QuickHarness>(size);
+      if (harness->load(kPanelHost) == nullptr) return nullptr;
+      harness->root()->setProperty("navigatorKey", QVariant::fromValue(&key));
+    }
+    panel = RouteNav::instance()->open(RouteType::NotificationsPanel);
+    QCoreApplication::processEvents();
+    auto* frame = harness->find("route_NotificationsPanel");
+    if (frame == nullptr) return nullptr;
+    QQuickItem* view = frame->findChild<QQuickItem*>("notificationsPanel");
+    if (view == nullptr) return nullptr;
+    view->parentItem()->setProperty("store", QVariant::fromValue(store.get()));
+    settle();
+    return view;
+  }
+
+  // Lets positioners place the rows before they are tapped.
+  void settle() {
+    for (int i = 0; i < 5; ++i) {
+      QCoreApplication::processEvents();
+      QTest::qWait(5);
+    }
+  }
+
+  bool panelOpen() const { return key.navigator() && key.navigator()->depth() == 2; }
+
+  void tapRow(const char* id) {
+    auto* row = harness->find(QStringLiteral("notification_%1").arg(id));
+    ASSERT_NE(row, nullptr) << id;
+    QTest::mouseClick(harness->window(), Qt::LeftButton, {}, harness->centreOf(row));
+    QCoreApplication::processEvents();
+  }
+
+  int serverCalls(const QString& name) const {
+    int n = 0;
+    for (const auto& c : repo->calls) n += c.name == name ? 1 : 0;
+    return n;
+  }
+
+  std::shared_ptr<FakePruvelRepository> repo = std::make_shared<FakePruvelRepository>();
+  std::shared_ptr<MemoryPreferencesStore> prefs = std::make_shared<MemoryPreferencesStore>();
+  std::unique_ptr<PruvelStore> store;
+  NavigatorKey key;
+  ShellHub hub;
+  FakeShell shell;
+  std::unique_ptr<QuickHarness> harness;
+  RouteFuture panel;
+};
+
+TEST_F(NotificationsPanelTest, TappingAnUnreadRowMarksItReadOnceClosesThenGoes) {
+  ASSERT_NE(openPanel(), nullptr);
+  QSignalSpy closed(key.navigator(), &RouteStack::closed);
+  tapRow("n1");
+  EXPECT_EQ(serverCalls("markNotificationRead"), 1);
+  EXPECT_EQ(closed.count(), 1);
+  EXPECT_FALSE(panelOpen());
+  EXPECT_EQ(shell.calls, QStringList{"go 5"});  // Dest.Dns
+  EXPECT_TRUE(store->notifications().notifications()[0].read());
+}
+
+TEST_F(NotificationsPanelTest, AReadRowDoesNotCallTheServerAndKindOtherStaysPut) {
+  ASSERT_NE(openPanel(), nullptr);
+  tapRow("n2");
+  EXPECT_EQ(serverCalls("markNotificationRead"), 0);
+  EXPECT_FALSE(panelOpen());
+  EXPECT_EQ(shell.calls, QStringList{"go 1"});  // Dest.Friends
+
+  shell.calls.clear();
+  ASSERT_NE(openPanel(), nullptr);
+  tapRow("n3");
+  EXPECT_EQ(serverCalls("markNotificationRead"), 1);
+  EXPECT_FALSE(panelOpen());
+  EXPECT_TRUE(shell.calls.isEmpty());
+}
+
+TEST_F(NotificationsPanelTest, MarkAllReadShowsOnlyWhileUnreadAndGoesAtOnce) {
+  QQuickItem* view = openPanel();
+  ASSERT_NE(view, nullptr);
+  auto* button = harness->find("markAllRead");
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->isVisible());
+  EXPECT_NE(harness->find("unreadDot"), nullptr);
+
+  setNotifications({panelNote("n1", "dns_suggestion", true),
+                    panelNote("n2", "friend_request", true), panelNote("n3", "other", true)});
+  QTest::mouseClick(harness->window(), Qt::LeftButton, {}, harness->centreOf(button));
+  // The store's copy changes before the server answers.
+  EXPECT_FALSE(button->isVisible());
+  EXPECT_EQ(serverCalls("markAllNotificationsRead"), 1);
+  EXPECT_TRUE(panelOpen());
+  mwtest::spin(std::chrono::milliseconds(20));
+  EXPECT_FALSE(button->isVisible());
+}
+
+TEST_F(NotificationsPanelTest, StandsBesideTheSidebarAndInsideAShortWindow) {
+  QQuickItem* card = openPanel({1280, 500});
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->x(), 236);
+  EXPECT_EQ(card->y(), 16);
+  EXPECT_LE(card->width(), 400);
+  EXPECT_LE(card->height(), 560);
+  EXPECT_LE(card->y() + card->height(), 500 - 16);
+
+  // A tap on the barrier closes it.
+  QTest::mouseClick(harness->window(), Qt::LeftButton, {}, QPoint(1200, 700 - 300));
+  EXPECT_FALSE(panelOpen());
+}
+
+TEST_F(NotificationsPanelTest, AnEmptyListShowsOnlyTheNote) {
+  setNotifications({});
+  mwtest::await(store->refresh());
+  ASSERT_NE(openPanel(), nullptr);
+  auto* empty = harness->find("notificationsEmpty");
+  ASSERT_NE(empty, nullptr);
+  EXPECT_TRUE(empty->isVisible());
+  EXPECT_EQ(empty->property("text").toString(), "You’re all caught up.");
+  EXPECT_EQ(harness->find("notification_n1"), nullptr);
+  EXPECT_FALSE(harness->find("markAllRead")->isVisible());
+}
+
+TEST_F(NotificationsPanelTest, ArabicHidesBodiesAndTheModelFollowsTheStoreByKey) {
+  NotificationListModel model;
+  model.setStore(store.get());
+  ASSERT_EQ(model.count(), 3);
+  EXPECT_TRUE(model.index(0).data(NotificationListModel::ShowBodyRole).toBool());
+  EXPECT_EQ(model.index(0).data(NotificationListModel::ToneRole), "cyan");
+  model.setLocaleCode("ar");
+  EXPECT_FALSE(model.index(0).data(NotificationListModel::ShowBodyRole).toBool());
+
+  QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+  auto marking = store->markRead("n1");
+  EXPECT_EQ(reset.count(), 0);  // same rows: no reset
+  EXPECT_FALSE(model.index(0).data(NotificationListModel::UnreadRole).toBool());
+  mwtest::await(std::move(marking));
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+#include <QAbstractItemModel>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "core/state/navigator_key.h"
+#include "features/common/route_host_model.h"
+#include "features/common/route_nav.h"
+#include "features/common/route_type.h"
+#include "quick_harness.h"
+#include "ui/motion.h"
+
+namespace {
+
+constexpr char kHost[] = R"(
+import QtQuick
+import Marrowin.Ui
+import Marrowin.Features.Common
+RouteHost {
+    width: 430
+    height: 300
+    home: Component {
+        Rectangle {
+            objectName: "homeView"
+            color: "white"
+            property bool closedFirst: RouteView.close("x")
+        }
+    }
+}
+)";
+
+class RouteHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(harness.load(kHost), nullptr);
+    harness.root()->setProperty("navigatorKey", QVariant::fromValue(&key));
+    stack = key.navigator();
+    ASSERT_NE(stack, nullptr);
+  }
+
+  int frames(const QString& name) const {
+    int n = 0;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+      if (item->objectName() == "route_" + name && item->isVisible()) ++n;
+      for (QQuickItem* c : item->childItems()) walk(c);
+    };
+    walk(harness.root());
+    return n;
+  }
+
+  NavigatorKey key;
+  QuickHarness harness;
+  RouteStack* stack = nullptr;
+};
+
+TEST_F(RouteHostTest, HostsHomeAndAttachesItsStackToTheKey) {
+  EXPECT_EQ(frames("Home"), 1);
+  auto* home = harness.find("homeView");
+  ASSERT_NE(home, nullptr);
+  // The first route cannot close itself.
+  EXPECT_FALSE(home->property("closedFirst").toBool());
+  EXPECT_EQ(stack->depth(), 1);
+}
+
+TEST_F(RouteHostTest, PopToFirstRemovesPagesDialogsSheetsAndPanelsAndKeepsHome) {
+  QPointer<QQuickItem> home = harness.find("homeView");
+  stack->push(static_cast<int>(Routes::Kind::Page), "SharesScreen");
+  stack->push(static_cast<int>(Routes::Kind::Dialog), "SomeDialog");
+  stack->push(static_cast<int>(Routes::Kind::Sheet), "MobileShareSheet");
+  stack->push(static_cast<int>(Routes::Kind::Panel), "SomePanel");
+  QCoreApplication::processEvents();
+  for (const char* name : {"SharesScreen", "SomeDialog", "MobileShareSheet", "SomePanel"}) {
+    EXPECT_EQ(frames(name), 1) << name;
+  }
+
+  QSignalSpy closed(stack, &RouteStack::closed);
+  stack->popToFirst();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(closed.count(), 4);
+  for (const char* name : {"SharesScreen", "SomeDialog", "MobileShareSheet", "SomePanel"}) {
+    EXPECT_EQ(frames(name), 0) << name;
+  }
+  EXPECT_EQ(frames("Home"), 1);
+  EXPECT_EQ(harness.find("homeView"), home.data());  // not rebuilt
+}
+
+TEST_F(RouteHostTest, ABarrierTapOrEscapeClosesTheTopDialogButNotAPage) {
+  stack->push(static_cast<int>(Routes::Kind::Page), "SharesScreen");
+  const quint64 dialog = stack->push(static_cast<int>(Routes::Kind::Dialog), "SomeDialog");
+  QCoreApplication::processEvents();
+  QSignalSpy closed(stack, &RouteStack::closed);
+
+  QTest::mouseClick(harness.window(), Qt::LeftButton, {}, QPoint(5, 5));
+  ASSERT_EQ(closed.count(), 1);
+  EXPECT_EQ(closed[0][0].toULongLong(), dialog);
+  EXPECT_FALSE(closed[0][1].isValid());
+
+  stack->push(static_cast<int>(Routes::Kind::Sheet), "MobileShareSheet");
+  QCoreApplication::processEvents();
+  QTest::keyClick(harness.window(), Qt::Key_Escape);
+  EXPECT_EQ(closed.count(), 2);
+  QTest::keyClick(harness.window(), Qt::Key_Escape);
+  EXPECT_EQ(closed.count(), 2);  // the page stays
+  EXPECT_EQ(stack->depth(), 2);
+}
+
+TEST_F(RouteHostTest, WithAnimationsAPoppedPageStaysForItsExitThenGoes) {
+  Motion::instance()->setAnimationsAllowed(true);
+  stack->push(static_cast<int>(Routes::Kind::Page), "SharesScreen");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frames("SharesScreen"), 1);
+  stack->pop();
+  EXPECT_EQ(stack->depth(), 1);
+  EXPECT_EQ(frames("SharesScreen"), 1);  // still sliding out
+  QTRY_COMPARE_WITH_TIMEOUT(frames("SharesScreen"), 0, 5000);
+  Motion::instance()->setAnimationsAllowed(false);
+}
+
+TEST(RouteHostModelTest, RowsFollowTheStackByIdAndTheKeyIsLeftOnDestruction) {
+  QuickHarness::ensureApp();
+  NavigatorKey key;
+  auto model = std::make_unique<RouteHostModel>();
+  model->setNavigatorKey(&key);
+  RouteStack* stack = model->stack();
+  EXPECT_EQ(key.navigator(), stack);
+
+  QSignalSpy inserted(model.get(), &QAbstractItemModel::rowsInserted);
+  QSignalSpy removed(model.get(), &QAbstractItemModel::rowsRemoved);
+  QSignalSpy reset(model.get(), &QAbstractItemModel::modelReset);
+  const quint64 a = openRoute(stack, RouteType::SharesScreen).id();
+  openRoute(stack, RouteType::NotificationsPanel);
+  openRoute(stack, RouteType::DnsScreen);
+  stack->remove(a);
+  EXPECT_EQ(inserted.count(), 3);
+  ASSERT_EQ(removed.count(), 1);
+  EXPECT_EQ(removed[0][1].toInt(), 1);
+  EXPECT_EQ(reset.count(), 0);
+
+  ASSERT_EQ(model->rowCount(), 3);
+  const QModelIndex panel = model->index(1);
+  EXPECT_EQ(panel.data(RouteHostModel::NameRole), "NotificationsPanel");
+  EXPECT_EQ(panel.data(RouteHostModel::KindRole).toInt(), static_cast<int>(Routes::Kind::Panel));
+  EXPECT_EQ(panel.data(RouteHostModel::BarrierRole).value<QColor>(), QColor::fromRgba(0x40000000));
+  EXPECT_FALSE(panel.data(RouteHostModel::TopRole).toBool());
+  EXPECT_TRUE(model->index(2).data(RouteHostModel::TopRole).toBool());
+  EXPECT_EQ(model->index(2).data(RouteHostModel::BarrierRole).value<QColor>().alpha(), 0);
+
+  model.reset();
+  EXPECT_EQ(key.navigator(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RouteHostModelTest, LeavingPagesStayForTheirExitUntilReleased) {
+  QuickHarness::ensureApp();
+  RouteHostModel model;
+  model.setHoldLeavingPages(true);
+  RouteStack* stack = model.stack();
+  const quint64 page = openRoute(stack, RouteType::DnsScreen).id();
+  const quint64 sheet = openRoute(stack, RouteType::MobileShareSheet).id();
+  stack->popToFirst();
+
+  // The sheet goes at once; the page stays, marked leaving and not on top.
+  ASSERT_EQ(model.rowCount(), 2);
+  EXPECT_EQ(model.index(1).data(RouteHostModel::RouteIdRole).toULongLong(), page);
+  EXPECT_TRUE(model.index(1).data(RouteHostModel::LeavingRole).toBool());
+  EXPECT_FALSE(model.index(1).data(RouteHostModel::TopRole).toBool());
+  EXPECT_TRUE(model.index(0).data(RouteHostModel::TopRole).toBool());
+
+  // A new route arrives above the leaving page.
+  openRoute(stack, RouteType::SharesScreen);
+  ASSERT_EQ(model.rowCount(), 3);
+  EXPECT_TRUE(model.index(2).data(RouteHostModel::TopRole).toBool());
+  model.release(sheet);  // not leaving: nothing
+  model.release(page);
+  ASSERT_EQ(model.rowCount(), 2);
+  EXPECT_EQ(model.index(1).data(RouteHostModel::NameRole), "SharesScreen");
+
+  // Without animations nothing is held back.
+  stack->pop();
+  model.setHoldLeavingPages(false);
+  EXPECT_EQ(model.rowCount(), 1);
+}
+
+}  // namespace
