@@ -80,6 +80,24 @@ function(mw_add_fuzzer name)
   add_dependencies(mw_fuzz_all ${name})
 endfunction()
 
+# The app's libraries, in the order they build on each other; app/ and
+# tests/app/ add the folders that exist, in this order.
+set(MW_APP_AREAS
+    core/models
+    core/data
+    core/auth
+    core/local
+    core/local/daemon
+    core/local/games
+    core/state
+    core/desktop
+    l10n
+    ui
+    features)
+# The screen areas under app/features (and their tests under
+# tests/app/features): common is used by every screen, shell builds the rest.
+set(MW_FEATURE_AREAS common example devices dns settings auth exit share shares friends gaming shell)
+
 # mw_add_qml_area(<area> [SOURCES ...] [QML_FILES ...] [LIBS ...] [IMPORTS ...])
 #
 # One screen area under app/features/<area>/: the static library

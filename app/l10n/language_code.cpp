@@ -39,5 +39,9 @@ QString canonicalLanguageCode(const QLocale& locale) {
 QString resolveLocaleCode(const QString& chosenCode, const QLocale& systemLocale) {
   const QString code = chosenCode.isEmpty() ? canonicalLanguageCode(systemLocale)
                                             : canonicalLanguageCode(chosenCode);
-  return code == u"ar" ? QStringLiteral("ar") : QStringLiteral("en");
+  return appLanguageCode(code);
+}
+
+QString appLanguageCode(const QString& code) {
+  return canonicalLanguageCode(code) == u"ar" ? QStringLiteral("ar") : QStringLiteral("en");
 }

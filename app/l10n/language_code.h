@@ -14,3 +14,7 @@ QString canonicalLanguageCode(const QLocale& locale);
 // locale: "ar" when the chosen, else the system, language is Arabic; "en"
 // otherwise.
 QString resolveLocaleCode(const QString& chosenCode, const QLocale& systemLocale);
+
+// The app's language for one language code: "ar" for Arabic, "en" for any
+// other (an empty or unknown code included).
+QString appLanguageCode(const QString& code);

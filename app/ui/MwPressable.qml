@@ -4,7 +4,9 @@ import Marrowin.Ui
 
 // The one interaction primitive under every clickable control. Content binds
 // to `states` (or hovered / pressed / focused); `onTapped` is the tap action,
-// and `interactive: false` is a control without one.
+// and `interactive: false` is a control without one. `toggle` and
+// `checkable` say what the control is (a switch, a check box), `toggled` and
+// `checked` its value, so an off switch still reads as a switch.
 MwPressableArea {
     id: root
 
@@ -12,8 +14,8 @@ MwPressableArea {
     property string semanticsLabel
     property string tooltip
     property bool button: false
-    property bool toggled: false
-    property bool checked: false
+    property bool toggle: false
+    property bool checkable: false
     property bool inMutuallyExclusiveGroup: false
     property bool excludeSemantics: false
 
@@ -22,13 +24,27 @@ MwPressableArea {
 
     Accessible.role: root.button ? Accessible.Button
                    : (root.inMutuallyExclusiveGroup ? Accessible.RadioButton
-                   : (root.toggled ? Accessible.CheckBox : Accessible.Pane))
+                   : (root.toggle || root.checkable ? Accessible.CheckBox : Accessible.Pane))
     Accessible.name: root.semanticsLabel
-    Accessible.checkable: root.toggled || root.checked || root.inMutuallyExclusiveGroup
-    Accessible.checked: root.toggled || root.checked || root.selected
+    Accessible.checkable: root.toggle || root.checkable || root.inMutuallyExclusiveGroup
+    Accessible.checked: (root.toggle && root.toggled) || (root.checkable && root.checked)
+                        || root.selected
+    Accessible.selected: root.selected
     Accessible.focusable: root.interactive
     Accessible.onPressAction: root.activate()
     Accessible.onToggleAction: root.activate()
+
+    // The content's own nodes (a badge's count, a label already given as the
+    // semantics label) are hidden from assistive technology.
+    function hideContentSemantics(item) {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            child.Accessible.ignored = root.excludeSemantics
+            hideContentSemantics(child)
+        }
+    }
+    onExcludeSemanticsChanged: hideContentSemantics(root)
+    Component.onCompleted: if (excludeSemantics) hideContentSemantics(root)
 
     // Held in a property: the default property is the content.
     readonly property T.ToolTip tooltipPopup: T.ToolTip {

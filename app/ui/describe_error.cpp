@@ -2,6 +2,7 @@
 
 #include "core/data/api_exception.h"
 #include "l10n/app_localizations.h"
+#include "l10n/language_code.h"
 
 #include <array>
 
@@ -42,11 +43,8 @@ const std::array kSentences{
     Sentence{"conflict", &AppLocalizations::errConflict, true},
 };
 
-// English for the English language, Arabic for anything else.
 const AppLocalizations& setFor(const QString& localeCode) {
-  return lookupAppLocalizations(localeCode.startsWith(QLatin1String("en"), Qt::CaseInsensitive)
-                                    ? QStringLiteral("en")
-                                    : QStringLiteral("ar"));
+  return lookupAppLocalizations(appLanguageCode(localeCode));
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <exception>
 
 // The one sentence a failure is shown with, in the user's language.
-// `localeCode` is the app's language ("en", "ar"); anything but English
-// takes the Arabic sentences.
+// `localeCode` is the app's language (AppLanguage.code); like everywhere in
+// the app, Arabic takes the Arabic sentences and every other language English.
 QString describeError(const std::exception_ptr& error, const QString& localeCode) noexcept;
 
 // The same decision for an error already split into its code and message

@@ -7,6 +7,7 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include "l10n/app_language.h"
 #include "l10n/app_localizations.h"
 #include "ui/describe_error.h"
 #include "ui/mw_theme.h"
@@ -61,11 +62,11 @@ Feedback* Feedback::create(QQmlEngine*, QJSEngine*) {
 }
 
 QString Feedback::localeCode() const {
-  return MwTheme::instance()->localeCode();
+  return AppLanguage::instance()->code();
 }
 
 void Feedback::setLocaleCode(const QString& code) {
-  MwTheme::instance()->setLocaleCode(code);  // its change notifies here too
+  AppLanguage::instance()->setChosenCode(code);  // its change notifies here too
 }
 
 int Feedback::snackDurationMs() const {
@@ -73,11 +74,11 @@ int Feedback::snackDurationMs() const {
 }
 
 QString Feedback::cancelLabel() const {
-  return lookupAppLocalizations(localeCode()).cancel();
+  return AppLanguage::texts().cancel();
 }
 
 QString Feedback::retryLabel() const {
-  return lookupAppLocalizations(localeCode()).retry();
+  return AppLanguage::texts().retry();
 }
 
 void Feedback::attachMessenger(QObject* host) {
@@ -91,6 +92,16 @@ void Feedback::detachMessenger(QObject* host) {
   hideTimer_.stop();
   snackShown_ = false;
   if (confirmOpen_) answerConfirm(false);
+  Q_EMIT changed();
+}
+
+void Feedback::reset() {
+  if (messenger_) detachMessenger(messenger_);
+  hideTimer_.stop();
+  snackShown_ = false;
+  snackText_.clear();
+  snackError_ = false;
+  answerConfirm(false);
   Q_EMIT changed();
 }
 

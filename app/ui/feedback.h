@@ -44,7 +44,7 @@ class Feedback : public QObject {
   static Feedback* instance();
   static Feedback* create(QQmlEngine*, QJSEngine*);
 
-  // The app's language: the theme's (MwTheme.localeCode).
+  // The app's language (AppLanguage.code).
   QString localeCode() const;
   void setLocaleCode(const QString& code);
 
@@ -60,6 +60,9 @@ class Feedback : public QObject {
   const QString& confirmLabel() const { return confirmLabel_; }
   QString cancelLabel() const;
   QString retryLabel() const;
+
+  // No host, no snack, no open question (tests, between cases).
+  void reset();
 
   Q_INVOKABLE void attachMessenger(QObject* host);
   Q_INVOKABLE void detachMessenger(QObject* host);

@@ -20,6 +20,8 @@ class FocusHighlight : public QObject {
     return highlight;
   }
   bool keyboard() const { return keyboard_; }
+  // Back to pointer use (tests, between cases).
+  void reset() { set(false); }
 
  Q_SIGNALS:
   void changed();

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QHash>
 
 namespace mw::ui {
 
@@ -10,12 +11,55 @@ namespace {
 
 const QString kFontDir = QStringLiteral(":/marrowin/fonts");
 
+// The Sora files as Debian ships them give weight classes of 96 to 190
+// (Regular to ExtraBold), so every requested weight matched one face. The
+// class in the OS/2 table is set from the file's style name instead.
+const QHash<QString, quint16> kSoraWeights{{QStringLiteral("Sora-Regular.otf"), 400},
+                                           {QStringLiteral("Sora-SemiBold.otf"), 600},
+                                           {QStringLiteral("Sora-Bold.otf"), 700},
+                                           {QStringLiteral("Sora-ExtraBold.otf"), 800}};
+
+quint16 readU16(const QByteArray& data, qsizetype at) {
+  return static_cast<quint16>((static_cast<quint8>(data[at]) << 8) |
+                              static_cast<quint8>(data[at + 1]));
+}
+
+quint32 readU32(const QByteArray& data, qsizetype at) {
+  return (quint32{readU16(data, at)} << 16) | readU16(data, at + 2);
+}
+
+// False when the file has no OS/2 table where the font directory says.
+bool setWeightClass(QByteArray& data, quint16 weight) {
+  if (data.size() < 12) return false;
+  const quint16 tables = readU16(data, 4);
+  for (quint16 i = 0; i < tables; ++i) {
+    const qsizetype record = 12 + 16 * qsizetype{i};
+    if (record + 16 > data.size()) return false;
+    if (data.mid(record, 4) != "OS/2") continue;
+    const qsizetype table = readU32(data, record + 8);
+    if (table + 6 > data.size()) return false;
+    data[table + 4] = static_cast<char>(weight >> 8);
+    data[table + 5] = static_cast<char>(weight & 0xFF);
+    return true;
+  }
+  return false;
+}
+
 bool registerAll() {
   bool ok = true;
   const QStringList files = QDir(kFontDir).entryList({"*.ttf", "*.otf"}, QDir::Files);
   if (files.isEmpty()) return false;
   for (const QString& file : files) {
-    if (QFontDatabase::addApplicationFont(kFontDir + '/' + file) < 0) ok = false;
+    const QString path = kFontDir + '/' + file;
+    const auto weight = kSoraWeights.constFind(file);
+    if (weight == kSoraWeights.constEnd()) {
+      if (QFontDatabase::addApplicationFont(path) < 0) ok = false;
+      continue;
+    }
+    QFile f(path);
+    QByteArray data = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    if (!setWeightClass(data, *weight) || QFontDatabase::addApplicationFontFromData(data) < 0)
+      ok = false;
   }
   return ok;
 }

@@ -7,15 +7,14 @@
 #include "core/models/device.h"
 #include "core/models/lan_device.h"
 #include "l10n/app_localizations.h"
+#include "l10n/language_code.h"
 #include "ui/format/format.h"
 #include "ui/format/ltr.h"
 
 namespace {
 
 const AppLocalizations& l10n(const QString& locale) {
-  return lookupAppLocalizations(locale.startsWith(QLatin1String("ar"), Qt::CaseInsensitive)
-                                    ? QStringLiteral("ar")
-                                    : QStringLiteral("en"));
+  return lookupAppLocalizations(appLanguageCode(locale));
 }
 
 // A JS number as a whole count; NaN and infinities, which no record holds,

@@ -104,6 +104,18 @@ void MwPressableArea::setSelected(bool selected) {
   Q_EMIT statesChanged();
 }
 
+void MwPressableArea::setChecked(bool checked) {
+  if (checked_ == checked) return;
+  checked_ = checked;
+  Q_EMIT statesChanged();
+}
+
+void MwPressableArea::setToggled(bool toggled) {
+  if (toggled_ == toggled) return;
+  toggled_ = toggled;
+  Q_EMIT statesChanged();
+}
+
 bool MwPressableArea::focused() const {
   return isEnabled() && hasActiveFocus() && QCoreApplication::instance() != nullptr &&
          FocusHighlight::instance()->keyboard();
@@ -115,7 +127,7 @@ int MwPressableArea::states() const {
   if (pressed_) s |= MwStates::pressed;
   if (focused()) s |= MwStates::focused;
   if (!isEnabled()) s |= MwStates::disabled;
-  if (selected_) s |= MwStates::selected;
+  if (selected_ || checked_ || toggled_) s |= MwStates::selected;
   return s;
 }
 

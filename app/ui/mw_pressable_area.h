@@ -26,6 +26,10 @@ class MwPressableArea : public QQuickItem {
   Q_PROPERTY(bool fillWidth READ fillWidth WRITE setFillWidth NOTIFY layoutChanged)
   Q_PROPERTY(bool rtl READ rtl WRITE setRtl NOTIFY layoutChanged)
   Q_PROPERTY(bool selected READ selected WRITE setSelected NOTIFY statesChanged)
+  // The values of a checkable or toggle control; either, like `selected`,
+  // gives the selected interaction state.
+  Q_PROPERTY(bool checked READ checked WRITE setChecked NOTIFY statesChanged)
+  Q_PROPERTY(bool toggled READ toggled WRITE setToggled NOTIFY statesChanged)
   Q_PROPERTY(bool hovered READ hovered NOTIFY statesChanged)
   Q_PROPERTY(bool pressed READ pressed NOTIFY statesChanged)
   Q_PROPERTY(bool focused READ focused NOTIFY statesChanged)
@@ -49,6 +53,10 @@ class MwPressableArea : public QQuickItem {
   void setRtl(bool rtl);
   bool selected() const { return selected_; }
   void setSelected(bool selected);
+  bool checked() const { return checked_; }
+  void setChecked(bool checked);
+  bool toggled() const { return toggled_; }
+  void setToggled(bool toggled);
 
   bool hovered() const { return hovered_; }
   bool pressed() const { return pressed_; }
@@ -94,6 +102,8 @@ class MwPressableArea : public QQuickItem {
   bool fillWidth_ = false;
   bool rtl_ = false;
   bool selected_ = false;
+  bool checked_ = false;
+  bool toggled_ = false;
   bool hovered_ = false;
   bool pressed_ = false;
 };

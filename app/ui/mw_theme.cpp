@@ -9,12 +9,17 @@
 #include <QSettings>
 #include <algorithm>
 
+#include "l10n/app_language.h"
 #include "ui/mw_tone.h"
 #include "ui/mw_type.h"
 
 MwTheme* MwTheme::instance() {
   static MwTheme* theme = new MwTheme;  // lives as long as the process
   return theme;
+}
+
+MwTheme::MwTheme(QObject* parent) : QObject(parent) {
+  connect(AppLanguage::instance(), &AppLanguage::changed, this, &MwTheme::changed);
 }
 
 MwTheme* MwTheme::create(QQmlEngine*, QJSEngine*) {
@@ -32,28 +37,20 @@ void MwTheme::setDark(bool dark) {
   Q_EMIT changed();
 }
 
+bool MwTheme::rtl() const {
+  return AppLanguage::instance()->rtl();
+}
+
 void MwTheme::setRtl(bool rtl) {
-  if (rtl_ == rtl) return;
-  rtl_ = rtl;
-  locale_.clear();
-  Q_EMIT changed();
+  setLocaleCode(rtl ? QStringLiteral("ar") : QStringLiteral("en"));
 }
 
 QString MwTheme::localeCode() const {
-  if (!locale_.isEmpty()) return locale_;
-  return rtl_ ? QStringLiteral("ar") : QStringLiteral("en");
+  return AppLanguage::instance()->code();
 }
 
 void MwTheme::setLocaleCode(const QString& code) {
-  const QString normal = code.isEmpty() ? QString()
-                         : code.startsWith(QLatin1String("ar"), Qt::CaseInsensitive)
-                             ? QStringLiteral("ar")
-                             : QStringLiteral("en");
-  const bool rtl = normal.isEmpty() ? rtl_ : normal == QLatin1String("ar");
-  if (locale_ == normal && rtl_ == rtl) return;
-  locale_ = normal;
-  rtl_ = rtl;
-  Q_EMIT changed();
+  AppLanguage::instance()->setChosenCode(code);
 }
 
 void MwTheme::setThemeMode(const QString& mode) {
@@ -124,13 +121,13 @@ double MwTheme::displayLineHeight() const {
 }
 
 QFont MwTheme::display(double size, int weight) const {
-  return MwType(rtl_).display(size, weight);
+  return MwType(rtl()).display(size, weight);
 }
 QFont MwTheme::body(double size, int weight) const {
-  return MwType(rtl_).body(size, weight);
+  return MwType(rtl()).body(size, weight);
 }
 QFont MwTheme::mono(double size, int weight) const {
-  return MwType(rtl_).mono(size, weight);
+  return MwType(rtl()).mono(size, weight);
 }
 
 QColor MwTheme::toneFill(const QString& tone) const {

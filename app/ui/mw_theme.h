@@ -14,7 +14,7 @@ class QQmlEngine;
 class QJSEngine;
 
 // The ambient theme every view reads: the palette of the user's choice, the
-// text direction and the text-style factories. One instance per process. The
+// text direction (the language's) and the text-style factories. One instance per process. The
 // app sets the user's choices (`localeCode`, `themeMode`, or both at once
 // through `follow`); the gallery and tests may set `dark` and `rtl` directly.
 class MwTheme : public QObject {
@@ -35,10 +35,12 @@ class MwTheme : public QObject {
 
   bool dark() const { return dark_; }
   void setDark(bool dark);
-  bool rtl() const { return rtl_; }
+  // The direction and the language are AppLanguage's: setting either here
+  // chooses the language there (right to left is Arabic), and an empty code
+  // follows the system's language again.
+  bool rtl() const;
   void setRtl(bool rtl);
-  // "ar" or "en". Setting a language sets the direction with it; while none
-  // is set the direction decides.
+  // "ar" or "en".
   QString localeCode() const;
   void setLocaleCode(const QString& code);
   // "light", "dark" or "system" (the platform's choice); empty while `dark`
@@ -69,6 +71,12 @@ class MwTheme : public QObject {
   double displayLineHeight() const;
   int tooltipDelay() const { return 500; }
 
+  // A line height as the kit states it: `factor` times the font size, in
+  // pixels, for Text's fixed mode. (Qt's proportional mode would multiply the
+  // font's own line height, which for these fonts is 1.26 to 1.5 times the
+  // size.) Use with `lineHeightMode: Text.FixedHeight`.
+  Q_INVOKABLE double lineHeight(double size, double factor) const { return size * factor; }
+
   Q_INVOKABLE QFont display(double size, int weight = 800) const;
   Q_INVOKABLE QFont body(double size, int weight = 400) const;
   Q_INVOKABLE QFont mono(double size, int weight = 400) const;
@@ -87,12 +95,10 @@ class MwTheme : public QObject {
   void changed();
 
  private:
-  explicit MwTheme(QObject* parent = nullptr) : QObject(parent) {}
+  explicit MwTheme(QObject* parent = nullptr);
   bool eventFilter(QObject* watched, QEvent* e) override;
   void applyThemeMode();
 
   bool dark_ = true;
-  bool rtl_ = false;
-  QString locale_;
   QString themeMode_;
 };

@@ -79,7 +79,7 @@ AppController::AppController(SettingsStore settings, Seams seams, QObject* paren
 
 AppController::~AppController() {
   // Sign-outs still lingering find the controller gone and stop.
-  alive_.reset();
+  liveness_.end();
   for (PruvelStore* s : {store_.data(), retiringStore_.data()}) {
     if (s) s->dispose();
   }
@@ -114,10 +114,10 @@ void AppController::release(PruvelStore* store) {
 }
 
 QCoro::Task<> AppController::restore() {
-  Alive alive = alive_;
+  Liveness::Token alive = liveness_.token();
   auto tokens = seams_.tokens;
   const std::optional<QString> token = co_await tokens->read();
-  if (alive.expired()) co_return;
+  if (!alive) co_return;
   bool badUrl = false;
   if (token && !token->isEmpty()) {
     try {
@@ -132,7 +132,7 @@ QCoro::Task<> AppController::restore() {
   }
   if (badUrl) {
     co_await tokens->write(std::nullopt);
-    if (alive.expired()) co_return;
+    if (!alive) co_return;
   }
   status_ = AuthStatus::signedOut;
   notify();
@@ -165,10 +165,10 @@ void AppController::openSession(std::shared_ptr<SessionRepository> repository) {
 
 QCoro::Task<> AppController::persistAndOpen(std::shared_ptr<SessionRepository> repository,
                                             QString token) {
-  Alive alive = alive_;
+  Liveness::Token alive = liveness_.token();
   auto tokens = seams_.tokens;
   co_await tokens->write(token);
-  if (alive.expired()) co_return;
+  if (!alive) co_return;
   // The normalised address, not the one typed.
   settings_.setServerUrl(repository->serverLabel());
   openSession(std::move(repository));
@@ -180,48 +180,48 @@ QCoro::Task<ServerInfo> AppController::checkServer(QString url) {
 }
 
 QCoro::Task<> AppController::signIn(QString login, QString password, QString server) {
-  Alive alive = alive_;
+  Liveness::Token alive = liveness_.token();
   auto repository = repositoryFor(server, std::nullopt);
   const AuthResult result = co_await repository->login(login.trimmed(), password);
-  if (alive.expired()) co_return;
+  if (!alive) co_return;
   co_await persistAndOpen(std::move(repository), result.token());
 }
 
 QCoro::Task<> AppController::registerAccount(QString displayName, QString email, QString inviteCode,
                                              QString password, QString server, QString username) {
-  Alive alive = alive_;
+  Liveness::Token alive = liveness_.token();
   auto repository = repositoryFor(server, std::nullopt);
   const AuthResult result = co_await repository->registerAccount(
       username.trimmed(), email.trimmed(), password, displayName.trimmed(), inviteCode.trimmed());
-  if (alive.expired()) co_return;
+  if (!alive) co_return;
   co_await persistAndOpen(std::move(repository), result.token());
 }
 
 QCoro::Task<> AppController::signInWithGoogle(std::optional<QString> inviteCode, QString server) {
-  Alive alive = alive_;
+  Liveness::Token alive = liveness_.token();
   auto repository = repositoryFor(server, std::nullopt);
   const ServerInfo info = co_await repository->info();
-  if (alive.expired()) co_return;
+  if (!alive) co_return;
   if (!info.authProviders().contains(QStringLiteral("google")))
     throw ApiException(QStringLiteral("google_disabled"), QString());
   auto browser = seams_.googleBrowser;
   const GoogleCode code = co_await browser->signIn(repository->baseUrl());
-  if (alive.expired()) co_return;
+  if (!alive) co_return;
   if (inviteCode) inviteCode = inviteCode->trimmed();
   const AuthResult result = co_await repository->googleSignIn(code, inviteCode);
-  if (alive.expired()) co_return;
+  if (!alive) co_return;
   co_await persistAndOpen(std::move(repository), result.token());
 }
 
 QCoro::Task<> AppController::connectGoogle() {
   if (!store_) co_return;
-  Alive alive = alive_;
+  Liveness::Token alive = liveness_.token();
   QPointer<PruvelStore> store = store_;
   auto repository = repository_;
   auto browser = seams_.googleBrowser;
   const GoogleCode code = co_await browser->signIn(repository->baseUrl());
   const User user = co_await repository->connectGoogle(code);
-  if (alive.expired() || !store || store->disposed()) co_return;
+  if (!alive || !store || store->disposed()) co_return;
   co_await store->setMe(user);
 }
 
@@ -236,7 +236,7 @@ QCoro::Task<> AppController::signOut() {
   // One sign-out per session: a second one meanwhile has nothing to do,
   // unless a new session was opened while the first one lingers.
   if (signOutsRunning_ > 0 && !store_) co_return;
-  Alive alive = alive_;
+  Liveness::Token alive = liveness_.token();
   ++signOutsRunning_;
   QPointer<PruvelStore> retiring = store_;
   auto repository = std::exchange(repository_, nullptr);
@@ -262,7 +262,7 @@ QCoro::Task<> AppController::signOut() {
   } catch (...) {
     error = std::current_exception();
   }
-  if (alive.expired()) co_return;
+  if (!alive) co_return;
   if (retiring) {
     if (retiringStore_ == retiring) retiringStore_ = nullptr;
     release(retiring);
@@ -344,22 +344,22 @@ void AppController::cancelGoogleSignIn() {
 QCoro::Task<DaemonStatus> AppController::connectThisPc() {
   if (!store_ || !repository_)
     throw ApiException(QStringLiteral("forbidden"), QStringLiteral("Sign in to a server first"));
-  Alive alive = alive_;
+  Liveness::Token alive = liveness_.token();
   QPointer<PruvelStore> store = store_;
   auto repository = repository_;
   auto daemon = seams_.daemon;
   const AuthKey key = co_await repository->createAuthKey(kThisPcKeySeconds);
   const DaemonStatus status =
       co_await daemon->up(repository->serverLabel(), key.key(), QStringLiteral("desktop"));
-  if (!alive.expired() && store && !store->disposed()) detach(store->refresh(), "refresh");
+  if (alive && store && !store->disposed()) detach(store->refresh(), "refresh");
   co_return status;
 }
 
 QCoro::Task<> AppController::removeThisPc() {
-  Alive alive = alive_;
+  Liveness::Token alive = liveness_.token();
   auto daemon = seams_.daemon;
   const std::optional<DaemonStatus> status = co_await daemon->status();
-  if (alive.expired()) co_return;
+  if (!alive) co_return;
   // Refused here rather than by the daemon afterwards: the server's device
   // must not be deleted while the daemon stays registered.
   if (status && !status->canControl()) {
@@ -374,9 +374,9 @@ QCoro::Task<> AppController::removeThisPc() {
     } catch (const ApiException& e) {
       if (e.status() != 404) throw;
     }
-    if (alive.expired()) co_return;
+    if (!alive) co_return;
   }
   co_await daemon->logout();
-  if (alive.expired()) co_return;
+  if (!alive) co_return;
   if (store_) detach(store_->refresh(), "refresh");
 }

@@ -19,6 +19,7 @@
 #include "core/local/local_node.h"
 #include "core/models/server_info.h"
 #include "core/state/auth_status.h"
+#include "core/state/liveness.h"
 #include "core/state/navigator_key.h"
 #include "core/state/pruvel_store.h"
 #include "core/state/settings_store.h"
@@ -169,9 +170,6 @@ class AppController : public QObject {
   void changed();
 
  private:
-  // Tells a resumed coroutine whether the controller still exists.
-  using Alive = std::weak_ptr<bool>;
-
   void notify();
   std::shared_ptr<SessionRepository> repositoryFor(const QString& server,
                                                    std::optional<QString> token) const;
@@ -194,5 +192,5 @@ class AppController : public QObject {
   QPointer<PruvelStore> store_;
   QPointer<PruvelStore> retiringStore_;
   std::shared_ptr<SessionRepository> repository_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  Liveness liveness_;
 };

@@ -7,6 +7,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "core/state/app_controller.h"
+#include "core/state/keyed_list_model.h"
 #include "core/state/navigator_key.h"
 #include "core/state/pruvel_store.h"
 #include "core/state/route_stack.h"
@@ -23,6 +24,14 @@ struct PruvelStoreForeign {
   QML_FOREIGN(PruvelStore)
   QML_NAMED_ELEMENT(PruvelStore)
   QML_UNCREATABLE("Stores belong to the controller's sessions: read PruvelScope.store.")
+};
+
+struct KeyedListModelForeign {
+  Q_GADGET
+  QML_FOREIGN(KeyedListModel)
+  QML_NAMED_ELEMENT(KeyedListModel)
+  QML_UNCREATABLE(
+      "The store owns its list models: read PruvelScope.store.devicesModel and the rest.")
 };
 
 struct NavigatorKeyForeign {

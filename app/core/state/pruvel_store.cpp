@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include "core/models/me_result.h"
@@ -58,13 +59,15 @@ PruvelStore::PruvelStore(std::unique_ptr<LocalNode> local, std::chrono::millisec
 }
 
 PruvelStore::~PruvelStore() {
-  alive_.reset();
+  liveness_.end();
   // Callers waiting on a follow-up that will never start are released.
   if (auto queued = std::exchange(queued_, nullptr)) queued->finish();
 }
 
 void PruvelStore::notify() {
-  if (!disposed_) Q_EMIT changed();
+  if (disposed_) return;
+  models_.sync(*this);
+  Q_EMIT changed();
 }
 
 std::optional<Device> PruvelStore::deviceById(const std::optional<QString>& id) const {
@@ -150,10 +153,10 @@ void PruvelStore::dropDetail(const QString& id) {
 }
 
 QCoro::Task<DeviceDetail> PruvelStore::loadDetail(QString id) {
-  Alive alive = alive_;
+  Liveness::Token alive = liveness_.token();
   auto viewFrom = thisDeviceId_;
   DeviceDetail result = co_await repository_->device(id, viewFrom);
-  if (!alive.expired() && !disposed_) {
+  if (alive && !disposed_) {
     storeDetail(id, result);
     notify();
   }
@@ -161,9 +164,9 @@ QCoro::Task<DeviceDetail> PruvelStore::loadDetail(QString id) {
 }
 
 QCoro::Task<QList<GameProfile>> PruvelStore::commonGames(QString userId) {
-  Alive alive = alive_;
+  Liveness::Token alive = liveness_.token();
   QList<GameProfile> result = co_await repository_->commonGames(userId);
-  if (!alive.expired() && !disposed_) {
+  if (alive && !disposed_) {
     commonGames_.insert(userId, result);
     notify();
   }
@@ -189,9 +192,9 @@ void PruvelStore::setDesktopLayout(bool desktop) {
 
 QCoro::Task<> PruvelStore::start() {
   started_ = true;
-  Alive alive = alive_;
+  Liveness::Token alive = liveness_.token();
   co_await refresh();
-  if (alive.expired() || disposed_ || timer_ || pollInterval_.count() <= 0) co_return;
+  if (!alive || disposed_ || timer_ || pollInterval_.count() <= 0) co_return;
   timer_ = new QTimer(this);
   timer_->setInterval(pollInterval_);
   connect(timer_, &QTimer::timeout, this, [this] { refresh(); });
@@ -217,9 +220,9 @@ void PruvelStore::startRun(std::shared_ptr<Run> run) {
 }
 
 QCoro::Task<> PruvelStore::runRefresh(std::shared_ptr<Run> run) {
-  Alive alive = alive_;
+  Liveness::Token alive = liveness_.token();
   co_await refreshOnce();
-  if (!alive.expired()) {
+  if (alive) {
     running_.reset();
     if (auto next = std::exchange(queued_, nullptr)) {
       if (disposed_)
@@ -237,11 +240,11 @@ void PruvelStore::fail(const ApiException& error) {
 
 template <typename T, typename Apply>
 QCoro::Task<bool> PruvelStore::load(QCoro::Task<T> request, Apply apply) {
-  Alive alive = alive_;
+  Liveness::Token alive = liveness_.token();
   std::optional<ApiException> error;
   try {
     T value = co_await request;
-    if (alive.expired()) co_return false;
+    if (!alive) co_return false;
     if (!disposed_) apply(std::move(value));
   } catch (const ApiException& e) {
     error = e;
@@ -249,16 +252,16 @@ QCoro::Task<bool> PruvelStore::load(QCoro::Task<T> request, Apply apply) {
     error = asApiException(e);
   }
   if (!error) co_return true;
-  if (!alive.expired()) fail(*error);
+  if (alive) fail(*error);
   co_return false;
 }
 
 QCoro::Task<> PruvelStore::loadCachedDetail(QString id, std::optional<QString> viewFrom) {
-  Alive alive = alive_;
+  Liveness::Token alive = liveness_.token();
   std::optional<ApiException> error;
   try {
     DeviceDetail value = co_await repository_->device(id, viewFrom);
-    if (alive.expired()) co_return;
+    if (!alive) co_return;
     // A detail removed through the store meanwhile stays removed.
     if (!disposed_ && details_.contains(id)) storeDetail(id, std::move(value));
   } catch (const ApiException& e) {
@@ -266,21 +269,21 @@ QCoro::Task<> PruvelStore::loadCachedDetail(QString id, std::optional<QString> v
   } catch (const std::exception& e) {
     error = asApiException(e);
   }
-  if (!error || alive.expired()) co_return;
+  if (!error || !alive) co_return;
   // The device is gone: keeping it would fail every later refresh as well.
   if (error->code() == QLatin1String("not_found")) dropDetail(id);
   fail(*error);
 }
 
 QCoro::Task<> PruvelStore::refreshOnce() {
-  Alive alive = alive_;
+  Liveness::Token alive = liveness_.token();
   refreshing_ = true;
   lastError_.reset();
   notify();
 
   if (!resolved_) {
     co_await resolveThisDevice();
-    if (alive.expired()) co_return;
+    if (!alive) co_return;
   }
 
   const std::optional<QString> viewFrom = thisDeviceId_;
@@ -316,7 +319,7 @@ QCoro::Task<> PruvelStore::refreshOnce() {
 
   for (auto& task : loads) co_await task;
   for (auto& task : detailLoads) co_await task;
-  if (alive.expired()) co_return;
+  if (!alive) co_return;
 
   attachLocal();
   loaded_ = true;
@@ -325,12 +328,12 @@ QCoro::Task<> PruvelStore::refreshOnce() {
 }
 
 QCoro::Task<> PruvelStore::resolveThisDevice() {
-  Alive alive = alive_;
+  Liveness::Token alive = liveness_.token();
   bool listLoaded = true;
   if (!chosenThisDeviceId_ && devices_.isEmpty()) {
     listLoaded = co_await load(repository_->devices(std::nullopt),
                                [this](QList<Device> r) { devices_ = std::move(r); });
-    if (alive.expired()) co_return;
+    if (!alive) co_return;
   }
   thisDeviceId_ = resolve();
   // Without a device list the host-name match had nothing to look at; the
@@ -375,33 +378,50 @@ void PruvelStore::dispose() {
   local_->dispose();
 }
 
-QCoro::Task<> PruvelStore::refreshAfter(Alive alive, PruvelStore* self) {
-  if (alive.expired()) co_return;
-  co_await self->refresh();
+// The actions below hold the helper's task in a local before awaiting it:
+// g++ 12 corrupts the heap when a temporary holding a capture lives across
+// the suspension of a `co_await` expression.
+template <typename T, typename Apply>
+QCoro::Task<T> PruvelStore::callThenRefresh(QCoro::Task<T> call, Apply apply) {
+  Liveness::Token alive = liveness_.token();
+  if constexpr (std::is_void_v<T>) {
+    co_await std::move(call);
+    if (!alive) co_return;
+    apply();
+    co_await refresh();
+  } else {
+    T result = co_await std::move(call);
+    if (alive) {
+      apply(result);
+      co_await refresh();
+    }
+    co_return result;
+  }
+}
+
+template <typename T>
+QCoro::Task<T> PruvelStore::callThenRefresh(QCoro::Task<T> call) {
+  if constexpr (std::is_void_v<T>)
+    return callThenRefresh(std::move(call), [] {});
+  else
+    return callThenRefresh(std::move(call), [](const T&) {});
 }
 
 QCoro::Task<> PruvelStore::updateDevice(QString id, DevicePatch patch) {
-  Alive alive = alive_;
-  DeviceDetail result = co_await repository_->updateDevice(id, std::move(patch), thisDeviceId_);
-  if (alive.expired()) co_return;
-  storeDetail(id, std::move(result));
-  co_await refreshAfter(alive, this);
+  auto call = callThenRefresh(repository_->updateDevice(id, std::move(patch), thisDeviceId_),
+                              [this, id](const DeviceDetail& result) { storeDetail(id, result); });
+  co_await std::move(call);
 }
 
 QCoro::Task<> PruvelStore::removeDevice(QString id) {
-  Alive alive = alive_;
-  co_await repository_->deleteDevice(id);
-  if (alive.expired()) co_return;
-  dropDetail(id);
-  co_await refreshAfter(alive, this);
+  auto call = callThenRefresh(repository_->deleteDevice(id), [this, id] { dropDetail(id); });
+  co_await std::move(call);
 }
 
 QCoro::Task<> PruvelStore::updateDisplayName(QString displayName) {
-  Alive alive = alive_;
-  User user = co_await repository_->updateMe(std::move(displayName), std::nullopt);
-  if (alive.expired()) co_return;
-  me_ = std::move(user);
-  co_await refreshAfter(alive, this);
+  auto call = callThenRefresh(repository_->updateMe(std::move(displayName), std::nullopt),
+                              [this](const User& user) { me_ = user; });
+  co_await std::move(call);
 }
 
 QCoro::Task<> PruvelStore::setMe(User user) {
@@ -410,143 +430,117 @@ QCoro::Task<> PruvelStore::setMe(User user) {
 }
 
 QCoro::Task<> PruvelStore::disconnectGoogle() {
-  Alive alive = alive_;
-  User user = co_await repository_->disconnectGoogle();
-  if (alive.expired()) co_return;
-  me_ = std::move(user);
-  co_await refreshAfter(alive, this);
+  auto call =
+      callThenRefresh(repository_->disconnectGoogle(), [this](const User& user) { me_ = user; });
+  co_await std::move(call);
 }
 
 QCoro::Task<> PruvelStore::revokeShares(QStringList ids) {
-  Alive alive = alive_;
+  Liveness::Token alive = liveness_.token();
   for (const QString& id : std::as_const(ids)) {
     co_await repository_->revokeShare(id);
-    if (alive.expired()) co_return;
+    if (!alive) co_return;
   }
-  co_await refreshAfter(alive, this);
+  co_await refresh();
 }
 
 QCoro::Task<ShareBundle> PruvelStore::sendShares(CreateShares request) {
-  Alive alive = alive_;
-  ShareBundle bundle = co_await repository_->createShares(std::move(request));
-  co_await refreshAfter(alive, this);
-  co_return bundle;
+  auto call = callThenRefresh(repository_->createShares(std::move(request)));
+  co_return co_await std::move(call);
 }
 
 QCoro::Task<> PruvelStore::acceptBundle(QString id) {
-  Alive alive = alive_;
-  co_await repository_->acceptBundle(std::move(id));
-  co_await refreshAfter(alive, this);
+  auto call = callThenRefresh(repository_->acceptBundle(std::move(id)));
+  co_await std::move(call);
 }
 
 QCoro::Task<> PruvelStore::declineBundle(QString id) {
-  Alive alive = alive_;
-  co_await repository_->declineBundle(std::move(id));
-  co_await refreshAfter(alive, this);
+  auto call = callThenRefresh(repository_->declineBundle(std::move(id)));
+  co_await std::move(call);
 }
 
 QCoro::Task<FriendRequest> PruvelStore::sendFriendRequest(QString usernameOrEmail) {
-  Alive alive = alive_;
-  FriendRequest request = co_await repository_->sendFriendRequest(std::move(usernameOrEmail));
-  co_await refreshAfter(alive, this);
-  co_return request;
+  auto call = callThenRefresh(repository_->sendFriendRequest(std::move(usernameOrEmail)));
+  co_return co_await std::move(call);
 }
 
 QCoro::Task<> PruvelStore::acceptFriendRequest(QString id) {
-  Alive alive = alive_;
-  co_await repository_->acceptFriendRequest(std::move(id));
-  co_await refreshAfter(alive, this);
+  auto call = callThenRefresh(repository_->acceptFriendRequest(std::move(id)));
+  co_await std::move(call);
 }
 
 QCoro::Task<> PruvelStore::declineFriendRequest(QString id) {
-  Alive alive = alive_;
-  co_await repository_->declineFriendRequest(std::move(id));
-  co_await refreshAfter(alive, this);
+  auto call = callThenRefresh(repository_->declineFriendRequest(std::move(id)));
+  co_await std::move(call);
 }
 
 QCoro::Task<> PruvelStore::removeFriend(QString userId) {
-  Alive alive = alive_;
-  co_await repository_->removeFriend(std::move(userId));
-  co_await refreshAfter(alive, this);
+  auto call = callThenRefresh(repository_->removeFriend(std::move(userId)));
+  co_await std::move(call);
 }
 
 QCoro::Task<Room> PruvelStore::createRoom(QString name, QString gameId, QString hostDeviceId,
                                           std::optional<QString> customGame,
                                           std::optional<QList<PortRule>> customPorts,
                                           bool lanEmulation, QStringList inviteUserIds) {
-  Alive alive = alive_;
-  Room room = co_await repository_->createRoom(
+  auto call = callThenRefresh(repository_->createRoom(
       std::move(name), std::move(gameId), std::move(hostDeviceId), std::move(customGame),
-      std::move(customPorts), lanEmulation, std::move(inviteUserIds));
-  co_await refreshAfter(alive, this);
-  co_return room;
+      std::move(customPorts), lanEmulation, std::move(inviteUserIds)));
+  co_return co_await std::move(call);
 }
 
 QCoro::Task<> PruvelStore::inviteToRoom(QString roomId, QStringList userIds) {
-  Alive alive = alive_;
-  co_await repository_->inviteToRoom(std::move(roomId), std::move(userIds));
-  co_await refreshAfter(alive, this);
+  auto call = callThenRefresh(repository_->inviteToRoom(std::move(roomId), std::move(userIds)));
+  co_await std::move(call);
 }
 
 QCoro::Task<> PruvelStore::joinRoom(QString roomId) {
   if (!thisDeviceId_) throw ApiException(QStringLiteral("this_device_unknown"), QString());
-  Alive alive = alive_;
-  co_await repository_->joinRoom(std::move(roomId), *thisDeviceId_);
-  co_await refreshAfter(alive, this);
+  auto call = callThenRefresh(repository_->joinRoom(std::move(roomId), *thisDeviceId_));
+  co_await std::move(call);
 }
 
 QCoro::Task<> PruvelStore::leaveRoom(QString roomId) {
-  Alive alive = alive_;
-  co_await repository_->leaveRoom(std::move(roomId));
-  co_await refreshAfter(alive, this);
+  auto call = callThenRefresh(repository_->leaveRoom(std::move(roomId)));
+  co_await std::move(call);
 }
 
 QCoro::Task<> PruvelStore::closeRoom(QString roomId) {
-  Alive alive = alive_;
-  co_await repository_->closeRoom(std::move(roomId));
-  co_await refreshAfter(alive, this);
+  auto call = callThenRefresh(repository_->closeRoom(std::move(roomId)));
+  co_await std::move(call);
 }
 
 QCoro::Task<> PruvelStore::setRoomHost(QString roomId, QString deviceId) {
-  Alive alive = alive_;
-  co_await repository_->setRoomHost(std::move(roomId), std::move(deviceId));
-  co_await refreshAfter(alive, this);
+  auto call = callThenRefresh(repository_->setRoomHost(std::move(roomId), std::move(deviceId)));
+  co_await std::move(call);
 }
 
 QCoro::Task<> PruvelStore::setReady(QString roomId, bool ready) {
-  Alive alive = alive_;
-  co_await repository_->setReady(std::move(roomId), ready);
-  co_await refreshAfter(alive, this);
+  auto call = callThenRefresh(repository_->setReady(std::move(roomId), ready));
+  co_await std::move(call);
 }
 
 QCoro::Task<> PruvelStore::setDns(DnsConfig config) {
-  Alive alive = alive_;
-  DnsState state = co_await repository_->setDns(std::move(config));
-  if (alive.expired()) co_return;
-  dns_ = std::move(state);
-  co_await refreshAfter(alive, this);
+  auto call = callThenRefresh(repository_->setDns(std::move(config)),
+                              [this](const DnsState& state) { dns_ = state; });
+  co_await std::move(call);
 }
 
 QCoro::Task<> PruvelStore::restoreDns() {
-  Alive alive = alive_;
-  DnsState state = co_await repository_->restoreDns();
-  if (alive.expired()) co_return;
-  dns_ = std::move(state);
-  co_await refreshAfter(alive, this);
+  auto call =
+      callThenRefresh(repository_->restoreDns(), [this](const DnsState& state) { dns_ = state; });
+  co_await std::move(call);
 }
 
 QCoro::Task<> PruvelStore::applyDnsSuggestion(QString id) {
-  Alive alive = alive_;
-  DnsState state = co_await repository_->applyDnsSuggestion(std::move(id));
-  if (alive.expired()) co_return;
-  dns_ = std::move(state);
-  co_await refreshAfter(alive, this);
+  auto call = callThenRefresh(repository_->applyDnsSuggestion(std::move(id)),
+                              [this](const DnsState& state) { dns_ = state; });
+  co_await std::move(call);
 }
 
 QCoro::Task<> PruvelStore::dismissDnsSuggestion(QString id) {
-  Alive alive = alive_;
-  co_await repository_->dismissDnsSuggestion(std::move(id));
-  co_await refreshAfter(alive, this);
+  auto call = callThenRefresh(repository_->dismissDnsSuggestion(std::move(id)));
+  co_await std::move(call);
 }
 
 QCoro::Task<DnsSuggestion> PruvelStore::shareDns(QString recipientId) {
@@ -577,9 +571,8 @@ QCoro::Task<> PruvelStore::markAllRead() {
   for (const AppNotification& n : notifications_.notifications()) list.append(n.withRead(true));
   notifications_ = NotificationsResult(std::move(list), 0);
   notify();
-  Alive alive = alive_;
-  co_await repository_->markAllNotificationsRead();
-  co_await refreshAfter(alive, this);
+  auto call = callThenRefresh(repository_->markAllNotificationsRead());
+  co_await std::move(call);
 }
 
 QCoro::Task<> PruvelStore::chooseThisDevice(std::optional<QString> deviceId) {

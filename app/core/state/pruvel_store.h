@@ -37,7 +37,10 @@
 #include "core/models/share.h"
 #include "core/models/share_bundle.h"
 #include "core/models/user.h"
+#include "core/state/keyed_list_model.h"
+#include "core/state/liveness.h"
 #include "core/state/settings_store.h"
+#include "core/state/store_list_models.h"
 
 // The signed-in session's copy of the server's data for this user, and the
 // one source every screen reads. Everything runs on the UI thread. `changed`
@@ -54,6 +57,17 @@ class PruvelStore : public QObject {
   Q_PROPERTY(int relayDeviceCount READ relayDeviceCount NOTIFY changed)
   Q_PROPERTY(int friendsOnline READ friendsOnline NOTIFY changed)
   Q_PROPERTY(int unreadNotifications READ unreadNotifications NOTIFY changed)
+  Q_PROPERTY(KeyedListModel* devicesModel READ devicesModel CONSTANT)
+  Q_PROPERTY(KeyedListModel* friendsModel READ friendsModel CONSTANT)
+  Q_PROPERTY(KeyedListModel* incomingRequestsModel READ incomingRequestsModel CONSTANT)
+  Q_PROPERTY(KeyedListModel* outgoingRequestsModel READ outgoingRequestsModel CONSTANT)
+  Q_PROPERTY(KeyedListModel* outgoingSharesModel READ outgoingSharesModel CONSTANT)
+  Q_PROPERTY(KeyedListModel* incomingSharesModel READ incomingSharesModel CONSTANT)
+  Q_PROPERTY(KeyedListModel* bundlesModel READ bundlesModel CONSTANT)
+  Q_PROPERTY(KeyedListModel* myRoomsModel READ myRoomsModel CONSTANT)
+  Q_PROPERTY(KeyedListModel* friendRoomsModel READ friendRoomsModel CONSTANT)
+  Q_PROPERTY(KeyedListModel* notificationsModel READ notificationsModel CONSTANT)
+  Q_PROPERTY(KeyedListModel* dnsSuggestionsModel READ dnsSuggestionsModel CONSTANT)
 
  public:
   // Reads this PC's host name; none when it has none.
@@ -84,6 +98,18 @@ class PruvelStore : public QObject {
   const QList<DnsSuggestion>& dnsSuggestions() const { return dnsSuggestions_; }
   const NotificationsResult& notifications() const { return notifications_; }
   bool loaded() const { return loaded_; }
+  // The collections above as list models, kept in step before every `changed`.
+  KeyedListModel* devicesModel() const { return models_.devices; }
+  KeyedListModel* friendsModel() const { return models_.friends; }
+  KeyedListModel* incomingRequestsModel() const { return models_.incomingRequests; }
+  KeyedListModel* outgoingRequestsModel() const { return models_.outgoingRequests; }
+  KeyedListModel* outgoingSharesModel() const { return models_.outgoingShares; }
+  KeyedListModel* incomingSharesModel() const { return models_.incomingShares; }
+  KeyedListModel* bundlesModel() const { return models_.bundles; }
+  KeyedListModel* myRoomsModel() const { return models_.myRooms; }
+  KeyedListModel* friendRoomsModel() const { return models_.friendRooms; }
+  KeyedListModel* notificationsModel() const { return models_.notifications; }
+  KeyedListModel* dnsSuggestionsModel() const { return models_.dnsSuggestions; }
   bool refreshing() const { return refreshing_; }
   const std::optional<ApiException>& lastError() const { return lastError_; }
   const std::optional<QString>& chosenThisDeviceId() const { return chosenThisDeviceId_; }
@@ -177,9 +203,6 @@ class PruvelStore : public QObject {
     std::vector<std::coroutine_handle<>> waiters_;
   };
 
-  // Tells a resumed coroutine whether the store still exists.
-  using Alive = std::weak_ptr<bool>;
-
   bool hasError() const { return lastError_.has_value(); }
   QString lastErrorCode() const { return lastError_ ? lastError_->code() : QString(); }
   QString lastErrorMessage() const { return lastError_ ? lastError_->message() : QString(); }
@@ -196,8 +219,13 @@ class PruvelStore : public QObject {
   void fail(const ApiException& error);
   void storeDetail(const QString& id, DeviceDetail detail);
   void dropDetail(const QString& id);
-  // Static: the store may be gone by the time an action's call returns.
-  static QCoro::Task<> refreshAfter(Alive alive, PruvelStore* self);
+  // What most actions do: await the server's call, then (if the store still
+  // exists) apply its answer to the local copy and refresh. The call's
+  // failure reaches the caller with nothing applied and no refresh.
+  template <typename T, typename Apply>
+  QCoro::Task<T> callThenRefresh(QCoro::Task<T> call, Apply apply);
+  template <typename T>
+  QCoro::Task<T> callThenRefresh(QCoro::Task<T> call);
 
   // One load of a refresh: stores the answer as it arrives, or records the
   // failure and leaves the field as it was. True when it was stored.
@@ -241,5 +269,6 @@ class PruvelStore : public QObject {
   QTimer* timer_ = nullptr;
   std::shared_ptr<Run> running_;
   std::shared_ptr<Run> queued_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  StoreListModels models_{this};
+  Liveness liveness_;
 };

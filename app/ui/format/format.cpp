@@ -271,7 +271,10 @@ QString lanKindLabel(const AppLocalizations& l10n, LanDeviceKind kind) {
 }
 
 bool looksLikeHostname(const QString& text) {
-  static const QRegularExpression re(QStringLiteral("^[a-z0-9][a-z0-9.-]*$"));
+  // Anchored to the whole text: "$" alone would also match before a final
+  // line feed ("nas\n").
+  static const QRegularExpression re(
+      QRegularExpression::anchoredPattern(QStringLiteral("[a-z0-9][a-z0-9.-]*")));
   return re.match(text).hasMatch();
 }
 

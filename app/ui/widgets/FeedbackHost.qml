@@ -58,7 +58,8 @@ Item {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font: MwTheme.body(14)
-                lineHeight: 1.5
+                lineHeightMode: Text.FixedHeight
+                lineHeight: MwTheme.lineHeight(font.pixelSize, 1.5)
                 color: MwTheme.pal.textSoft
             }
             actions: [

@@ -35,7 +35,8 @@ Rectangle {
             width: parent.width
             text: tile.value
             font: MwTheme.mono(tile.dense ? 13 : 14)
-            lineHeight: 1.45
+            lineHeightMode: Text.FixedHeight
+            lineHeight: MwTheme.lineHeight(font.pixelSize, 1.45)
             color: MwTheme.pal.text
         }
     }

@@ -47,7 +47,8 @@ Item {
             text: Avatars.letter(avatar.name)
             textFormat: Text.PlainText
             font: MwTheme.body(Avatars.fontSize(avatar.size, avatar.fontSize), 700)
-            lineHeight: 1
+            lineHeightMode: Text.FixedHeight
+            lineHeight: MwTheme.lineHeight(font.pixelSize, 1)
             color: Avatars.letterColor(avatar.avatarNumber)
         }
     }

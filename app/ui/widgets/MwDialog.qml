@@ -42,7 +42,8 @@ Rectangle {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font: MwTheme.display(20)
-                lineHeight: MwTheme.displayLineHeight
+                lineHeightMode: Text.FixedHeight
+                lineHeight: MwTheme.lineHeight(font.pixelSize, MwTheme.displayLineHeight)
                 color: MwTheme.pal.text
                 Accessible.role: Accessible.Heading
                 Accessible.name: text

@@ -70,7 +70,8 @@ MwPressable {
                 text: badge.label
                 font: MwTheme.mono(10, 700)
                 color: "#04131A"
-                lineHeight: 1
+                lineHeightMode: Text.FixedHeight
+                lineHeight: MwTheme.lineHeight(font.pixelSize, 1)
             }
         }
     }

@@ -37,6 +37,8 @@ Item {
         button: !row.hasRoleFlag
         semanticsLabel: row.semanticsLabel
         selected: row.selected === true
+        checkable: row.checked !== undefined
+        toggle: row.toggled !== undefined
         checked: row.checked === true
         toggled: row.toggled === true
         inMutuallyExclusiveGroup: row.inMutuallyExclusiveGroup

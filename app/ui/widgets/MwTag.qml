@@ -11,7 +11,8 @@ Rectangle {
     property bool ltr: false
 
     implicitWidth: 20 + label.implicitWidth + (icon.length > 0 ? 6 + 12 : 0)
-    implicitHeight: 12 + label.implicitHeight
+    // The line box, not the text's own extent: Plex draws past a fixed line.
+    implicitHeight: 12 + MwTheme.lineHeight(12, 1.3)
     radius: 8
     color: MwTheme.tagTint(tone)
 
@@ -28,7 +29,8 @@ Rectangle {
             textFormat: Text.PlainText
             font: root.mono ? MwTheme.mono(12, 500) : MwTheme.body(12, 500)
             color: MwTheme.tagText(root.tone)
-            lineHeight: 1.3
+            lineHeightMode: Text.FixedHeight
+            lineHeight: MwTheme.lineHeight(font.pixelSize, 1.3)
             maximumLineCount: 1
             elide: Text.ElideRight
         }

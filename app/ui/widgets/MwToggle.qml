@@ -8,6 +8,7 @@ MwPressable {
     property bool large: false
     signal toggledTo(bool value)
 
+    toggle: true
     toggled: value
     minimumWidth: 44
     minimumHeight: 44

@@ -9,7 +9,8 @@ Rectangle {
     property color textColor: MwTheme.pal.cyanText
 
     implicitWidth: 24 + label.implicitWidth
-    implicitHeight: 12 + label.implicitHeight
+    // The line box, not the text's own extent: Plex draws past a fixed line.
+    implicitHeight: 12 + (mono ? MwTheme.lineHeight(12, 1.35) : MwTheme.lineHeight(13, 1.2))
     radius: 999
     color: "transparent"
     border.width: 1
@@ -21,7 +22,8 @@ Rectangle {
         text: root.text
         textFormat: Text.PlainText
         font: root.mono ? MwTheme.mono(12) : MwTheme.body(13)
-        lineHeight: root.mono ? 1.35 : 1.2
+        lineHeightMode: Text.FixedHeight
+        lineHeight: MwTheme.lineHeight(font.pixelSize, root.mono ? 1.35 : 1.2)
         color: root.textColor
     }
 }

@@ -9,7 +9,8 @@ Text {
     horizontalAlignment: Text.AlignLeft
     wrapMode: Text.Wrap
     font: MwTheme.display(size)
-    lineHeight: MwTheme.displayLineHeight
+    lineHeightMode: Text.FixedHeight
+    lineHeight: MwTheme.lineHeight(font.pixelSize, MwTheme.displayLineHeight)
     color: MwTheme.pal.text
     Accessible.role: Accessible.Heading
     Accessible.name: text

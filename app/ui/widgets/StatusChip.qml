@@ -12,7 +12,8 @@ Rectangle {
     readonly property var m: MwKit.chipMetrics(size)
 
     implicitWidth: m.padH * 2 + (dot ? m.dot + m.gap : 0) + label.implicitWidth
-    implicitHeight: m.padV * 2 + label.implicitHeight
+    // The line box, not the text's own extent: Plex draws past a fixed line.
+    implicitHeight: m.padV * 2 + MwTheme.lineHeight(m.fontSize, 1.3)
     radius: 999
     color: MwTheme.toneTint(tone)
     Accessible.role: Accessible.StaticText
@@ -38,7 +39,8 @@ Rectangle {
         textFormat: Text.PlainText
         font: root.mono ? MwTheme.mono(root.m.fontSize, 500) : MwTheme.body(root.m.fontSize, 500)
         color: MwTheme.toneText(root.tone)
-        lineHeight: 1.3
+        lineHeightMode: Text.FixedHeight
+        lineHeight: MwTheme.lineHeight(font.pixelSize, 1.3)
         maximumLineCount: 1
         elide: Text.ElideRight
     }

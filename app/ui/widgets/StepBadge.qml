@@ -12,6 +12,7 @@ Rectangle {
         text: parent.number
         font: MwTheme.mono(12, 700)
         color: "#04131A"
-        lineHeight: 1
+        lineHeightMode: Text.FixedHeight
+        lineHeight: MwTheme.lineHeight(font.pixelSize, 1)
     }
 }

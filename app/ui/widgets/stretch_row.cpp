@@ -16,6 +16,13 @@ void StretchRow::setWidths(const QList<qreal>& widths) {
   polish();
 }
 
+void StretchRow::setMaximumHeight(qreal height) {
+  if (maximumHeight_ == height) return;
+  maximumHeight_ = height;
+  Q_EMIT maximumHeightChanged();
+  polish();
+}
+
 void StretchRow::itemChange(ItemChange change, const ItemChangeData& value) {
   if (change == ItemChildAddedChange && value.item != nullptr) {
     connect(value.item, &QQuickItem::implicitHeightChanged, this, &QQuickItem::polish);
@@ -46,13 +53,14 @@ void StretchRow::updatePolish() {
     heights.push_back(ih > 0 ? ih : child->height());
   }
   constexpr double kUnbounded = std::numeric_limits<double>::infinity();
-  const auto placed =
-      stretchrow::place(widths, heights, widthValid() ? width() : kUnbounded,
-                        heightValid() ? height() : kUnbounded, MwTheme::instance()->rtl());
+  const auto placed = stretchrow::place(widths, heights, widthValid() ? width() : kUnbounded,
+                                        maximumHeight_ >= 0 ? maximumHeight_ : kUnbounded,
+                                        MwTheme::instance()->rtl());
   for (qsizetype i = 0; i < children.size(); ++i) {
     children[i]->setPosition({placed.x[static_cast<std::size_t>(i)], 0});
     children[i]->setHeight(placed.height);
   }
   setImplicitSize(stretchrow::intrinsicWidth(widths, heights.size()), placed.height);
+  setHeight(placed.height);
   laying_ = false;
 }

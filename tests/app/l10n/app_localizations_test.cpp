@@ -6,9 +6,9 @@
 #include <QSignalSpy>
 #include <stdexcept>
 
+#include "l10n/app_language.h"
 #include "l10n/app_localizations_delegate.h"
 #include "l10n/language_code.h"
-#include "l10n/localization_scope.h"
 
 namespace {
 
@@ -127,24 +127,62 @@ TEST(AppLocalizationsLookup, SystemOrChosenLanguageDecides) {
   EXPECT_FALSE(delegate.shouldReload());
 }
 
-TEST(LocalizationScope, FollowsTheSystemUntilALanguageIsChosen) {
-  LocalizationScope scope(QLocale(QLocale::Arabic, QLocale::Egypt));
-  QSignalSpy spy(&scope, &LocalizationScope::changed);
-  EXPECT_EQ(scope.localeCode(), "ar");
-
-  scope.setChosenCode(QStringLiteral("en"));
-  EXPECT_EQ(scope.localeCode(), "en");
-  scope.setChosenCode(QStringLiteral("en_GB"));
-  EXPECT_EQ(spy.count(), 1);
-
-  scope.setChosenCode(QString());
-  EXPECT_EQ(scope.localeCode(), "ar");
-  EXPECT_EQ(spy.count(), 2);
+TEST(AppLanguage, OneRuleForSystemLocalesSavedChoicesAndOldCodes) {
+  struct Case {
+    const char* what;
+    QLocale system;
+    const char* chosen;
+    const char* code;
+  } cases[] = {
+      {"Arabic system", QLocale(QLocale::Arabic, QLocale::Egypt), "", "ar"},
+      {"Arabic system, Saudi", QLocale(QLocale::Arabic, QLocale::SaudiArabia), "", "ar"},
+      {"English system", QLocale(QLocale::English, QLocale::UnitedStates), "", "en"},
+      {"German system", QLocale(QLocale::German, QLocale::Germany), "", "en"},
+      {"Hebrew system", QLocale(QLocale::Hebrew, QLocale::Israel), "", "en"},
+      {"C locale", QLocale::c(), "", "en"},
+      {"saved Arabic over German", QLocale(QLocale::German), "ar", "ar"},
+      {"saved ar_EG over English", QLocale(QLocale::English), "ar_EG", "ar"},
+      {"saved AR-jo, any case and separator", QLocale(QLocale::English), "AR-jo", "ar"},
+      {"saved English over Arabic", QLocale(QLocale::Arabic), "en", "en"},
+      {"saved French over Arabic", QLocale(QLocale::Arabic), "fr", "en"},
+      {"deprecated iw is Hebrew", QLocale(QLocale::Arabic), "iw", "en"},
+      {"deprecated in is Indonesian", QLocale(QLocale::Arabic), "in_ID", "en"},
+      {"blank choice follows the system", QLocale(QLocale::Arabic), "  ", "ar"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AppLanguage language(c.system);
+    language.setChosenCode(QString::fromUtf8(c.chosen));
+    EXPECT_EQ(language.code(), QLatin1String(c.code));
+    EXPECT_EQ(language.rtl(), language.code() == QLatin1String("ar"));
+    EXPECT_EQ(language.l10n()->localeName(), language.code());
+    EXPECT_EQ(appLanguageCode(QString::fromUtf8(c.chosen)),
+              *c.chosen && QByteArray(c.chosen).trimmed().size() ? QLatin1String(c.code)
+                                                                 : QLatin1String("en"));
+  }
 }
 
-TEST(LocalizationScope, TextsAreReachableThroughTheMetaObject) {
+TEST(AppLanguage, FollowsTheSystemUntilALanguageIsChosen) {
+  AppLanguage language(QLocale(QLocale::Arabic, QLocale::Egypt));
+  QSignalSpy spy(&language, &AppLanguage::changed);
+  EXPECT_EQ(language.code(), "ar");
+
+  language.setChosenCode(QStringLiteral("en"));
+  EXPECT_EQ(language.code(), "en");
+  language.setChosenCode(QStringLiteral("en_GB"));
+  EXPECT_EQ(spy.count(), 1);
+
+  language.setChosenCode(QString());
+  EXPECT_EQ(language.code(), "ar");
+  EXPECT_EQ(spy.count(), 2);
+  language.setSystemLocale(QLocale(QLocale::German));
+  EXPECT_EQ(language.code(), "en");
+  EXPECT_EQ(spy.count(), 3);
+}
+
+TEST(AppLanguage, TextsAreReachableThroughTheMetaObject) {
   // Views read plain texts as properties and call the messages with arguments.
-  LocalizationScope scope(QLocale(QLocale::English));
+  AppLanguage scope(QLocale(QLocale::English));
   QObject* l10n = scope.property("l10n").value<AppLocalizations*>();
   ASSERT_NE(l10n, nullptr);
   EXPECT_EQ(l10n->property("cancel").toString(), "Cancel");

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -102,3 +103,66 @@ TEST(Controls, FieldsCapPastedTextAndTechnicalOnesStayLeftToRight) {
   EXPECT_TRUE(technical->property("inputMethodHints").toInt() & Qt::ImhNoPredictiveText);
   MwTheme::instance()->setRtl(false);
 }
+
+namespace {
+
+// A switch and a checkable row read as checkable controls whether on or off;
+// the selected interaction state follows checked and toggled; a control that
+// excludes semantics hides its content's nodes (the icon button's badge).
+TEST(Controls, AccessibilityReportsWhatTheControlIsAndItsValue) {
+  QuickHarness h({600, 400});
+  QQuickItem* root = h.load(R"(
+    import QtQuick
+    import Marrowin.Ui
+    Column {
+      property var report: [off, on, rowOff, rowOn, plain].map(p => ({
+          role: p.Accessible.role, checkable: p.Accessible.checkable,
+          checked: p.Accessible.checked,
+          selectedState: (p.interactionStates & 16) !== 0 }))
+      property bool badgeIgnored: badgeText.Accessible.ignored
+      MwToggle { id: off; value: false; onToggledTo: v => {} }
+      MwToggle { id: on; value: true; onToggledTo: v => {} }
+      MwRow { objectName: "rowOff"; checked: false; onTap: () => {} }
+      MwRow { objectName: "rowOn"; toggled: true; onTap: () => {} }
+      MwPressable { id: plain; width: 10; height: 10 }
+      property Item rowOff: findPressable("rowOff")
+      property Item rowOn: findPressable("rowOn")
+      function findPressable(name) {
+          for (let i = 0; i < children.length; ++i)
+              if (children[i].objectName === name)
+                  for (let j = 0; j < children[i].children.length; ++j)
+                      if (children[i].children[j].objectName === "rowPressable")
+                          return children[i].children[j]
+          return null
+      }
+      MwPressable {
+          width: 40; height: 40; excludeSemantics: true
+          Text { id: badgeText; text: "3" }
+      }
+    })");
+  ASSERT_NE(root, nullptr);
+  const QVariantList report = root->property("report").toList();
+  ASSERT_EQ(report.size(), 5);
+  struct Want {
+    const char* what;
+    int role;
+    bool checkable, checked, selectedState;
+  } wants[] = {
+      {"switch off", QAccessible::CheckBox, true, false, false},
+      {"switch on", QAccessible::CheckBox, true, true, true},
+      {"checkable row off", QAccessible::CheckBox, true, false, false},
+      {"toggle row on", QAccessible::CheckBox, true, true, true},
+      {"plain pressable", QAccessible::Pane, false, false, false},
+  };
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(wants[i].what);
+    const QVariantMap r = report[i].toMap();
+    EXPECT_EQ(r["role"].toInt(), wants[i].role);
+    EXPECT_EQ(r["checkable"].toBool(), wants[i].checkable);
+    EXPECT_EQ(r["checked"].toBool(), wants[i].checked);
+    EXPECT_EQ(r["selectedState"].toBool(), wants[i].selectedState);
+  }
+  EXPECT_TRUE(root->property("badgeIgnored").toBool());
+}
+
+}  // namespace

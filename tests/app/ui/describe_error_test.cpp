@@ -53,8 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Comparison is exact: no prefix or case folding.
         Case{"Network", "", "en", "Something went wrong"},
         Case{"network_x", "", "en", "Something went wrong"},
-        // Any locale but English takes Arabic.
-        Case{"timeout", "", "fr", "استغرق الخادم وقتاً طويلاً للرد."},
+        // The app's one language rule: Arabic for Arabic, English for the rest.
+        Case{"timeout", "", "fr", "The server took too long to answer."},
+        Case{"timeout", "", "ar_EG", "استغرق الخادم وقتاً طويلاً للرد."},
         Case{"timeout", "", "en_GB", "The server took too long to answer."}));
 
 TEST(DescribeError, AnythingElseIsTheGeneralSentence) {

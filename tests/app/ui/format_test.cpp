@@ -166,6 +166,10 @@ TEST(Format, NamesHostnamesAndIsolates) {
   EXPECT_FALSE(looksLikeHostname("Nas"));
   EXPECT_FALSE(looksLikeHostname("-nas"));
   EXPECT_FALSE(looksLikeHostname(""));
+  EXPECT_FALSE(looksLikeHostname("nas\n"));
+  EXPECT_FALSE(looksLikeHostname("nas\r\n"));
+  EXPECT_FALSE(looksLikeHostname("\nnas"));
+  EXPECT_FALSE(looksLikeHostname("nas\nbox"));
   EXPECT_EQ(ltr(""), "");
   EXPECT_EQ(ltr("100.64.0.1"), QString(QChar(0x2066)) + "100.64.0.1" + QChar(0x2069));
 }

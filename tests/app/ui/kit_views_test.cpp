@@ -324,3 +324,71 @@ TEST_F(KitViews, FormatFaceTakesJsDatesAndFollowsTheLanguage) {
 }
 
 }  // namespace
+
+namespace {
+
+// Line heights are the size times the stated factor, whatever the font's own
+// line height: a chip is 2 × padding + 1.3 × its font size tall.
+TEST_F(KitViews, LineHeightsFollowTheFontSize) {
+  QuickHarness h({600, 300});
+  QQuickItem* root = h.load(R"(
+    import QtQuick
+    import Marrowin.Ui
+    Column {
+      StatusChip { objectName: "md"; text: "Direct"; tone: "direct" }
+      StatusChip { objectName: "sm"; text: "Relay"; tone: "relay"; size: "sm" }
+      StatusChip { objectName: "xs"; text: "Offline"; tone: "offline"; size: "xs"; mono: true }
+      KvTile { objectName: "kv"; width: 200; key: "Address"; value: "100.64.0.12" }
+    })");
+  ASSERT_NE(root, nullptr);
+  for (const char* name : {"md", "sm", "xs"}) {
+    SCOPED_TRACE(name);
+    auto* chip = h.find(QString::fromLatin1(name));
+    ASSERT_NE(chip, nullptr);
+    const QVariantMap m = chip->property("m").toMap();
+    const double expected = 2 * m["padV"].toDouble() + 1.3 * m["fontSize"].toDouble();
+    EXPECT_NEAR(chip->height(), expected, 1e-9);
+  }
+  // Padding 10 top and bottom, the key at the font's own height (18), the
+  // value 14 × 1.45.
+  auto* kv = h.find("kv");
+  ASSERT_NE(kv, nullptr);
+  EXPECT_NEAR(kv->height(), 20 + 18 + 14 * 1.45, 1.0);
+}
+
+}  // namespace
+
+namespace {
+
+// Inside a ColumnLayout the row takes its content's height, follows a child
+// that grows, and only a maximum set by the parent caps it.
+TEST_F(KitViews, StretchRowInAColumnLayoutIsAsTallAsItsContent) {
+  QuickHarness h({900, 600});
+  QQuickItem* root = h.load(R"(
+    import QtQuick
+    import QtQuick.Layouts
+    import Marrowin.Ui
+    ColumnLayout {
+      width: 600
+      StretchRow {
+        objectName: "row"
+        widths: [100, 200]
+        Rectangle { objectName: "a"; implicitHeight: 30 }
+        Rectangle { objectName: "b"; implicitHeight: 50 }
+      }
+      Rectangle { objectName: "below"; implicitHeight: 10; Layout.fillWidth: true }
+    })");
+  ASSERT_NE(root, nullptr);
+  auto* row = h.find("row");
+  auto* b = h.find("b");
+  QTRY_COMPARE(row->height(), 50.0);
+  b->setImplicitHeight(90);
+  QTRY_COMPARE(row->height(), 90.0);
+  QTRY_COMPARE(h.find("a")->height(), 90.0);
+  QTRY_COMPARE(h.find("below")->y(), 90.0);
+  row->setProperty("maximumHeight", 40);
+  QTRY_COMPARE(row->height(), 40.0);
+  EXPECT_EQ(b->height(), 40);
+}
+
+}  // namespace

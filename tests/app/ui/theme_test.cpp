@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 #include <QFontInfo>
+#include <QQmlComponent>
+#include <QQmlEngine>
 
-#include "l10n/localization_scope.h"
+#include <memory>
+
+#include "l10n/app_language.h"
 #include "quick_harness.h"
+#include "ui/describe_error.h"
 #include "ui/feedback.h"
 #include "ui/fonts.h"
 #include "ui/mw_palette.h"
@@ -61,6 +66,22 @@ TEST(Fonts, EmbeddedFamiliesResolveAndLicencesAreKept) {
   for (const QString& family : {MwType::kDisplayFamily, MwType::kBodyFamily, MwType::kMonoFamily}) {
     QFont f(family);
     EXPECT_EQ(QFontInfo(f).family(), family);
+  }
+}
+
+// Each requested display weight resolves to its own Sora face.
+TEST(Fonts, EveryDisplayWeightFindsItsOwnFace) {
+  QuickHarness::ensureApp();
+  ASSERT_TRUE(mw::ui::registerFonts());
+  const struct {
+    int weight;
+    const char* style;
+  } cases[] = {{400, "Regular"}, {600, "SemiBold"}, {700, "Bold"}, {800, "ExtraBold"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.weight);
+    const QFontInfo info(MwType(false).display(20, c.weight));
+    EXPECT_EQ(info.family(), MwType::kDisplayFamily);
+    EXPECT_EQ(info.styleName(), QLatin1String(c.style));
   }
 }
 
@@ -135,10 +156,10 @@ TEST(Theme, FollowsTheAppsChoices) {
   MwTheme::setSystemDarkProbe([&] { return platformDark; });
   QString mode = QStringLiteral("light");
   {
-    // Any change notifier with a `changed()` signal can lead; the language
-    // scope stands in for the app controller.
-    LocalizationScope scope(QLocale(QLocale::English));
-    theme->follow(&scope, [&] { return MwTheme::Choices{scope.localeCode(), mode}; });
+    // Any change notifier with a `changed()` signal can lead; a language of
+    // its own stands in for the app controller.
+    AppLanguage scope(QLocale(QLocale::English));
+    theme->follow(&scope, [&] { return MwTheme::Choices{scope.code(), mode}; });
     EXPECT_EQ(theme->localeCode(), "en");
     EXPECT_FALSE(theme->rtl());
     EXPECT_FALSE(theme->dark());
@@ -169,4 +190,34 @@ TEST(Theme, FollowsTheAppsChoices) {
   theme->setRtl(false);
   theme->setThemeMode({});
   MwTheme::setSystemDarkProbe({});
+}
+
+TEST(Theme, ViewsReadTheLanguageAndItsTextsFromOneSingleton) {
+  QuickHarness::ensureApp();
+  QQmlEngine engine;
+  QQmlComponent component(&engine);
+  component.setData(R"(
+    import QtQml
+    import Marrowin.Ui
+    QtObject {
+      property string code: AppLanguage.code
+      property bool rtl: AppLanguage.rtl
+      property string cancel: AppLanguage.l10n.cancel
+      property bool themeAgrees: MwTheme.rtl === AppLanguage.rtl
+    }
+  )",
+                    QUrl());
+  std::unique_ptr<QObject> object(component.create());
+  ASSERT_TRUE(object) << component.errorString().toStdString();
+  MwTheme::instance()->setRtl(true);
+  EXPECT_EQ(object->property("code").toString(), "ar");
+  EXPECT_TRUE(object->property("rtl").toBool());
+  EXPECT_EQ(object->property("cancel").toString(), QString::fromUtf8("إلغاء"));
+  EXPECT_TRUE(object->property("themeAgrees").toBool());
+  EXPECT_EQ(describeErrorCode(QStringLiteral("x"), QString(), Feedback::instance()->localeCode()),
+            QString::fromUtf8("حدث خطأ ما"));
+  MwTheme::instance()->setLocaleCode(QStringLiteral("fr"));
+  EXPECT_EQ(object->property("code").toString(), "en");
+  EXPECT_TRUE(object->property("themeAgrees").toBool());
+  AppLanguage::instance()->reset();
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+
+#include "core/state/keyed_list_model.h"
+
+class PruvelStore;
+
+// The store's collections as list models QML binds to, each row keyed by the
+// record's id (a friend by its user id). Roles are the records' fields QML
+// shows; a screen that needs more reads the record from the store by key.
+// Times are QDateTime (invalid when the server gave none); enums are their
+// wire names; missing numbers are -1.
+class StoreListModels {
+ public:
+  explicit StoreListModels(QObject* parent);
+
+  // Brings every model to the store's current data.
+  void sync(const PruvelStore& store);
+
+  // In display order (this device first, then by connection and ping).
+  KeyedListModel* devices;
+  KeyedListModel* friends;
+  KeyedListModel* incomingRequests;
+  KeyedListModel* outgoingRequests;
+  KeyedListModel* outgoingShares;
+  KeyedListModel* incomingShares;
+  KeyedListModel* bundles;
+  KeyedListModel* myRooms;
+  KeyedListModel* friendRooms;
+  KeyedListModel* notifications;
+  KeyedListModel* dnsSuggestions;
+};

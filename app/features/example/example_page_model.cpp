@@ -1,0 +1,35 @@
+#include "example_page_model.h"
+
+#include "l10n/app_language.h"
+
+ExamplePageModel::ExamplePageModel(QObject* parent) : QObject(parent) {
+  connect(AppLanguage::instance(), &AppLanguage::changed, this, &ExamplePageModel::changed);
+}
+
+void ExamplePageModel::setStore(PruvelStore* store) {
+  if (store_ == store) return;
+  disconnect(storeChanged_);
+  store_ = store;
+  if (store)
+    storeChanged_ = connect(store, &PruvelStore::changed, this, &ExamplePageModel::changed);
+  Q_EMIT changed();
+}
+
+QString ExamplePageModel::title() const {
+  return AppLanguage::texts().exampleTitle();
+}
+
+QString ExamplePageModel::summary() const {
+  const int total = store_ ? static_cast<int>(store_->devices().size()) : 0;
+  const int online = store_ ? store_->onlineDeviceCount() : 0;
+  return QStringLiteral("%1 / %2 %3")
+      .arg(QString::number(online), QString::number(total), AppLanguage::texts().exampleOnline());
+}
+
+QString ExamplePageModel::statusText(bool online) const {
+  return online ? AppLanguage::texts().exampleOnline() : AppLanguage::texts().exampleOffline();
+}
+
+void ExamplePageModel::choose(const QString& deviceId) {
+  if (!deviceId.isEmpty()) Q_EMIT openDevice(deviceId);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "core/state/keyed_list_model.h"
+#include "core/state/pruvel_store.h"
+
+// The view-model of ExamplePage, the smallest screen of the pattern every area
+// follows: the page creates it and binds `store` (from PruvelScope.store);
+// everything the page shows is a property here, with one `changed()`; what
+// the user asks for leaves as intent signals for the shell to act on.
+class ExamplePageModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
+  Q_PROPERTY(KeyedListModel* devices READ devices NOTIFY changed)
+  Q_PROPERTY(QString title READ title NOTIFY changed)
+  Q_PROPERTY(QString summary READ summary NOTIFY changed)
+  Q_PROPERTY(bool empty READ empty NOTIFY changed)
+
+ public:
+  explicit ExamplePageModel(QObject* parent = nullptr);
+
+  PruvelStore* store() const { return store_.data(); }
+  void setStore(PruvelStore* store);
+
+  KeyedListModel* devices() const { return store_ ? store_->devicesModel() : nullptr; }
+  QString title() const;
+  // "2 / 3 Online" in the app's language.
+  QString summary() const;
+  bool empty() const { return !store_ || store_->devices().isEmpty(); }
+  // The status word of one row of `devices`.
+  Q_INVOKABLE QString statusText(bool online) const;
+
+  // A row was picked: asks the shell to open that device.
+  Q_INVOKABLE void choose(const QString& deviceId);
+
+ Q_SIGNALS:
+  void changed();
+  void openDevice(const QString& deviceId);
+
+ private:
+  QPointer<PruvelStore> store_;
+  QMetaObject::Connection storeChanged_;
+};

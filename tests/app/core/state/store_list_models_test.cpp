@@ -1,0 +1,232 @@
+#include "core/state/store_list_models.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+#include <memory>
+
+#include "core/local/mock_local_node.h"
+#include "core/state/keyed_list_model.h"
+#include "core/state/pruvel_store.h"
+#include "qt_test_support.h"
+#include "state/fake_pruvel_repository.h"
+#include "state/memory_preferences_store.h"
+
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Every row signal a model sends, as text, in order.
+class RowJournal {
+ public:
+  explicit RowJournal(QAbstractItemModel* model) {
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, model,
+                     [this](const QModelIndex&, int a, int b) { add("insert", a, b); });
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, model,
+                     [this](const QModelIndex&, int a, int b) { add("remove", a, b); });
+    QObject::connect(
+        model, &QAbstractItemModel::rowsMoved, model,
+        [this](const QModelIndex&, int a, int, const QModelIndex&, int to) { add("move", a, to); });
+    QObject::connect(
+        model, &QAbstractItemModel::dataChanged, model,
+        [this](const QModelIndex& a, const QModelIndex& b) { add("change", a.row(), b.row()); });
+    QObject::connect(model, &QAbstractItemModel::modelReset, model,
+                     [this] { entries.append(QStringLiteral("reset")); });
+  }
+  QStringList entries;
+
+ private:
+  void add(const char* what, int a, int b) {
+    entries.append(QStringLiteral("%1 %2 %3").arg(QLatin1String(what)).arg(a).arg(b));
+  }
+};
+
+// Rows "key=value" in model order.
+QStringList contents(const KeyedListModel& model) {
+  QStringList out;
+  for (int i = 0; i < model.count(); ++i)
+    out.append(model.keyAt(i) + QLatin1Char('=') +
+               model.value(i, QStringLiteral("name")).toString());
+  return out;
+}
+
+QList<KeyedListModel::Row> rows(std::initializer_list<std::pair<const char*, const char*>> items) {
+  QList<KeyedListModel::Row> out;
+  for (auto [key, name] : items) out.append({QString::fromUtf8(key), {QString::fromUtf8(name), 1}});
+  return out;
+}
+
+TEST(KeyedListModelTest, MovesOnlyTheRowsWhoseKeysOrPlacesChange) {
+  struct Case {
+    const char* what;
+    QList<KeyedListModel::Row> next;
+    QStringList signals_;
+  } cases[] = {
+      {"nothing changes", rows({{"a", "A"}, {"b", "B"}, {"c", "C"}}), {}},
+      {"one field", rows({{"a", "A"}, {"b", "B2"}, {"c", "C"}}), {"change 1 1"}},
+      {"one added", rows({{"a", "A"}, {"x", "X"}, {"b", "B"}, {"c", "C"}}), {"insert 1 1"}},
+      {"two added at the end",
+       rows({{"a", "A"}, {"b", "B"}, {"c", "C"}, {"x", "X"}, {"y", "Y"}}),
+       {"insert 3 4"}},
+      {"one removed", rows({{"a", "A"}, {"c", "C"}}), {"remove 1 1"}},
+      {"all removed", {}, {"remove 0 2"}},
+      {"added and removed",
+       rows({{"x", "X"}, {"b", "B"}}),
+       {"remove 2 2", "remove 0 0", "insert 0 0"}},
+      {"reordered", rows({{"c", "C"}, {"a", "A"}, {"b", "B"}}), {"move 2 0"}},
+      {"moved and changed",
+       rows({{"b", "B"}, {"a", "A2"}, {"c", "C"}}),
+       {"move 1 0", "change 1 1"}},
+      {"a repeated key", rows({{"a", "A"}, {"a", "A"}}), {"reset"}},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeyedListModel model({"name", "size"});
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setRows(rows({{"a", "A"}, {"b", "B"}, {"c", "C"}}));
+    RowJournal journal(&model);
+    QStringList expected;
+    for (const auto& row : c.next)
+      expected.append(row.key + QLatin1Char('=') + row.values[0].toString());
+
+    model.setRows(c.next);
+
+    EXPECT_EQ(journal.entries, c.signals_);
+    EXPECT_EQ(contents(model), expected);
+  }
+}
+
+TEST(KeyedListModelTest, NamesItsRolesAndReportsOnlyTheChangedOnes) {
+  KeyedListModel model({"name", "size"});
+  model.setRows(rows({{"a", "A"}}));
+  EXPECT_EQ(model.roleNames().value(KeyedListModel::KeyRole), "key");
+  EXPECT_EQ(model.role("size"), KeyedListModel::KeyRole + 2);
+  EXPECT_EQ(model.role("nope"), -1);
+  EXPECT_FALSE(model.value(0, QStringLiteral("nope")).isValid());
+  EXPECT_FALSE(model.value(4, QStringLiteral("name")).isValid());
+
+  QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+  QSignalSpy counts(&model, &KeyedListModel::countChanged);
+  model.setRows({{QStringLiteral("a"), {QStringLiteral("A"), 2}}});
+  ASSERT_EQ(changes.size(), 1);
+  EXPECT_EQ(changes[0][2].value<QList<int>>(), QList<int>{model.role("size")});
+  EXPECT_EQ(counts.size(), 0);
+  model.setRows({});
+  EXPECT_EQ(counts.size(), 1);
+}
+
+Device device(const char* id, const char* name, bool online = true) {
+  return Device::fromJson({{"id", id}, {"name", name}, {"online", online}});
+}
+
+class StoreListModelsTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<FakePruvelRepository> repo = std::make_shared<FakePruvelRepository>();
+  std::unique_ptr<PruvelStore> store;
+
+  void start() {
+    store = std::make_unique<PruvelStore>(
+        std::make_unique<MockLocalNode>(), 0ms, repo, QStringLiteral("https://fake.test"),
+        SettingsStore(std::make_shared<MemoryPreferencesStore>()),
+        [] { return std::optional<QString>(QStringLiteral("desk")); });
+    mwtest::await(store->start());
+  }
+
+  QList<KeyedListModel*> all() const {
+    return {store->devicesModel(),          store->friendsModel(),
+            store->incomingRequestsModel(), store->outgoingRequestsModel(),
+            store->outgoingSharesModel(),   store->incomingSharesModel(),
+            store->bundlesModel(),          store->myRoomsModel(),
+            store->friendRoomsModel(),      store->notificationsModel(),
+            store->dnsSuggestionsModel()};
+  }
+
+  void answerAll(const char* friendName, bool secondNoteRead) {
+    repo->answer("devices", QList<Device>{device("d1", "desk"), device("d2", "nas", false)});
+    repo->answer("friends",
+                 QList<Friend>{Friend::fromJson(
+                     {{"user", {{"id", "u1"}, {"username", friendName}}}, {"online", true}})});
+    repo->answer("friendRequests",
+                 FriendRequests::fromJson(
+                     {{"incoming", {{{"id", "r1"}, {"from", {{"id", "u2"}, {"username", "bo"}}}}}},
+                      {"outgoing", {{{"id", "r2"}, {"to", {{"id", "u3"}, {"username", "cy"}}}}}}}));
+    repo->answer("shares", QList<Share>{Share::fromJson({{"id", "s1"}, {"kind", "device"}})});
+    repo->answer("bundles", QList<ShareBundle>{ShareBundle::fromJson({{"id", "b1"}})});
+    repo->answer("rooms", Rooms::fromJson({{"mine", {{{"id", "m1"}, {"name", "LAN night"}}}},
+                                           {"friends", {{{"id", "f1"}, {"name", "Raid"}}}}}));
+    repo->answer("notifications",
+                 NotificationsResult::fromJson(
+                     {{"notifications",
+                       {{{"id", "n1"}, {"kind", "other"}, {"read", false}},
+                        {{"id", "n2"}, {"kind", "other"}, {"read", secondNoteRead}}}},
+                      {"unread", 1}}));
+    repo->answer("dnsSuggestions", QList<DnsSuggestion>{DnsSuggestion::fromJson({{"id", "q1"}})});
+  }
+};
+
+TEST_F(StoreListModelsTest, EveryCollectionIsAModelKeyedById) {
+  answerAll("al", true);
+  start();
+  std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+  for (KeyedListModel* m : all())
+    testers.push_back(std::make_unique<QAbstractItemModelTester>(
+        m, QAbstractItemModelTester::FailureReportingMode::Fatal));
+
+  QStringList keys;
+  for (KeyedListModel* m : all()) {
+    QStringList mine;
+    for (int i = 0; i < m->count(); ++i) mine.append(m->keyAt(i));
+    keys.append(mine.join(QLatin1Char(',')));
+  }
+  EXPECT_EQ(keys,
+            (QStringList{"d1,d2", "u1", "r1", "r2", "s1", "s1", "b1", "m1", "f1", "n1,n2", "q1"}));
+  auto* devices = store->devicesModel();
+  EXPECT_EQ(devices->value(0, QStringLiteral("isThisDevice")), QVariant(true));
+  EXPECT_EQ(devices->value(1, QStringLiteral("online")), QVariant(false));
+  EXPECT_EQ(devices->value(1, QStringLiteral("rttMs")), QVariant(qint64{-1}));
+  EXPECT_EQ(store->friendsModel()->value(0, QStringLiteral("name")), QVariant("al"));
+  EXPECT_EQ(store->incomingRequestsModel()->value(0, QStringLiteral("name")), QVariant("bo"));
+  EXPECT_EQ(store->outgoingRequestsModel()->value(0, QStringLiteral("name")), QVariant("cy"));
+}
+
+TEST_F(StoreListModelsTest, ARefreshMovesOnlyWhatChanged) {
+  answerAll("al", true);
+  start();
+  std::vector<std::unique_ptr<RowJournal>> journals;
+  for (KeyedListModel* m : all()) journals.push_back(std::make_unique<RowJournal>(m));
+  auto signalsSent = [&] {
+    QStringList out;
+    for (std::size_t i = 0; i < journals.size(); ++i) {
+      for (const QString& e : journals[i]->entries)
+        out.append(QString::number(i) + QLatin1Char(' ') + e);
+      journals[i]->entries.clear();
+    }
+    return out;
+  };
+
+  mwtest::await(store->refresh());
+  EXPECT_EQ(signalsSent(), QStringList{});
+
+  answerAll("alice", false);
+  mwtest::await(store->refresh());
+  EXPECT_EQ(signalsSent(), (QStringList{"1 change 0 0", "9 change 1 1"}));
+
+  repo->answer("devices", QList<Device>{device("d3", "tv"), device("d1", "desk")});
+  mwtest::await(store->refresh());
+  EXPECT_EQ(signalsSent(), (QStringList{"0 remove 1 1", "0 insert 1 1"}));
+  EXPECT_EQ(contents(*store->devicesModel()), (QStringList{"d1=desk", "d3=tv"}));
+}
+
+TEST_F(StoreListModelsTest, MarkingReadChangesTheRowAtOnce) {
+  answerAll("al", true);
+  start();
+  RowJournal journal(store->notificationsModel());
+  mwtest::await(store->markRead(QStringLiteral("n1")));
+  EXPECT_EQ(journal.entries, QStringList{"change 0 0"});
+  EXPECT_EQ(store->notificationsModel()->value(0, QStringLiteral("read")), QVariant(true));
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include "features/example/example_page_model.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+#include "core/local/mock_local_node.h"
+#include "l10n/app_language.h"
+#include "qt_test_support.h"
+#include "screen_test.h"
+#include "state/fake_pruvel_repository.h"
+#include "state/memory_preferences_store.h"
+#include "ui/mw_theme.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+Device device(const char* id, const char* name, bool online) {
+  return Device::fromJson({{"id", id}, {"name", name}, {"online", online}});
+}
+
+std::unique_ptr<PruvelStore> storeWith(QList<Device> devices) {
+  auto repo = std::make_shared<FakePruvelRepository>();
+  repo->answer("devices", std::move(devices));
+  auto store = std::make_unique<PruvelStore>(
+      std::make_unique<MockLocalNode>(), 0ms, repo, QStringLiteral("https://fake.test"),
+      SettingsStore(std::make_shared<MemoryPreferencesStore>()),
+      [] { return std::optional<QString>(); });
+  mwtest::await(store->start());
+  return store;
+}
+
+// The view-model without QML.
+TEST(ExamplePageModel, SaysWhatThePageShowsAndForwardsPicks) {
+  auto store = storeWith({device("d1", "desk", true), device("d2", "nas", false)});
+  ExamplePageModel model;
+  QSignalSpy changed(&model, &ExamplePageModel::changed);
+  QSignalSpy open(&model, &ExamplePageModel::openDevice);
+  EXPECT_TRUE(model.empty());
+  model.setStore(store.get());
+  EXPECT_EQ(changed.size(), 1);
+  EXPECT_FALSE(model.empty());
+  EXPECT_EQ(model.summary(), "1 / 2 Online");
+  EXPECT_EQ(model.devices()->count(), 2);
+
+  model.choose(QString());
+  model.choose(QStringLiteral("d2"));
+  ASSERT_EQ(open.size(), 1);
+  EXPECT_EQ(open[0][0].toString(), "d2");
+
+  AppLanguage::instance()->setChosenCode(QStringLiteral("ar"));
+  EXPECT_EQ(model.title(), QString::fromUtf8("أجهزتك"));
+  AppLanguage::instance()->reset();
+  store.reset();
+  EXPECT_EQ(model.store(), nullptr);
+  EXPECT_TRUE(model.empty());
+}
+
+class ExamplePageTest : public ScreenTest {};
+
+// The page through the screen-test main: it lays the model's rows out and a
+// click on one reaches the model's intent signal.
+TEST_F(ExamplePageTest, ShowsTheDevicesAndOpensTheClickedOne) {
+  auto store = storeWith({device("d1", "desk", true), device("d2", "nas", false)});
+  QQuickItem* root = load(R"(
+    import QtQuick
+    import Marrowin.Features.Example
+    ExamplePage { width: 1280; height: 800 }
+  )");
+  ASSERT_NE(root, nullptr);
+  root->setProperty("store", QVariant::fromValue(store.get()));
+  auto* model = root->property("model").value<ExamplePageModel*>();
+  ASSERT_NE(model, nullptr);
+  QSignalSpy open(model, &ExamplePageModel::openDevice);
+
+  auto* summary = harness().find("exampleSummary");
+  ASSERT_NE(summary, nullptr);
+  EXPECT_EQ(summary->property("text").toString(), "1 / 2 Online");
+  QQuickItem* row = harness().find("exampleRow_d2");
+  ASSERT_NE(row, nullptr);
+  QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(row));
+  ASSERT_EQ(open.size(), 1);
+  EXPECT_EQ(open[0][0].toString(), "d2");
+
+  // Arabic mirrors the page; the rows stay where they are.
+  MwTheme::instance()->setRtl(true);
+  EXPECT_EQ(harness().find("exampleRow_d2"), row);
+  root->setProperty("store", QVariant());
+}
+
+// The fixture puts every singleton back, whatever the last test left.
+TEST_F(ExamplePageTest, StartsFromTheSameProcessEveryTime) {
+  EXPECT_EQ(AppLanguage::instance()->code(), "en");
+  EXPECT_FALSE(MwTheme::instance()->rtl());
+  EXPECT_TRUE(MwTheme::instance()->dark());
+  MwTheme::instance()->setRtl(true);
+  MwTheme::instance()->setDark(false);
+  resetSingletons();
+  EXPECT_FALSE(MwTheme::instance()->rtl());
+  EXPECT_TRUE(MwTheme::instance()->dark());
+  EXPECT_TRUE(ScreenTest::failedShotPath(QStringLiteral("a.b")).endsWith("shots/failed/a.b.png"));
+}
+
+}  // namespace
