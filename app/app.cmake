@@ -4,7 +4,6 @@ find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Qml Quick QuickTemplates2 Svg Widge
 find_package(QCoro6 REQUIRED COMPONENTS Core)
 
 add_library(mw_app_start STATIC
-  start/license_registry.h start/license_registry.cpp
   start/screenshot_probe.h start/screenshot_probe.cpp)
 target_link_libraries(mw_app_start PUBLIC mw_app_controller mw_ui Qt6::Quick)
 

@@ -14,7 +14,6 @@
 #include "core/state/app_scope.h"
 #include "core/state/settings_store.h"
 #include "marrowin_secure_storage_windows/marrowin_secure_storage_windows.h"
-#include "start/license_registry.h"
 #include "start/screenshot_probe.h"
 #include "ui/fonts.h"
 
@@ -58,7 +57,7 @@ int main(int argc, char** argv) {
   // session could be restored.
   MarrowinSecureStorageWindows::registerWith();
   // 2. The fonts' licences, read when the licence page asks.
-  registerFontLicenses();
+  mw::ui::registerFontLicenses();
   // 3. The preferences.
   SettingsStore settings = SettingsStore::load();
   // 4. The controller: no I/O yet, the status is starting.

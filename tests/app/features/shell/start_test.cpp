@@ -1,5 +1,4 @@
-// Start-up pieces of the app: the fonts' licence source and the screenshot
-// run's time limit.
+// Start-up pieces of the app: the screenshot run's time limit.
 #include <QQuickWindow>
 #include <QSignalSpy>
 
@@ -8,7 +7,6 @@
 #include "core/state/app_controller.h"
 #include "qt_test_support.h"
 #include "quick_harness.h"
-#include "start/license_registry.h"
 #include "start/screenshot_probe.h"
 #include "state/fake_daemon_client.h"
 #include "state/fake_google_browser.h"
@@ -18,26 +16,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-TEST(FontLicenses, OneLazySourceOfThreeEntriesInOrder) {
-  QuickHarness::ensureApp();
-  LicenseRegistry registry;
-  registerFontLicenses(registry);
-  EXPECT_EQ(registry.sourceCount(), 1);
-  const auto entries = registry.entries();
-  ASSERT_EQ(entries.size(), 3);
-  EXPECT_EQ(entries[0].packages, QStringList{"Sora (font)"});
-  EXPECT_EQ(entries[1].packages, QStringList{"IBM Plex Sans Arabic (font)"});
-  EXPECT_EQ(entries[2].packages, QStringList{"JetBrains Mono (font)"});
-  for (const auto& e : entries) EXPECT_GT(e.paragraphs.size(), 3) << e.packages[0].toStdString();
-  EXPECT_EQ(registry.entries()[1].paragraphs, entries[1].paragraphs);  // read once, kept
-}
-
-TEST(FontLicenses, ParagraphsAtLineBreaks) {
-  EXPECT_EQ(licenseParagraphs("Copyright X\n\n  Permission is granted.\r\nNo warranty.\n"),
-            (QStringList{"Copyright X", "Permission is granted.", "No warranty."}));
-  EXPECT_TRUE(licenseParagraphs("").isEmpty());
-}
 
 TEST(ScreenshotRun, NotSignedInInTimeEndsWithTwo) {
   QuickHarness::ensureApp();
