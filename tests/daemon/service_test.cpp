@@ -155,6 +155,11 @@ TEST_F(InstalledService, ManagerFailures) {
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.err, "marrowind: installed, but it did not start: IO error in winapi call\n");
   EXPECT_TRUE(fs::exists(units / "marrowin.service"));
+  // The daemon's log names the refused call and its code beside the fixed text.
+  EXPECT_NE(read_text(data / "marrowind.log")
+                .find(" install: start: IO error in winapi call (systemctl: os error 1)\n"),
+            std::string::npos)
+      << read_text(data / "marrowind.log");
 
   auto console = testing::run_marrowind({"service"}, {{}, {"NOTIFY_SOCKET"}});
   EXPECT_EQ(console.status, 1);
