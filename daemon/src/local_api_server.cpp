@@ -132,8 +132,13 @@ Result<std::string> read_line(PipeConnection& connection, Deadline deadline) {
       if (!first && n.error().broken_pipe) return buffer;
       return fail(n.error());
     }
+    // A client that closed without writing is the broken pipe on every
+    // transport (a socket reads 0 where a pipe fails), not an empty line.
+    if (*n == 0) {
+      if (first) return fail(broken_pipe_error());
+      return buffer;
+    }
     first = false;
-    if (*n == 0) return buffer;
     const std::size_t searched = buffer.size();
     buffer.append(chunk, *n);
     if (auto lf = buffer.find('\n', searched); lf != std::string::npos) {

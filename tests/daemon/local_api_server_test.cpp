@@ -60,6 +60,15 @@ TEST(ReadLine, FramingRules) {
     auto r = read_line(first, deadline);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().text(), "Broken pipe (os error 32)");
+    // A socket reads 0 where a pipe fails: the same error, not an empty line.
+    ScriptedConnection closed;
+    auto e = read_line(closed, deadline);
+    ASSERT_FALSE(e);
+    EXPECT_TRUE(e.error().broken_pipe);
+    EXPECT_EQ(e.error().text(), "Broken pipe (os error 32)");
+    ScriptedConnection later;
+    later.reads = {std::string("abc")};
+    EXPECT_EQ(*read_line(later, deadline), "abc");
   }
   {
     ScriptedConnection c;
