@@ -5,6 +5,8 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "local_api_server.h"
 #include "os_error.h"
@@ -192,6 +194,27 @@ TEST_F(ServedDaemon, ServingThreadsAreReusedAndLeaveWhenIdle) {
   auto reply = testing::talk_to(socket, "{\"cmd\":\"status\"}\n");
   ASSERT_TRUE(reply);
   EXPECT_NE(reply->find("\"ok\":true"), std::string::npos);
+}
+
+TEST(DevSocket, EmptyRuntimeFolderVariableFallsBackToAPrivateTmpFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the server as another user";
+  // In a child as nobody, so that the fallback folder is that user's own.
+  const int rc = testing::run_as_nobody([] {
+    ::setenv("XDG_RUNTIME_DIR", "", 1);
+    const std::filesystem::path folder = "/tmp/marrowind-dev-65534";
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    if (pipe_name(RunMode::Dev) != (folder / "marrowind-dev.sock").string()) return 1;
+    auto server = open_pipe_server(RunMode::Dev);
+    if (!server) return 2;
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != 65534 ||
+        (st.st_mode & 0777) != 0700)
+      return 3;
+    std::filesystem::remove_all(folder, ignored);
+    return 0;
+  });
+  EXPECT_EQ(rc, 0);
 }
 
 TEST(ConnectPipe, NoDaemonIsNotFound) {

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -24,8 +25,15 @@ namespace {
 
 constexpr const char* kServiceFolder = "/run/marrowin";
 
+// The session's runtime folder; an unset or empty XDG_RUNTIME_DIR names none.
+std::optional<std::string> runtime_folder() {
+  auto xdg = platform::env_var("XDG_RUNTIME_DIR");
+  if (xdg && xdg->empty()) return std::nullopt;
+  return xdg;
+}
+
 std::string dev_folder() {
-  if (auto xdg = platform::env_var("XDG_RUNTIME_DIR"); xdg && !xdg->empty()) return *xdg;
+  if (auto runtime = runtime_folder()) return *runtime;
   return fmt::format("/tmp/marrowind-dev-{}", ::geteuid());
 }
 
@@ -52,7 +60,7 @@ std::string host_upper() {
 // is a link or belongs to someone other than who should own it.
 Result<void> ensure_socket_folder(RunMode mode) {
   const std::string folder = socket_folder(mode);
-  const bool own_tmp = mode == RunMode::Dev && !platform::env_var("XDG_RUNTIME_DIR").has_value();
+  const bool own_tmp = mode == RunMode::Dev && !runtime_folder();
   const uid_t owner = mode == RunMode::Dev ? ::geteuid() : 0;
   if (mode == RunMode::Dev && !own_tmp) {
     // The runtime folder of the session; its owner vouches for it.
