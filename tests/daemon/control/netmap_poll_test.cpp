@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+#include <stdexcept>
 #include <thread>
 
 #include "daemon_fixture.h"
@@ -225,4 +227,21 @@ TEST_F(NetmapPoll, StopEndsALongBackOffAtOnce) {
   const auto asked = std::chrono::steady_clock::now();
   stop();
   EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s);
+}
+
+TEST_F(NetmapPoll, ExceptionInTheLoopIsLoggedAndTheLoopStartsAgain) {
+  // The owner probe runs inside the loop; make it throw twice.
+  std::atomic<int> throws{2};
+  shared.owner_gate = true;
+  shared.owner_probe = [&](std::string_view) -> bool {
+    if (throws.fetch_sub(1) > 0) throw std::runtime_error("session query broke");
+    return true;
+  };
+  start();
+  ASSERT_TRUE(api.waitForPolls(1, 5s));
+  ASSERT_TRUE(
+      eventually([&] { return locked([&] { return shared.status.last_contact.has_value(); }); }));
+  stop();
+  EXPECT_EQ(count(daemon.log(), "poll loop failed: session query broke; restarting\n"), 2u)
+      << daemon.log();
 }
