@@ -24,16 +24,17 @@ Result<std::string> exchange(RunMode mode, const Request& request) {
   if (!connection) return fail(std::move(connection).error());
   auto& pipe = *connection.value();
   const std::string line = write_request(request);
+  const auto deadline = std::chrono::steady_clock::now() + kReplyWait;
   std::size_t written = 0;
   while (written < line.size()) {
-    auto n = pipe.write(line.data() + written, line.size() - written);
+    auto n = pipe.write(line.data() + written, line.size() - written, deadline);
     if (!n) {
       pipe.close();
       return fail(std::move(n).error());
     }
     written += n.value();
   }
-  auto reply = read_line(pipe, std::chrono::steady_clock::now() + kReplyWait);
+  auto reply = read_line(pipe, deadline);
   pipe.close();
   return reply;
 }

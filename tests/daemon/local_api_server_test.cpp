@@ -1,7 +1,9 @@
+#include <condition_variable>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <future>
+#include <mutex>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -33,7 +35,7 @@ class ScriptedConnection : public PipeConnection {
     std::copy(chunk.begin(), chunk.end(), buffer);
     return chunk.size();
   }
-  Result<std::size_t> write(const char*, std::size_t size) override { return size; }
+  Result<std::size_t> write(const char*, std::size_t size, Deadline) override { return size; }
   Result<Caller> identify_caller() override { return Caller{}; }
   void close() override {}
 };
@@ -95,6 +97,168 @@ TEST(ReadLine, FramingRules) {
     EXPECT_EQ(r.error().text(), "request too large");
     EXPECT_EQ(read_line(late_lf, deadline)->size(), 65538u);
   }
+}
+
+// What the fake connections below share with the test; it outlives the
+// test, since the accept loop's threads never end.
+struct Board {
+  std::mutex m;
+  std::condition_variable changed;
+  bool released = false;  // the silent clients may go
+  int reading = 0;        // silent clients whose read is waiting now
+  int most_reading = 0;
+  int refused = 0;  // closed without a read
+  std::vector<Deadline> read_deadlines;
+  Deadline write_deadline{};
+  Deadline flush_deadline{};
+  std::string reply;
+  std::promise<void> answered;
+};
+
+// A client that connects and then sends nothing until released.
+class SilentConnection : public PipeConnection {
+ public:
+  SilentConnection(std::shared_ptr<Board> b, std::string key) : b_(std::move(b)), key_(key) {}
+  Result<std::size_t> read(char*, std::size_t, Deadline deadline) override {
+    std::unique_lock l(b_->m);
+    read_ = true;
+    b_->most_reading = std::max(b_->most_reading, ++b_->reading);
+    b_->changed.notify_all();
+    const bool released = b_->changed.wait_until(l, deadline, [&] { return b_->released; });
+    --b_->reading;
+    if (!released) return os_error(ETIMEDOUT);
+    return std::size_t{0};
+  }
+  Result<std::size_t> write(const char*, std::size_t size, Deadline) override { return size; }
+  Result<Caller> identify_caller() override { return Caller{}; }
+  std::string caller_key() override { return key_; }
+  void close() override {
+    std::lock_guard l(b_->m);
+    if (!read_) ++b_->refused;
+    b_->changed.notify_all();
+  }
+
+ private:
+  std::shared_ptr<Board> b_;
+  std::string key_;
+  bool read_ = false;
+};
+
+// A client that sends a status request at once and takes its reply.
+class StatusConnection : public PipeConnection {
+ public:
+  explicit StatusConnection(std::shared_ptr<Board> b) : b_(std::move(b)) {}
+  Result<std::size_t> read(char* buffer, std::size_t, Deadline deadline) override {
+    b_->read_deadlines.push_back(deadline);
+    // The line in two pieces, so that a second read follows the first.
+    const std::string piece = sent_ == 0 ? "{\"cmd\":" : sent_ == 1 ? "\"status\"}\n" : "";
+    ++sent_;
+    std::copy(piece.begin(), piece.end(), buffer);
+    return piece.size();
+  }
+  Result<std::size_t> write(const char* data, std::size_t size, Deadline) override {
+    b_->reply.append(data, size);
+    return size;
+  }
+  Result<Caller> identify_caller() override { return Caller{"S-1-22-1-1000", "HOST\\ann", false}; }
+  std::string caller_key() override { return "1000"; }
+  void flush(Deadline) override { b_->answered.set_value(); }
+  void close() override {}
+
+ private:
+  std::shared_ptr<Board> b_;
+  int sent_ = 0;
+};
+
+// Hands out the scripted connections in order, then waits for ever.
+class ScriptedServer : public PipeServer {
+ public:
+  explicit ScriptedServer(std::deque<std::unique_ptr<PipeConnection>> clients)
+      : clients_(std::move(clients)) {}
+  Result<std::unique_ptr<PipeConnection>> wait_for_client() override {
+    std::unique_lock l(m_);
+    never_.wait(l, [&] { return !clients_.empty(); });
+    auto next = std::move(clients_.front());
+    clients_.pop_front();
+    return next;
+  }
+  Result<void> create_next_instance() override { return {}; }
+
+ private:
+  std::mutex m_;
+  std::condition_variable never_;
+  std::deque<std::unique_ptr<PipeConnection>> clients_;
+};
+
+TEST(AcceptLoop, SilentClientsOfOneUserHoldOnlyTheirShare) {
+  testing::TempDir dir;
+  auto shared = testing::make_shared_state(RunMode::Dev, dir.path());
+  // Long enough that a status that had to wait for them would never come.
+  shared->timings.request_start_deadline = std::chrono::hours(1);
+  shared->timings.request_line_deadline = std::chrono::hours(2);
+  auto board = std::make_shared<Board>();
+  std::deque<std::unique_ptr<PipeConnection>> clients;
+  for (int i = 0; i < 100; ++i)
+    clients.push_back(std::make_unique<SilentConnection>(board, "1001"));
+  clients.push_back(std::make_unique<StatusConnection>(board));
+  std::thread(accept_loop, shared, std::make_unique<ScriptedServer>(std::move(clients))).detach();
+
+  auto answered = board->answered.get_future();
+  ASSERT_EQ(answered.wait_for(60s), std::future_status::ready);
+  std::unique_lock l(board->m);
+  EXPECT_NE(board->reply.find("\"ok\":true"), std::string::npos) << board->reply;
+  // The other user's connections were still held when the status came.
+  EXPECT_EQ(board->reading, 16);
+  EXPECT_EQ(board->most_reading, 16);
+  // Sixteen more wait for one of those to end; the rest are turned away.
+  EXPECT_EQ(board->refused, 68);
+  // The line's first byte had the short limit; the rest the full one.
+  ASSERT_EQ(board->read_deadlines.size(), 2u);
+  EXPECT_LT(board->read_deadlines[0], board->read_deadlines[1]);
+  board->released = true;
+  board->changed.notify_all();
+  board->changed.wait(l, [&] { return board->reading == 0; });
+}
+
+// A client that sends its request and then never reads: the write blocks
+// until the deadline it is given, as the transports' writes do.
+class NeverReadingConnection : public PipeConnection {
+ public:
+  explicit NeverReadingConnection(std::shared_ptr<Board> b) : b_(std::move(b)) {}
+  Result<std::size_t> read(char* buffer, std::size_t, Deadline deadline) override {
+    b_->read_deadlines.push_back(deadline);
+    // The line in two pieces, so that a second read follows the first.
+    const std::string piece = sent_ == 0 ? "{\"cmd\":" : sent_ == 1 ? "\"status\"}\n" : "";
+    ++sent_;
+    std::copy(piece.begin(), piece.end(), buffer);
+    return piece.size();
+  }
+  Result<std::size_t> write(const char*, std::size_t, Deadline deadline) override {
+    b_->write_deadline = deadline;
+    std::unique_lock l(b_->m);
+    b_->changed.wait_until(l, deadline, [] { return false; });
+    return os_error(ETIMEDOUT);
+  }
+  Result<Caller> identify_caller() override { return Caller{}; }
+  void flush(Deadline deadline) override { b_->flush_deadline = deadline; }
+  void close() override {}
+
+ private:
+  std::shared_ptr<Board> b_;
+  int sent_ = 0;
+};
+
+TEST(HandleConnection, ReplyAndFlushAreBoundByTheRequestDeadline) {
+  testing::TempDir dir;
+  auto shared = testing::make_shared_state(RunMode::Dev, dir.path());
+  auto board = std::make_shared<Board>();
+  NeverReadingConnection c(board);
+  const auto before = std::chrono::steady_clock::now();
+  handle_connection(shared, c);  // returns: the thread is free again
+  ASSERT_EQ(board->read_deadlines.size(), 2u);
+  EXPECT_EQ(board->write_deadline, board->read_deadlines[1]);
+  EXPECT_EQ(board->flush_deadline, board->read_deadlines[1]);
+  EXPECT_LE(board->write_deadline, before + shared->timings.request_line_deadline + 1s);
 }
 
 // An in-process daemon on a socket in a temporary runtime folder.
