@@ -90,6 +90,8 @@ TEST_F(InstalledService, InstallStatusAndUninstall) {
   const std::string unit = read_text(units / "marrowin.service");
   for (const char* line :
        {"Type=notify\n", "Restart=on-failure\n", "WantedBy=multi-user.target\n",
+        "StartLimitIntervalSec=0\n", "RestartSec=5\n", "RestartSteps=2\n",
+        "RestartMaxDelaySec=60\n",
         "Description=Keeps this device on your Marrowin mesh. Can stay connected before anyone "
         "signs in to Windows.\n"})
     EXPECT_NE(unit.find(line), std::string::npos) << line;

@@ -65,6 +65,8 @@ std::string unit_text(const std::string& exec) {
          "\n"
          "Wants=network-online.target\n"
          "After=network-online.target\n"
+         // Restarts never give up, as the last failure action repeats.
+         "StartLimitIntervalSec=0\n"
          "\n"
          "[Service]\n"
          "Type=notify\n"
@@ -72,7 +74,11 @@ std::string unit_text(const std::string& exec) {
          exec +
          " service\n"
          "Restart=on-failure\n"
+         // 5 s, then growing to 60 s over two more restarts (systemd 254 and
+         // later; older versions ignore the two keys and wait 5 s each time).
          "RestartSec=5\n"
+         "RestartSteps=2\n"
+         "RestartMaxDelaySec=60\n"
          "\n"
          "[Install]\n"
          "WantedBy=multi-user.target\n";
