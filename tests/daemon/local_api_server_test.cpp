@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -261,18 +262,27 @@ TEST(HandleConnection, ReplyAndFlushAreBoundByTheRequestDeadline) {
   EXPECT_LE(board->write_deadline, before + shared->timings.request_line_deadline + 1s);
 }
 
+int threads_named(const std::string& name) {
+  int n = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    if (testing::read_text(task.path() / "comm") == name + "\n") ++n;
+  return n;
+}
+
 // An in-process daemon on a socket in a temporary runtime folder.
 class ServedDaemon : public ::testing::Test {
  protected:
   testing::TempDir dir;
+  testing::ScopedEnv runtime{"XDG_RUNTIME_DIR", dir.path().string()};
   std::shared_ptr<DaemonShared> shared;
   std::string socket;
+  std::function<void(Timings&)> tune;  // applied before the accept loop starts
 
   void start(std::size_t max_connections, std::chrono::milliseconds linger = 100ms) {
-    ::setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
     shared = testing::make_shared_state(RunMode::Dev, dir.path());
     shared->timings.max_connections = max_connections;
     shared->timings.worker_linger = linger;
+    if (tune) tune(shared->timings);
     auto server = open_pipe_server(RunMode::Dev);
     ASSERT_TRUE(server) << server.error().text();
     socket = pipe_name(RunMode::Dev);
@@ -303,16 +313,30 @@ TEST_F(ServedDaemon, SilentClientIsAnsweredAtTheDeadline) {
 }
 
 TEST_F(ServedDaemon, ConnectionsBeyondTheLimitWaitTheirTurn) {
+  tune = [](Timings& t) {
+    t.request_start_deadline = std::chrono::hours(1);
+    t.request_line_deadline = std::chrono::hours(1);
+  };
   start(1);
-  auto hog = connect_pipe(RunMode::Dev);  // holds the only slot until its deadline
+  auto hog = connect_pipe(RunMode::Dev);  // holds the only slot until it sends its line
   ASSERT_TRUE(hog);
-  std::this_thread::sleep_for(50ms);
-  const auto t0 = std::chrono::steady_clock::now();
-  auto reply = testing::talk_to(socket, "{\"cmd\":\"status\"}\n");
-  const auto waited = std::chrono::steady_clock::now() - t0;
+  // The hog is being served once a serving thread exists.
+  const auto give_up = std::chrono::steady_clock::now() + 10s;
+  while (threads_named("pipe-client") == 0 && std::chrono::steady_clock::now() < give_up)
+    std::this_thread::yield();
+  ASSERT_EQ(threads_named("pipe-client"), 1);
+  auto status = std::async(std::launch::async,
+                           [&] { return testing::talk_to(socket, "{\"cmd\":\"status\"}\n"); });
+  // Not served while the hog holds the slot, however long it is given.
+  EXPECT_EQ(status.wait_for(300ms), std::future_status::timeout);
+  const std::string line = "{\"cmd\":\"status\"}\n";
+  ASSERT_TRUE(hog.value()->write(line.data(), line.size(), give_up));
+  auto hog_reply = read_line(*hog.value(), give_up);
+  ASSERT_TRUE(hog_reply);
+  hog.value()->close();
+  auto reply = status.get();
   ASSERT_TRUE(reply);
   EXPECT_NE(reply->find("\"ok\":true"), std::string::npos);
-  EXPECT_GE(waited, 200ms);  // served only after the silent one timed out (300 ms)
 }
 
 TEST_F(ServedDaemon, ClientThatHangsUpDoesNotStopTheServer) {
@@ -325,13 +349,6 @@ TEST_F(ServedDaemon, ClientThatHangsUpDoesNotStopTheServer) {
   auto reply = testing::talk_to(socket, "{\"cmd\":\"status\"}\n");
   ASSERT_TRUE(reply);
   EXPECT_NE(reply->find("\"ok\":true"), std::string::npos);
-}
-
-int threads_named(const std::string& name) {
-  int n = 0;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
-    if (testing::read_text(task.path() / "comm") == name + "\n") ++n;
-  return n;
 }
 
 TEST_F(ServedDaemon, ServingThreadsAreReusedAndLeaveWhenIdle) {
@@ -383,7 +400,7 @@ TEST(DevSocket, EmptyRuntimeFolderVariableFallsBackToAPrivateTmpFolder) {
 
 TEST(ConnectPipe, NoDaemonIsNotFound) {
   testing::TempDir dir;
-  ::setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
+  testing::ScopedEnv runtime("XDG_RUNTIME_DIR", dir.path().string());
   auto c = connect_pipe(RunMode::Dev);
   ASSERT_FALSE(c);
   EXPECT_TRUE(c.error().not_found);
