@@ -2,6 +2,9 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace mw::ui {
 
@@ -10,12 +13,26 @@ namespace mw::ui {
 // nothing. Returns false when a file could not be registered.
 bool registerFonts();
 
-struct FontLicence {
-  QString family;
-  QString text;  // the licence as shipped with the font
+// One entry of the licence page: the packages it covers and its text, one
+// paragraph per line.
+struct LicenseEntry {
+  QStringList packages;
+  QStringList paragraphs;
 };
 
-// The three fonts' licence texts, for the licence page.
-QList<FontLicence> fontLicences();
+// A licence source is read only when the licence page asks for its entries.
+using LicenseSource = std::function<QList<LicenseEntry>()>;
+
+// The app's licence registry, on the UI thread.
+void addLicenseSource(LicenseSource source);
+// Every registered source's entries, in the order the sources were added.
+QList<LicenseEntry> licenseEntries();
+
+// Adds the fonts' one lazy source ("Sora (font)", "IBM Plex Sans Arabic
+// (font)", "JetBrains Mono (font)"); later calls do nothing.
+void registerFontLicenses();
+// The three font entries, in that order; the texts are read on the first
+// call and kept.
+const QList<LicenseEntry>& fontLicenseEntries();
 
 }  // namespace mw::ui

@@ -101,7 +101,16 @@ void LoopbackAttempt::acceptConnections() {
     connect(socket, &QObject::destroyed, this, [this, socket] {
       heads_.remove(socket);
       answered_.remove(socket);
+      idle_.removeOne(socket);
     });
+    // Browsers open spare connections; past the cap the oldest idle one goes.
+    idle_.append(socket);
+    while (idle_.size() > kIdleCap) {
+      QTcpSocket* oldest = idle_.takeFirst();
+      heads_.remove(oldest);
+      oldest->abort();
+      oldest->deleteLater();
+    }
   }
 }
 
@@ -121,6 +130,7 @@ void LoopbackAttempt::readHead(QTcpSocket* socket) {
   const QByteArray complete = head.left(end);
   heads_.remove(socket);
   answered_.insert(socket);
+  idle_.removeOne(socket);
   answer(socket, complete);
 }
 
@@ -152,23 +162,32 @@ void LoopbackAttempt::answer(QTcpSocket* socket, const QByteArray& head) {
 void LoopbackAttempt::answerNotFound(QTcpSocket* socket) {
   heads_.remove(socket);
   answered_.insert(socket);
+  idle_.removeOne(socket);
   sendThen(socket, kNotFound, [] {});
 }
 
 void LoopbackAttempt::sendThen(QTcpSocket* socket, const QByteArray& bytes,
                                std::function<void()> done) {
-  socket->write(bytes);
-  auto finish = [socket, done] {
-    socket->disconnectFromHost();
+  // Whichever comes first ends the answer: the bytes written, a socket
+  // error, or the peer gone (a browser may close before reading the page).
+  enum class Ending { written, error, gone };
+  auto fired = std::make_shared<bool>(false);
+  auto finish = [socket, done, fired](Ending ending) {
+    if (*fired) return;
+    *fired = true;
+    if (ending == Ending::written) socket->disconnectFromHost();
+    if (ending == Ending::error) socket->abort();
     done();
   };
-  if (socket->bytesToWrite() == 0) return finish();
-  auto fired = std::make_shared<bool>(false);
-  connect(socket, &QTcpSocket::bytesWritten, this, [socket, finish, fired] {
-    if (*fired || socket->bytesToWrite() > 0) return;
-    *fired = true;
-    finish();
+  connect(socket, &QTcpSocket::bytesWritten, this, [socket, finish] {
+    if (socket->bytesToWrite() == 0) finish(Ending::written);
   });
+  connect(socket, &QTcpSocket::errorOccurred, this, [finish] { finish(Ending::error); });
+  connect(socket, &QTcpSocket::disconnected, this, [finish] { finish(Ending::gone); });
+  connect(socket, &QObject::destroyed, this, [finish] { finish(Ending::gone); });
+  socket->write(bytes);
+  if (socket->state() != QAbstractSocket::ConnectedState) return finish(Ending::gone);
+  if (socket->bytesToWrite() == 0) finish(Ending::written);
 }
 
 void LoopbackAttempt::fail(const QString& code) {

@@ -2,17 +2,34 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QTcpServer>
 
+#include <exception>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "core/auth/google_code.h"
 
 class QTcpSocket;
+
+// The loopback server could not listen: the socket layer's own failure,
+// passed on as it came.
+class LoopbackListenError : public std::exception {
+ public:
+  LoopbackListenError(QAbstractSocket::SocketError error, const QString& text)
+      : error_(error), text_(text.toStdString()) {}
+  QAbstractSocket::SocketError error() const { return error_; }
+  const char* what() const noexcept override { return text_.c_str(); }
+
+ private:
+  QAbstractSocket::SocketError error_;
+  std::string text_;
+};
 
 // One browser sign-in: its loopback server on 127.0.0.1, its PKCE values
 // and its one outcome. The outcome is fixed by the first ending (callback,
@@ -23,13 +40,16 @@ class LoopbackAttempt : public QObject {
 
  public:
   static constexpr qsizetype kHeadCap = 8 * 1024;
+  // Connections that have not yet sent a whole request head.
+  static constexpr qsizetype kIdleCap = 16;
 
   LoopbackAttempt(QString verifier, QString state);
   ~LoopbackAttempt() override;
 
   // Listens on 127.0.0.1 on a port the system picks.
   bool listen();
-  QString listenError() const { return server_.errorString(); }
+  QAbstractSocket::SocketError listenError() const { return server_.serverError(); }
+  QString listenErrorText() const { return server_.errorString(); }
   QString redirectUri() const;
 
   const QString& verifier() const { return verifier_; }
@@ -57,6 +77,7 @@ class LoopbackAttempt : public QObject {
   QTcpServer server_;
   QHash<QTcpSocket*, QByteArray> heads_;
   QSet<QTcpSocket*> answered_;
+  QList<QTcpSocket*> idle_;  // oldest first
   QTcpSocket* answering_ = nullptr;
   bool claimed_ = false;
   bool ended_ = false;

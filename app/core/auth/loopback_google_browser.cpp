@@ -25,7 +25,7 @@ QCoro::Task<GoogleCode> LoopbackGoogleBrowser::signIn(QUrl server) {
   pending_ = attempt;
   if (!attempt->listen()) {
     pending_.reset();
-    throw ApiException(QStringLiteral("google_failed"), attempt->listenError());
+    throw LoopbackListenError(attempt->listenError(), attempt->listenErrorText());
   }
 
   QTimer limit;

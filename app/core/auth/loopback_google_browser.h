@@ -17,6 +17,7 @@ using UrlLauncher = std::function<bool(const QUrl&)>;
 //
 // Failure codes: "google_cancelled", "google_timeout", "google_browser",
 // the callback's "error" when it is [a-z0-9_]{1,64}, else "google_failed".
+// A loopback server that cannot listen throws LoopbackListenError.
 class LoopbackGoogleBrowser : public GoogleBrowser {
  public:
   explicit LoopbackGoogleBrowser(UrlLauncher launcher,

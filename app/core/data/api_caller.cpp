@@ -83,6 +83,15 @@ QCoro::Task<std::optional<nlohmann::json>> ApiCaller::call(
     QByteArray method, QString path, bool auth, std::optional<nlohmann::ordered_json> body,
     QueryMap query) {
   const auto self = shared_from_this();
+  Answer answer = co_await exchange(std::move(method), std::move(path), auth, std::move(body),
+                                    std::move(query));
+  co_return std::move(answer.body);
+}
+
+QCoro::Task<ApiCaller::Answer> ApiCaller::exchange(QByteArray method, QString path, bool auth,
+                                                   std::optional<nlohmann::ordered_json> body,
+                                                   QueryMap query) {
+  const auto self = shared_from_this();
   const QUrl url = uri(path, query);
   HttpTransport::Headers headers{{"Accept", "application/json"}};
   if (auth && token_ && !token_->isEmpty())
@@ -118,7 +127,7 @@ QCoro::Task<std::optional<nlohmann::json>> ApiCaller::call(
     if (invalid)
       throw ApiException(QStringLiteral("bad_response"), QStringLiteral("Invalid JSON from server"),
                          answer.status);
-    co_return decoded;
+    co_return Answer{answer.status, std::move(decoded)};
   }
 
   ApiException error = errorFor(answer.status, decoded);

@@ -39,8 +39,18 @@ class ApiCaller : public std::enable_shared_from_this<ApiCaller> {
   // non-empty query values form-encoded.
   QUrl uri(const QString& path, const QueryMap& query = {}) const;
 
-  // One exchange. Returns the decoded body of a 2xx answer (nullopt for an
-  // empty one); throws ApiException for everything else.
+  // A 2xx answer: its status and its decoded body (nullopt when empty).
+  struct Answer {
+    int status = 0;
+    std::optional<nlohmann::json> body;
+  };
+
+  // One exchange. Returns a 2xx answer; throws ApiException for everything
+  // else.
+  QCoro::Task<Answer> exchange(QByteArray method, QString path, bool auth,
+                               std::optional<nlohmann::ordered_json> body = std::nullopt,
+                               QueryMap query = {});
+  // `exchange`, its body only.
   QCoro::Task<std::optional<nlohmann::json>> call(
       QByteArray method, QString path, bool auth,
       std::optional<nlohmann::ordered_json> body = std::nullopt, QueryMap query = {});

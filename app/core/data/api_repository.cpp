@@ -94,12 +94,13 @@ void ApiRepository::setOnUnauthorized(std::function<void()> callback) {
 
 QCoro::Task<AuthResult> ApiRepository::signIn(QString path, ordered_json body) {
   const auto c = caller_;
-  const auto answer = co_await c->call("POST", std::move(path), false, std::move(body));
-  const json object = objectOf(answer);
+  const auto answer = co_await c->exchange("POST", std::move(path), false, std::move(body));
+  const json object = objectOf(answer.body);
   const json& token = member(object, "token");
   // A sign-in that yields no token must not pass for one.
   if (!token.is_string() || token.get_ref<const std::string&>().empty())
-    throw ApiException(QStringLiteral("bad_response"), QStringLiteral("No token from server"), 200);
+    throw ApiException(QStringLiteral("bad_response"), QStringLiteral("No token from server"),
+                       answer.status);
   const AuthResult result = AuthResult::fromJson(object);
   c->setToken(result.token());
   co_return result;

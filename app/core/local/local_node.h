@@ -30,6 +30,11 @@ class LocalNode : public QObject {
   using QObject::QObject;
   ~LocalNode() override = default;
 
+  // Ends the node with its session: its state stays readable, but later
+  // operations change nothing and nothing notifies.
+  void dispose() { disposed_ = true; }
+  bool disposed() const { return disposed_; }
+
   // Switches to the state of that device (none: the unattached state).
   virtual void attach(const std::optional<QString>& deviceId, bool mobile) = 0;
 
@@ -61,4 +66,12 @@ class LocalNode : public QObject {
 
  Q_SIGNALS:
   void changed();
+
+ protected:
+  void notify() {
+    if (!disposed_) Q_EMIT changed();
+  }
+
+ private:
+  bool disposed_ = false;
 };

@@ -18,7 +18,7 @@ class MockLocalNode::NextTurn {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [caller] { caller.resume(); }, Qt::QueuedConnection);
   }
-  bool await_resume() const noexcept { return !node_.isNull(); }
+  bool await_resume() const noexcept { return !node_.isNull() && !node_->disposed(); }
 
  private:
   QPointer<MockLocalNode> node_;
@@ -49,27 +49,28 @@ const QList<AppInfo>& MockLocalNode::catalogue() {
 }
 
 void MockLocalNode::attach(const std::optional<QString>& deviceId, bool /*mobile*/) {
+  if (disposed()) return;
   const QString key = deviceId.value_or(QStringLiteral("_"));
   auto it = states_.find(key);
   if (deviceId == deviceId_ && it != states_.end()) return;
   if (it == states_.end()) it = states_.emplace(key, NodeState{}).first;
   deviceId_ = deviceId;
   current_ = &it->second;
-  Q_EMIT changed();
+  notify();
 }
 
 QCoro::Task<> MockLocalNode::setConnected(bool on) {
   const bool alive = co_await nextTurn();
   if (!alive) co_return;
   current_->connected = on;
-  Q_EMIT changed();
+  notify();
 }
 
 QCoro::Task<> MockLocalNode::setExitMode(ExitMode mode) {
   const bool alive = co_await nextTurn();
   if (!alive) co_return;
   current_->exitMode = mode;
-  Q_EMIT changed();
+  notify();
 }
 
 // Turning routing off keeps the chosen node, so switching whole-device mode
@@ -83,14 +84,14 @@ QCoro::Task<> MockLocalNode::useExitNode(std::optional<QString> deviceId) {
   } else {
     current_->exitMode = ExitMode::off;
   }
-  Q_EMIT changed();
+  notify();
 }
 
 QCoro::Task<> MockLocalNode::setDefaultRoute(AppRoute route) {
   const bool alive = co_await nextTurn();
   if (!alive) co_return;
   current_->defaultRoute = std::move(route);
-  Q_EMIT changed();
+  notify();
 }
 
 QCoro::Task<> MockLocalNode::addApp(AppInfo app) {
@@ -100,14 +101,14 @@ QCoro::Task<> MockLocalNode::addApp(AppInfo app) {
     if (rule.app.id == app.id) co_return;
   }
   current_->rules.append(AppRule{std::move(app), AppRoute::direct(), false, 0});
-  Q_EMIT changed();
+  notify();
 }
 
 QCoro::Task<> MockLocalNode::removeApp(QString appId) {
   const bool alive = co_await nextTurn();
   if (!alive) co_return;
   current_->rules.removeIf([&](const AppRule& rule) { return rule.app.id == appId; });
-  Q_EMIT changed();
+  notify();
 }
 
 QCoro::Task<> MockLocalNode::setAppRoute(QString appId, AppRoute route) {
@@ -119,7 +120,7 @@ QCoro::Task<> MockLocalNode::setAppRoute(QString appId, AppRoute route) {
       break;
     }
   }
-  Q_EMIT changed();
+  notify();
 }
 
 QCoro::Task<> MockLocalNode::setKillSwitch(QString appId, bool on) {
@@ -131,14 +132,14 @@ QCoro::Task<> MockLocalNode::setKillSwitch(QString appId, bool on) {
       break;
     }
   }
-  Q_EMIT changed();
+  notify();
 }
 
 QCoro::Task<> MockLocalNode::setAllKillSwitches(bool on) {
   const bool alive = co_await nextTurn();
   if (!alive) co_return;
   for (AppRule& rule : current_->rules) rule = rule.copyWith(on);
-  Q_EMIT changed();
+  notify();
 }
 
 QCoro::Task<QList<AppInfo>> MockLocalNode::runningApps() {
@@ -232,7 +233,7 @@ QCoro::Task<QList<ReadinessCheck>> MockLocalNode::checkReadiness(Room room, QStr
 QCoro::Task<> MockLocalNode::applyGameProfile(GameProfile /*profile*/) {
   const bool alive = co_await nextTurn();
   if (!alive) co_return;
-  Q_EMIT changed();
+  notify();
 }
 
 QCoro::Task<bool> MockLocalNode::launchGame() {

@@ -54,7 +54,7 @@ class MockLocalNode : public LocalNode {
   };
 
   // Resumes the caller one event-loop turn later; false when this node was
-  // destroyed meanwhile. Await it into a local: g++ 12 miscompiles a
+  // destroyed or disposed meanwhile. Await it into a local: g++ 12 miscompiles a
   // co_await inside an if condition.
   class NextTurn;
   NextTurn nextTurn();

@@ -369,8 +369,10 @@ void PruvelStore::dispose() {
     delete timer_;
     timer_ = nullptr;
   }
-  // The node itself lives as long as the store: retiring screens may still read it.
+  // The store is disposed when a sign-out's linger ends, so views have read
+  // the node until now; the node object itself lives as long as the store.
   disconnect(local_.get(), nullptr, this, nullptr);
+  local_->dispose();
 }
 
 QCoro::Task<> PruvelStore::refreshAfter(Alive alive, PruvelStore* self) {

@@ -62,9 +62,42 @@ TEST(Fonts, EmbeddedFamiliesResolveAndLicencesAreKept) {
     QFont f(family);
     EXPECT_EQ(QFontInfo(f).family(), family);
   }
-  const auto licences = mw::ui::fontLicences();
-  ASSERT_EQ(licences.size(), 3);
-  for (const auto& l : licences) EXPECT_GT(l.text.size(), 1000) << l.family.toStdString();
+}
+
+TEST(Fonts, LicencesAreOneLazySourceOfThreeNamedEntries) {
+  // Sources are read when the entries are asked for, not when added.
+  int reads = 0;
+  const auto entryNames = [] {
+    QStringList names;
+    for (const auto& e : mw::ui::licenseEntries()) names += e.packages;
+    return names;
+  };
+  mw::ui::addLicenseSource([&reads] {
+    ++reads;
+    return QList<mw::ui::LicenseEntry>{};
+  });
+  EXPECT_EQ(reads, 0);
+  EXPECT_FALSE(entryNames().contains(QStringLiteral("Sora (font)")));
+  EXPECT_EQ(reads, 1);
+
+  mw::ui::registerFontLicenses();
+  mw::ui::registerFontLicenses();  // once only
+  const QStringList fonts{QStringLiteral("Sora (font)"),
+                          QStringLiteral("IBM Plex Sans Arabic (font)"),
+                          QStringLiteral("JetBrains Mono (font)")};
+  EXPECT_EQ(entryNames().mid(entryNames().size() - 3), fonts);
+  EXPECT_EQ(entryNames().size(), 3);
+
+  const auto& entries = mw::ui::fontLicenseEntries();
+  ASSERT_EQ(entries.size(), 3);
+  for (const auto& e : entries) {
+    ASSERT_EQ(e.packages.size(), 1);
+    // The whole text, one paragraph per line.
+    EXPECT_GT(e.paragraphs.join(u'\n').size(), 1000) << e.packages.first().toStdString();
+    for (const QString& p : e.paragraphs) EXPECT_FALSE(p.contains(u'\n'));
+  }
+  EXPECT_TRUE(entries.at(0).paragraphs.join(u' ').contains(QStringLiteral("Sora")));
+  EXPECT_EQ(&entries, &mw::ui::fontLicenseEntries());
 }
 
 TEST(Theme, SwitchingNotifiesAndPicksThePalette) {

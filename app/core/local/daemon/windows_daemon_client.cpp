@@ -12,18 +12,52 @@
 
 #include "core/data/api_exception.h"
 #include "pipe_exchange.h"
+#include "system_folder.h"
+#include "windows_commands.h"
 
 namespace {
 
 using ojson = nlohmann::ordered_json;
 
-#ifdef Q_OS_WIN
-const QString kDaemonFile = QStringLiteral("marrowind.exe");
-const QString kSeparator = QStringLiteral("\\");
-#else
-const QString kDaemonFile = QStringLiteral("marrowind");
-const QString kSeparator = QStringLiteral("/");
-#endif
+namespace sys = mw::daemon_system;
+
+QString fromUtf8(const std::string& s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QStringList argumentsOf(const sys::ProcessCommand& command) {
+  QStringList list;
+  for (const std::string& a : command.arguments) list << fromUtf8(a);
+  return list;
+}
+
+std::optional<std::string> environmentValue(const QProcessEnvironment& environment,
+                                            const QString& name) {
+  if (!environment.contains(name)) return std::nullopt;
+  return environment.value(name).toStdString();
+}
+
+ApiException startupSettingFailed() {
+  return ApiException(QStringLiteral("internal"),
+                      QStringLiteral("Could not change the Windows startup setting."));
+}
+
+// The one process start of this client: a program by its absolute path and
+// its arguments as a list, no shell.
+QCoro::Task<int> runWithQProcess(QString program, QStringList arguments,
+                                 QProcessEnvironment environment) {
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  process.setStandardInputFile(QProcess::nullDevice());
+  process.setStandardOutputFile(QProcess::nullDevice());
+  process.setStandardErrorFile(QProcess::nullDevice());
+  auto started = co_await qCoro(process).start(program, arguments);
+  if (!started)
+    throw ApiException(QStringLiteral("internal"),
+                       QStringLiteral("Could not start ") + program + QStringLiteral("."));
+  co_await qCoro(process).waitForFinished(-1);
+  co_return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
 
 // The reply text of the first pipe that answered, or none. Runs on a
 // worker thread and shares nothing with the caller but these copies.
@@ -116,6 +150,7 @@ WindowsDaemonClient::~WindowsDaemonClient() = default;
 WindowsDaemonClient::Settings WindowsDaemonClient::defaultSettings() {
   Settings s;
   s.appExecutable = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+  if (const auto folder = mw::daemon_system::systemFolder()) s.systemFolder = fromUtf8(*folder);
   return s;
 }
 
@@ -170,42 +205,43 @@ QCoro::Task<void> WindowsDaemonClient::uninstallService() {
   co_await runElevated(QStringLiteral("uninstall"));
 }
 
-QCoro::Task<void> WindowsDaemonClient::runElevated(QString argument) {
-  const QString daemon = QDir::toNativeSeparators(
-      QFileInfo(settings_.appExecutable).absolutePath() + QLatin1Char('/') + kDaemonFile);
-  if (!QFileInfo::exists(daemon))
-    throw ApiException(QStringLiteral("daemon_missing"),
-                       kDaemonFile + QStringLiteral(" is missing next to the app (") + daemon +
-                           QStringLiteral(")."));
-  QString program = settings_.elevateProgram;
-  QStringList arguments;
-#ifdef Q_OS_WIN
-  const auto quoted = [](QString t) {
-    return QLatin1Char('\'') + t.replace(QLatin1Char('\''), QStringLiteral("''")) +
-           QLatin1Char('\'');
-  };
-  const QString root =
-      settings_.environment.value(QStringLiteral("SystemRoot"), QStringLiteral("C:\\Windows"));
-  program = root + QStringLiteral("\\System32\\WindowsPowerShell\\v1.0\\powershell.exe");
-  arguments = {
-      QStringLiteral("-NoProfile"), QStringLiteral("-NonInteractive"), QStringLiteral("-Command"),
-      QStringLiteral("$p = Start-Process -FilePath ") + quoted(daemon) +
-          QStringLiteral(" -ArgumentList ") + quoted(argument) +
-          QStringLiteral(" -Verb RunAs -WindowStyle Hidden -Wait -PassThru; exit $p.ExitCode")};
-#else
-  // Arguments as a list, the program by its absolute path: no shell.
-  arguments = {daemon, argument};
-#endif
-  QProcess process;
-  process.setProcessEnvironment(settings_.environment);
-  process.setStandardOutputFile(QProcess::nullDevice());
-  process.setStandardErrorFile(QProcess::nullDevice());
-  auto started = co_await qCoro(process).start(program, arguments);
-  if (!started)
+QCoro::Task<int> WindowsDaemonClient::run(QString program, QStringList arguments) {
+  if (settings_.runProcess)
+    co_return co_await settings_.runProcess(std::move(program), std::move(arguments));
+  co_return co_await runWithQProcess(std::move(program), std::move(arguments),
+                                     settings_.environment);
+}
+
+QString WindowsDaemonClient::executable() const {
+  return settings_.windowsSide ? QDir::toNativeSeparators(settings_.appExecutable)
+                               : settings_.appExecutable;
+}
+
+QString WindowsDaemonClient::systemFolder() const {
+  // Never a folder from the environment or a relative one: reg.exe and
+  // PowerShell are the system's own.
+  if (settings_.systemFolder.isEmpty())
     throw ApiException(QStringLiteral("internal"),
-                       QStringLiteral("Could not start ") + program + QStringLiteral("."));
-  co_await qCoro(process).waitForFinished(-1);
-  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+                       QStringLiteral("The Windows system folder is unknown."));
+  return settings_.systemFolder;
+}
+
+QCoro::Task<void> WindowsDaemonClient::runElevated(QString argument) {
+  const QString file =
+      settings_.windowsSide ? QStringLiteral("marrowind.exe") : QStringLiteral("marrowind");
+  const QString daemon =
+      fromUtf8(sys::besideExecutable(executable().toStdString(), separator(), file.toStdString()));
+  if (!QFileInfo::exists(daemon))
+    throw ApiException(
+        QStringLiteral("daemon_missing"),
+        file + QStringLiteral(" is missing next to the app (") + daemon + QStringLiteral(")."));
+  sys::ProcessCommand command{settings_.elevateProgram.toStdString(),
+                              {daemon.toStdString(), argument.toStdString()}};
+  if (settings_.windowsSide)
+    command = sys::elevationCommand(systemFolder().toStdString(), daemon.toStdString(),
+                                    argument.toStdString());
+  const int exitCode = co_await run(fromUtf8(command.program), argumentsOf(command));
+  if (exitCode != 0)
     throw ApiException(
         QStringLiteral("service_failed"),
         QStringLiteral("The background service was not changed (approval declined or failed)."));
@@ -219,39 +255,65 @@ QString WindowsDaemonClient::autostartFile() const {
 }
 
 QCoro::Task<bool> WindowsDaemonClient::launchAtSignIn() {
-  co_return QFileInfo::exists(autostartFile());
+  if (settings_.windowsSide) co_return co_await runKeyPresent();
+  co_return co_await autostartPresent();
 }
 
 QCoro::Task<void> WindowsDaemonClient::setLaunchAtSignIn(bool on) {
+  if (settings_.windowsSide)
+    co_await setRunKey(on);
+  else
+    co_await setAutostart(on);
+}
+
+QCoro::Task<bool> WindowsDaemonClient::runKeyPresent() {
+  const sys::ProcessCommand query = sys::runKeyQuery(systemFolder().toStdString());
+  co_return co_await run(fromUtf8(query.program), argumentsOf(query)) == 0;
+}
+
+QCoro::Task<void> WindowsDaemonClient::setRunKey(bool on) {
+  if (!on) {
+    // A value that is not there is fine.
+    const sys::ProcessCommand remove = sys::runKeyDelete(systemFolder().toStdString());
+    co_await run(fromUtf8(remove.program), argumentsOf(remove));
+    co_return;
+  }
+  const auto add = sys::runKeyAdd(systemFolder().toStdString(), executable().toStdString());
+  if (!add) throw startupSettingFailed();
+  if (co_await run(fromUtf8(add->program), argumentsOf(*add)) != 0) throw startupSettingFailed();
+}
+
+QCoro::Task<bool> WindowsDaemonClient::autostartPresent() {
+  co_return QFileInfo::exists(autostartFile());
+}
+
+QCoro::Task<void> WindowsDaemonClient::setAutostart(bool on) {
   const QString path = autostartFile();
   if (!on) {
     QFile::remove(path);  // an entry that is not there is fine
     co_return;
   }
-  const ApiException failed(QStringLiteral("internal"),
-                            QStringLiteral("Could not change the Windows startup setting."));
   const auto exec = desktopExecWord(settings_.appExecutable);
-  if (!exec) throw failed;
+  if (!exec) throw startupSettingFailed();
   QDir().mkpath(QFileInfo(path).absolutePath());
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) throw failed;
+  if (!file.open(QIODevice::WriteOnly)) throw startupSettingFailed();
   const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=Marrowin\nExec=") +
                        *exec + QStringLiteral(" --tray\nX-GNOME-Autostart-enabled=true\n");
   file.write(text.toUtf8());
-  if (!file.commit()) throw failed;
+  if (!file.commit()) throw startupSettingFailed();
 }
 
 bool WindowsDaemonClient::managedByInstaller() const {
-  QString root = settings_.environment.value(QStringLiteral("ProgramW6432"));
-  if (!settings_.environment.contains(QStringLiteral("ProgramW6432")))
-    root = settings_.environment.value(QStringLiteral("ProgramFiles"));
-  if (!settings_.environment.contains(QStringLiteral("ProgramW6432")) &&
-      !settings_.environment.contains(QStringLiteral("ProgramFiles")))
-    return false;
-  // Plain text comparison, no path normalisation.
-  const QString folder =
-      QDir::toNativeSeparators(QFileInfo(settings_.appExecutable).absolutePath());
-  return folder.toLower() == (root + kSeparator + QStringLiteral("Marrowin")).toLower();
+  return sys::managedByInstaller(
+      executable().toStdString(), separator(),
+      environmentValue(settings_.environment, QStringLiteral("ProgramW6432")),
+      environmentValue(settings_.environment, QStringLiteral("ProgramFiles")),
+      [](std::string_view text) {
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
+            .toLower()
+            .toStdString();
+      });
 }
 
 std::unique_ptr<DaemonClient> createDaemonClient() {

@@ -5,20 +5,39 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "core/local/daemon/daemon_client.h"
+
+#ifdef Q_OS_WIN
+inline constexpr bool kWindowsSide = true;
+#else
+inline constexpr bool kWindowsSide = false;
+#endif
 
 // The client of the daemon's local API pipe (a Unix socket on POSIX), and
 // the elevated start of the daemon executable for install and removal.
 class WindowsDaemonClient : public DaemonClient {
  public:
+  // The exit code of a program run to its end (-1 for a crash); throws
+  // ApiException "internal" when the program cannot be started.
+  using ProcessRunner = std::function<QCoro::Task<int>(QString program, QStringList arguments)>;
+
   struct Settings {
     // The app's own resolved executable; the daemon lies beside it.
     QString appExecutable;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // The elevation step, by absolute path (POSIX: pkexec).
+    // The Windows side (the Run key through reg.exe, elevation through
+    // PowerShell) or the POSIX stand-in (the XDG autostart file, pkexec).
+    // Both are built everywhere; tests pick either.
+    bool windowsSide = kWindowsSide;
+    // Windows side: the system folder, which holds reg.exe and PowerShell.
+    QString systemFolder;
+    // POSIX side: the elevation step, by absolute path.
     QString elevateProgram = QStringLiteral("/usr/bin/pkexec");
+    // Runs reg.exe, PowerShell and pkexec; empty: QProcess with `environment`.
+    ProcessRunner runProcess;
     // A status read, and any command but "up".
     std::chrono::milliseconds exchangeDeadline{std::chrono::seconds(15)};
     // "up" waits for the registration: the daemon's 10 s connect and 45 s
@@ -54,6 +73,15 @@ class WindowsDaemonClient : public DaemonClient {
                                                      std::chrono::milliseconds deadline);
   QCoro::Task<DaemonStatus> command(std::string line, std::chrono::milliseconds deadline);
   QCoro::Task<void> runElevated(QString argument);
+  QCoro::Task<int> run(QString program, QStringList arguments);
+  // The app's executable as the platform writes it (Windows: backslashes).
+  QString executable() const;
+  char separator() const { return settings_.windowsSide ? '\\' : '/'; }
+  QString systemFolder() const;
+  QCoro::Task<bool> runKeyPresent();
+  QCoro::Task<void> setRunKey(bool on);
+  QCoro::Task<bool> autostartPresent();
+  QCoro::Task<void> setAutostart(bool on);
 
   QStringList pipeNames_;
   Settings settings_;

@@ -32,10 +32,15 @@ QString programDisplayName(const QString& path) {
   for (QString& word : words) word = capitalised(word);
   QString result = words.join(u' ');
 
-  if (result.size() > kMaxLength) {
-    qsizetype cut = kMaxLength;
-    if (result.at(cut - 1).isHighSurrogate() && result.at(cut).isLowSurrogate()) --cut;
-    result.truncate(cut);
+  // The limit counts code points, so a character outside the BMP is one.
+  qsizetype points = 0;
+  for (qsizetype i = 0; i < result.size(); ++i) {
+    if (result.at(i).isLowSurrogate() && i > 0 && result.at(i - 1).isHighSurrogate()) continue;
+    if (points == kMaxLength) {
+      result.truncate(i);
+      break;
+    }
+    ++points;
   }
   return result;
 }

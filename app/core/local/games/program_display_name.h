@@ -4,6 +4,5 @@
 
 // A readable game name for a program file picked by hand: the file name
 // without its last extension, with "_", "-" and "." as word breaks and each
-// word capitalised; at most 40 UTF-16 units, never ending inside a surrogate
-// pair.
+// word capitalised; at most 40 characters (code points).
 QString programDisplayName(const QString& path);

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -11,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <future>
 
+#include "core/auth/loopback_attempt.h"
 #include "core/auth/pkce.h"
 #include "core/data/api_exception.h"
 #include "qt_test_support.h"
@@ -47,6 +50,33 @@ std::string exchange(int port, std::string bytes, const char* host = "127.0.0.1"
   while (answer.wait_for(0ms) != std::future_status::ready)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   return answer.get();
+}
+
+// Connects to 127.0.0.1:port; -1 when refused.
+int connectTo(int port) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Sends a request and goes away without reading the answer: closed, or
+// reset when `reset`.
+void sendAndLeave(int port, const std::string& bytes, bool reset) {
+  const int fd = connectTo(port);
+  ASSERT_GE(fd, 0);
+  send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  if (reset) {
+    linger l{1, 0};
+    setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+  }
+  close(fd);
 }
 
 std::string get(int port, const std::string& target) {
@@ -226,6 +256,91 @@ TEST_F(LoopbackGoogleBrowserTest, OtherEndings) {
     EXPECT_EQ(failureCode(browser.signIn(QUrl(QStringLiteral("http://srv.test")))),
               "google_browser");
   }
+}
+
+TEST_F(LoopbackGoogleBrowserTest, ABrowserThatLeavesEarlyStillEndsTheAttempt) {
+  // The time limit is the only other ending here: a wait for a page that
+  // can no longer be written would end in "google_timeout".
+  for (const bool reset : {false, true}) {
+    SCOPED_TRACE(reset ? "reset" : "closed");
+    auto browser = make(3s);
+    auto task = browser.signIn(QUrl(QStringLiteral("http://srv.test")));
+    const Launch l = waitForLaunch(launched.size() + 1);
+    sendAndLeave(l.port, "GET /callback?state=" + l.state + "&code=early HTTP/1.1\r\n\r\n", reset);
+    EXPECT_EQ(mwtest::await(std::move(task)).code, QStringLiteral("early"));
+  }
+  auto browser = make(3s);
+  auto task = browser.signIn(QUrl(QStringLiteral("http://srv.test")));
+  const Launch l = waitForLaunch(launched.size() + 1);
+  sendAndLeave(l.port, "GET /callback?state=" + l.state + "&error=access_denied HTTP/1.1\r\n\r\n",
+               true);
+  EXPECT_EQ(failureCode(std::move(task)), "access_denied");
+}
+
+TEST_F(LoopbackGoogleBrowserTest, IdleConnectionsAreCapped) {
+  auto browser = make();
+  auto task = browser.signIn(QUrl(QStringLiteral("http://srv.test")));
+  const Launch l = waitForLaunch();
+  // Connections that never send a request: past the cap the oldest are closed.
+  const int opened = LoopbackAttempt::kIdleCap + 24;
+  std::vector<int> idle;
+  for (int i = 0; i < opened; ++i) idle.push_back(connectTo(l.port));
+  const auto closedByServer = [&] {
+    int closed = 0;
+    for (int fd : idle) {
+      char c;
+      const ssize_t n = recv(fd, &c, 1, MSG_DONTWAIT);
+      if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) ++closed;
+    }
+    return closed;
+  };
+  for (int i = 0; i < 1000 && closedByServer() < opened - LoopbackAttempt::kIdleCap; ++i)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  EXPECT_EQ(closedByServer(), opened - LoopbackAttempt::kIdleCap);
+  // The oldest went first; the newest are still open.
+  char c;
+  EXPECT_EQ(recv(idle.front(), &c, 1, MSG_DONTWAIT), 0);
+  EXPECT_LT(recv(idle.back(), &c, 1, MSG_DONTWAIT), 0);
+
+  get(l.port, "/callback?state=" + l.state + "&code=through");
+  EXPECT_EQ(mwtest::await(std::move(task)).code, QStringLiteral("through"));
+  for (int fd : idle) close(fd);
+}
+
+TEST_F(LoopbackGoogleBrowserTest, AFailedListenIsPassedOnAsItCame) {
+  // The sanitizers' type check needs a descriptor the first time it meets a
+  // type: meet this one before none is left.
+  EXPECT_EQ(LoopbackListenError(QAbstractSocket::UnknownSocketError, {}).error(),
+            QAbstractSocket::UnknownSocketError);
+  // No descriptor left for the loopback server's socket.
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  std::vector<int> held;
+  rlimit low = saved;
+  low.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  for (int fd; (fd = dup(0)) >= 0;) held.push_back(fd);
+
+  auto browser = make();
+  // The listen runs before the sign-in first waits.
+  auto failed = browser.signIn(QUrl(QStringLiteral("http://srv.test")));
+  for (int fd : held) close(fd);
+  setrlimit(RLIMIT_NOFILE, &saved);
+  std::optional<QAbstractSocket::SocketError> error;
+  try {
+    mwtest::await(std::move(failed));
+  } catch (const LoopbackListenError& e) {
+    error = e.error();
+  } catch (...) {
+  }
+
+  EXPECT_EQ(error, QAbstractSocket::SocketResourceError);
+  EXPECT_TRUE(launched.empty());
+  // The next attempt starts as usual.
+  auto task = browser.signIn(QUrl(QStringLiteral("http://srv.test")));
+  const Launch l = waitForLaunch();
+  get(l.port, "/callback?state=" + l.state + "&code=later");
+  EXPECT_EQ(mwtest::await(std::move(task)).code, QStringLiteral("later"));
 }
 
 }  // namespace

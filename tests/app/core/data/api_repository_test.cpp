@@ -277,9 +277,14 @@ TEST_F(ApiRepositoryTest, TokenLifeCycle) {
   server.script("POST", "/sub/api/v1/auth/login", Answer::error(401, "bad_credentials"), 1);
   EXPECT_EQ(failureOf(repo->login(q("al"), q("pw"))).code(), q("bad_credentials"));
   for (const char* body : {R"({"user":{}})", R"({"token":""})", R"({"token":5})", ""}) {
-    server.script("POST", "/sub/api/v1/auth/login", Answer::json(200, body), 1);
-    EXPECT_EQ(failureOf(repo->login(q("al"), q("pw"))).code(), q("bad_response")) << body;
-    EXPECT_EQ(repo->token(), std::nullopt);
+    for (int status : {200, 201, 203}) {
+      server.script("POST", "/sub/api/v1/auth/login", Answer::json(status, body), 1);
+      const ApiException failure = failureOf(repo->login(q("al"), q("pw")));
+      EXPECT_EQ(failure.code(), q("bad_response")) << body;
+      // The status the server really sent.
+      EXPECT_EQ(failure.status(), status) << body;
+      EXPECT_EQ(repo->token(), std::nullopt);
+    }
   }
   EXPECT_EQ(unauthorized, 0);
 

@@ -227,3 +227,19 @@ TEST(MockLocalNode, OperationPendingWhenTheNodeGoesAwayEndsWithoutEffect) {
   EXPECT_TRUE(mwtest::await(std::move(pending)).isEmpty());
   mwtest::await(std::move(change));
 }
+
+TEST_F(NodeFixture, ADisposedNodeKeepsItsStateAndChangesNothing) {
+  node.attach(QStringLiteral("dev_a"), false);
+  mwtest::await(node.addApp(app("obs")));
+  auto pending = node.setConnected(false);  // called before, lands after
+  changes.clear();
+  node.dispose();
+  mwtest::await(std::move(pending));
+  mwtest::await(node.setExitMode(ExitMode::perApp));
+  node.attach(QStringLiteral("dev_b"), true);
+  EXPECT_TRUE(node.connected());
+  EXPECT_EQ(node.exitMode(), ExitMode::off);
+  EXPECT_EQ(node.deviceId(), QStringLiteral("dev_a"));
+  EXPECT_EQ(ruleIds(node), QStringList{QStringLiteral("obs")});
+  EXPECT_EQ(changes.count(), 0);
+}

@@ -220,7 +220,9 @@ TEST_F(AppControllerTest, SignOutShowsSignInAtOnceAndRetiresTheStoreFor600ms) {
   EXPECT_EQ(tokens->token, std::nullopt);
   EXPECT_EQ(repo().count("logout"), 1);
   EXPECT_EQ(delay.asked, (std::vector<std::chrono::milliseconds>{600ms}));
+  // Views of the retiring store read its local node until the linger ends.
   EXPECT_FALSE(store->disposed());
+  EXPECT_FALSE(store->local().disposed());
 
   delay.release();
   mwtest::await(std::move(running));
@@ -228,6 +230,7 @@ TEST_F(AppControllerTest, SignOutShowsSignInAtOnceAndRetiresTheStoreFor600ms) {
   EXPECT_EQ(controller->retiringStore(), nullptr);
   EXPECT_EQ(controller->scopeStore(), nullptr);
   EXPECT_TRUE(store->disposed());
+  EXPECT_TRUE(store->local().disposed());
   EXPECT_FALSE(controller->signingOut());
   EXPECT_EQ(notifications, 2);
 }

@@ -263,7 +263,9 @@ TEST_F(PruvelStoreTest, DisposeStopsRequestsAndNotifications) {
   auto running = store->refresh();
   int notified = 0;
   QObject::connect(store.get(), &PruvelStore::changed, [&] { ++notified; });
+  EXPECT_FALSE(store->local().disposed());
   store->dispose();
+  EXPECT_TRUE(store->local().disposed());
   repo->answer("friends", QList<Friend>{Friend::fromJson({{"user", {{"id", "late"}}}})});
   repo->fail("dns", "late_failure");
   repo->hold = false;

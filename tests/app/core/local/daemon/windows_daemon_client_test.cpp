@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -375,6 +376,127 @@ TEST(WindowsDaemonClient, StartEntryAndInstallerFolder) {
     if (c.files) s.environment.insert(QStringLiteral("ProgramFiles"), QString::fromUtf8(c.files));
     s.appExecutable = c.app;
     EXPECT_EQ(WindowsDaemonClient({}, s).managedByInstaller(), c.managed) << c.app.toStdString();
+  }
+}
+
+// The Windows side on this machine: programs are recorded, not started.
+struct WindowsSide {
+  struct Run {
+    QString program;
+    QStringList arguments;
+  };
+
+  explicit WindowsSide(const QTemporaryDir& dir) : settings(shortSettings(dir)) {
+    settings.windowsSide = true;
+    settings.systemFolder = QStringLiteral("C:\\Windows\\System32");
+    settings.appExecutable = QStringLiteral("C:\\Program Files\\Marrowin\\marrowin.exe");
+    settings.runProcess = [this](QString program, QStringList arguments) -> QCoro::Task<int> {
+      runs.push_back({program, arguments});
+      co_return exitCode;
+    };
+  }
+
+  WindowsDaemonClient::Settings settings;
+  std::vector<Run> runs;
+  int exitCode = 0;
+};
+
+TEST(WindowsDaemonClient, WindowsStartEntryIsTheRunKeyThroughRegExe) {
+  QTemporaryDir dir;
+  WindowsSide side(dir);
+  WindowsDaemonClient client({}, side.settings);
+  const QString reg = QStringLiteral("C:\\Windows\\System32\\reg.exe");
+  const QString key = QStringLiteral("HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+
+  side.exitCode = 1;
+  EXPECT_FALSE(wait(client.launchAtSignIn()));
+  side.exitCode = 0;
+  EXPECT_TRUE(wait(client.launchAtSignIn()));
+  EXPECT_EQ(codeOf(client.setLaunchAtSignIn(true)), QStringLiteral("(none)"));
+  side.exitCode = 1;
+  EXPECT_EQ(failureOf(client.setLaunchAtSignIn(true)),
+            QStringLiteral("internal|Could not change the Windows startup setting."));
+  // Turning off an entry that is not there succeeds.
+  EXPECT_EQ(codeOf(client.setLaunchAtSignIn(false)), QStringLiteral("(none)"));
+
+  ASSERT_EQ(side.runs.size(), 5u);
+  for (const auto& run : side.runs) EXPECT_EQ(run.program, reg);
+  EXPECT_EQ(side.runs[0].arguments, (QStringList{"query", key, "/v", "Marrowin"}));
+  EXPECT_EQ(side.runs[2].arguments,
+            (QStringList{"add", key, "/v", "Marrowin", "/t", "REG_SZ", "/d",
+                         "\"C:\\Program Files\\Marrowin\\marrowin.exe\" --tray", "/f"}));
+  EXPECT_EQ(side.runs[4].arguments, (QStringList{"delete", key, "/v", "Marrowin", "/f"}));
+  // The Linux stand-in's file is not touched.
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("config/autostart"))));
+
+  // reg.exe only from the system's own folder.
+  side.settings.systemFolder.clear();
+  WindowsDaemonClient unknown({}, side.settings);
+  EXPECT_EQ(codeOf(unknown.launchAtSignIn()), QStringLiteral("internal"));
+  EXPECT_EQ(side.runs.size(), 5u);
+}
+
+TEST(WindowsDaemonClient, WindowsElevationRunsPowerShellWithTheQuotedDaemon) {
+  QTemporaryDir dir;
+  WindowsSide side(dir);
+  // A folder name that would end a literal quoted with the ASCII apostrophe
+  // doubled only; on this machine it is one file name inside `dir`.
+  const QString folder = QStringLiteral("C:\\Users\\o\u2019; calc; \u2018'");
+  side.settings.appExecutable = dir.path() + QLatin1Char('/') + folder + "\\marrowin.exe";
+  const QString daemon = dir.path() + QLatin1Char('/') + folder + "\\marrowind.exe";
+  WindowsDaemonClient client({}, side.settings);
+
+  EXPECT_EQ(failureOf(client.installService()),
+            "daemon_missing|marrowind.exe is missing next to the app (" + daemon + ").");
+  EXPECT_TRUE(side.runs.empty());
+  ASSERT_TRUE(QFile(daemon).open(QIODevice::WriteOnly));
+
+  EXPECT_EQ(codeOf(client.installService()), QStringLiteral("(none)"));
+  side.exitCode = 1223;  // the elevation prompt declined
+  EXPECT_EQ(codeOf(client.uninstallService()), QStringLiteral("service_failed"));
+  ASSERT_EQ(side.runs.size(), 2u);
+  const QString quoted = dir.path() + QStringLiteral(
+                                          "/C:\\Users\\o\u2019\u2019; calc; \u2018\u2018''"
+                                          "\\marrowind.exe");
+  EXPECT_EQ(side.runs[0].program,
+            QStringLiteral("C:\\Windows\\System32\\WindowsPowerShell\\v1.0\\powershell.exe"));
+  EXPECT_EQ(side.runs[0].arguments,
+            (QStringList{"-NoProfile", "-NonInteractive", "-Command",
+                         "$p = Start-Process -FilePath '" + quoted +
+                             "' -ArgumentList 'install' -Verb RunAs -WindowStyle Hidden -Wait "
+                             "-PassThru; exit $p.ExitCode"}));
+  EXPECT_TRUE(side.runs[1].arguments.at(3).contains(QStringLiteral("-ArgumentList 'uninstall'")));
+}
+
+TEST(WindowsDaemonClient, WindowsInstallerFolderComparesLowerCasedText) {
+  QTemporaryDir dir;
+  struct Case {
+    const char* w6432;
+    const char* files;
+    QString app;
+    bool managed;
+  };
+  const Case cases[] = {
+      {"C:\\Program Files", nullptr, QStringLiteral("c:\\program files\\MARROWIN\\marrowin.exe"),
+       true},
+      // Letters beyond ASCII are lower-cased too.
+      {"D:\\PROGRAMMÉ", nullptr, QStringLiteral("d:\\programmé\\marrowin\\marrowin.exe"), true},
+      {nullptr, "C:\\Program Files", QStringLiteral("C:\\Program Files\\Marrowin\\marrowin.exe"),
+       true},
+      {"C:\\Program Files\\", nullptr, QStringLiteral("C:\\Program Files\\Marrowin\\marrowin.exe"),
+       false},
+      {"C:\\Program Files", nullptr, QStringLiteral("C:\\PROGRA~1\\Marrowin\\marrowin.exe"), false},
+      {nullptr, nullptr, QStringLiteral("C:\\Program Files\\Marrowin\\marrowin.exe"), false},
+  };
+  for (const auto& c : cases) {
+    WindowsSide side(dir);
+    if (c.w6432)
+      side.settings.environment.insert(QStringLiteral("ProgramW6432"), QString::fromUtf8(c.w6432));
+    if (c.files)
+      side.settings.environment.insert(QStringLiteral("ProgramFiles"), QString::fromUtf8(c.files));
+    side.settings.appExecutable = c.app;
+    EXPECT_EQ(WindowsDaemonClient({}, side.settings).managedByInstaller(), c.managed)
+        << c.app.toStdString();
   }
 }
 

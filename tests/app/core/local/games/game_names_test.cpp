@@ -41,13 +41,17 @@ TEST(ProgramDisplayName, ReadableNameFromAProgramPath) {
     EXPECT_EQ(programDisplayName(path), name) << qPrintable(path);
 }
 
-TEST(ProgramDisplayName, NeverCutsASurrogatePairInHalf) {
-  // 39 letters, then a character outside the BMP across units 40 and 41.
-  const QString path = QString(39, u'a') + QStringLiteral("\U0001F3AE.exe");
-  const QString name = programDisplayName(path);
-  EXPECT_EQ(name, "A" + QString(38, u'a'));
-  const QString fits = QString(38, u'a') + QStringLiteral("\U0001F3AEzz.exe");
-  EXPECT_EQ(programDisplayName(fits), "A" + QString(37, u'a') + QStringLiteral("\U0001F3AE"));
+TEST(ProgramDisplayName, CutsAtFortyCodePoints) {
+  // Characters outside the BMP count once: 39 letters and one of them fit.
+  const QString game = QStringLiteral("\U0001F3AE");
+  EXPECT_EQ(programDisplayName(QString(39, u'a') + game + QStringLiteral("b.exe")),
+            "A" + QString(38, u'a') + game);
+  // Forty of them are forty characters (eighty UTF-16 units), kept whole.
+  QString forty;
+  for (int i = 0; i < 41; ++i) forty += game;
+  const QString cut = programDisplayName(forty + QStringLiteral(".exe"));
+  EXPECT_EQ(cut, forty.left(80));
+  EXPECT_EQ(cut.toUcs4().size(), 40);
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+#include "core/desktop/tray_menu.h"
+
+#include "ui/format/ltr.h"
+
+QString trayStatusLine(const AppLocalizations& l10n, const std::optional<DaemonStatus>& status) {
+  if (!status || status->state.isEmpty()) return l10n.trayServiceOff();
+  const QString& state = status->state;
+  if (state == u"needs_login") return l10n.trayNotConnected();
+  if (state == u"stopped") return l10n.trayDisconnected();
+  if (state == u"waiting_for_owner") return l10n.trayWaitingForOwner();
+  if (state == u"pending_approval") return l10n.trayPendingApproval();
+  if (state == u"connected") {
+    return l10n.trayConnectedPrefix() + mw::ui::ltr(status->deviceName.value_or(QString())) +
+           QStringLiteral(" · ") + mw::ui::ltr(status->meshIp.value_or(QString()));
+  }
+  if (state == u"error") return l10n.trayServerUnreachable();
+  return l10n.trayConnecting();
+}
+
+std::vector<TrayItem> buildTrayMenu(const AppLocalizations& l10n,
+                                    const std::optional<DaemonStatus>& status) {
+  std::vector<TrayItem> items;
+  items.push_back({false, QStringLiteral("status"), trayStatusLine(l10n, status), false, false});
+  items.push_back(TrayItem::line());
+  const bool registered = status && status->registered();
+  if (!registered) {
+    items.push_back({false, QStringLiteral("setup"), l10n.traySetUp(), true, false});
+  } else if (status->wantsUp()) {
+    items.push_back(
+        {false, QStringLiteral("disconnect"), l10n.trayDisconnect(), status->canControl(), false});
+  } else {
+    items.push_back(
+        {false, QStringLiteral("connect"), l10n.trayConnect(), status->canControl(), false});
+  }
+  if (registered) {
+    items.push_back({false, QStringLiteral("unattended"), l10n.trayUnattended(),
+                     status->canControl(), status->unattended});
+  }
+  items.push_back(TrayItem::line());
+  items.push_back({false, QStringLiteral("open"), l10n.trayOpen(), true, false});
+  items.push_back({false, QStringLiteral("quit"), l10n.trayQuit(), true, false});
+  return items;
+}
+
+QVariantList trayItemsToVariant(const std::vector<TrayItem>& items) {
+  QVariantList list;
+  for (const TrayItem& item : items) {
+    QString label = item.label;
+    label.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    list << QVariantMap{{QStringLiteral("id"), item.id},
+                        {QStringLiteral("label"), label},
+                        {QStringLiteral("enabled"), item.enabled},
+                        {QStringLiteral("checked"), item.checked},
+                        {QStringLiteral("separator"), item.separator}};
+  }
+  return list;
+}

@@ -1,0 +1,32 @@
+import QtQuick
+import Marrowin.Ui
+import Marrowin.Window
+
+// The app's window frame: the title bar above the content while the chrome
+// is attached to a host (36 high), nothing otherwise. The content (the
+// frame's children) fills the rest:
+//   WindowFrame { chrome: app.chrome; Navigator { anchors.fill: parent } }
+Item {
+    id: frame
+    property WindowChrome chrome: null
+    default property alias content: body.data
+
+    Item {
+        id: barBox
+        objectName: "titleBarBox"
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: frame.chrome && frame.chrome.attached ? TitleBarStyle.barHeight : 0
+
+        Loader {
+            anchors.fill: parent
+            active: barBox.height > 0
+            sourceComponent: WindowTitleBar { chrome: frame.chrome }
+        }
+    }
+
+    Item {
+        id: body
+        objectName: "windowContent"
+        anchors { left: parent.left; right: parent.right; top: barBox.bottom; bottom: parent.bottom }
+    }
+}
