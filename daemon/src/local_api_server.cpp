@@ -275,12 +275,29 @@ void accept_loop(std::shared_ptr<DaemonShared> shared, std::unique_ptr<PipeServe
   // The last failure logged, so that one that repeats every retry is
   // logged once, and again only when it changes or comes back.
   std::string instance_failure;
+  const auto next_instance = [&] {
+    auto next = server->create_next_instance();
+    if (next) {
+      instance_failure.clear();
+      return true;
+    }
+    if (next.error().text() != instance_failure) {
+      instance_failure = next.error().text();
+      log_line(shared->logger,
+               fmt::format("pipe: cannot create an instance: {}", instance_failure));
+    }
+    return false;
+  };
   for (;;) {
     bool holding_room = false;
     try {
       workers->reserve_room();
       holding_room = true;
       auto client = server->wait_for_client();
+      // The next instance first: until it exists, a client that opens the
+      // pipe finds no pipe at all, and handing over asks the system who
+      // the caller is.
+      bool listening = next_instance();
       if (client) {
         workers->hand_over(std::move(client.value()));  // the room goes with it
         holding_room = false;
@@ -290,18 +307,9 @@ void accept_loop(std::shared_ptr<DaemonShared> shared, std::unique_ptr<PipeServe
         // Out of descriptors or memory: give the system a moment.
         std::this_thread::sleep_for(shared->timings.accept_retry / 10);
       }
-      for (;;) {
-        auto next = server->create_next_instance();
-        if (next) {
-          instance_failure.clear();
-          break;
-        }
-        if (next.error().text() != instance_failure) {
-          instance_failure = next.error().text();
-          log_line(shared->logger,
-                   fmt::format("pipe: cannot create an instance: {}", instance_failure));
-        }
+      while (!listening) {
         std::this_thread::sleep_for(shared->timings.accept_retry);
+        listening = next_instance();
       }
     } catch (...) {
       if (holding_room) workers->release_room();
