@@ -9,6 +9,7 @@
 #include "local_api_server.h"
 #include "pipe_server.h"
 #include "service_manager.h"
+#include "text_escape.h"
 
 namespace marrowind {
 
@@ -23,39 +24,69 @@ Result<std::string> exchange(RunMode mode, const Request& request) {
   if (!connection) return fail(std::move(connection).error());
   auto& pipe = *connection.value();
   const std::string line = write_request(request);
+  const auto deadline = std::chrono::steady_clock::now() + kReplyWait;
   std::size_t written = 0;
   while (written < line.size()) {
-    auto n = pipe.write(line.data() + written, line.size() - written);
+    auto n = pipe.write(line.data() + written, line.size() - written, deadline);
     if (!n) {
       pipe.close();
       return fail(std::move(n).error());
     }
     written += n.value();
   }
-  auto reply = read_line(pipe, std::chrono::steady_clock::now() + kReplyWait);
+  auto reply = read_line(pipe, deadline);
   pipe.close();
   return reply;
 }
 
 void print_status(const Status& s) {
-  std::string out = fmt::format("state:          {}\n", s.state);
+  // Names, addresses and errors come from the server or another user: a
+  // control character in them must not reach the terminal as one.
+  const auto shown = [](const std::optional<std::string>& v, std::string_view none) {
+    return v ? escape_control(*v) : std::string(none);
+  };
+  std::string out = fmt::format("state:          {}\n", escape_control(s.state));
   if (s.device)
-    out += fmt::format("device:         {} {} ({})\n", s.device->name,
-                       s.device->mesh_ip.value_or("-"), s.device->id);
-  out += fmt::format("server:         {}\n", s.server.value_or("-"));
-  out += fmt::format("last contact:   {}\n", s.last_contact.value_or("never"));
-  out += fmt::format("owner:          {}\n", s.owner.value_or("-"));
+    out += fmt::format("device:         {} {} ({})\n", escape_control(s.device->name),
+                       shown(s.device->mesh_ip, "-"), escape_control(s.device->id));
+  out += fmt::format("server:         {}\n", shown(s.server, "-"));
+  out += fmt::format("last contact:   {}\n", shown(s.last_contact, "never"));
+  out += fmt::format("owner:          {}\n", shown(s.owner, "-"));
   out += fmt::format("before sign-in: {}\n", s.unattended ? "on" : "off");
-  if (s.error) out += fmt::format("last error:     {}\n", *s.error);
+  if (s.error) out += fmt::format("last error:     {}\n", escape_control(*s.error));
   std::fwrite(out.data(), 1, out.size(), stdout);
+}
+
+// The JSON writer escapes only the controls below 0x20; DEL and the C1
+// controls (U+0080 to U+009F, such as the terminal's CSI U+009B) get the
+// same \u form. The text is valid UTF-8, so those bytes occur only as
+// these characters.
+std::string escape_other_controls(std::string_view json) {
+  std::string out;
+  out.reserve(json.size());
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    const auto c = static_cast<unsigned char>(json[i]);
+    const auto next = i + 1 < json.size() ? static_cast<unsigned char>(json[i + 1])
+                                          : static_cast<unsigned char>(0);
+    if (c == 0x7F) {
+      out += "\\u007f";
+    } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
+      out += fmt::format("\\u{:04x}", next);
+      ++i;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
 }
 
 void print_json(const Response& response) {
   // The compact writer already gives the keys in their order and absent
   // values as null; only the layout changes.
   const auto j = nlohmann::ordered_json::parse(write_response(response));
-  const std::string out =
-      j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+  const std::string out = escape_other_controls(j.dump(
+                              2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)) +
+                          "\n";
   std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
@@ -71,14 +102,16 @@ Result<void, std::string> run_client_command(const Options& options, const Reque
     return fail(fmt::format("cannot reach the daemon: {}", line.error().text()));
   }
   auto response = parse_response(line.value());
-  if (!response) return fail(fmt::format("cannot reach the daemon: {}", response.error()));
+  if (!response)
+    return fail(fmt::format("cannot reach the daemon: {}", escape_control(response.error())));
 
   if (options.flag("json")) {
     print_json(response.value());
     return {};
   }
   if (response->error)
-    return fail(fmt::format("{} ({})", response->error->message, response->error->code));
+    return fail(fmt::format("{} ({})", escape_control(response->error->message),
+                            escape_control(response->error->code)));
   if (response->status) print_status(*response->status);
   return {};
 }

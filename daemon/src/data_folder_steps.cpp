@@ -22,7 +22,15 @@ Result<std::optional<std::string>> prepare_data_dir_with(DataFolderSteps& steps,
     case FolderEntry::folder: {
       auto owner = steps.owner_sid(folder);
       if (!owner) return fail(owner.error());
-      if (owner.value() == kSystemSid || owner.value() == kAdministratorsSid) return note;
+      if (owner.value() == kSystemSid || owner.value() == kAdministratorsSid) {
+        // The owner vouches for the contents, not for who else was let in:
+        // the state file holds the device token and the node key.
+        auto only_ours = steps.private_access_list(folder);
+        if (!only_ours) return fail(only_ours.error());
+        if (!only_ours.value())
+          if (auto r = steps.apply_protected_access_list(folder); !r) return fail(r.error());
+        return note;
+      }
       [[fallthrough]];
     }
     case FolderEntry::not_a_folder: {

@@ -1,5 +1,8 @@
 #include "flat_json.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include <nlohmann/json.hpp>
 
 namespace marrowind {
@@ -76,11 +79,76 @@ class FlatHandler {
   std::string pending_key_;
 };
 
+// The end of a JSON number that starts at text[i], by the grammar of
+// numbers; npos when the bytes there are no well-formed number.
+std::size_t number_end(std::string_view text, std::size_t i) {
+  const auto digit = [&](std::size_t k) {
+    return k < text.size() && text[k] >= '0' && text[k] <= '9';
+  };
+  if (i < text.size() && text[i] == '-') ++i;
+  if (!digit(i)) return std::string_view::npos;
+  if (text[i] == '0') {
+    ++i;
+  } else {
+    while (digit(i)) ++i;
+  }
+  if (i < text.size() && text[i] == '.') {
+    if (!digit(++i)) return std::string_view::npos;
+    while (digit(i)) ++i;
+  }
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (!digit(i)) return std::string_view::npos;
+    while (digit(i)) ++i;
+  }
+  return i;
+}
+
+// The library refuses a well-formed number beyond the range of a double
+// (1e400). These readers keep no number's value, only that it is one, so
+// such a number is read as 0; a malformed one is left for the library to
+// refuse. Gives nothing when no number needed it.
+std::optional<std::string> tame_huge_numbers(std::string_view text) {
+  std::optional<std::string> out;
+  std::size_t copied = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i)
+        if (text[i] == '\\') ++i;
+      ++i;
+      continue;
+    }
+    if (c != '-' && (c < '0' || c > '9')) {
+      ++i;
+      continue;
+    }
+    const std::size_t end = number_end(text, i);
+    if (end == std::string_view::npos) break;  // malformed: the library reports it
+    const std::string token(text.substr(i, end - i));
+    if (!std::isfinite(std::strtod(token.c_str(), nullptr))) {
+      if (!out) out.emplace();
+      out->append(text.substr(copied, i - copied));
+      out->append("0");
+      copied = end;
+    }
+    i = end;
+  }
+  if (out) out->append(text.substr(copied));
+  return out;
+}
+
 }  // namespace
 
 std::optional<FlatDocument> read_flat_json(std::string_view text, int max_depth) {
   // The library would skip a byte-order mark; the daemon's formats have none.
   if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") return std::nullopt;
+  // The library takes a NUL byte for the end of the input, so whatever
+  // follows one would go unread. JSON has no place for a raw NUL.
+  if (text.find('\0') != std::string_view::npos) return std::nullopt;
+  const std::optional<std::string> tamed = tame_huge_numbers(text);
+  if (tamed) text = *tamed;
   FlatDocument doc;
   FlatHandler handler(doc, max_depth);
   bool ok = false;

@@ -289,6 +289,12 @@ std::string write_request(const Request& request) {
 }
 
 Result<Response, std::string> parse_response(std::string_view line) {
+  // The library would skip a byte-order mark and stop at a NUL byte; the
+  // daemon writes neither.
+  if (line.substr(0, 3) == "\xEF\xBB\xBF")
+    return fail(std::string("the reply starts with a byte order mark"));
+  if (line.find('\0') != std::string_view::npos)
+    return fail(std::string("the reply holds a NUL byte"));
   StrictDom dom;
   bool parsed = false;
   try {

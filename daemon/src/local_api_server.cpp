@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <thread>
 
 #include <fmt/format.h>
@@ -19,10 +20,15 @@ namespace {
 // than the request itself. At most `limit` connections are in hand (being
 // served or waiting for a thread); the accept loop waits for room before it
 // accepts the next client, so further clients wait in the listen backlog.
+// The service socket is open to every local user, so one user's silent
+// connections must not keep the others waiting: a user has at most
+// `per_caller` connections in hand; up to as many more wait, without taking
+// room, for one of that user's to end; any beyond are closed unanswered.
 class Workers : public std::enable_shared_from_this<Workers> {
  public:
-  Workers(std::shared_ptr<DaemonShared> shared, std::size_t limit, std::chrono::milliseconds linger)
-      : shared_(std::move(shared)), limit_(limit), linger_(linger) {}
+  Workers(std::shared_ptr<DaemonShared> shared, std::size_t limit, std::size_t per_caller,
+          std::chrono::milliseconds linger)
+      : shared_(std::move(shared)), limit_(limit), per_caller_(per_caller), linger_(linger) {}
 
   void reserve_room() {
     std::unique_lock<std::mutex> l(m_);
@@ -40,8 +46,40 @@ class Workers : public std::enable_shared_from_this<Workers> {
 
   // Takes a connection accepted within reserved room.
   void hand_over(std::shared_ptr<PipeConnection> connection) {
+    Job job{std::move(connection), std::string()};
+    job.key = job.connection->caller_key();
     std::unique_lock<std::mutex> l(m_);
-    queue_.push_back(std::move(connection));
+    UserShare& caller = by_caller_[job.key];
+    if (caller.in_hand >= per_caller_) {
+      std::shared_ptr<PipeConnection> refused;
+      if (caller.waiting.size() < per_caller_)
+        caller.waiting.push_back(std::move(job));
+      else
+        refused = std::move(job.connection);
+      --in_hand_;  // a waiting connection holds no room
+      l.unlock();
+      if (refused) refused->close();
+      room_.notify_one();
+      return;
+    }
+    ++caller.in_hand;
+    queue_.push_back(std::move(job));
+    start_work(l);
+  }
+
+ private:
+  struct Job {
+    std::shared_ptr<PipeConnection> connection;
+    std::string key;
+  };
+  struct UserShare {
+    std::size_t in_hand = 0;
+    std::deque<Job> waiting;
+  };
+
+  // With m_ held, after a job was queued: an idle thread takes it, or a new
+  // one is started.
+  void start_work(std::unique_lock<std::mutex>& l) {
     if (idle_ >= queue_.size()) {
       work_.notify_one();
       return;
@@ -53,16 +91,30 @@ class Workers : public std::enable_shared_from_this<Workers> {
       // No new thread: a busy one takes the connection when it is done; with
       // none at all the client is turned away.
       if (threads_ > 0) return;
-      std::shared_ptr<PipeConnection> refused = std::move(queue_.back());
+      Job refused = std::move(queue_.back());
       queue_.pop_back();
-      --in_hand_;
+      finished(refused.key, l);
       l.unlock();
-      refused->close();
+      refused.connection->close();
       room_.notify_one();
+      l.lock();
     }
   }
 
- private:
+  // With m_ held: one of the user's connections has ended. The user's next
+  // waiting one takes over its room, else the room is free again.
+  void finished(const std::string& key, std::unique_lock<std::mutex>& l) {
+    auto it = by_caller_.find(key);
+    if (it != by_caller_.end() && !it->second.waiting.empty()) {
+      queue_.push_back(std::move(it->second.waiting.front()));
+      it->second.waiting.pop_front();
+      start_work(l);
+      return;
+    }
+    --in_hand_;
+    if (it != by_caller_.end() && --it->second.in_hand == 0) by_caller_.erase(it);
+  }
+
   void work() {
     platform::name_this_thread("pipe-client");
     std::unique_lock<std::mutex> l(m_);
@@ -74,34 +126,36 @@ class Workers : public std::enable_shared_from_this<Workers> {
         --threads_;
         return;
       }
-      std::shared_ptr<PipeConnection> connection = std::move(queue_.front());
+      Job job = std::move(queue_.front());
       queue_.pop_front();
       l.unlock();
-      handle_connection(shared_, *connection);
-      connection.reset();
+      handle_connection(shared_, *job.connection);
+      job.connection.reset();
       l.lock();
-      --in_hand_;
+      finished(job.key, l);
       room_.notify_one();
     }
   }
 
   std::shared_ptr<DaemonShared> shared_;
   const std::size_t limit_;
+  const std::size_t per_caller_;
   const std::chrono::milliseconds linger_;
   std::mutex m_;
   std::condition_variable room_;
   std::condition_variable work_;
-  std::deque<std::shared_ptr<PipeConnection>> queue_;
+  std::deque<Job> queue_;
+  std::map<std::string, UserShare> by_caller_;
   std::size_t in_hand_ = 0;
   std::size_t threads_ = 0;
   std::size_t idle_ = 0;
 };
 
-void write_reply(PipeConnection& connection, const Response& response) {
+void write_reply(PipeConnection& connection, const Response& response, Deadline deadline) {
   const std::string line = write_response(response);
   std::size_t done = 0;
   while (done < line.size()) {
-    auto n = connection.write(line.data() + done, line.size() - done);
+    auto n = connection.write(line.data() + done, line.size() - done, deadline);
     if (!n || *n == 0) return;
     done += *n;
   }
@@ -122,18 +176,25 @@ Response change(DaemonShared& shared, const Caller& caller, F&& apply, const cha
 
 }  // namespace
 
-Result<std::string> read_line(PipeConnection& connection, Deadline deadline) {
+Result<std::string> read_line(PipeConnection& connection, Deadline deadline,
+                              std::optional<Deadline> first_byte) {
   std::string buffer;
   char chunk[4096];
   bool first = true;
   for (;;) {
-    auto n = connection.read(chunk, sizeof chunk, deadline);
+    auto n = connection.read(chunk, sizeof chunk,
+                             first && first_byte ? std::min(*first_byte, deadline) : deadline);
     if (!n) {
       if (!first && n.error().broken_pipe) return buffer;
       return fail(n.error());
     }
+    // A client that closed without writing is the broken pipe on every
+    // transport (a socket reads 0 where a pipe fails), not an empty line.
+    if (*n == 0) {
+      if (first) return fail(broken_pipe_error());
+      return buffer;
+    }
     first = false;
-    if (*n == 0) return buffer;
     const std::size_t searched = buffer.size();
     buffer.append(chunk, *n);
     if (auto lf = buffer.find('\n', searched); lf != std::string::npos) {
@@ -181,9 +242,11 @@ Response handle_request(DaemonShared& shared, std::string_view line, const Calle
 
 void handle_connection(const std::shared_ptr<DaemonShared>& shared, PipeConnection& connection) {
   try {
-    const auto deadline = std::chrono::steady_clock::now() + shared->timings.request_line_deadline;
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + shared->timings.request_line_deadline;
+    const auto first_byte = start + shared->timings.request_start_deadline;
     Response reply;
-    if (auto line = read_line(connection, deadline); !line) {
+    if (auto line = read_line(connection, deadline, first_byte); !line) {
       const auto& err = line.error();
       reply = Response::failure(
           {"bad_request", err.timed_out ? std::string("request timed out") : err.text()});
@@ -193,7 +256,10 @@ void handle_connection(const std::shared_ptr<DaemonShared>& shared, PipeConnecti
     } else {
       reply = handle_request(*shared, *line, *caller);
     }
-    write_reply(connection, reply);
+    // A client that never takes its reply holds the thread only until the
+    // same deadline.
+    write_reply(connection, reply, deadline);
+    connection.flush(deadline);
   } catch (...) {
     // Out of memory or a broken invariant in one connection must not end
     // the daemon; that client gets no answer.
@@ -202,15 +268,36 @@ void handle_connection(const std::shared_ptr<DaemonShared>& shared, PipeConnecti
 }
 
 void accept_loop(std::shared_ptr<DaemonShared> shared, std::unique_ptr<PipeServer> server) {
-  auto workers =
-      std::make_shared<Workers>(shared, std::max<std::size_t>(1, shared->timings.max_connections),
-                                shared->timings.worker_linger);
+  auto workers = std::make_shared<Workers>(
+      shared, std::max<std::size_t>(1, shared->timings.max_connections),
+      std::max<std::size_t>(1, shared->timings.max_connections_per_caller),
+      shared->timings.worker_linger);
+  // The last failure logged, so that one that repeats every retry is
+  // logged once, and again only when it changes or comes back.
+  std::string instance_failure;
+  const auto next_instance = [&] {
+    auto next = server->create_next_instance();
+    if (next) {
+      instance_failure.clear();
+      return true;
+    }
+    if (next.error().text() != instance_failure) {
+      instance_failure = next.error().text();
+      log_line(shared->logger,
+               fmt::format("pipe: cannot create an instance: {}", instance_failure));
+    }
+    return false;
+  };
   for (;;) {
     bool holding_room = false;
     try {
       workers->reserve_room();
       holding_room = true;
       auto client = server->wait_for_client();
+      // The next instance first: until it exists, a client that opens the
+      // pipe finds no pipe at all, and handing over asks the system who
+      // the caller is.
+      bool listening = next_instance();
       if (client) {
         workers->hand_over(std::move(client.value()));  // the room goes with it
         holding_room = false;
@@ -220,12 +307,9 @@ void accept_loop(std::shared_ptr<DaemonShared> shared, std::unique_ptr<PipeServe
         // Out of descriptors or memory: give the system a moment.
         std::this_thread::sleep_for(shared->timings.accept_retry / 10);
       }
-      for (;;) {
-        auto next = server->create_next_instance();
-        if (next) break;
-        log_line(shared->logger,
-                 fmt::format("pipe: cannot create an instance: {}", next.error().text()));
+      while (!listening) {
         std::this_thread::sleep_for(shared->timings.accept_retry);
+        listening = next_instance();
       }
     } catch (...) {
       if (holding_room) workers->release_room();

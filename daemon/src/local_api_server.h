@@ -2,6 +2,7 @@
 // Serving the local API: one request line and one reply per connection.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "daemon_shared.h"
@@ -11,8 +12,10 @@ namespace marrowind {
 
 // Reads one line (without its line feed) from the connection; a second
 // line is discarded. Fails with "request too large" past 64 KiB without a
-// line feed, and with timed_out at the deadline.
-Result<std::string> read_line(PipeConnection& connection, Deadline deadline);
+// line feed, and with timed_out at the deadline, or at `first_byte` when
+// nothing at all has arrived by then.
+Result<std::string> read_line(PipeConnection& connection, Deadline deadline,
+                              std::optional<Deadline> first_byte = std::nullopt);
 
 // Carries out one request line from an identified caller and gives the
 // reply (the part of serving a connection that does no I/O).
@@ -23,7 +26,8 @@ void handle_connection(const std::shared_ptr<DaemonShared>& shared, PipeConnecti
 
 // Accepts connections for ever, each served on a "pipe-client" thread (kept
 // for timings.worker_linger for the next one), at most
-// timings.max_connections at once.
+// timings.max_connections at once and timings.max_connections_per_caller
+// of one user; a user's connections beyond that are closed unanswered.
 [[noreturn]] void accept_loop(std::shared_ptr<DaemonShared> shared,
                               std::unique_ptr<PipeServer> server);
 

@@ -50,26 +50,19 @@ void remove_identity(DaemonShared& shared) {
   (void)commit_state(shared);
 }
 
-}  // namespace
-
-void poll_netmap_loop(std::shared_ptr<DaemonShared> owner) {
-  DaemonShared& shared = *owner;
-  const Timings& timings = shared.timings;
-
-  auto made = build_http_client(http_client_settings(timings));
-  if (!made) {
-    log_line(shared.logger,
-             fmt::format("cannot create the HTTP client: {}", escape_control(made.error().text())));
-    return;
-  }
-  std::shared_ptr<HttpClient> client = std::move(made.value());
-  if (shared.stop_requested.load()) return;
-
+// The loop's own memory, kept across a restart after an exception.
+struct PollProgress {
   std::uint64_t last_generation = std::numeric_limits<std::uint64_t>::max();
   bool have_version = false;
   std::int64_t version = 0;
-  std::chrono::milliseconds backoff = timings.backoff_initial;
+  std::chrono::milliseconds backoff{0};
   std::string last_logged;
+};
+
+// Polls until a stop is requested; exceptions leave to the caller.
+void poll_rounds(DaemonShared& shared, HttpClient& client, PollProgress& progress) {
+  const Timings& timings = shared.timings;
+  auto& [last_generation, have_version, version, backoff, last_logged] = progress;
 
   while (true) {
     std::unique_lock lock(shared.state_lock);
@@ -94,7 +87,7 @@ void poll_netmap_loop(std::shared_ptr<DaemonShared> owner) {
       since = version;
     }
 
-    auto answer = fetch_netmap(*client, server, token, since);
+    auto answer = fetch_netmap(client, server, token, since);
 
     lock.lock();
     if (shared.status.generation != generation) {
@@ -133,6 +126,47 @@ void poll_netmap_loop(std::shared_ptr<DaemonShared> owner) {
       backoff = std::min(backoff * 2, timings.backoff_max);
     }
     lock.unlock();
+    if (shared.stop_requested.load()) return;
+  }
+}
+
+}  // namespace
+
+void poll_netmap_loop(std::shared_ptr<DaemonShared> owner) {
+  DaemonShared& shared = *owner;
+  const Timings& timings = shared.timings;
+
+  auto made = build_http_client(http_client_settings(timings));
+  if (!made) {
+    log_line(shared.logger,
+             fmt::format("cannot create the HTTP client: {}", escape_control(made.error().text())));
+    return;
+  }
+  std::shared_ptr<HttpClient> client = std::move(made.value());
+  if (shared.stop_requested.load()) return;
+
+  PollProgress progress;
+  progress.backoff = timings.backoff_initial;
+  // An exception must not end the thread: the device would stay offline
+  // until the next start. It is logged and the loop begins again after
+  // the back-off, which grows as after a failed poll.
+  while (true) {
+    try {
+      poll_rounds(shared, *client, progress);
+      return;
+    } catch (const std::exception& e) {
+      log_line(shared.logger,
+               fmt::format("poll loop failed: {}; restarting", escape_control(e.what())));
+    } catch (...) {
+      log_line(shared.logger, "poll loop failed; restarting");
+    }
+    try {
+      std::unique_lock lock(shared.state_lock);
+      if (!shared.stop_requested.load()) shared.wait_changed(lock, progress.backoff);
+    } catch (...) {
+      // Waiting itself failed: the stop check below still ends the thread.
+    }
+    progress.backoff = std::min(progress.backoff * 2, timings.backoff_max);
     if (shared.stop_requested.load()) return;
   }
 }

@@ -27,5 +27,7 @@ struct OsError {
 // calling thread's last error (errno / GetLastError).
 OsError os_error(int code);
 OsError last_os_error();
+// The broken-pipe error (EPIPE / ERROR_BROKEN_PIPE): the other end closed.
+OsError broken_pipe_error();
 
 }  // namespace marrowind

@@ -22,10 +22,19 @@ class PipeConnection {
   // Up to `size` bytes; 0 when the other end has closed. Fails with
   // timed_out when nothing arrived before the deadline.
   virtual Result<std::size_t> read(char* buffer, std::size_t size, Deadline deadline) = 0;
-  virtual Result<std::size_t> write(const char* data, std::size_t size) = 0;
+  // Up to `size` bytes; fails with timed_out when the other end has taken
+  // nothing before the deadline.
+  virtual Result<std::size_t> write(const char* data, std::size_t size, Deadline deadline) = 0;
   // Server side: who is calling.
   virtual Result<Caller> identify_caller() = 0;
-  // Flushes what was written, disconnects and closes; results are ignored.
+  // Server side: a key for the calling user (uid, user SID) that is known
+  // before anything is read, to share the connection limit between users;
+  // empty when it cannot be told.
+  virtual std::string caller_key() { return {}; }
+  // Server side: waits until the other end has taken what was written, or
+  // until the deadline. Closing without it may throw the reply away.
+  virtual void flush(Deadline) {}
+  // Disconnects and closes; results are ignored.
   virtual void close() = 0;
 };
 

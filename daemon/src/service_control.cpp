@@ -23,6 +23,18 @@ std::string io_text(const std::error_code& ec) {
   return os_error(ec.value()).text();
 }
 
+// Users see the service manager's fixed text; the daemon's log gets the
+// failed call and its code beside it. Nothing is logged before the data
+// folder exists: install prepares it.
+std::string service_failure(const platform::ServiceError& error, std::string_view step) {
+  std::error_code ec;
+  if (fs::is_directory(data_dir(), ec)) {
+    Logger logger(data_dir() / "marrowind.log", false);
+    log_line(logger, fmt::format("{}: {}", step, error.log_text()));
+  }
+  return error.text();
+}
+
 bool same_file(const fs::path& a, const fs::path& b) {
   std::error_code ec1, ec2;
   const fs::path ca = fs::canonical(a, ec1);
@@ -88,7 +100,7 @@ Result<void, std::string> install_service() {
   if (!manager)
     return fail(
         fmt::format("{}. Run this from an administrator prompt (or approve the UAC prompt).",
-                    manager.error().text()));
+                    service_failure(manager.error(), "install")));
   std::unique_ptr<platform::ServiceHandle> existing;
   if (auto opened = manager.value()->open_service()) {
     existing = std::move(opened).value();
@@ -110,34 +122,38 @@ Result<void, std::string> install_service() {
 
   std::unique_ptr<platform::ServiceHandle> service;
   if (existing) {
-    if (auto r = existing->configure(target); !r) return fail(r.error().text());
+    if (auto r = existing->configure(target); !r)
+      return fail(service_failure(r.error(), "install"));
     service = std::move(existing);
   } else {
     auto created = manager.value()->create_service(target);
-    if (!created) return fail(created.error().text());
+    if (!created) return fail(service_failure(created.error(), "install"));
     service = std::move(created).value();
   }
   if (auto r = service->set_description(platform::kServiceDescription); !r)
-    return fail(r.error().text());
-  if (auto r = service->set_failure_actions(); !r) return fail(r.error().text());
+    return fail(service_failure(r.error(), "install"));
+  if (auto r = service->set_failure_actions(); !r)
+    return fail(service_failure(r.error(), "install"));
 
   if (auto r = prepare_data_dir(data_dir()); !r) return fail(cannot_prepare_error(r.error()));
 
   if (auto r = service->start(); !r)
-    return fail(fmt::format("installed, but it did not start: {}", r.error().text()));
+    return fail(fmt::format("installed, but it did not start: {}",
+                            service_failure(r.error(), "install: start")));
   return {};
 }
 
 Result<void, std::string> uninstall_service(bool purge) {
   auto manager = platform::open_service_manager(platform::ManagerAccess::remove);
   if (!manager)
-    return fail(fmt::format("{}. Run this from an administrator prompt.", manager.error().text()));
+    return fail(fmt::format("{}. Run this from an administrator prompt.",
+                            service_failure(manager.error(), "uninstall")));
   auto service = manager.value()->open_service();
   if (!service)
     return fail(fmt::format("{} (is the service installed? are you an administrator?)",
-                            service.error().text()));
+                            service_failure(service.error(), "uninstall")));
   stop_and_wait_service(*service.value());
-  if (auto r = service.value()->remove(); !r) return fail(r.error().text());
+  if (auto r = service.value()->remove(); !r) return fail(service_failure(r.error(), "uninstall"));
   service.value().reset();
 
   // Either may fail when the running executable is that very file.

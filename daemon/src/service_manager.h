@@ -35,9 +35,15 @@ enum class ServiceState {
 // "stopped", "startpending", ..., "not installed", "unknown".
 std::string_view service_state_text(ServiceState state);
 
-// An error of the service manager: always the fixed text.
+// An error of the service manager. What users see is always the fixed
+// text; the failed call and the system's code go only to the daemon's log,
+// so that a failure there shows its cause.
 struct ServiceError {
+  std::string_view call;  // the failed system call or command
+  int code = 0;           // GetLastError() / errno / the command's exit status
   std::string text() const { return std::string(kServiceManagerError); }
+  // "IO error in winapi call (StartServiceW: os error 1053)".
+  std::string log_text() const;
 };
 
 class ServiceHandle {

@@ -1,6 +1,13 @@
 #include "service_manager.h"
 
+#include <fmt/format.h>
+
 namespace marrowind::platform {
+
+std::string ServiceError::log_text() const {
+  if (call.empty()) return std::string(kServiceManagerError);
+  return fmt::format("{} ({}: os error {})", kServiceManagerError, call, code);
+}
 
 std::string_view service_state_text(ServiceState state) {
   switch (state) {

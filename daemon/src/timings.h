@@ -19,12 +19,19 @@ struct Timings {
   ms http_request_timeout{45000};
   // A device counts as online while its last contact is younger than this.
   std::chrono::seconds online_window{90};
-  // Local API: a client must send its line within this time.
+  // Local API: a client must send its line within this time, and the reply
+  // must be taken within it too.
   ms request_line_deadline{10000};
+  // ... and the line's first byte within this shorter time, so that a
+  // silent client holds a connection only briefly.
+  ms request_start_deadline{1000};
   // Pause before retrying a failed listening instance or accept.
   ms accept_retry{1000};
   // Connections served at once; more wait in the listen backlog.
   std::size_t max_connections = 64;
+  // Connections of one user (uid, SID) served at once; more are refused,
+  // so that one user cannot take every connection from the others.
+  std::size_t max_connections_per_caller = 16;
   // How long a thread that served a connection waits for the next one.
   ms worker_linger{5000};
 };

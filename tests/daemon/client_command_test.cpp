@@ -129,7 +129,42 @@ TEST_F(ClientCommand, RepliesAsPrinted) {
        1,
        "",
        "marrowind: cannot reach the daemon: "},
-      {"empty", {"status", "--dev"}, "", 1, "", "marrowind: cannot reach the daemon: "},
+      {"empty", {"status", "--dev"}, "", 1, "", "marrowind: cannot reach the daemon: Broken pipe"},
+      {"byte order mark",
+       {"status", "--dev"},
+       "\xEF\xBB\xBF{\"ok\":false}\n",
+       1,
+       "",
+       "marrowind: cannot reach the daemon: the reply starts with a byte order mark\n"},
+      // Text from the server or another user reaches the terminal escaped.
+      {"controls in the status",
+       {"status", "--dev"},
+       R"({"ok":true,"status":{"version":"0.1.0","mode":"dev","state":"connected","server":"https://c\u001b[2J","device":{"id":"d\u0007","name":"p\u001b]0;x\u0007c","mesh_ip":"\r","fqdn":null,"approved":true},"online":true,"last_contact":null,"peers":2,"unattended":false,"owner":"HOST\\a\u007fnn","you_are_owner":true,"you_are_admin":false,"error":"net\ndown\u009b"}})"
+       "\n",
+       0,
+       "state:          connected\n"
+       "device:         p\\u{1b}]0;x\\u{7}c \\r (d\\u{7})\n"
+       "server:         https://c\\u{1b}[2J\n"
+       "last contact:   never\n"
+       "owner:          HOST\\a\\u{7f}nn\n"
+       "before sign-in: off\n"
+       "last error:     net\\ndown\\u{9b}\n",
+       ""},
+      {"controls in the error",
+       {"down", "--dev"},
+       R"({"ok":false,"error":{"code":"x\u001b","message":"no\u009b2J"}})"
+       "\n",
+       1,
+       "",
+       "marrowind: no\\u{9b}2J (x\\u{1b})\n"},
+      {"DEL and C1 in json",
+       {"down", "--dev", "--json"},
+       R"({"ok":false,"error":{"code":"\u007f","message":"a\u009bb\u0080\u00a0é"}})"
+       "\n",
+       0,
+       "{\n  \"ok\": false,\n  \"error\": {\n    \"code\": \"\\u007f\",\n    \"message\": "
+       "\"a\\u009bb\\u0080\u00a0é\"\n  }\n}\n",
+       ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -184,6 +219,7 @@ TEST_F(ClientCommand, RealDevDaemon) {
 TEST_F(ClientCommand, PeerOfAnotherUserIsRefused) {
   // A dev socket served by another user (here root, for a client running as
   // nobody) must not be talked to: nothing is sent.
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the client as another user";
   fs::permissions(dir.path(), fs::perms(0755));
   fs::permissions(dir / "run", fs::perms::all);
   OneReplyServer server(socket, "{\"ok\":true}\n");

@@ -94,6 +94,30 @@ TEST_F(DevDaemon, ServesTheLocalApiAndRefusesASecondDaemon) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+TEST_F(DevDaemon, SecondDaemonLeavesARegisteredStateUntouched) {
+  // A registered device that the live daemon polls (the server does not
+  // answer), in a compact form the daemon never writes: any save by the
+  // second daemon would change the bytes.
+  std::filesystem::create_directories(data);
+  const std::string stored =
+      R"({"server":"http://127.0.0.1:9","device_id":"dev-1","device_token":"tok-1",)"
+      R"("node_private_key":null,"name":"pc","mesh_ip":"100.64.0.1","fqdn":null,)"
+      R"("owner_sid":"S-1-22-1-0","owner_name":"HOST\\root","want_running":true,"unattended":false})";
+  testing::write_text(data / "state.json", stored);
+  Running daemon({"run", "--dev"}, env);
+  ASSERT_TRUE(daemon.wait_for_stderr("poll failed: ")) << daemon.err();
+  EXPECT_NE(daemon.err().find("starting (dev); device dev-1\n"), std::string::npos);
+
+  auto second = testing::run_marrowind({"run", "--dev"}, env);
+  EXPECT_EQ(second.status, 1);
+  EXPECT_NE(second.err.find("marrowind: cannot open the local API"), std::string::npos);
+  EXPECT_TRUE(daemon.alive());
+  EXPECT_EQ(read_text(data / "state.json"), stored);
+  auto reply = talk_to(socket, "{\"cmd\":\"status\"}\n");
+  ASSERT_TRUE(reply);
+  EXPECT_NE(reply->find("\"device\":{\"id\":\"dev-1\""), std::string::npos) << *reply;
+}
+
 TEST_F(DevDaemon, QuarantinesAnUnreadableStateFileAtStart) {
   std::filesystem::create_directories(data);
   testing::write_text(data / "state.json", "\xEF\xBB\xBF{}");

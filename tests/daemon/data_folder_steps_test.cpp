@@ -16,6 +16,8 @@ class FakeFolderSteps final : public DataFolderSteps {
   FolderEntry entry = FolderEntry::missing;
   std::string owner = kSystemSid;
   bool create_ok = true;
+  bool private_list = true;
+  bool access_check_ok = true;
   std::vector<std::string> calls;
 
   Result<FolderEntry> inspect(const fs::path&) override {
@@ -29,6 +31,15 @@ class FakeFolderSteps final : public DataFolderSteps {
   Result<std::string> owner_sid(const fs::path&) override {
     calls.push_back("owner");
     return owner;
+  }
+  Result<bool> private_access_list(const fs::path&) override {
+    calls.push_back("check_access");
+    if (!access_check_ok) return fail(OsError::custom("cannot read the access list"));
+    return private_list;
+  }
+  Result<void> apply_protected_access_list(const fs::path&) override {
+    calls.push_back("protect");
+    return {};
   }
   Result<void> create_protected(const fs::path& folder) override {
     calls.push_back("create");
@@ -49,16 +60,29 @@ class DataFolderSteps_ : public ::testing::Test {
   FakeFolderSteps steps;
 };
 
-TEST_F(DataFolderSteps_, FolderOfSystemOrAdministratorsIsKeptUntouched) {
+TEST_F(DataFolderSteps_, FolderOfSystemOrAdministratorsIsKeptWithAPrivateAccessList) {
   for (const char* owner : {kSystemSid, kAdministratorsSid}) {
-    FakeFolderSteps s;
-    s.entry = FolderEntry::folder;
-    s.owner = owner;
-    auto r = prepare_data_dir_with(s, folder, clock.fn());
-    ASSERT_TRUE(r) << owner;
-    EXPECT_FALSE(r.value()) << owner;
-    EXPECT_EQ(s.calls, (Calls{"inspect", "owner"})) << owner;
+    for (const bool private_list : {true, false}) {
+      FakeFolderSteps s;
+      s.entry = FolderEntry::folder;
+      s.owner = owner;
+      s.private_list = private_list;
+      auto r = prepare_data_dir_with(s, folder, clock.fn());
+      ASSERT_TRUE(r) << owner;
+      EXPECT_FALSE(r.value()) << owner;
+      // A list that lets others in is replaced; the folder is never moved.
+      Calls expected{"inspect", "owner", "check_access"};
+      if (!private_list) expected.push_back("protect");
+      EXPECT_EQ(s.calls, expected) << owner;
+    }
   }
+  FakeFolderSteps unreadable;
+  unreadable.entry = FolderEntry::folder;
+  unreadable.access_check_ok = false;
+  auto r = prepare_data_dir_with(unreadable, folder, clock.fn());
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().text(), "cannot read the access list");
+  EXPECT_EQ(unreadable.calls, (Calls{"inspect", "owner", "check_access"}));
 }
 
 TEST_F(DataFolderSteps_, FolderOfAnotherOwnerIsMovedAsideAndMadeAfresh) {

@@ -1,10 +1,15 @@
+#include <condition_variable>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <future>
+#include <mutex>
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "local_api_server.h"
 #include "os_error.h"
@@ -31,7 +36,7 @@ class ScriptedConnection : public PipeConnection {
     std::copy(chunk.begin(), chunk.end(), buffer);
     return chunk.size();
   }
-  Result<std::size_t> write(const char*, std::size_t size) override { return size; }
+  Result<std::size_t> write(const char*, std::size_t size, Deadline) override { return size; }
   Result<Caller> identify_caller() override { return Caller{}; }
   void close() override {}
 };
@@ -60,6 +65,15 @@ TEST(ReadLine, FramingRules) {
     auto r = read_line(first, deadline);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().text(), "Broken pipe (os error 32)");
+    // A socket reads 0 where a pipe fails: the same error, not an empty line.
+    ScriptedConnection closed;
+    auto e = read_line(closed, deadline);
+    ASSERT_FALSE(e);
+    EXPECT_TRUE(e.error().broken_pipe);
+    EXPECT_EQ(e.error().text(), "Broken pipe (os error 32)");
+    ScriptedConnection later;
+    later.reads = {std::string("abc")};
+    EXPECT_EQ(*read_line(later, deadline), "abc");
   }
   {
     ScriptedConnection c;
@@ -86,18 +100,189 @@ TEST(ReadLine, FramingRules) {
   }
 }
 
+// What the fake connections below share with the test; it outlives the
+// test, since the accept loop's threads never end.
+struct Board {
+  std::mutex m;
+  std::condition_variable changed;
+  bool released = false;  // the silent clients may go
+  int reading = 0;        // silent clients whose read is waiting now
+  int most_reading = 0;
+  int refused = 0;  // closed without a read
+  std::vector<Deadline> read_deadlines;
+  Deadline write_deadline{};
+  Deadline flush_deadline{};
+  std::string reply;
+  std::promise<void> answered;
+};
+
+// A client that connects and then sends nothing until released.
+class SilentConnection : public PipeConnection {
+ public:
+  SilentConnection(std::shared_ptr<Board> b, std::string key) : b_(std::move(b)), key_(key) {}
+  Result<std::size_t> read(char*, std::size_t, Deadline deadline) override {
+    std::unique_lock l(b_->m);
+    read_ = true;
+    b_->most_reading = std::max(b_->most_reading, ++b_->reading);
+    b_->changed.notify_all();
+    const bool released = b_->changed.wait_until(l, deadline, [&] { return b_->released; });
+    --b_->reading;
+    if (!released) return os_error(ETIMEDOUT);
+    return std::size_t{0};
+  }
+  Result<std::size_t> write(const char*, std::size_t size, Deadline) override { return size; }
+  Result<Caller> identify_caller() override { return Caller{}; }
+  std::string caller_key() override { return key_; }
+  void close() override {
+    std::lock_guard l(b_->m);
+    if (!read_) ++b_->refused;
+    b_->changed.notify_all();
+  }
+
+ private:
+  std::shared_ptr<Board> b_;
+  std::string key_;
+  bool read_ = false;
+};
+
+// A client that sends a status request at once and takes its reply.
+class StatusConnection : public PipeConnection {
+ public:
+  explicit StatusConnection(std::shared_ptr<Board> b) : b_(std::move(b)) {}
+  Result<std::size_t> read(char* buffer, std::size_t, Deadline deadline) override {
+    b_->read_deadlines.push_back(deadline);
+    // The line in two pieces, so that a second read follows the first.
+    const std::string piece = sent_ == 0 ? "{\"cmd\":" : sent_ == 1 ? "\"status\"}\n" : "";
+    ++sent_;
+    std::copy(piece.begin(), piece.end(), buffer);
+    return piece.size();
+  }
+  Result<std::size_t> write(const char* data, std::size_t size, Deadline) override {
+    b_->reply.append(data, size);
+    return size;
+  }
+  Result<Caller> identify_caller() override { return Caller{"S-1-22-1-1000", "HOST\\ann", false}; }
+  std::string caller_key() override { return "1000"; }
+  void flush(Deadline) override { b_->answered.set_value(); }
+  void close() override {}
+
+ private:
+  std::shared_ptr<Board> b_;
+  int sent_ = 0;
+};
+
+// Hands out the scripted connections in order, then waits for ever.
+class ScriptedServer : public PipeServer {
+ public:
+  explicit ScriptedServer(std::deque<std::unique_ptr<PipeConnection>> clients)
+      : clients_(std::move(clients)) {}
+  Result<std::unique_ptr<PipeConnection>> wait_for_client() override {
+    std::unique_lock l(m_);
+    never_.wait(l, [&] { return !clients_.empty(); });
+    auto next = std::move(clients_.front());
+    clients_.pop_front();
+    return next;
+  }
+  Result<void> create_next_instance() override { return {}; }
+
+ private:
+  std::mutex m_;
+  std::condition_variable never_;
+  std::deque<std::unique_ptr<PipeConnection>> clients_;
+};
+
+TEST(AcceptLoop, SilentClientsOfOneUserHoldOnlyTheirShare) {
+  testing::TempDir dir;
+  auto shared = testing::make_shared_state(RunMode::Dev, dir.path());
+  // Long enough that a status that had to wait for them would never come.
+  shared->timings.request_start_deadline = std::chrono::hours(1);
+  shared->timings.request_line_deadline = std::chrono::hours(2);
+  auto board = std::make_shared<Board>();
+  std::deque<std::unique_ptr<PipeConnection>> clients;
+  for (int i = 0; i < 100; ++i)
+    clients.push_back(std::make_unique<SilentConnection>(board, "1001"));
+  clients.push_back(std::make_unique<StatusConnection>(board));
+  std::thread(accept_loop, shared, std::make_unique<ScriptedServer>(std::move(clients))).detach();
+
+  auto answered = board->answered.get_future();
+  ASSERT_EQ(answered.wait_for(60s), std::future_status::ready);
+  std::unique_lock l(board->m);
+  EXPECT_NE(board->reply.find("\"ok\":true"), std::string::npos) << board->reply;
+  // The other user's connections were still held when the status came.
+  EXPECT_EQ(board->reading, 16);
+  EXPECT_EQ(board->most_reading, 16);
+  // Sixteen more wait for one of those to end; the rest are turned away.
+  EXPECT_EQ(board->refused, 68);
+  // The line's first byte had the short limit; the rest the full one.
+  ASSERT_EQ(board->read_deadlines.size(), 2u);
+  EXPECT_LT(board->read_deadlines[0], board->read_deadlines[1]);
+  board->released = true;
+  board->changed.notify_all();
+  board->changed.wait(l, [&] { return board->reading == 0; });
+}
+
+// A client that sends its request and then never reads: the write blocks
+// until the deadline it is given, as the transports' writes do.
+class NeverReadingConnection : public PipeConnection {
+ public:
+  explicit NeverReadingConnection(std::shared_ptr<Board> b) : b_(std::move(b)) {}
+  Result<std::size_t> read(char* buffer, std::size_t, Deadline deadline) override {
+    b_->read_deadlines.push_back(deadline);
+    // The line in two pieces, so that a second read follows the first.
+    const std::string piece = sent_ == 0 ? "{\"cmd\":" : sent_ == 1 ? "\"status\"}\n" : "";
+    ++sent_;
+    std::copy(piece.begin(), piece.end(), buffer);
+    return piece.size();
+  }
+  Result<std::size_t> write(const char*, std::size_t, Deadline deadline) override {
+    b_->write_deadline = deadline;
+    std::unique_lock l(b_->m);
+    b_->changed.wait_until(l, deadline, [] { return false; });
+    return os_error(ETIMEDOUT);
+  }
+  Result<Caller> identify_caller() override { return Caller{}; }
+  void flush(Deadline deadline) override { b_->flush_deadline = deadline; }
+  void close() override {}
+
+ private:
+  std::shared_ptr<Board> b_;
+  int sent_ = 0;
+};
+
+TEST(HandleConnection, ReplyAndFlushAreBoundByTheRequestDeadline) {
+  testing::TempDir dir;
+  auto shared = testing::make_shared_state(RunMode::Dev, dir.path());
+  auto board = std::make_shared<Board>();
+  NeverReadingConnection c(board);
+  const auto before = std::chrono::steady_clock::now();
+  handle_connection(shared, c);  // returns: the thread is free again
+  ASSERT_EQ(board->read_deadlines.size(), 2u);
+  EXPECT_EQ(board->write_deadline, board->read_deadlines[1]);
+  EXPECT_EQ(board->flush_deadline, board->read_deadlines[1]);
+  EXPECT_LE(board->write_deadline, before + shared->timings.request_line_deadline + 1s);
+}
+
+int threads_named(const std::string& name) {
+  int n = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    if (testing::read_text(task.path() / "comm") == name + "\n") ++n;
+  return n;
+}
+
 // An in-process daemon on a socket in a temporary runtime folder.
 class ServedDaemon : public ::testing::Test {
  protected:
   testing::TempDir dir;
+  testing::ScopedEnv runtime{"XDG_RUNTIME_DIR", dir.path().string()};
   std::shared_ptr<DaemonShared> shared;
   std::string socket;
+  std::function<void(Timings&)> tune;  // applied before the accept loop starts
 
   void start(std::size_t max_connections, std::chrono::milliseconds linger = 100ms) {
-    ::setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
     shared = testing::make_shared_state(RunMode::Dev, dir.path());
     shared->timings.max_connections = max_connections;
     shared->timings.worker_linger = linger;
+    if (tune) tune(shared->timings);
     auto server = open_pipe_server(RunMode::Dev);
     ASSERT_TRUE(server) << server.error().text();
     socket = pipe_name(RunMode::Dev);
@@ -128,16 +313,30 @@ TEST_F(ServedDaemon, SilentClientIsAnsweredAtTheDeadline) {
 }
 
 TEST_F(ServedDaemon, ConnectionsBeyondTheLimitWaitTheirTurn) {
+  tune = [](Timings& t) {
+    t.request_start_deadline = std::chrono::hours(1);
+    t.request_line_deadline = std::chrono::hours(1);
+  };
   start(1);
-  auto hog = connect_pipe(RunMode::Dev);  // holds the only slot until its deadline
+  auto hog = connect_pipe(RunMode::Dev);  // holds the only slot until it sends its line
   ASSERT_TRUE(hog);
-  std::this_thread::sleep_for(50ms);
-  const auto t0 = std::chrono::steady_clock::now();
-  auto reply = testing::talk_to(socket, "{\"cmd\":\"status\"}\n");
-  const auto waited = std::chrono::steady_clock::now() - t0;
+  // The hog is being served once a serving thread exists.
+  const auto give_up = std::chrono::steady_clock::now() + 10s;
+  while (threads_named("pipe-client") == 0 && std::chrono::steady_clock::now() < give_up)
+    std::this_thread::yield();
+  ASSERT_EQ(threads_named("pipe-client"), 1);
+  auto status = std::async(std::launch::async,
+                           [&] { return testing::talk_to(socket, "{\"cmd\":\"status\"}\n"); });
+  // Not served while the hog holds the slot, however long it is given.
+  EXPECT_EQ(status.wait_for(300ms), std::future_status::timeout);
+  const std::string line = "{\"cmd\":\"status\"}\n";
+  ASSERT_TRUE(hog.value()->write(line.data(), line.size(), give_up));
+  auto hog_reply = read_line(*hog.value(), give_up);
+  ASSERT_TRUE(hog_reply);
+  hog.value()->close();
+  auto reply = status.get();
   ASSERT_TRUE(reply);
   EXPECT_NE(reply->find("\"ok\":true"), std::string::npos);
-  EXPECT_GE(waited, 200ms);  // served only after the silent one timed out (300 ms)
 }
 
 TEST_F(ServedDaemon, ClientThatHangsUpDoesNotStopTheServer) {
@@ -150,13 +349,6 @@ TEST_F(ServedDaemon, ClientThatHangsUpDoesNotStopTheServer) {
   auto reply = testing::talk_to(socket, "{\"cmd\":\"status\"}\n");
   ASSERT_TRUE(reply);
   EXPECT_NE(reply->find("\"ok\":true"), std::string::npos);
-}
-
-int threads_named(const std::string& name) {
-  int n = 0;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
-    if (testing::read_text(task.path() / "comm") == name + "\n") ++n;
-  return n;
 }
 
 TEST_F(ServedDaemon, ServingThreadsAreReusedAndLeaveWhenIdle) {
@@ -185,9 +377,30 @@ TEST_F(ServedDaemon, ServingThreadsAreReusedAndLeaveWhenIdle) {
   EXPECT_NE(reply->find("\"ok\":true"), std::string::npos);
 }
 
+TEST(DevSocket, EmptyRuntimeFolderVariableFallsBackToAPrivateTmpFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the server as another user";
+  // In a child as nobody, so that the fallback folder is that user's own.
+  const int rc = testing::run_as_nobody([] {
+    ::setenv("XDG_RUNTIME_DIR", "", 1);
+    const std::filesystem::path folder = "/tmp/marrowind-dev-65534";
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    if (pipe_name(RunMode::Dev) != (folder / "marrowind-dev.sock").string()) return 1;
+    auto server = open_pipe_server(RunMode::Dev);
+    if (!server) return 2;
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != 65534 ||
+        (st.st_mode & 0777) != 0700)
+      return 3;
+    std::filesystem::remove_all(folder, ignored);
+    return 0;
+  });
+  EXPECT_EQ(rc, 0);
+}
+
 TEST(ConnectPipe, NoDaemonIsNotFound) {
   testing::TempDir dir;
-  ::setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
+  testing::ScopedEnv runtime("XDG_RUNTIME_DIR", dir.path().string());
   auto c = connect_pipe(RunMode::Dev);
   ASSERT_FALSE(c);
   EXPECT_TRUE(c.error().not_found);

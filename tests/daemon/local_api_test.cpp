@@ -13,7 +13,7 @@ using testing::TempDir;
 
 TEST(ParseRequest, ReadsEachCommandInBothForms) {
   struct Case {
-    const char* line;
+    std::string line;
     Request want;
   } cases[] = {
       {R"({"cmd":"status"})", {Request::Status{}}},
@@ -32,6 +32,10 @@ TEST(ParseRequest, ReadsEachCommandInBothForms) {
       {R"x(["up","s",null,"n",null,"10 (0)"])x",
        {Request::Up{"s", std::nullopt, "n", std::nullopt, "10 (0)"}}},
       {R"({"cmd":"status","deep":[[[[[[[[[[1]]]]]]]]]]})", {Request::Status{}}},
+      // Ignored keys may hold any well-formed number, beyond a double's range too.
+      {R"({"x":1e400,"cmd":"status","y":[-1E+400,"1e400"],"z":1e-400})", {Request::Status{}}},
+      {"{\"cmd\":\"set\",\"big\":1" + std::string(400, '0') + ",\"unattended\":true}",
+       {Request::Set{true}}},
   };
   for (const auto& c : cases) {
     auto r = parse_request(c.line);
@@ -72,6 +76,17 @@ TEST(ParseRequest, RefusesMalformedLines) {
       "{\"cmd\":\"status\",\"n\":\"\xC3\"}",
       "{\"cmd\":\"stat\\u0000us\"}",
       "{\"cmd\":\"status\"",
+      // A NUL byte is no end of the line: what follows it counts.
+      std::string("{\"cmd\":\"status\"}\0garbage", 24),
+      std::string("{\"cmd\":\"status\"}\0", 17),
+      std::string("{\"cmd\":\"st\0atus\"}", 18),
+      // Out-of-range numbers are still numbers where a field wants a bool,
+      // and a malformed number stays malformed.
+      R"({"cmd":"set","unattended":1e400})",
+      R"({"x":01,"cmd":"status"})",
+      R"({"x":1e,"cmd":"status"})",
+      R"({"x":-,"cmd":"status"})",
+      R"({"x":1e400 1,"cmd":"status"})",
   };
   for (const auto& line : bad) EXPECT_FALSE(parse_request(line)) << line;
 }
@@ -125,6 +140,11 @@ TEST(ParseResponse, ClientReadingRules) {
       "",
   };
   for (const char* line : bad) EXPECT_FALSE(parse_response(line)) << line;
+  // A byte-order mark or a NUL with anything after it is no reply of the daemon.
+  EXPECT_EQ(parse_response("\xEF\xBB\xBF{\"ok\":false}").error(),
+            "the reply starts with a byte order mark");
+  EXPECT_EQ(parse_response(std::string("{\"ok\":false}\0{", 14)).error(),
+            "the reply holds a NUL byte");
 }
 
 class StatusTest : public ::testing::Test {

@@ -19,7 +19,7 @@ class FakeConnection final : public PipeConnection {
  public:
   explicit FakeConnection(std::intptr_t id) : id(id) {}
   Result<std::size_t> read(char*, std::size_t, Deadline) override { return std::size_t{0}; }
-  Result<std::size_t> write(const char*, std::size_t size) override { return size; }
+  Result<std::size_t> write(const char*, std::size_t size, Deadline) override { return size; }
   Result<Caller> identify_caller() override { return Caller{}; }
   void close() override {}
   std::intptr_t id;

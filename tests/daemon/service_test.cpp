@@ -90,6 +90,8 @@ TEST_F(InstalledService, InstallStatusAndUninstall) {
   const std::string unit = read_text(units / "marrowin.service");
   for (const char* line :
        {"Type=notify\n", "Restart=on-failure\n", "WantedBy=multi-user.target\n",
+        "StartLimitIntervalSec=0\n", "RestartSec=5\n", "RestartSteps=2\n",
+        "RestartMaxDelaySec=60\n",
         "Description=Keeps this device on your Marrowin mesh. Can stay connected before anyone "
         "signs in to Windows.\n"})
     EXPECT_NE(unit.find(line), std::string::npos) << line;
@@ -155,6 +157,11 @@ TEST_F(InstalledService, ManagerFailures) {
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.err, "marrowind: installed, but it did not start: IO error in winapi call\n");
   EXPECT_TRUE(fs::exists(units / "marrowin.service"));
+  // The daemon's log names the refused call and its code beside the fixed text.
+  EXPECT_NE(read_text(data / "marrowind.log")
+                .find(" install: start: IO error in winapi call (systemctl: os error 1)\n"),
+            std::string::npos)
+      << read_text(data / "marrowind.log");
 
   auto console = testing::run_marrowind({"service"}, {{}, {"NOTIFY_SOCKET"}});
   EXPECT_EQ(console.status, 1);

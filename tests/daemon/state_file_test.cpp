@@ -52,6 +52,9 @@ TEST(ParseState, RefusesEverythingElse) {
       R"({"server":)",
   };
   for (const char* text : bad) EXPECT_FALSE(parse_state(text)) << text;
+  // Junk after a NUL byte is junk after the value.
+  EXPECT_FALSE(parse_state(std::string("{\"server\":\"a\"}\0junk", 19)));
+  EXPECT_FALSE(parse_state(std::string("{}\0", 3)));
 }
 
 TEST(SerializeState, PrettyFormWithEveryKey) {

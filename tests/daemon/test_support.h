@@ -3,7 +3,9 @@
 // clock and a DaemonShared with shrunk timings.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "daemon_shared.h"
@@ -38,6 +40,20 @@ std::shared_ptr<DaemonShared> make_shared_state(RunMode mode, const std::filesys
 // Runs `fn` in a forked child that has switched to uid/gid 65534 and
 // returns the child's exit status (fn's return value).
 int run_as_nobody(const std::function<int()>& fn);
+
+// Sets (or, with nullopt, unsets) an environment variable for its lifetime
+// and puts the earlier value back afterwards.
+class ScopedEnv {
+ public:
+  ScopedEnv(std::string name, std::optional<std::string> value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_;
+  std::optional<std::string> saved_;
+};
 inline constexpr unsigned kNobody = 65534;
 
 }  // namespace marrowind::testing

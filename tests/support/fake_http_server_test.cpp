@@ -13,7 +13,7 @@ namespace {
 
 httplib::Client clientFor(const FakeHttpServer& s) {
   httplib::Client c("127.0.0.1", s.port());
-  c.set_read_timeout(2, 0);
+  c.set_read_timeout(20, 0);  // a limit for a hung server, not a speed target
   return c;
 }
 
@@ -88,7 +88,7 @@ TEST(FakeHttpServer, CountsRequestsInFlightTogether) {
   FakeHttpServer server;
   constexpr int kN = 16;
   server.route("GET", "/gate", [&](const Call&) {
-    server.waitForRequests(kN, 5s);
+    server.waitForRequests(kN, 20s);
     return Answer::json(200, "{}");
   });
   std::vector<std::future<int>> results;

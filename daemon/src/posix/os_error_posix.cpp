@@ -28,4 +28,8 @@ OsError last_os_error() {
   return os_error(errno);
 }
 
+OsError broken_pipe_error() {
+  return os_error(EPIPE);
+}
+
 }  // namespace marrowind

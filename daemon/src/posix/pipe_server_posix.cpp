@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -24,8 +25,15 @@ namespace {
 
 constexpr const char* kServiceFolder = "/run/marrowin";
 
+// The session's runtime folder; an unset or empty XDG_RUNTIME_DIR names none.
+std::optional<std::string> runtime_folder() {
+  auto xdg = platform::env_var("XDG_RUNTIME_DIR");
+  if (xdg && xdg->empty()) return std::nullopt;
+  return xdg;
+}
+
 std::string dev_folder() {
-  if (auto xdg = platform::env_var("XDG_RUNTIME_DIR"); xdg && !xdg->empty()) return *xdg;
+  if (auto runtime = runtime_folder()) return *runtime;
   return fmt::format("/tmp/marrowind-dev-{}", ::geteuid());
 }
 
@@ -52,7 +60,7 @@ std::string host_upper() {
 // is a link or belongs to someone other than who should own it.
 Result<void> ensure_socket_folder(RunMode mode) {
   const std::string folder = socket_folder(mode);
-  const bool own_tmp = mode == RunMode::Dev && !platform::env_var("XDG_RUNTIME_DIR").has_value();
+  const bool own_tmp = mode == RunMode::Dev && !runtime_folder();
   const uid_t owner = mode == RunMode::Dev ? ::geteuid() : 0;
   if (mode == RunMode::Dev && !own_tmp) {
     // The runtime folder of the session; its owner vouches for it.
@@ -103,15 +111,28 @@ class SocketConnection final : public PipeConnection {
     }
   }
 
-  Result<std::size_t> write(const char* data, std::size_t size) override {
+  Result<std::size_t> write(const char* data, std::size_t size, Deadline deadline) override {
     for (;;) {
-      const ssize_t n = ::send(fd_, data, size, MSG_NOSIGNAL);
-      if (n < 0) {
-        if (errno == EINTR) continue;
+      const ssize_t n = ::send(fd_, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n >= 0) return static_cast<std::size_t>(n);
+      if (errno == EINTR) continue;
+      if (errno != EAGAIN && errno != EWOULDBLOCK) return last_os_error();
+      // The other end is not reading: wait for room until the deadline.
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return os_error(ETIMEDOUT);
+      pollfd p{fd_, POLLOUT, 0};
+      if (::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1 << 30))) < 0 &&
+          errno != EINTR)
         return last_os_error();
-      }
-      return static_cast<std::size_t>(n);
     }
+  }
+
+  std::string caller_key() override {
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    if (::getsockopt(fd_, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) return {};
+    return std::to_string(cred.uid);
   }
 
   Result<Caller> identify_caller() override {
@@ -158,9 +179,6 @@ class SocketServer final : public PipeServer {
         if (errno == EINTR || errno == ECONNABORTED) continue;
         return last_os_error();
       }
-      // A client that never reads its reply cannot hold the thread forever.
-      timeval tv{10, 0};
-      ::setsockopt(c, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
       return std::unique_ptr<PipeConnection>(new SocketConnection(c, host_));
     }
   }
@@ -203,7 +221,8 @@ Result<std::unique_ptr<PipeServer>> open_pipe_server(RunMode mode) {
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return give_up(last_os_error());
   if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr.value()), sizeof(sockaddr_un)) != 0 ||
-      ::chmod(path.c_str(), mode == RunMode::Dev ? 0600 : 0666) != 0 || ::listen(fd, 128) != 0) {
+      ::chmod(path.c_str(), mode == RunMode::Dev ? 0600 : 0666) != 0 ||
+      ::listen(fd, SOMAXCONN) != 0) {
     const OsError e = last_os_error();
     ::close(fd);
     return give_up(e);

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -37,7 +38,8 @@ fs::path unit_path() {
 
 Result<void, ServiceError> systemctl_ok(std::vector<std::string> args) {
   auto r = run_child(systemctl(), args);
-  if (!r || r->exit_code != 0) return fail(ServiceError{});
+  if (!r) return fail(ServiceError{"systemctl", r.error().code});
+  if (r->exit_code != 0) return fail(ServiceError{"systemctl", r->exit_code});
   return {};
 }
 
@@ -63,6 +65,8 @@ std::string unit_text(const std::string& exec) {
          "\n"
          "Wants=network-online.target\n"
          "After=network-online.target\n"
+         // Restarts never give up, as the last failure action repeats.
+         "StartLimitIntervalSec=0\n"
          "\n"
          "[Service]\n"
          "Type=notify\n"
@@ -70,7 +74,11 @@ std::string unit_text(const std::string& exec) {
          exec +
          " service\n"
          "Restart=on-failure\n"
+         // 5 s, then growing to 60 s over two more restarts (systemd 254 and
+         // later; older versions ignore the two keys and wait 5 s each time).
          "RestartSec=5\n"
+         "RestartSteps=2\n"
+         "RestartMaxDelaySec=60\n"
          "\n"
          "[Install]\n"
          "WantedBy=multi-user.target\n";
@@ -78,19 +86,19 @@ std::string unit_text(const std::string& exec) {
 
 Result<void, ServiceError> write_unit(const fs::path& executable) {
   auto exec = exec_word(executable.string());
-  if (!exec) return fail(ServiceError{});
+  if (!exec) return fail(ServiceError{"ExecStart", EINVAL});
   const fs::path path = unit_path();
   const fs::path temp = path.string() + ".new";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     out << unit_text(*exec);
     out.flush();
-    if (!out) return fail(ServiceError{});
+    if (!out) return fail(ServiceError{"write unit", EIO});
   }
   std::error_code ec;
   fs::permissions(temp, fs::perms(0644), ec);
   fs::rename(temp, path, ec);
-  if (ec) return fail(ServiceError{});
+  if (ec) return fail(ServiceError{"rename unit", ec.value()});
   if (auto r = systemctl_ok({"daemon-reload"}); !r) return r;
   return systemctl_ok({"enable", kUnitName});
 }
@@ -103,7 +111,7 @@ class SystemdService final : public ServiceHandle {
   Result<ServiceState, ServiceError> query_state() override {
     // is-active exits non-zero for every state but active; the word decides.
     auto r = run_child(systemctl(), {"is-active", kUnitName});
-    if (!r) return fail(ServiceError{});
+    if (!r) return fail(ServiceError{"systemctl", r.error().code});
     std::string word = r->output.substr(0, r->output.find_first_of(" \t\r\n"));
     if (word == "active" || word == "reloading") return ServiceState::running;
     if (word == "inactive" || word == "failed") return ServiceState::stopped;
@@ -123,7 +131,7 @@ class SystemdService final : public ServiceHandle {
     if (auto r = systemctl_ok({"disable", kUnitName}); !r) return r;
     std::error_code ec;
     fs::remove(unit_path(), ec);
-    if (ec) return fail(ServiceError{});
+    if (ec) return fail(ServiceError{"remove unit", ec.value()});
     return systemctl_ok({"daemon-reload"});
   }
 };
@@ -132,7 +140,8 @@ class SystemdManager final : public ServiceManager {
  public:
   Result<std::unique_ptr<ServiceHandle>, ServiceError> open_service() override {
     std::error_code ec;
-    if (!fs::is_regular_file(unit_path(), ec)) return fail(ServiceError{});
+    if (!fs::is_regular_file(unit_path(), ec))
+      return fail(ServiceError{"open unit", ec ? ec.value() : ENOENT});
     return std::unique_ptr<ServiceHandle>(std::make_unique<SystemdService>());
   }
   Result<std::unique_ptr<ServiceHandle>, ServiceError> create_service(
@@ -146,9 +155,10 @@ class SystemdManager final : public ServiceManager {
 
 Result<std::unique_ptr<ServiceManager>, ServiceError> open_service_manager(ManagerAccess access) {
   const std::string program = systemctl();
-  if (program.front() != '/' || ::access(program.c_str(), X_OK) != 0) return fail(ServiceError{});
+  if (program.front() != '/') return fail(ServiceError{"systemctl", ENOENT});
+  if (::access(program.c_str(), X_OK) != 0) return fail(ServiceError{"systemctl", errno});
   if (access == ManagerAccess::create && ::access(unit_dir().c_str(), W_OK) != 0)
-    return fail(ServiceError{});
+    return fail(ServiceError{"unit folder", errno});
   return std::unique_ptr<ServiceManager>(std::make_unique<SystemdManager>());
 }
 

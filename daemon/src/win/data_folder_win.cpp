@@ -66,6 +66,60 @@ class Win32FolderSteps final : public DataFolderSteps {
     return sid;
   }
 
+  Result<bool> private_access_list(const std::filesystem::path& folder) override {
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    const DWORD status =
+        GetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                              nullptr, &dacl, nullptr, &sd);
+    if (status != ERROR_SUCCESS) return os_error(static_cast<int>(status));
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    bool only_ours = GetSecurityDescriptorControl(sd, &control, &revision) &&
+                     (control & SE_DACL_PROTECTED) != 0 && dacl != nullptr;  // null: everyone
+    for (DWORD i = 0; only_ours && i < dacl->AceCount; ++i) {
+      void* ace = nullptr;
+      if (!GetAce(dacl, i, &ace)) {
+        only_ours = false;
+        break;
+      }
+      const auto* header = static_cast<ACE_HEADER*>(ace);
+      if (header->AceType == ACCESS_DENIED_ACE_TYPE) continue;  // takes away, grants nothing
+      if (header->AceType != ACCESS_ALLOWED_ACE_TYPE) {
+        only_ours = false;  // an entry of a kind this check does not read
+        break;
+      }
+      PSID sid = &static_cast<ACCESS_ALLOWED_ACE*>(ace)->SidStart;
+      only_ours = IsWellKnownSid(sid, WinLocalSystemSid) ||
+                  IsWellKnownSid(sid, WinBuiltinAdministratorsSid);
+    }
+    LocalFree(sd);
+    return only_ours;
+  }
+
+  Result<void> apply_protected_access_list(const std::filesystem::path& folder) override {
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(kFolderSddl, SDDL_REVISION_1, &sd,
+                                                              nullptr))
+      return last_os_error();
+    BOOL present = FALSE;
+    BOOL defaulted = FALSE;
+    PACL dacl = nullptr;
+    if (!GetSecurityDescriptorDacl(sd, &present, &dacl, &defaulted) || !present) {
+      const OsError e = last_os_error();
+      LocalFree(sd);
+      return fail(e);
+    }
+    std::wstring name = folder.wstring();
+    const DWORD status =
+        SetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT,
+                              DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                              nullptr, nullptr, dacl, nullptr);
+    LocalFree(sd);
+    if (status != ERROR_SUCCESS) return os_error(static_cast<int>(status));
+    return {};
+  }
+
   Result<void> create_protected(const std::filesystem::path& folder) override {
     PSECURITY_DESCRIPTOR sd = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(kFolderSddl, SDDL_REVISION_1, &sd,

@@ -33,4 +33,8 @@ OsError last_os_error() {
   return os_error(static_cast<int>(GetLastError()));
 }
 
+OsError broken_pipe_error() {
+  return os_error(ERROR_BROKEN_PIPE);
+}
+
 }  // namespace marrowind

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 #include "caller_identity.h"
@@ -145,6 +146,28 @@ class Win32CallerSteps final : public CallerTokenSteps {
   std::vector<BYTE> user_;
 };
 
+// The user SID of a token, for comparing two of them.
+std::vector<BYTE> token_user(HANDLE token) {
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::vector<BYTE> buffer(size, 0);
+  if (size == 0 || !GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) return {};
+  return buffer;
+}
+
+// Cancels the flush of one thread until the flush has returned.
+struct FlushCanceller {
+  HANDLE thread = nullptr;
+  std::mutex lock;
+  bool flushing = true;
+
+  static void CALLBACK fire(PTP_CALLBACK_INSTANCE, void* context, PTP_TIMER) {
+    auto& self = *static_cast<FlushCanceller*>(context);
+    std::lock_guard<std::mutex> hold(self.lock);
+    if (self.flushing) CancelSynchronousIo(self.thread);
+  }
+};
+
 class PipeHandleConnection final : public PipeConnection {
  public:
   PipeHandleConnection(HANDLE pipe, bool server) : pipe_(pipe), server_(server) {}
@@ -166,12 +189,14 @@ class PipeHandleConnection final : public PipeConnection {
     return static_cast<std::size_t>(n.value());
   }
 
-  Result<std::size_t> write(const char* data, std::size_t size) override {
+  Result<std::size_t> write(const char* data, std::size_t size, Deadline deadline) override {
     OVERLAPPED ov{};
     ov.hEvent = event_.get();
     ResetEvent(ov.hEvent);
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, kBufferSize));
-    auto n = finish(pipe_, ov, WriteFile(pipe_, data, chunk, nullptr, &ov), INFINITE);
+    // A client that never reads fills the pipe's buffer; the write is then
+    // cancelled at the deadline rather than waited for without end.
+    auto n = finish(pipe_, ov, WriteFile(pipe_, data, chunk, nullptr, &ov), remaining_ms(deadline));
     if (!n) return fail(std::move(n).error());
     return static_cast<std::size_t>(n.value());
   }
@@ -181,14 +206,65 @@ class PipeHandleConnection final : public PipeConnection {
     return identify_with(steps);
   }
 
+  // The user SID of the client's process: impersonation needs the client
+  // to have written first, this does not.
+  std::string caller_key() override {
+    ULONG pid = 0;
+    if (!server_ || !GetNamedPipeClientProcessId(pipe_, &pid)) return {};
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (process == nullptr) return {};
+    HANDLE token = nullptr;
+    std::string key;
+    if (OpenProcessToken(process, TOKEN_QUERY, &token)) {
+      auto user = token_user(token);
+      wchar_t* text = nullptr;
+      if (!user.empty() &&
+          ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &text)) {
+        key = win::narrow(text);
+        LocalFree(text);
+      }
+      CloseHandle(token);
+    }
+    CloseHandle(process);
+    return key;
+  }
+
+  // FlushFileBuffers waits until the client has read everything and has no
+  // time-out of its own; a timer cancels it at the deadline.
+  void flush(Deadline deadline) override {
+    if (pipe_ == INVALID_HANDLE_VALUE || !server_) return;
+    const DWORD wait = remaining_ms(deadline);
+    if (wait == 0) return;
+    FlushCanceller canceller;
+    if (!DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(),
+                         &canceller.thread, THREAD_TERMINATE, FALSE, 0))
+      return;  // no flush rather than one without end
+    PTP_TIMER timer = CreateThreadpoolTimer(&FlushCanceller::fire, &canceller, nullptr);
+    if (timer == nullptr) {
+      CloseHandle(canceller.thread);
+      return;
+    }
+    // Relative due time in 100 ns units; then again every 50 ms, in case
+    // the first cancel came before the flush had begun.
+    ULARGE_INTEGER due;
+    due.QuadPart = static_cast<ULONGLONG>(-static_cast<LONGLONG>(wait) * 10000);
+    FILETIME due_time{due.LowPart, due.HighPart};
+    SetThreadpoolTimer(timer, &due_time, 50, 0);
+    FlushFileBuffers(pipe_);
+    {
+      std::lock_guard<std::mutex> hold(canceller.lock);
+      canceller.flushing = false;
+    }
+    SetThreadpoolTimer(timer, nullptr, 0, 0);
+    WaitForThreadpoolTimerCallbacks(timer, TRUE);
+    CloseThreadpoolTimer(timer);
+    CloseHandle(canceller.thread);
+  }
+
   void close() override {
     if (pipe_ == INVALID_HANDLE_VALUE) return;
-    if (server_) {
-      // Waits until the client has read the reply; disconnecting first
-      // would throw it away.
-      FlushFileBuffers(pipe_);
-      DisconnectNamedPipe(pipe_);
-    }
+    // Whatever the client has not read yet is thrown away: flush() first.
+    if (server_) DisconnectNamedPipe(pipe_);
     CloseHandle(pipe_);
     pipe_ = INVALID_HANDLE_VALUE;
   }
@@ -234,15 +310,6 @@ class NamedPipeCalls final : public PipeInstanceCalls {
   std::wstring name_;
   Event event_;
 };
-
-// The user SID of a token, for comparing two of them.
-std::vector<BYTE> token_user(HANDLE token) {
-  DWORD size = 0;
-  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-  std::vector<BYTE> buffer(size, 0);
-  if (size == 0 || !GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) return {};
-  return buffer;
-}
 
 // The development pipe has no protected name: anyone could serve it. The
 // client talks only to a server that runs as its own user.

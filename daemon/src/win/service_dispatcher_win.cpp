@@ -63,7 +63,8 @@ void WINAPI service_main(DWORD, LPWSTR*) {
   const SERVICE_STATUS_HANDLE status =
       RegisterServiceCtrlHandlerExW(L"Marrowin", control_handler, &*dispatch.sender);
   if (status == 0) {
-    run.record_failure(kServiceManagerError);
+    run.record_failure(
+        ServiceError{"RegisterServiceCtrlHandlerExW", static_cast<int>(GetLastError())}.log_text());
     return;
   }
   (void)proto::run(run, ends.receiver, [status](const proto::StatusReport& report) {

@@ -35,8 +35,13 @@ class ScHandle {
   SC_HANDLE handle_;
 };
 
-Result<void, ServiceError> checked(BOOL ok) {
-  if (!ok) return fail(ServiceError{});
+// The failed call and GetLastError(), for the daemon's log.
+ServiceError last_service_error(std::string_view call) {
+  return ServiceError{call, static_cast<int>(GetLastError())};
+}
+
+Result<void, ServiceError> checked(BOOL ok, std::string_view call) {
+  if (!ok) return fail(last_service_error(call));
   return {};
 }
 
@@ -72,7 +77,7 @@ class ScmService final : public ServiceHandle {
 
   Result<void, ServiceError> send_stop() override {
     SERVICE_STATUS status{};
-    return checked(ControlService(handle_.get(), SERVICE_CONTROL_STOP, &status));
+    return checked(ControlService(handle_.get(), SERVICE_CONTROL_STOP, &status), "ControlService");
   }
 
   Result<ServiceState, ServiceError> query_state() override {
@@ -80,7 +85,7 @@ class ScmService final : public ServiceHandle {
     DWORD needed = 0;
     if (!QueryServiceStatusEx(handle_.get(), SC_STATUS_PROCESS_INFO,
                               reinterpret_cast<LPBYTE>(&status), sizeof status, &needed))
-      return fail(ServiceError{});
+      return fail(last_service_error("QueryServiceStatusEx"));
     return state_of(status.dwCurrentState);
   }
 
@@ -89,14 +94,16 @@ class ScmService final : public ServiceHandle {
     // No account and no password: the account stays as it is.
     return checked(ChangeServiceConfigW(handle_.get(), proto::kOwnProcess, proto::kAutoStart,
                                         proto::kErrorNormal, command.c_str(), nullptr, nullptr,
-                                        nullptr, nullptr, nullptr, kName));
+                                        nullptr, nullptr, nullptr, kName),
+                   "ChangeServiceConfigW");
   }
 
   Result<void, ServiceError> set_description(std::string_view text) override {
     std::wstring wide = win::wide(text);
     SERVICE_DESCRIPTIONW description{};
     description.lpDescription = wide.data();
-    return checked(ChangeServiceConfig2W(handle_.get(), SERVICE_CONFIG_DESCRIPTION, &description));
+    return checked(ChangeServiceConfig2W(handle_.get(), SERVICE_CONFIG_DESCRIPTION, &description),
+                   "ChangeServiceConfig2W");
   }
 
   Result<void, ServiceError> set_failure_actions() override {
@@ -111,7 +118,7 @@ class ScmService final : public ServiceHandle {
     failure.cActions = static_cast<DWORD>(std::size(actions));
     failure.lpsaActions = actions;
     if (!ChangeServiceConfig2W(handle_.get(), SERVICE_CONFIG_FAILURE_ACTIONS, &failure))
-      return fail(ServiceError{});
+      return fail(last_service_error("ChangeServiceConfig2W"));
     // A failed daemon start is reported as stopped with an exit code; with
     // this flag the manager restarts it as it restarts a crash. Where the
     // flag is not known (Wine), the restarts after crashes still hold, so
@@ -124,10 +131,12 @@ class ScmService final : public ServiceHandle {
   }
 
   Result<void, ServiceError> start() override {
-    return checked(StartServiceW(handle_.get(), 0, nullptr));
+    return checked(StartServiceW(handle_.get(), 0, nullptr), "StartServiceW");
   }
 
-  Result<void, ServiceError> remove() override { return checked(DeleteService(handle_.get())); }
+  Result<void, ServiceError> remove() override {
+    return checked(DeleteService(handle_.get()), "DeleteService");
+  }
 
  private:
   ScHandle handle_;
@@ -151,7 +160,7 @@ class Scm final : public ServiceManager {
 
   Result<std::unique_ptr<ServiceHandle>, ServiceError> open_service() override {
     SC_HANDLE service = OpenServiceW(handle_.get(), kName, service_rights(access_));
-    if (service == nullptr) return fail(ServiceError{});
+    if (service == nullptr) return fail(last_service_error("OpenServiceW"));
     return std::unique_ptr<ServiceHandle>(std::make_unique<ScmService>(service));
   }
 
@@ -163,7 +172,7 @@ class Scm final : public ServiceManager {
         CreateServiceW(handle_.get(), kName, kName, SERVICE_CHANGE_CONFIG | SERVICE_START,
                        proto::kOwnProcess, proto::kAutoStart, proto::kErrorNormal, command.c_str(),
                        nullptr, nullptr, nullptr, nullptr, nullptr);
-    if (service == nullptr) return fail(ServiceError{});
+    if (service == nullptr) return fail(last_service_error("CreateServiceW"));
     return std::unique_ptr<ServiceHandle>(std::make_unique<ScmService>(service));
   }
 
@@ -179,7 +188,7 @@ Result<std::unique_ptr<ServiceManager>, ServiceError> open_service_manager(Manag
                            ? SC_MANAGER_CONNECT | SC_MANAGER_CREATE_SERVICE
                            : SC_MANAGER_CONNECT;
   SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, rights);
-  if (manager == nullptr) return fail(ServiceError{});
+  if (manager == nullptr) return fail(last_service_error("OpenSCManagerW"));
   return std::unique_ptr<ServiceManager>(std::make_unique<Scm>(manager, access));
 }
 

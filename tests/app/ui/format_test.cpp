@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+
 #include <QTimeZone>
+#include "../../support/pinned_time_zone.h"
 
 #include <cmath>
 
@@ -14,6 +16,8 @@ using namespace mw::fmt;
 using mw::ui::ltr;
 
 namespace {
+
+[[maybe_unused]] const bool formatTestZonePinned = mwtest::pinTimeZone();
 
 const AppLocalizations& en() {
   return lookupAppLocalizations(QStringLiteral("en"));

@@ -8,6 +8,7 @@
 #include "fake_control_server/fake_http_server.h"
 #include "fake_control_server/fake_machine_api.h"
 #include "fake_control_server/fake_tls_server.h"
+#include "test_support.h"
 
 using namespace marrowind;
 using namespace std::chrono_literals;
@@ -24,8 +25,9 @@ const char* kMap = R"({"version":7,"self":null,"peers":[]})";
 
 HttpClientSettings quick() {
   HttpClientSettings s;
-  s.connect_timeout = 2000ms;
-  s.request_timeout = 1500ms;
+  // Generous: under ThreadSanitizer on a loaded machine a request takes seconds.
+  s.connect_timeout = 10000ms;
+  s.request_timeout = 10000ms;
   return s;
 }
 
@@ -240,10 +242,9 @@ class ControlClientTls : public ::testing::Test {
     delete ca_;
     delete folder_;
   }
-  void TearDown() override {
-    ::unsetenv("SSL_CERT_FILE");
-    ::unsetenv("SSL_CERT_DIR");
-  }
+  // Each test starts without the variables and leaves them as they were.
+  marrowind::testing::ScopedEnv cert_file{"SSL_CERT_FILE", std::nullopt};
+  marrowind::testing::ScopedEnv cert_dir{"SSL_CERT_DIR", std::nullopt};
   static std::filesystem::path* folder_;
   static mwtest::TestCa* ca_;
 };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+#include <stdexcept>
 #include <thread>
 
 #include "daemon_fixture.h"
@@ -207,8 +209,14 @@ TEST_F(NetmapPoll, OwnerGateKeepsTheLoopIdleUntilTheOwnerSignsIn) {
   shared.owner_probe = [&](std::string_view owner) {
     return owner == "DESKTOP-1\\alice" && signed_in.load();
   };
+  std::atomic<int> probed{0};
+  shared.owner_probe = [&, probe = shared.owner_probe](std::string_view owner) {
+    ++probed;
+    return probe(owner);
+  };
   start();
-  std::this_thread::sleep_for(200ms);
+  // Several idle rounds have asked for the owner: none of them polled.
+  ASSERT_TRUE(eventually([&] { return probed.load() >= 3; }));
   EXPECT_TRUE(api.polls().empty());
   EXPECT_FALSE(locked([&] { return shared.status.last_contact.has_value(); }));
   signed_in = true;
@@ -216,13 +224,32 @@ TEST_F(NetmapPoll, OwnerGateKeepsTheLoopIdleUntilTheOwnerSignsIn) {
 }
 
 TEST_F(NetmapPoll, StopEndsALongBackOffAtOnce) {
-  shared.timings.backoff_initial = 20s;
+  // A back-off far longer than the test may take: stop() joins the thread,
+  // so the test ends only if the stop cut the wait short.
+  shared.timings.backoff_initial = std::chrono::hours(1);
+  shared.timings.backoff_max = std::chrono::hours(1);
   api.failAllPolls(Answer::error(500, "internal", "down"));
   start();
   ASSERT_TRUE(api.waitForPolls(1, 5s));
   ASSERT_TRUE(
       eventually([&] { return locked([&] { return shared.status.last_error.has_value(); }); }));
-  const auto asked = std::chrono::steady_clock::now();
   stop();
-  EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s);
+  EXPECT_FALSE(poller.joinable());
+}
+
+TEST_F(NetmapPoll, ExceptionInTheLoopIsLoggedAndTheLoopStartsAgain) {
+  // The owner probe runs inside the loop; make it throw twice.
+  std::atomic<int> throws{2};
+  shared.owner_gate = true;
+  shared.owner_probe = [&](std::string_view) -> bool {
+    if (throws.fetch_sub(1) > 0) throw std::runtime_error("session query broke");
+    return true;
+  };
+  start();
+  ASSERT_TRUE(api.waitForPolls(1, 5s));
+  ASSERT_TRUE(
+      eventually([&] { return locked([&] { return shared.status.last_contact.has_value(); }); }));
+  stop();
+  EXPECT_EQ(count(daemon.log(), "poll loop failed: session query broke; restarting\n"), 2u)
+      << daemon.log();
 }

@@ -252,8 +252,10 @@ TEST_F(Registration, BadStoredKeyFailsUntilTheServerChanges) {
 }
 
 TEST_F(Registration, ServerRefusalsAreMappedLoggedAndChangeNothing) {
-  api.addAuthKey("used", FakeMachineApi::KeyState::Used);
-  api.addAuthKey("old", FakeMachineApi::KeyState::Expired);
+  // Keys that no log text could hold by chance, so that finding one means
+  // that it was logged.
+  api.addAuthKey("used-key-5e1f", FakeMachineApi::KeyState::Used);
+  api.addAuthKey("old-key-9c2d", FakeMachineApi::KeyState::Expired);
   server.script("POST", "/api/v1/machine/register", Answer::text(404, "<h1>no</h1>", "text/html"),
                 1);
   struct Case {
@@ -262,9 +264,9 @@ TEST_F(Registration, ServerRefusalsAreMappedLoggedAndChangeNothing) {
   };
   const Case cases[] = {
       {"key-1", {"server_error", "http_404 (404): 404 Not Found"}},
-      {"used", {"conflict", "conflict (409): auth key already used"}},
-      {"old", {"forbidden", "forbidden (403): auth key expired"}},
-      {"wrong", {"unauthorized", "unauthorized: invalid auth key"}},
+      {"used-key-5e1f", {"conflict", "conflict (409): auth key already used"}},
+      {"old-key-9c2d", {"forbidden", "forbidden (403): auth key expired"}},
+      {"wrong-key-7a4b", {"unauthorized", "unauthorized: invalid auth key"}},
   };
   for (const auto& c : cases) {
     auto got = handle_up(shared, up(server.baseUrl(), c.key), kAlice);
@@ -281,7 +283,9 @@ TEST_F(Registration, ServerRefusalsAreMappedLoggedAndChangeNothing) {
   std::lock_guard lock(shared.state_lock);
   EXPECT_EQ(shared.state, State{});
   EXPECT_EQ(shared.status.generation, 0u);
-  EXPECT_EQ(daemon.log().find("used\""), std::string::npos);
+  const std::string log = daemon.log();
+  for (const char* key : {"key-1", "used-key-5e1f", "old-key-9c2d", "wrong-key-7a4b"})
+    EXPECT_EQ(log.find(key), std::string::npos) << key << " in " << log;
 }
 
 TEST_F(Registration, StateLockIsFreeWhileTheServerAnswers) {

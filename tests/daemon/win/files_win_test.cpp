@@ -1,6 +1,7 @@
 // File operations of the data folder on the Win32 side.
 
 #include <windows.h>
+#include <cstdio>
 
 #include <aclapi.h>
 #include <sddl.h>
@@ -118,6 +119,11 @@ TEST_F(WinFiles, DataFolderIsCreatedAndAFileInItsPlaceMovedAside) {
     ASSERT_TRUE(again) << again.error().text();
     EXPECT_FALSE(again.value()) << *again.value();
     EXPECT_EQ(read_text(folder / "state.json"), "{}");
+  } else {
+    std::printf(
+        "note: the folder's owner is %s, not Administrators; keeping it at the next "
+        "start is not checked here\n",
+        owner_of(folder).c_str());
   }
 
   const fs::path other = dir / "Other";

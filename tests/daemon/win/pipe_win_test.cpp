@@ -47,7 +47,7 @@ class DevPipe : public ::testing::Test {
     if (!connection) return fail(connection.error());
     auto& pipe = *connection.value();
     if (!bytes.empty()) {
-      auto n = pipe.write(bytes.data(), bytes.size());
+      auto n = pipe.write(bytes.data(), bytes.size(), std::chrono::steady_clock::now() + 10s);
       if (!n) return fail(n.error());
       EXPECT_EQ(n.value(), bytes.size());
     }

@@ -12,7 +12,8 @@ constexpr const char* kNetmapPath = "/api/v1/machine/netmap";
 
 std::string randomToken() {
   static std::mutex m;
-  static std::mt19937_64 rng{std::random_device{}()};
+  // Fixed, so that a failing run hands out the same tokens when replayed.
+  static std::mt19937_64 rng{20260101u};
   std::lock_guard lock(m);
   static const char digits[] = "0123456789abcdef";
   std::string out = "devtok-";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../../../support/pinned_time_zone.h"
+
 #include <QTimeZone>
 
 #include <cmath>
@@ -13,6 +15,8 @@
 using nlohmann::json;
 
 namespace {
+
+[[maybe_unused]] const bool jsonHelpersZonePinned = mwtest::pinTimeZone();
 
 using mwtest::J;
 

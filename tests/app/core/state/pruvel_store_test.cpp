@@ -189,10 +189,15 @@ TEST_F(PruvelStoreTest, CallsDuringARefreshShareOneFollowUp) {
 TEST_F(PruvelStoreTest, RefreshesNeverOverlapUnderRandomCallsAndPolls) {
   startWith({device("mine", "pc-7")});
   repo->hold = true;
-  auto* rng = QRandomGenerator::global();
+  // A fixed seed (MW_TEST_SEED replaces it), printed, so a failure can be replayed.
+  const quint32 seed = qEnvironmentVariableIsSet("MW_TEST_SEED")
+                           ? static_cast<quint32>(qEnvironmentVariableIntValue("MW_TEST_SEED"))
+                           : 20260101u;
+  SCOPED_TRACE(::testing::Message() << "MW_TEST_SEED=" << seed);
+  QRandomGenerator rng(seed);
   std::vector<QCoro::Task<>> pending;
   for (int step = 0; step < 400; ++step) {
-    switch (rng->bounded(4)) {
+    switch (rng.bounded(4)) {
       case 0:
       case 1:
         pending.push_back(store->refresh());
@@ -570,7 +575,9 @@ TEST_F(PruvelStoreTest, ActionAnswersAreKeptBeforeTheRefresh) {
   startWith({device("mine", "pc-7"), device("d1", "d1")});
   repo->answer("updateDevice", detailOf("d1", "renamed"));
   repo->answer("updateMe", User::fromJson({{"id", "u1"}, {"display_name", "Al"}}));
-  repo->answer("setDns", DnsState::fromJson({{"config", {{"enabled", true}}}}));
+  // Values unlike the defaults, so that only the action's answer shows them.
+  repo->answer("setDns", DnsState::fromJson(
+                             {{"config", {{"magic_dns", false}, {"nameservers", {"9.9.9.9"}}}}}));
 
   // Each refresh fails its own load of the field, so what remains is the action's answer.
   repo->fail("me", "x");
@@ -582,7 +589,9 @@ TEST_F(PruvelStoreTest, ActionAnswersAreKeptBeforeTheRefresh) {
   mwtest::await(store->updateDisplayName("Al"));
   EXPECT_EQ(store->me()->id(), "u1");
   mwtest::await(store->setDns(DnsConfig{}));
-  EXPECT_TRUE(store->dns());
+  ASSERT_TRUE(store->dns());
+  EXPECT_FALSE(store->dns()->config().magicDns());
+  EXPECT_EQ(store->dns()->config().nameservers(), QStringList{"9.9.9.9"});
   mwtest::await(store->setMe(User::fromJson({{"id", "u9"}})));
   EXPECT_EQ(store->me()->id(), "u9");
 

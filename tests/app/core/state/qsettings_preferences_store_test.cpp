@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include "core/state/settings_store.h"
@@ -47,6 +48,14 @@ TEST(QSettingsPreferencesStore, ValuesSurviveARestartThroughTheIniFile) {
 
 TEST(QSettingsPreferencesStore, DefaultFileLivesUnderTheXdgConfigFolder) {
   QTemporaryDir dir;
+  const bool hadValue = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+  const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+  const auto restore = qScopeGuard([&] {
+    if (hadValue)
+      qputenv("XDG_CONFIG_HOME", saved);
+    else
+      qunsetenv("XDG_CONFIG_HOME");
+  });
   qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
   QSettingsPreferencesStore store;
   const QString expected = dir.filePath(QStringLiteral("Marrowin/marrowin.conf"));

@@ -39,8 +39,18 @@ void writeToken(TokenStore& store, std::optional<QString> token) {
 
 struct SecureTokenFixture : ::testing::Test {
   void SetUp() override {
+    saved = qgetenv("XDG_CONFIG_HOME");
+    hadValue = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
   }
+  void TearDown() override {
+    if (hadValue)
+      qputenv("XDG_CONFIG_HOME", saved);
+    else
+      qunsetenv("XDG_CONFIG_HOME");
+  }
+  QByteArray saved;
+  bool hadValue = false;
   std::filesystem::path file() const {
     return dir.filePath(QStringLiteral("Marrowin/secure_storage.json")).toStdString();
   }
