@@ -7,4 +7,8 @@ if [ ! -x "$build_dir/app/ui/gallery/marrowin_gallery" ]; then
 fi
 out="$build_dir/shots"; mkdir -p "$out"
 QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software "$build_dir/app/ui/gallery/marrowin_gallery" "$out" "$@"
+# The tray menu is a widgets menu, drawn by a program of its own.
+if [ -x "$build_dir/app/ui/gallery/marrowin_tray_shots" ] && [ $# -eq 0 ]; then
+  QT_QPA_PLATFORM=offscreen "$build_dir/app/ui/gallery/marrowin_tray_shots" "$out"
+fi
 echo "shots: written to $out"

@@ -11,6 +11,10 @@
 #include <functional>
 #include <string>
 
+// The two channels between the app and its window host.
+inline const QString kWindowChannel = QStringLiteral("marrowin/window");
+inline const QString kTrayChannel = QStringLiteral("marrowin/tray");
+
 // How a call over a host channel fails when it is the host's doing. Any
 // other exception that comes out of a call is some other failure.
 class HostChannelError : public std::exception {

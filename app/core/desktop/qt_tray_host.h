@@ -23,11 +23,9 @@
 // tray serves nothing, so the app sees a host without the channel (and
 // closing the window then ends the app).
 //
-// `main`, before loading the root view (needs QApplication):
-//   const bool startHidden = QtTrayHost::startsHidden(app.arguments());
-//   ... load the root view, take its window ...
-//   QtTrayHost trayHost(HostChannel::named(TrayController::kChannel), *window);
-//   trayHost.showWindowAtStart(startHidden);  // instead of window->show()
+// `main` makes one (through DesktopHosts, desktop_hosts.h) under a
+// QApplication, and lets it show the window at start (not with "--tray"):
+//   hosts.tray.showWindowAtStart(QtTrayHost::startsHidden(app.arguments()));
 class QtTrayHost : public QObject {
   Q_OBJECT
 

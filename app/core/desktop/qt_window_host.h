@@ -18,9 +18,8 @@
 // answers its state; the caption calls act on the window; every change of
 // maximised or active state is reported to the app with "state".
 //
-// `main` makes one over the app's window once the root view is loaded:
-//   QtWindowHost windowHost(HostChannel::named(WindowChrome::kChannel), *window,
-//                           [&] { return controller.effectiveLocaleCode(); });
+// `main` makes one (through DesktopHosts, desktop_hosts.h) over the app's
+// window before the root view is loaded into it.
 //
 // Moves and resizes go to the window system (startSystemMove/Resize); where
 // it cannot do them the host follows the mouse itself until the button is

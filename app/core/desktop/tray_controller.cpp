@@ -108,7 +108,6 @@ QCoro::Task<> TrayController::applyHideOnClose() {
 
 QCoro::Task<QVariant> TrayController::onHostCall(QString method, QVariant argument) {
   if (method == QLatin1String("menu")) {
-    QPointer<TrayController> self = this;
     try {
       co_await run(argument.toString());
     } catch (...) {

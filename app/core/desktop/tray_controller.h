@@ -22,10 +22,12 @@ class AppController;
 // commands. Lives as long as the root view, signed in or not:
 //
 //   tray_ = new TrayController(controller, [hub] { hub->go(Dest::settings); },
-//                              HostChannel::named(TrayController::kChannel), this);
+//                              HostChannel::named(kTrayChannel), TrayController::kPeriod,
+//                              this);
 //   tray_->start();
 //   ...
 //   tray_->dispose();  // with the root, before the chrome goes
+// (the whole recipe, main included: core/desktop/desktop_hosts.h)
 //
 // Everything runs on the UI thread. Status reads never overlap from the
 // timer (a tick while one waits is skipped), and an answer older than the
@@ -34,7 +36,7 @@ class TrayController : public QObject {
   Q_OBJECT
 
  public:
-  static inline const QString kChannel = QStringLiteral("marrowin/tray");
+  static inline const QString kChannel = kTrayChannel;
   static constexpr std::chrono::milliseconds kPeriod{std::chrono::seconds(5)};
 
   TrayController(AppController& app, std::function<void()> onSetup, HostChannel& channel,

@@ -22,6 +22,7 @@ Item {
     RouteHostModel {
         id: routes
         navigatorKey: host.navigatorKey
+        holdLeavingPages: Motion.animationsAllowed
     }
 
     Repeater {
@@ -34,7 +35,12 @@ Item {
             readonly property url routeSource: model.source
             readonly property color routeBarrier: model.barrier
             readonly property bool onTop: model.top
+            readonly property bool leaving: model.leaving
             readonly property int position: index
+            // A pushed page slides in from a quarter of its width on the
+            // reading-end side while it fades in, and leaves the same way.
+            readonly property bool slides: kind === Routes.Page && position > 0
+            property real shift: 0
 
             objectName: "route_" + routeName
             width: host.width
@@ -44,6 +50,37 @@ Item {
             kind: model.kind
             arguments: model.arguments
             focus: onTop
+            enabled: !leaving
+            opacity: 1
+            transform: Translate { x: frame.shift }
+            Component.onCompleted: if (slides && Motion.animationsAllowed) enter.start()
+            onLeavingChanged: if (leaving) leave.start()
+
+            ParallelAnimation {
+                id: enter
+                NumberAnimation {
+                    target: frame; property: "shift"; duration: 260; easing.type: Easing.OutCubic
+                    from: (MwTheme.rtl ? -1 : 1) * frame.width / 4; to: 0
+                }
+                NumberAnimation {
+                    target: frame; property: "opacity"; duration: 260; easing.type: Easing.OutCubic
+                    from: 0; to: 1
+                }
+            }
+            SequentialAnimation {
+                id: leave
+                ParallelAnimation {
+                    NumberAnimation {
+                        target: frame; property: "shift"; duration: 220; easing.type: Easing.InCubic
+                        to: (MwTheme.rtl ? -1 : 1) * frame.width / 4
+                    }
+                    NumberAnimation {
+                        target: frame; property: "opacity"; duration: 220; easing.type: Easing.InCubic
+                        to: 0
+                    }
+                }
+                ScriptAction { script: routes.release(frame.routeId) }
+            }
             Keys.onEscapePressed: routes.dismissTop()
 
             Rectangle {

@@ -23,30 +23,79 @@ void RouteHostModel::setNavigatorKey(NavigatorKey* key) {
   Q_EMIT changed();
 }
 
+void RouteHostModel::setHoldLeavingPages(bool hold) {
+  if (holdLeaving_ == hold) return;
+  holdLeaving_ = hold;
+  if (!hold) {
+    const QSet<quint64> ids = leaving_;
+    for (quint64 id : ids) release(id);
+  }
+  Q_EMIT changed();
+}
+
+quint64 RouteHostModel::topId() const {
+  for (qsizetype i = shown_.size() - 1; i >= 0; --i) {
+    if (!leaving_.contains(shown_[i].id)) return shown_[i].id;
+  }
+  return 0;
+}
+
+void RouteHostModel::announceTop(quint64 oldTop) {
+  const quint64 newTop = topId();
+  if (oldTop == newTop) return;
+  for (int i = 0; i < shown_.size(); ++i) {
+    if (shown_[i].id == oldTop || shown_[i].id == newTop) {
+      Q_EMIT dataChanged(index(i), index(i), {TopRole});
+    }
+  }
+}
+
+void RouteHostModel::removeRow(qsizetype row) {
+  beginRemoveRows({}, static_cast<int>(row), static_cast<int>(row));
+  leaving_.remove(shown_[row].id);
+  shown_.removeAt(row);
+  endRemoveRows();
+}
+
 void RouteHostModel::sync() {
   const QList<Route>& now = stack_->routes();
-  const quint64 oldTop = shown_.isEmpty() ? 0 : shown_.constLast().id;
-  // Routes leave anywhere but only arrive on top, so removals then appends
-  // turn the old rows into the new ones.
+  const quint64 oldTop = topId();
+  QSet<quint64> onStack;
+  for (const Route& r : now) onStack.insert(r.id);
+  // Routes leave anywhere but only arrive on top: leavers go (or stay for
+  // their exit), then newcomers are appended.
   for (qsizetype i = shown_.size() - 1; i >= 0; --i) {
-    bool kept = false;
-    for (const Route& r : now) kept = kept || r.id == shown_[i].id;
-    if (kept) continue;
-    beginRemoveRows({}, static_cast<int>(i), static_cast<int>(i));
-    shown_.removeAt(i);
-    endRemoveRows();
+    const Route& r = shown_[i];
+    if (onStack.contains(r.id) || leaving_.contains(r.id)) continue;
+    if (holdLeaving_ && r.kind == Routes::Kind::Page) {
+      leaving_.insert(r.id);
+      Q_EMIT dataChanged(index(static_cast<int>(i)), index(static_cast<int>(i)), {LeavingRole});
+    } else {
+      removeRow(i);
+    }
   }
-  if (now.size() > shown_.size()) {
-    beginInsertRows({}, static_cast<int>(shown_.size()), static_cast<int>(now.size() - 1));
-    shown_ = now;
+  QSet<quint64> shownIds;
+  for (const Route& r : shown_) shownIds.insert(r.id);
+  QList<Route> arriving;
+  for (const Route& r : now) {
+    if (!shownIds.contains(r.id)) arriving.append(r);
+  }
+  if (!arriving.isEmpty()) {
+    beginInsertRows({}, static_cast<int>(shown_.size()),
+                    static_cast<int>(shown_.size() + arriving.size() - 1));
+    shown_.append(arriving);
     endInsertRows();
   }
-  const quint64 newTop = shown_.isEmpty() ? 0 : shown_.constLast().id;
-  if (oldTop != newTop) {
-    for (int i = 0; i < shown_.size(); ++i) {
-      if (shown_[i].id == oldTop || shown_[i].id == newTop) {
-        Q_EMIT dataChanged(index(i), index(i), {TopRole});
-      }
+  announceTop(oldTop);
+  Q_EMIT changed();
+}
+
+void RouteHostModel::release(quint64 routeId) {
+  if (!leaving_.contains(routeId)) return;
+  for (qsizetype i = 0; i < shown_.size(); ++i) {
+    if (shown_[i].id == routeId) {
+      removeRow(i);
+      break;
     }
   }
   Q_EMIT changed();
@@ -78,7 +127,9 @@ QVariant RouteHostModel::data(const QModelIndex& index, int role) const {
     case BarrierRole:
       return type ? QColor::fromRgba(routeEntry(*type).barrier) : QColor(Qt::transparent);
     case TopRole:
-      return index.row() == shown_.size() - 1;
+      return r.id == topId();
+    case LeavingRole:
+      return leaving_.contains(r.id);
     default:
       return {};
   }
@@ -87,7 +138,7 @@ QVariant RouteHostModel::data(const QModelIndex& index, int role) const {
 QHash<int, QByteArray> RouteHostModel::roleNames() const {
   return {{RouteIdRole, "routeId"}, {KindRole, "kind"},           {NameRole, "name"},
           {SourceRole, "source"},   {ArgumentsRole, "arguments"}, {BarrierRole, "barrier"},
-          {TopRole, "top"}};
+          {TopRole, "top"},         {LeavingRole, "leaving"}};
 }
 
 bool RouteHostModel::dismissTop() {

@@ -4,6 +4,7 @@
 #include <QAbstractListModel>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 
 #include "core/state/navigator_key.h"
 #include "core/state/route_stack.h"
@@ -19,6 +20,10 @@ class RouteHostModel : public QAbstractListModel {
   Q_PROPERTY(NavigatorKey* navigatorKey READ navigatorKey WRITE setNavigatorKey NOTIFY changed)
   Q_PROPERTY(RouteStack* stack READ stack CONSTANT)
   Q_PROPERTY(int count READ count NOTIFY changed)
+  // Pages that leave the stack stay as rows, marked leaving, until the host
+  // has played their exit and calls `release` (the host binds this to
+  // whether animations are allowed).
+  Q_PROPERTY(bool holdLeavingPages READ holdLeavingPages WRITE setHoldLeavingPages NOTIFY changed)
 
  public:
   enum Role {
@@ -30,6 +35,8 @@ class RouteHostModel : public QAbstractListModel {
     // The route's own barrier colour; transparent: the palette's.
     BarrierRole,
     TopRole,
+    // Off the stack already; shown only for its exit.
+    LeavingRole,
   };
   Q_ENUM(Role)
 
@@ -40,6 +47,8 @@ class RouteHostModel : public QAbstractListModel {
   void setNavigatorKey(NavigatorKey* key);
   RouteStack* stack() const { return stack_; }
   int count() const { return static_cast<int>(shown_.size()); }
+  bool holdLeavingPages() const { return holdLeaving_; }
+  void setHoldLeavingPages(bool hold);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -47,15 +56,22 @@ class RouteHostModel : public QAbstractListModel {
 
   // Closes the top route unless it is the first or a page (Escape).
   Q_INVOKABLE bool dismissTop();
+  // Drops the row of a page that has left the stack.
+  Q_INVOKABLE void release(quint64 routeId);
 
  Q_SIGNALS:
   void changed();
 
  private:
   void sync();
+  void removeRow(qsizetype row);
+  void announceTop(quint64 oldTop);
+  quint64 topId() const;
 
   RouteStack* stack_;
   QPointer<NavigatorKey> key_;
   // The routes as the rows show them, in stack order.
   QList<Route> shown_;
+  QSet<quint64> leaving_;
+  bool holdLeaving_ = false;
 };

@@ -12,6 +12,8 @@ Item {
     // Set by the pointer; the gallery sets them to show a state.
     property bool hovered: false
     property bool pressed: false
+    // The gallery turns the fade off to show a state at once.
+    property bool fade: true
     signal tapped()
 
     width: TitleBarStyle.buttonWidth
@@ -24,7 +26,10 @@ Item {
         objectName: "captionFill"
         anchors.fill: parent
         color: TitleBarStyle.buttonFill(MwTheme.pal, button.closeButton, button.hovered, button.pressed)
-        Behavior on color { ColorAnimation { duration: TitleBarStyle.fadeMs } }
+        Behavior on color {
+            enabled: button.fade
+            ColorAnimation { duration: TitleBarStyle.fadeMs }
+        }
     }
     GlyphPainter {
         objectName: "captionGlyph"

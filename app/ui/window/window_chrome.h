@@ -17,7 +17,8 @@
 // The root view creates one chrome over HostChannel::named("marrowin/window"),
 // calls `startAttach()` once (without waiting) and hands the chrome to
 // `WindowFrame { chrome: ... }`, which draws the title bar above the app's
-// content while `attached`. Without a host nothing is drawn.
+// content while `attached`. Without a host nothing is drawn. The whole
+// recipe, main included: core/desktop/desktop_hosts.h.
 class WindowChrome : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -27,7 +28,7 @@ class WindowChrome : public QObject {
   Q_PROPERTY(bool active READ active NOTIFY changed)
 
  public:
-  static inline const QString kChannel = QStringLiteral("marrowin/window");
+  static inline const QString kChannel = kWindowChannel;
 
   explicit WindowChrome(HostChannel& channel, QObject* parent = nullptr);
 

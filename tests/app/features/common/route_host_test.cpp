@@ -10,6 +10,7 @@
 #include "features/common/route_nav.h"
 #include "features/common/route_type.h"
 #include "quick_harness.h"
+#include "ui/motion.h"
 
 namespace {
 
@@ -105,6 +106,18 @@ TEST_F(RouteHostTest, ABarrierTapOrEscapeClosesTheTopDialogButNotAPage) {
   EXPECT_EQ(stack->depth(), 2);
 }
 
+TEST_F(RouteHostTest, WithAnimationsAPoppedPageStaysForItsExitThenGoes) {
+  Motion::instance()->setAnimationsAllowed(true);
+  stack->push(static_cast<int>(Routes::Kind::Page), "SharesScreen");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frames("SharesScreen"), 1);
+  stack->pop();
+  EXPECT_EQ(stack->depth(), 1);
+  EXPECT_EQ(frames("SharesScreen"), 1);  // still sliding out
+  QTRY_COMPARE_WITH_TIMEOUT(frames("SharesScreen"), 0, 5000);
+  Motion::instance()->setAnimationsAllowed(false);
+}
+
 TEST(RouteHostModelTest, RowsFollowTheStackByIdAndTheKeyIsLeftOnDestruction) {
   QuickHarness::ensureApp();
   NavigatorKey key;
@@ -136,6 +149,41 @@ TEST(RouteHostModelTest, RowsFollowTheStackByIdAndTheKeyIsLeftOnDestruction) {
 
   model.reset();
   EXPECT_EQ(key.navigator(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RouteHostModelTest, LeavingPagesStayForTheirExitUntilReleased) {
+  QuickHarness::ensureApp();
+  RouteHostModel model;
+  model.setHoldLeavingPages(true);
+  RouteStack* stack = model.stack();
+  const quint64 page = openRoute(stack, RouteType::DnsScreen).id();
+  const quint64 sheet = openRoute(stack, RouteType::MobileShareSheet).id();
+  stack->popToFirst();
+
+  // The sheet goes at once; the page stays, marked leaving and not on top.
+  ASSERT_EQ(model.rowCount(), 2);
+  EXPECT_EQ(model.index(1).data(RouteHostModel::RouteIdRole).toULongLong(), page);
+  EXPECT_TRUE(model.index(1).data(RouteHostModel::LeavingRole).toBool());
+  EXPECT_FALSE(model.index(1).data(RouteHostModel::TopRole).toBool());
+  EXPECT_TRUE(model.index(0).data(RouteHostModel::TopRole).toBool());
+
+  // A new route arrives above the leaving page.
+  openRoute(stack, RouteType::SharesScreen);
+  ASSERT_EQ(model.rowCount(), 3);
+  EXPECT_TRUE(model.index(2).data(RouteHostModel::TopRole).toBool());
+  model.release(sheet);  // not leaving: nothing
+  model.release(page);
+  ASSERT_EQ(model.rowCount(), 2);
+  EXPECT_EQ(model.index(1).data(RouteHostModel::NameRole), "SharesScreen");
+
+  // Without animations nothing is held back.
+  stack->pop();
+  model.setHoldLeavingPages(false);
+  EXPECT_EQ(model.rowCount(), 1);
 }
 
 }  // namespace
