@@ -9,10 +9,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "core/desktop/host_channel.h"
-#include "core/desktop/qt_tray_host.h"
-#include "core/desktop/qt_window_host.h"
-#include "core/desktop/tray_controller.h"
+#include "core/desktop/desktop_hosts.h"
 #include "core/state/app_controller.h"
 #include "core/state/app_scope.h"
 #include "core/state/settings_store.h"
@@ -20,7 +17,6 @@
 #include "start/license_registry.h"
 #include "start/screenshot_probe.h"
 #include "ui/fonts.h"
-#include "ui/window/window_chrome.h"
 
 namespace {
 
@@ -78,9 +74,7 @@ int main(int argc, char** argv) {
   window.setMinimumSize(QSize(360, 560));
   window.resize(1280, 800);
   window.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-  QtWindowHost windowHost(HostChannel::named(WindowChrome::kChannel), window,
-                          [&controller] { return controller.effectiveLocaleCode(); });
-  QtTrayHost trayHost(HostChannel::named(TrayController::kChannel), window);
+  DesktopHosts hosts(window, [&controller] { return controller.effectiveLocaleCode(); });
   window.setInitialProperties({{QStringLiteral("controller"), QVariant::fromValue(&controller)}});
   window.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Marrowin/Features/Shell/MarrowinApp.qml")));
   if (window.status() != QQuickView::Ready) {
@@ -88,7 +82,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const bool screenshotRun = options.isSet(screenshot);
-  trayHost.showWindowAtStart(!screenshotRun && options.isSet(tray));
+  hosts.tray.showWindowAtStart(!screenshotRun && options.isSet(tray));
 
   std::unique_ptr<ScreenshotProbe> probe;
   if (screenshotRun) {

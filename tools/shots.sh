@@ -7,6 +7,11 @@ if [ ! -x "$build_dir/app/ui/gallery/marrowin_gallery" ]; then
 fi
 out="$build_dir/shots"; mkdir -p "$out"
 QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software "$build_dir/app/ui/gallery/marrowin_gallery" "$out" "$@"
+# The app itself over fixture data (splash, desktop shell, rail, phone shell).
+shell_shots="$build_dir/tests/app/features/shell/marrowin_shell_shots"
+if [ -x "$shell_shots" ] && { [ $# -eq 0 ] || [[ "$1" == app* ]]; }; then
+  QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software "$shell_shots" "$out"
+fi
 # The tray menu is a widgets menu, drawn by a program of its own.
 if [ -x "$build_dir/app/ui/gallery/marrowin_tray_shots" ] && [ $# -eq 0 ]; then
   QT_QPA_PLATFORM=offscreen "$build_dir/app/ui/gallery/marrowin_tray_shots" "$out"

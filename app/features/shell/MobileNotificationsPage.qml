@@ -29,11 +29,11 @@ MobilePage {
         }
     }
 
-    // The shared notification rows take this place once the common views
-    // provide them; until then the unread count stands here.
-    EmptyNote {
+    NotificationList {
+        objectName: "notificationList"
         width: parent ? parent.width : 0
-        icon: "bell"
-        text: ShellTexts.notifications
+        store: PruvelScope.store
+        // A tapped row pops this page, then goes to its destination.
+        onCloseRequested: page.RouteView.maybePop()
     }
 }

@@ -59,6 +59,7 @@ Rectangle {
             anchors.right: actionLoader.left
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
+            horizontalAlignment: Text.AlignLeft
             text: page.title !== "" ? page.title : page.backLabel
             textFormat: Text.PlainText
             font: page.title !== "" ? MwTheme.display(18, 700) : MwTheme.body(14, 500)

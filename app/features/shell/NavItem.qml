@@ -62,6 +62,7 @@ MwPressable {
             anchors.verticalCenter: parent.verticalCenter
             visible: text.length > 0
             text: root.entry.badge || ""
+            monospace: !MwTheme.rtl || /^[0-9]+$/.test(text)
             textColor: {
                 switch (root.entry.badgeTone) {
                 case "green": return MwTheme.pal.greenText

@@ -60,6 +60,7 @@ Rectangle {
     Component {
         id: expanded
         Flickable {
+            id: expandedFlick
             contentHeight: Math.max(height, column.implicitHeight + card.height + 32)
             boundsBehavior: Flickable.StopAtBounds
             clip: true
@@ -88,9 +89,9 @@ Rectangle {
                         anchors.right: bell.left
                         anchors.rightMargin: 4
                         anchors.verticalCenter: parent.verticalCenter
-                        // The name is always laid out left to right.
-                        LayoutMirroring.enabled: false
-                        horizontalAlignment: MwTheme.rtl ? Text.AlignRight : Text.AlignLeft
+                        // A left-to-right name, at the start edge in either
+                        // language (the alignment mirrors with the layout).
+                        horizontalAlignment: Text.AlignLeft
                         text: sidebar.productName
                         textFormat: Text.PlainText
                         font: MwTheme.display(17)
@@ -138,7 +139,7 @@ Rectangle {
                 id: card
                 x: 12
                 width: parent.width - 24
-                y: parent.contentHeight - height - 14
+                y: expandedFlick.contentHeight - height - 14
                 model: sidebar
                 onOpenSettings: bar.navigate(6)
             }
@@ -148,6 +149,7 @@ Rectangle {
     Component {
         id: rail
         Flickable {
+            id: railFlick
             contentHeight: Math.max(height, railColumn.implicitHeight + connect.height + 40)
             boundsBehavior: Flickable.StopAtBounds
             clip: true
@@ -186,7 +188,7 @@ Rectangle {
             RailConnect {
                 id: connect
                 anchors.horizontalCenter: parent.horizontalCenter
-                y: parent.contentHeight - height - 16
+                y: railFlick.contentHeight - height - 16
                 model: sidebar
             }
         }

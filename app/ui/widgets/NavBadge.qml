@@ -7,6 +7,9 @@ Rectangle {
     property string text
     property color textColor: MwTheme.pal.textMuted
     property color background: "transparent"
+    // Digits read best in the monospace face; words in Arabic need the
+    // text face, which shapes them.
+    property bool monospace: true
     readonly property bool pill: background.a > 0
 
     implicitWidth: label.implicitWidth + (pill ? 16 : 0)
@@ -19,7 +22,8 @@ Rectangle {
         anchors.centerIn: parent
         text: root.text
         textFormat: Text.PlainText
-        font: MwTheme.mono(root.pill ? 11 : 12)
+        font: root.monospace ? MwTheme.mono(root.pill ? 11 : 12)
+                             : MwTheme.body(root.pill ? 11 : 12, 600)
         color: root.textColor
         maximumLineCount: 1
     }

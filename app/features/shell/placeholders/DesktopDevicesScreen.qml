@@ -8,5 +8,5 @@ PlaceholderScreen {
     property var selectedId: null
     // The user picked a device on the mesh card.
     signal select(string deviceId)
-    arguments: ({selectedId: selectedId})
+    screenArguments: ({selectedId: selectedId})
 }

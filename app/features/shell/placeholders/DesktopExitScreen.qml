@@ -6,5 +6,5 @@ import Marrowin.Ui
 PlaceholderScreen {
     screenName: "DesktopExitScreen"
 
-    arguments: ({})
+    screenArguments: ({})
 }

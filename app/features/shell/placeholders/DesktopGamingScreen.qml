@@ -6,5 +6,5 @@ import Marrowin.Ui
 PlaceholderScreen {
     screenName: "DesktopGamingScreen"
 
-    arguments: ({})
+    screenArguments: ({})
 }

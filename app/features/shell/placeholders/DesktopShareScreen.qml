@@ -9,5 +9,5 @@ PlaceholderScreen {
     property var friendId: null
     // After a successful send, or back through the breadcrumb.
     signal done()
-    arguments: ({deviceId: deviceId, friendId: friendId})
+    screenArguments: ({deviceId: deviceId, friendId: friendId})
 }

@@ -6,5 +6,5 @@ import Marrowin.Ui
 PlaceholderScreen {
     screenName: "FriendsScreen"
     property bool desktop: false
-    arguments: ({desktop: desktop})
+    screenArguments: ({desktop: desktop})
 }

@@ -7,5 +7,5 @@ import Marrowin.Features.Common
 PlaceholderScreen {
     screenName: "MobileDeviceScreen"
     property string deviceId: RouteView.arguments.deviceId || ""
-    arguments: ({deviceId: deviceId})
+    screenArguments: ({deviceId: deviceId})
 }

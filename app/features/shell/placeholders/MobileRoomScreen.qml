@@ -7,5 +7,5 @@ import Marrowin.Features.Common
 PlaceholderScreen {
     screenName: "MobileRoomScreen"
     property string roomId: RouteView.arguments.roomId || ""
-    arguments: ({roomId: roomId})
+    screenArguments: ({roomId: roomId})
 }

@@ -9,5 +9,5 @@ PlaceholderScreen {
     screenName: "MobileShareSheet"
     property string deviceId: RouteView.arguments.deviceId || ""
     property var friendId: RouteView.arguments.friendId === undefined ? null : RouteView.arguments.friendId
-    arguments: ({deviceId: deviceId, friendId: friendId})
+    screenArguments: ({deviceId: deviceId, friendId: friendId})
 }

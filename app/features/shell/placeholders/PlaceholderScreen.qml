@@ -8,11 +8,11 @@ import Marrowin.Features.Common
 Item {
     id: root
     property string screenName
-    property var arguments: ({})
+    property var screenArguments: ({})
     readonly property string argumentText: {
         const parts = []
-        for (const key in arguments) {
-            const v = arguments[key]
+        for (const key in screenArguments) {
+            const v = screenArguments[key]
             parts.push(key + ": " + (v === null || v === undefined ? "none" : String(v)))
         }
         return parts.join("   ")

@@ -6,5 +6,5 @@ import Marrowin.Ui
 PlaceholderScreen {
     screenName: "SettingsScreen"
     property bool desktop: false
-    arguments: ({desktop: desktop})
+    screenArguments: ({desktop: desktop})
 }

@@ -8,5 +8,5 @@ PlaceholderScreen {
     screenName: "SharesScreen"
     // Pushed on the phone, it finds its flag in the route.
     property bool desktop: RouteView.arguments.desktop === true
-    arguments: ({desktop: desktop})
+    screenArguments: ({desktop: desktop})
 }

@@ -15,7 +15,10 @@
 #include "core/state/app_controller.h"
 #include "core/state/app_scope.h"
 #include "core/state/route_stack.h"
+#include "desktop_shell_model.h"
+#include "features/common/dest.h"
 #include "marrowin_app_model.h"
+#include "mobile_shell_model.h"
 #include "qt_test_support.h"
 #include "quick_harness.h"
 #include "shell_fixture.h"
@@ -173,6 +176,32 @@ TEST_F(RootTest, NarrowWindowShowsThePhoneShell) {
   signIn();
   EXPECT_NE(find("mobileShell"), nullptr);
   EXPECT_EQ(find("desktopShell"), nullptr);
+}
+
+TEST_F(RootTest, CrossingNineHundredLeavesTheHubOnTheShellShown) {
+  make();
+  tokens->release();
+  ASSERT_TRUE(loadApp());
+  signIn();
+  auto* model = harness->root()->property("model").value<MarrowinAppModel*>();
+  ASSERT_NE(model, nullptr);
+  EXPECT_TRUE(qobject_cast<DesktopShellModel*>(model->hub()->attachedShell()));
+  model->hub()->go(Dest::Friends);
+  EXPECT_NE(find("FriendsScreen"), nullptr);
+
+  harness->root()->setWidth(800);
+  QCoreApplication::processEvents();
+  EXPECT_NE(find("mobileShell"), nullptr);
+  EXPECT_TRUE(qobject_cast<MobileShellModel*>(model->hub()->attachedShell()));
+  model->hub()->go(Dest::Dns);  // a page above the tabs, on the route stack
+  QCoreApplication::processEvents();
+  EXPECT_NE(find("DnsScreen"), nullptr);
+
+  harness->root()->setWidth(1000);  // back: every pushed route goes
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(find("DnsScreen"), nullptr);
+  EXPECT_TRUE(qobject_cast<DesktopShellModel*>(model->hub()->attachedShell()));
 }
 
 TEST_F(RootTest, LanguageFromTheSystemUnlessSaved) {
