@@ -170,9 +170,18 @@ TEST_F(NetmapPoll, RevokedTokenRemovesTheIdentity) {
     ASSERT_TRUE(api.waitForPolls(api.polls().size() + 1, 5s));
     api.revokeToken(device_id);
     ASSERT_TRUE(eventually([&] { return locked([&] { return !shared.state.device_token; }); }));
+    // Not active any more: each idle round clears the last contact, so
+    // setting it and waking the loop shows one more round, and none polls.
     const auto polls = api.polls().size();
-    std::this_thread::sleep_for(200ms);
-    EXPECT_EQ(api.polls().size(), polls);  // not active any more
+    for (int round = 0; round < 3; ++round) {
+      locked([&] {
+        shared.status.last_contact = shared.clock();
+        shared.notify_changed();
+        return 0;
+      });
+      ASSERT_TRUE(eventually([&] { return locked([&] { return !shared.status.last_contact; }); }));
+    }
+    EXPECT_EQ(api.polls().size(), polls);
     stop();
     shared.stop_requested = false;
 
