@@ -95,8 +95,22 @@ set(MW_APP_AREAS
     ui
     features)
 # The screen areas under app/features (and their tests under
-# tests/app/features): common is used by every screen, shell builds the rest.
-set(MW_FEATURE_AREAS common example devices dns settings auth exit share shares friends gaming shell)
+# tests/app/features): common is used by every screen, an area may use the
+# areas before it, and shell builds the rest.
+set(MW_FEATURE_AREAS
+    common
+    example
+    devices
+    dns
+    auth
+    settings
+    exit
+    friends
+    share
+    shares
+    gaming
+    home
+    shell)
 
 # mw_add_qml_area(<area> [SOURCES ...] [QML_FILES ...] [LIBS ...] [IMPORTS ...])
 #

@@ -308,10 +308,18 @@ TEST_F(LoopbackGoogleBrowserTest, IdleConnectionsAreCapped) {
 }
 
 TEST_F(LoopbackGoogleBrowserTest, AFailedListenIsPassedOnAsItCame) {
-  // The sanitizers' type check needs a descriptor the first time it meets a
-  // type: meet this one before none is left.
+  // The sanitizers' type checks need a descriptor the first time they meet a
+  // type: meet every type of the path (a whole attempt and the listen error)
+  // before none is left.
   EXPECT_EQ(LoopbackListenError(QAbstractSocket::UnknownSocketError, {}).error(),
             QAbstractSocket::UnknownSocketError);
+  auto browser = make();
+  auto first = browser.signIn(QUrl(QStringLiteral("http://srv.test")));
+  const Launch before = waitForLaunch();
+  get(before.port, "/callback?state=" + before.state + "&code=before");
+  EXPECT_EQ(mwtest::await(std::move(first)).code, QStringLiteral("before"));
+  launched.clear();
+
   // No descriptor left for the loopback server's socket.
   rlimit saved{};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
@@ -321,7 +329,6 @@ TEST_F(LoopbackGoogleBrowserTest, AFailedListenIsPassedOnAsItCame) {
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
   for (int fd; (fd = dup(0)) >= 0;) held.push_back(fd);
 
-  auto browser = make();
   // The listen runs before the sign-in first waits.
   auto failed = browser.signIn(QUrl(QStringLiteral("http://srv.test")));
   for (int fd : held) close(fd);
