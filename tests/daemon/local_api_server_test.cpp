@@ -1,3 +1,4 @@
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -371,6 +372,9 @@ TEST_F(ServedDaemon, ServingThreadsAreReusedAndLeaveWhenIdle) {
     return new_threads_named(name, earlier);
   };
   start(64);
+  // Counted while the clients are served: once they are done, the threads
+  // may already have lingered out.
+  std::atomic<int> most_threads{0};
   std::vector<std::future<int>> clients;
   for (int c = 0; c < 16; ++c) {
     clients.push_back(std::async(std::launch::async, [&] {
@@ -378,13 +382,16 @@ TEST_F(ServedDaemon, ServingThreadsAreReusedAndLeaveWhenIdle) {
       for (int i = 0; i < 25; ++i) {
         auto reply = testing::talk_to(socket, "{\"cmd\":\"status\"}\n");
         if (reply && reply->find("\"ok\":true") != std::string::npos) ++answered;
+        const int now = threads_named("pipe-client");
+        for (int seen = most_threads.load(); now > seen;)
+          if (most_threads.compare_exchange_weak(seen, now)) break;
       }
       return answered;
     }));
   }
   for (auto& c : clients) EXPECT_EQ(c.get(), 25);
-  EXPECT_GT(threads_named("pipe-client"), 0);
-  EXPECT_LE(threads_named("pipe-client"), 64);
+  EXPECT_GT(most_threads.load(), 0);
+  EXPECT_LE(most_threads.load(), 64);
   const auto give_up = std::chrono::steady_clock::now() + 10s;
   while (threads_named("pipe-client") > 0 && std::chrono::steady_clock::now() < give_up)
     std::this_thread::sleep_for(20ms);
