@@ -13,7 +13,7 @@ Item {
     property RouteStack navigator
     property ShellHub hub
     readonly property alias model: signedIn
-    readonly property Item shell: shellLoader.item
+    readonly property Item shell: shellLoader.item as Item
 
     SignedInModel {
         id: signedIn
