@@ -36,7 +36,7 @@ MwDialog {
             anchors.left: parent.left
             label: AppLanguage.l10n.devCreateKey
             icon: "key"
-            kind: "outline"
+            kind: ButtonKind.Outline
             loading: adder.busy
             onTapped: adder.create()
         }
@@ -93,7 +93,7 @@ MwDialog {
         MwButton {
             objectName: "addDeviceDone"
             label: AppLanguage.l10n.devDone
-            kind: "outline"
+            kind: ButtonKind.Outline
             onTapped: dialog.RouteView.close()
         }
     ]

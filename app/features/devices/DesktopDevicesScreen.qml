@@ -154,7 +154,7 @@ Item {
                         objectName: "addDeviceButton"
                         label: AppLanguage.l10n.devAddDevice
                         icon: "plus"
-                        kind: "primary"
+                        kind: ButtonKind.Primary
                         onTapped: RouteNav.open(RouteType.AddDeviceDialog)
                     }
                 ]
@@ -165,7 +165,8 @@ Item {
                 visible: page.showBanner
                 width: top.inner
                 message: AppLanguage.l10n.devRefreshFailed
-                onRetry: () => { if (root.store) root.store.refresh() }
+                retryable: true
+                onRetry: if (root.store) root.store.refresh()
             }
 
             LoadingBlock {

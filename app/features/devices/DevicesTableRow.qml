@@ -95,8 +95,8 @@ MwPressable {
                         visible: row.waiting
                         anchors.verticalCenter: parent.verticalCenter
                         text: AppLanguage.l10n.devWaitingApproval
-                        tone: "relay"
-                        size: "xs"
+                        tone: Tone.Relay
+                        size: ChipSize.Xs
                     }
                 }
             }

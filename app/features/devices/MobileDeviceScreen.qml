@@ -27,10 +27,10 @@ Item {
         deviceId: root.deviceId
         localeCode: AppLanguage.code
     }
-    // One load after the first frame.
+    // One load after the first frame, once there is a store and an id.
     Timer {
         interval: 0
-        running: true
+        running: root.store !== null && root.deviceId !== ""
         onTriggered: device.load()
     }
 
@@ -89,15 +89,15 @@ Item {
                         objectName: "thisDeviceChip"
                         visible: device.thisDevice
                         text: AppLanguage.l10n.devThisDevice
-                        tone: "cyan"
+                        tone: Tone.Cyan
                         dot: true
-                        size: "xs"
+                        size: ChipSize.Xs
                         mono: true
                     }
                     ConnectionChip {
                         visible: !device.thisDevice
                         device: facts
-                        size: "xs"
+                        size: ChipSize.Xs
                     }
                 }
             }
@@ -161,7 +161,8 @@ Item {
             visible: device.errorText !== ""
             width: parent.width
             message: device.errorText
-            onRetry: () => device.load()
+            retryable: true
+            onRetry: device.load()
         }
     }
 
@@ -208,24 +209,28 @@ Item {
                     MenuItem {
                         objectName: "menuRename"
                         text: AppLanguage.l10n.devRename
-                        onTap: () => { menu.close(); device.rename() }
+                        interactive: true
+                        onTapped: { menu.close(); device.rename() }
                     }
                     MenuItem {
                         objectName: "menuCopy"
                         text: AppLanguage.l10n.devCopyIp
-                        onTap: () => { menu.close(); device.copyIp() }
+                        interactive: true
+                        onTapped: { menu.close(); device.copyIp() }
                     }
                     MenuItem {
                         objectName: "menuPing"
                         visible: device.canPing
                         text: AppLanguage.l10n.devPing
-                        onTap: () => { menu.close(); device.ping() }
+                        interactive: true
+                        onTapped: { menu.close(); device.ping() }
                     }
                     MenuItem {
                         objectName: "menuRemove"
                         text: AppLanguage.l10n.devRemoveDevice
                         textColor: MwTheme.pal.redText
-                        onTap: () => { menu.close(); device.remove() }
+                        interactive: true
+                        onTapped: { menu.close(); device.remove() }
                     }
                 }
             }
@@ -241,7 +246,7 @@ Item {
                 width: parent.width
                 label: AppLanguage.l10n.devShare
                 icon: "share"
-                kind: "primary"
+                kind: ButtonKind.Primary
                 expand: true
                 onTapped: device.share()
             }

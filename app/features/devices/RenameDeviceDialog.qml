@@ -47,13 +47,13 @@ MwDialog {
         MwButton {
             objectName: "renameCancel"
             label: AppLanguage.l10n.cancel
-            kind: "outline"
+            kind: ButtonKind.Outline
             onTapped: dialog.RouteView.close()
         },
         MwButton {
             objectName: "renameSave"
             label: AppLanguage.l10n.devSave
-            kind: "primary"
+            kind: ButtonKind.Primary
             onTapped: dialog.RouteView.close(rename.text)
         }
     ]

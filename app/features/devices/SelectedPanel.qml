@@ -95,16 +95,16 @@ MwCard {
                         objectName: "panelThisDevice"
                         visible: panel.thisDevice
                         text: AppLanguage.l10n.devThisDevice
-                        tone: "cyan"
+                        tone: Tone.Cyan
                         dot: true
-                        size: "sm"
+                        size: ChipSize.Sm
                         mono: true
                     }
                     ConnectionChip {
                         id: connChip
                         visible: !panel.thisDevice
                         device: facts
-                        size: "sm"
+                        size: ChipSize.Sm
                     }
                 }
             }
@@ -215,21 +215,21 @@ MwCard {
                 width: parent.width - copyButton.width - pingButton.width - 20
                 label: AppLanguage.l10n.devShare
                 icon: "share"
-                kind: "primary"
+                kind: ButtonKind.Primary
                 onTapped: panel.share()
             }
             MwButton {
                 id: copyButton
                 objectName: "panelCopy"
                 label: AppLanguage.l10n.devCopyIp
-                kind: "outline"
+                kind: ButtonKind.Outline
                 onTapped: panel.copyIp()
             }
             MwButton {
                 id: pingButton
                 objectName: "panelPing"
                 label: AppLanguage.l10n.devPing
-                kind: "outline"
+                kind: ButtonKind.Outline
                 interactive: panel.canPing
                 onTapped: panel.ping()
             }

@@ -104,7 +104,8 @@ Column {
             radius: 14
             color: MwTheme.pal.surface
             semanticsLabel: modelData.name
-            onTap: () => shared.openRoom(member.modelData.roomId)
+            interactive: true
+            onTapped: shared.openRoom(member.modelData.roomId)
             Row {
                 spacing: 12
                 width: parent ? parent.width : 0

@@ -112,3 +112,43 @@ TEST_F(DevicesPage, NarrowPageScrollsTheTableSideways) {
 }
 
 }  // namespace
+
+namespace {
+
+class MobileDevicePage : public ScreenTest {};
+
+TEST_F(MobileDevicePage, ShowsTheDeviceAndItsMenuWithoutPingForThisDevice) {
+  auto repo = repoWith(devices());
+  auto store = makeStore(repo);
+  QQuickItem* root = load(R"(
+    import QtQuick
+    import Marrowin.Features.Devices
+    MobileDeviceScreen { anchors.fill: parent }
+  )",
+                          {430, 900});
+  ASSERT_NE(root, nullptr);
+  root->setProperty("store", QVariant::fromValue(store.get()));
+  root->setProperty("deviceId", QStringLiteral("d-desk"));
+  mwtest::spin(std::chrono::milliseconds(50));
+  EXPECT_EQ(repo->count("device"), 1);
+  auto* name = harness().find("deviceName");
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->property("text").toString(), "desk");
+  auto* chip = harness().find("thisDeviceChip");
+  ASSERT_NE(chip, nullptr);
+  EXPECT_TRUE(chip->isVisible());
+
+  QQuickItem* more = harness().find("moreButton");
+  ASSERT_NE(more, nullptr);
+  QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(more));
+  QCoreApplication::processEvents();
+  auto* ping = harness().find("menuPing");
+  auto* remove = harness().find("menuRemove");
+  ASSERT_NE(ping, nullptr);
+  ASSERT_NE(remove, nullptr);
+  EXPECT_FALSE(ping->isVisible());
+  EXPECT_TRUE(remove->isVisible());
+  root->setProperty("store", QVariant());
+}
+
+}  // namespace
