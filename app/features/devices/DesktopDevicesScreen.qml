@@ -48,6 +48,16 @@ Item {
         model: page.content === DesktopDevicesModel.Devices ? page.rows : null
         header: pageHeader
         footer: tableFooter
+        // The page opens at its top, and stays there while the data above
+        // the table arrives, until the user scrolls.
+        property bool userScrolled: false
+        onMovementStarted: userScrolled = true
+        Connections {
+            target: list.headerItem
+            function onHeightChanged() {
+                if (!list.userScrolled) list.positionViewAtBeginning()
+            }
+        }
         delegate: Item {
             id: slot
             required property string key

@@ -44,6 +44,7 @@ MwPressable {
     selected: current
     semanticsLabel: accessibleName
     minimumHeight: 44
+    fillWidth: true
 
     Item {
         implicitHeight: Math.max(44, cells.implicitHeight + 22)

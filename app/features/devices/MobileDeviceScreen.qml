@@ -58,6 +58,7 @@ Item {
             DeviceIconTile {
                 id: tile
                 kind: device.kind
+                anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
             }
             Column {

@@ -15,6 +15,7 @@ MwPressable {
     checked: on
     semanticsLabel: title
     minimumHeight: 56
+    fillWidth: true
 
     Item {
         implicitHeight: Math.max(56, texts.implicitHeight + 16)

@@ -44,6 +44,7 @@ MwCard {
                 DeviceIconTile {
                     id: tile
                     kind: panel.kind
+                    anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Column {
@@ -145,6 +146,7 @@ MwCard {
                     icon: "globe"
                     size: 18
                     color: panel.exitOn ? MwTheme.pal.cyanText : MwTheme.pal.textMuted
+                    anchors.left: parent.left
                     anchors.top: parent.top
                     anchors.topMargin: 2
                 }
@@ -216,6 +218,7 @@ MwCard {
                 label: AppLanguage.l10n.devShare
                 icon: "share"
                 kind: ButtonKind.Primary
+                expand: true
                 onTapped: panel.share()
             }
             MwButton {
