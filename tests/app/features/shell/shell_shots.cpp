@@ -52,14 +52,18 @@ struct Scene {
   bool devicesAccount = false;  // the devices pages' account of every device state
 };
 
+QQuickItem* findVisual(QQuickItem* item, const QString& name) {
+  if (item->objectName() == name) return item;
+  for (QQuickItem* child : item->childItems())
+    if (QQuickItem* found = findVisual(child, name)) return found;
+  return nullptr;
+}
+
 // An item of the shown window by its objectName.
 QQuickItem* shownItem(const QString& name) {
-  for (QWindow* w : QGuiApplication::topLevelWindows()) {
-    if (auto* q = qobject_cast<QQuickWindow*>(w)) {
-      if (q->contentItem()->objectName() == name) return q->contentItem();
-      if (auto* item = q->contentItem()->findChild<QQuickItem*>(name)) return item;
-    }
-  }
+  for (QWindow* w : QGuiApplication::topLevelWindows())
+    if (auto* q = qobject_cast<QQuickWindow*>(w))
+      if (QQuickItem* found = findVisual(q->contentItem(), name)) return found;
   return nullptr;
 }
 
@@ -273,8 +277,10 @@ int main(int argc, char** argv) {
        [&] {
          open(RouteType::AddDeviceDialog);
          settle();
-         if (QQuickItem* d = shownItem(QStringLiteral("addDeviceDialog")))
-           if (auto* m = d->property("model").value<AddDeviceModel*>()) m->create();
+         QQuickItem* d = shownItem(QStringLiteral("addDeviceDialog"));
+         auto* m = d ? d->property("model").value<AddDeviceModel*>() : nullptr;
+         if (m) m->create();
+         else std::fprintf(stderr, "marrowin_shell_shots: no add-device dialog\n");
        },
        true},
       {"devices_phone_nas",
