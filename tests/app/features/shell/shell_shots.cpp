@@ -10,6 +10,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QQuickWindow>
 #include <QThread>
 
 #include <cstdio>
@@ -20,7 +21,11 @@
 #include "core/local/mock_local_node.h"
 #include "core/state/app_controller.h"
 #include "core/state/app_scope.h"
+#include "devices/devices_fixture.h"
+#include "features/common/route_nav.h"
 #include "features/common/shell_nav.h"
+#include "features/devices/add_device_model.h"
+#include "features/devices/desktop_devices_model.h"
 #include "qt_test_support.h"
 #include "shell_fixture.h"
 #include "state/fake_daemon_client.h"
@@ -31,6 +36,7 @@
 #include "state/memory_token_store.h"
 #include "ui/fonts.h"
 #include "ui/motion.h"
+#include "ui/mw_format.h"
 
 namespace {
 
@@ -39,11 +45,81 @@ using namespace std::chrono_literals;
 struct Scene {
   const char* name;
   QSize size;
-  bool restore = true;        // false: the splash
-  bool collapsed = false;     // the rail
-  bool thisDevice = true;     // false: "Not set"
-  std::function<void()> act;  // after the store has loaded
+  bool restore = true;          // false: the splash
+  bool collapsed = false;       // the rail
+  bool thisDevice = true;       // false: "Not set"
+  std::function<void()> act;    // after the store has loaded
+  bool devicesAccount = false;  // the devices pages' account of every device state
 };
+
+QQuickItem* findVisual(QQuickItem* item, const QString& name) {
+  if (item->objectName() == name) return item;
+  for (QQuickItem* child : item->childItems())
+    if (QQuickItem* found = findVisual(child, name)) return found;
+  return nullptr;
+}
+
+// An item of the shown window by its objectName.
+QQuickItem* shownItem(const QString& name) {
+  for (QWindow* w : QGuiApplication::topLevelWindows())
+    if (auto* q = qobject_cast<QQuickWindow*>(w))
+      if (QQuickItem* found = findVisual(q->contentItem(), name)) return found;
+  return nullptr;
+}
+
+// The devices pages' account over the shell's fixture: a dozen devices in
+// every state, one of them this PC, and the detail of a shared NAS.
+void answerDevicesAccount(FakeSessionRepository& r) {
+  using nlohmann::json;
+  r.answer(QStringLiteral("devices"), devices_fixture::devices());
+  r.answer(QStringLiteral("me"),
+           MeResult::fromJson({{"user", devices_fixture::user("u1", "me", "Me")}}));
+  const json ports = json::array({{{"proto", "tcp"}, {"from", 22}, {"to", 22}},
+                                  {{"proto", "tcp"}, {"from", 3389}, {"to", 3389}}});
+  const json shares = json::array({{{"id", "s1"},
+                                    {"kind", "device"},
+                                    {"owner", devices_fixture::user("u1", "me")},
+                                    {"recipient", devices_fixture::user("u2", "sam", "Sam")},
+                                    {"status", "active"},
+                                    {"ports", ports}},
+                                   {{"id", "s2"},
+                                    {"kind", "subnet"},
+                                    {"owner", devices_fixture::user("u1", "me")},
+                                    {"recipient", devices_fixture::user("u3", "rana", "Rana")},
+                                    {"status", "pending"},
+                                    {"lan", {{"ip", "192.168.1.5"}, {"name", "box"}}}},
+                                   {{"id", "s3"},
+                                    {"kind", "exit_node"},
+                                    {"owner", devices_fixture::user("u1", "me")},
+                                    {"recipient", devices_fixture::user("u3", "rana", "Rana")},
+                                    {"status", "pending"}}});
+  r.answerDevice(
+      QStringLiteral("d-nas"),
+      DeviceDetail::fromJson(
+          {{"id", "d-nas"},
+           {"name", "NAS Box"},
+           {"fqdn", "nas-box.mesh.pruvel"},
+           {"os", "linux"},
+           {"kind", "server"},
+           {"mesh_ip", "100.64.0.3"},
+           {"online", true},
+           {"connection", {{"type", "relay"}, {"relay_region", "fra"}, {"rtt_ms", 48}}},
+           {"roles",
+            {{"exit_node", true}, {"subnet_router", true}, {"routes", {"192.168.1.0/24"}}}},
+           {"capabilities", {{"exit_node", true}, {"subnet_router", true}}},
+           {"lan_device_count", 4},
+           {"traffic_today", {{"rx_bytes", 2400000000LL}, {"tx_bytes", 310000000}}},
+           {"shares", shares},
+           {"lan_devices", json::array({{{"ip", "192.168.1.5"}, {"kind", "nas"}}})},
+           {"exit_usage", json::array({{{"user", devices_fixture::user("u2", "sam", "Sam")},
+                                        {"used_bytes", 1500000000},
+                                        {"data_cap_bytes", 10000000000LL},
+                                        {"active_now", true}}})}}));
+  r.answer(QStringLiteral("createAuthKey"),
+           AuthKey::fromJson(
+               {{"key", "mwk_3f9a1c7e52d04b88"},
+                {"expires_at", devices_fixture::iso(QDateTime::currentDateTime().addSecs(3600))}}));
+}
 
 void settle(int rounds = 8) {
   for (int i = 0; i < rounds; ++i) {
@@ -61,9 +137,11 @@ QImage shoot(const Scene& scene, bool dark, bool arabic) {
   prefs->values.insert("server_url", "https://demo.marrowin.test");
   ManualDelay delay;
   AppController::Seams seams;
-  seams.repositories = [](const QString& url, std::optional<QString> token) {
+  const bool devicesAccount = scene.devicesAccount;
+  seams.repositories = [devicesAccount](const QString& url, std::optional<QString> token) {
     auto r = std::make_shared<FakeSessionRepository>(normalizeServerUrl(url), token);
     shellfixture::answer(*r);
+    if (devicesAccount) answerDevicesAccount(*r);
     return r;
   };
   seams.tokens = std::make_shared<MemoryTokenStore>(QStringLiteral("token"));
@@ -74,8 +152,9 @@ QImage shoot(const Scene& scene, bool dark, bool arabic) {
   seams.systemLocale = [] { return QLocale(QLocale::English); };
   seams.pollInterval = 0ms;
   const bool thisDevice = scene.thisDevice;
-  seams.hostname = [thisDevice] {
-    return thisDevice ? std::optional<QString>(QStringLiteral("pc")) : std::nullopt;
+  const QString host = devicesAccount ? QStringLiteral("desk") : QStringLiteral("pc");
+  seams.hostname = [thisDevice, host] {
+    return thisDevice ? std::optional<QString>(host) : std::nullopt;
   };
   AppController controller(SettingsStore(prefs), std::move(seams));
   AppScope::install(&controller);
@@ -143,8 +222,96 @@ int main(int argc, char** argv) {
        true,
        [&] { hub()->openNotifications(); }},
   };
+  // The devices pages over their own account.
+  auto devicesModel = [] {
+    QQuickItem* page = shownItem(QStringLiteral("DesktopDevicesScreen"));
+    return page ? page->property("model").value<DesktopDevicesModel*>() : nullptr;
+  };
+  auto open = [](RouteType type, QVariantMap args = {}) { RouteNav::instance()->open(type, args); };
+  const Scene devicesScenes[] = {
+      {"devices_desktop",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] { hub()->openDevice(QStringLiteral("d-nas")); },
+       true},
+      {"devices_desktop_this",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] { hub()->openDevice(QStringLiteral("d-desk")); },
+       true},
+      {"devices_desktop_narrow", {1000, 800}, true, false, true, {}, true},
+      {"devices_search_empty",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] {
+         if (auto* m = devicesModel()) m->setQuery(QStringLiteral("zzz"));
+       },
+       true},
+      {"devices_rename",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] {
+         open(RouteType::RenameDeviceDialog, {{QStringLiteral("name"), "NAS Box"}});
+       },
+       true},
+      {"devices_add",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] { open(RouteType::AddDeviceDialog); },
+       true},
+      {"devices_add_key",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] {
+         open(RouteType::AddDeviceDialog);
+         settle();
+         QQuickItem* d = shownItem(QStringLiteral("addDeviceDialog"));
+         auto* m = d ? d->property("model").value<AddDeviceModel*>() : nullptr;
+         if (m) m->create();
+         else std::fprintf(stderr, "marrowin_shell_shots: no add-device dialog\n");
+       },
+       true},
+      {"devices_phone_nas",
+       {430, 900},
+       true,
+       false,
+       true,
+       [&] { hub()->openDevice(QStringLiteral("d-nas")); },
+       true},
+      {"devices_phone_this",
+       {430, 900},
+       true,
+       false,
+       true,
+       [&] { hub()->openDevice(QStringLiteral("d-desk")); },
+       true},
+      {"devices_phone_other",
+       {430, 900},
+       true,
+       false,
+       true,
+       [&] { hub()->openDevice(QStringLiteral("d-ipad")); },
+       true},
+  };
+  std::vector<Scene> all(std::begin(scenes), std::end(scenes));
+  all.insert(all.end(), std::begin(devicesScenes), std::end(devicesScenes));
+  const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
   int failures = 0;
-  for (const Scene& scene : scenes) {
+  for (const Scene& scene : all) {
+    if (!only.isEmpty() && !QString::fromLatin1(scene.name).startsWith(only)) continue;
+    if (scene.devicesAccount) MwFormat::instance()->setNow(devices_fixture::kNow);
     for (bool dark : {true, false}) {
       for (bool arabic : {false, true}) {
         const QString file =
