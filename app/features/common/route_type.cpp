@@ -24,6 +24,7 @@ constexpr std::array kRouteEntries{
                "placeholders/MobileDeviceScreen.qml"},
     RouteEntry{RouteType::MobileRoomScreen, K::Page, "Shell", "placeholders/MobileRoomScreen.qml"},
     RouteEntry{RouteType::MobileShareSheet, K::Sheet, "Shell", "placeholders/MobileShareSheet.qml"},
+    RouteEntry{RouteType::AddFriendDialog, K::Dialog, "Friends", "AddFriendDialog.qml"},
 };
 
 QMetaEnum routeTypeEnum() {

@@ -30,6 +30,7 @@ enum class RouteType {
   MobileDeviceScreen,
   MobileRoomScreen,
   MobileShareSheet,
+  AddFriendDialog,
 };
 Q_ENUM_NS(RouteType)
 }  // namespace RouteTypes
