@@ -20,9 +20,11 @@
 #include "core/local/mock_local_node.h"
 #include "core/state/app_controller.h"
 #include "core/state/app_scope.h"
+#include "features/common/route_nav.h"
 #include "features/common/shell_nav.h"
 #include "qt_test_support.h"
 #include "shell_fixture.h"
+#include "social_fixture.h"
 #include "state/fake_daemon_client.h"
 #include "state/fake_google_browser.h"
 #include "state/fake_session_repository.h"
@@ -43,6 +45,7 @@ struct Scene {
   bool collapsed = false;     // the rail
   bool thisDevice = true;     // false: "Not set"
   std::function<void()> act;  // after the store has loaded
+  bool social = false;        // friends, requests, shares and DNS settings too
 };
 
 void settle(int rounds = 8) {
@@ -61,9 +64,11 @@ QImage shoot(const Scene& scene, bool dark, bool arabic) {
   prefs->values.insert("server_url", "https://demo.marrowin.test");
   ManualDelay delay;
   AppController::Seams seams;
-  seams.repositories = [](const QString& url, std::optional<QString> token) {
+  const bool social = scene.social;
+  seams.repositories = [social](const QString& url, std::optional<QString> token) {
     auto r = std::make_shared<FakeSessionRepository>(normalizeServerUrl(url), token);
     shellfixture::answer(*r);
+    if (social) socialfixture::answer(*r);
     return r;
   };
   seams.tokens = std::make_shared<MemoryTokenStore>(QStringLiteral("token"));
@@ -142,6 +147,42 @@ int main(int argc, char** argv) {
        false,
        true,
        [&] { hub()->openNotifications(); }},
+      {"app_desktop_friends",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] { hub()->go(Dest::Friends); },
+       true},
+      {"app_desktop_add_friend",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] {
+         hub()->go(Dest::Friends);
+         RouteNav::instance()->open(RouteType::AddFriendDialog);
+       },
+       true},
+      {"app_desktop_shares",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] { hub()->go(Dest::Shares); },
+       true},
+      {"app_desktop_dns", {1280, 800}, true, false, true, [&] { hub()->go(Dest::Dns); }, true},
+      {"app_phone_home", {430, 900}, true, false, true, {}, true},
+      {"app_phone_home_off",
+       {430, 900},
+       true,
+       false,
+       true,
+       [&] { mwtest::await(AppScope::installed()->store()->local().setConnected(false)); },
+       true},
+      {"app_phone_friends", {430, 900}, true, false, true, [&] { hub()->go(Dest::Friends); }, true},
+      {"app_phone_shares", {430, 900}, true, false, true, [&] { hub()->go(Dest::Shares); }, true},
+      {"app_phone_dns", {430, 900}, true, false, true, [&] { hub()->go(Dest::Dns); }, true},
   };
   int failures = 0;
   for (const Scene& scene : scenes) {
