@@ -122,8 +122,10 @@ Item {
                     Layout.fillWidth: true
                     spacing: 6
                     Text {
-                        Layout.maximumWidth: implicitWidth
                         Layout.fillWidth: true
+                        Layout.preferredWidth: implicitWidth
+                        Layout.maximumWidth: implicitWidth
+                        Layout.minimumWidth: 40
                         text: row.name
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
@@ -133,6 +135,7 @@ Item {
                     }
                     LtrText {
                         Layout.fillWidth: true
+                        Layout.preferredWidth: 0
                         text: row.username
                         font: MwTheme.mono(12)
                         color: MwTheme.pal.textMuted

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "l10n/app_localizations.h"
+#include "l10n/name_isolate.h"
 #include "ui/format/format.h"
 
 namespace mw::friends {
@@ -24,10 +25,12 @@ StatusLine statusLine(const AppLocalizations& l10n, const Friend& f, const QDate
   }
   const FriendPlaying& p = *f.playing();
   if (p.inMyRoom()) {
-    return {l10n.friendsInYourRoom() + QStringLiteral(" · ") + p.roomName(), Tone::Value::Violet};
+    return {l10n.friendsInYourRoom() + QStringLiteral(" · ") + isolateName(p.roomName()),
+            Tone::Value::Violet};
   }
-  return {l10n.friendsPlaying(shortGameName(p.gameName()), static_cast<int>(p.members())),
-          Tone::Value::Violet};
+  return {
+      l10n.friendsPlaying(isolateName(shortGameName(p.gameName())), static_cast<int>(p.members())),
+      Tone::Value::Violet};
 }
 
 bool canJoin(const Friend& f) {

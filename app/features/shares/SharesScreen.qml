@@ -74,7 +74,9 @@ Item {
                     Text {
                         objectName: "shareTitle"
                         Layout.fillWidth: true
+                        Layout.preferredWidth: implicitWidth
                         Layout.maximumWidth: implicitWidth
+                        Layout.minimumWidth: 40
                         text: shareRow.share.title
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
@@ -90,7 +92,7 @@ Item {
                         tone: Tone.Relay
                         size: ChipSize.Xs
                     }
-                    Item { Layout.fillWidth: true }
+                    Item { Layout.fillWidth: true; Layout.preferredWidth: 0 }
                 }
                 Text {
                     objectName: "shareDetail"

@@ -95,12 +95,12 @@ TEST(FriendRows, StatusLinesInTheirOrderOfPrecedence) {
       // Offline wins over playing data, and a missing time reads "—".
       {buddy("a", "A", false, room("Valheim", true, false)), "Last seen —", Tone::Value::Neutral,
        false},
-      {buddy("b", "B", true, room("Valheim", true, true)), "In your room · Friday",
+      {buddy("b", "B", true, room("Valheim", true, true)), "In your room · \u2068Friday\u2069",
        Tone::Value::Violet, false},
       {buddy("c", "C", true, nullptr, 1), "Online · 1 device", Tone::Value::Direct, false},
       {buddy("d", "D", true, nullptr, 0), "Online · 0 devices", Tone::Value::Direct, false},
       {buddy("e", "E", true, room("Minecraft: Java Edition", true, false, 4)),
-       "Playing Minecraft · 4 in room", Tone::Value::Violet, true},
+       "Playing \u2068Minecraft\u2069 · 4 in room", Tone::Value::Violet, true},
       {buddy("f", "F", true, room("", false, false)), "Playing  · 3 in room", Tone::Value::Violet,
        false},
   };

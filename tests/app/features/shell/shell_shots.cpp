@@ -1,5 +1,5 @@
 // Review shots of the app itself over fixture data, offscreen:
-//   marrowin_shell_shots <output folder>
+//   marrowin_shell_shots <output folder> [scene name prefix]
 // The splash; the desktop at 1280x800 with the expanded sidebar (every badge
 // kind, this device set and "Not set") and with the rail; the phone at
 // 430x900 with the tab bar, a pushed page and the notifications page. Dark
@@ -185,7 +185,10 @@ int main(int argc, char** argv) {
       {"app_phone_dns", {430, 900}, true, false, true, [&] { hub()->go(Dest::Dns); }, true},
   };
   int failures = 0;
+  // A second argument shoots only the scenes whose names start with it.
+  const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
   for (const Scene& scene : scenes) {
+    if (!QLatin1String(scene.name).startsWith(only)) continue;
     for (bool dark : {true, false}) {
       for (bool arabic : {false, true}) {
         const QString file =
