@@ -32,6 +32,7 @@ enum class RouteType {
   MobileShareSheet,
   RenameDeviceDialog,
   AddDeviceDialog,
+  AddFriendDialog,
 };
 Q_ENUM_NS(RouteType)
 }  // namespace RouteTypes

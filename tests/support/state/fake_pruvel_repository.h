@@ -193,7 +193,10 @@ class BasicFakeRepository : public Base {
     return reply<Room>("setRoomHost", {roomId, deviceId});
   }
   QCoro::Task<DnsState> dns() override { return reply<DnsState>("dns"); }
-  QCoro::Task<DnsState> setDns(DnsConfig) override { return reply<DnsState>("setDns"); }
+  // The sent configuration's JSON is the one argument.
+  QCoro::Task<DnsState> setDns(DnsConfig config) override {
+    return reply<DnsState>("setDns", {QString::fromStdString(config.toJson().dump())});
+  }
   QCoro::Task<DnsSuggestion> shareDns(QString recipientId) override {
     return reply<DnsSuggestion>("shareDns", {recipientId});
   }

@@ -1,5 +1,5 @@
 // Review shots of the app itself over fixture data, offscreen:
-//   marrowin_shell_shots <output folder>
+//   marrowin_shell_shots <output folder> [scene name prefix]
 // The splash; the desktop at 1280x800 with the expanded sidebar (every badge
 // kind, this device set and "Not set") and with the rail; the phone at
 // 430x900 with the tab bar, a pushed page and the notifications page. Dark
@@ -28,6 +28,7 @@
 #include "features/devices/desktop_devices_model.h"
 #include "qt_test_support.h"
 #include "shell_fixture.h"
+#include "social_fixture.h"
 #include "state/fake_daemon_client.h"
 #include "state/fake_google_browser.h"
 #include "state/fake_session_repository.h"
@@ -42,14 +43,18 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The account a scene shows: the shell's own, the devices pages' account of
+// every device state, or the friends, requests, shares and DNS settings.
+enum class Fixture { Shell, Devices, Social };
+
 struct Scene {
   const char* name;
   QSize size;
-  bool restore = true;          // false: the splash
-  bool collapsed = false;       // the rail
-  bool thisDevice = true;       // false: "Not set"
-  std::function<void()> act;    // after the store has loaded
-  bool devicesAccount = false;  // the devices pages' account of every device state
+  bool restore = true;        // false: the splash
+  bool collapsed = false;     // the rail
+  bool thisDevice = true;     // false: "Not set"
+  std::function<void()> act;  // after the store has loaded
+  Fixture fixture = Fixture::Shell;
 };
 
 QQuickItem* findVisual(QQuickItem* item, const QString& name) {
@@ -137,11 +142,12 @@ QImage shoot(const Scene& scene, bool dark, bool arabic) {
   prefs->values.insert("server_url", "https://demo.marrowin.test");
   ManualDelay delay;
   AppController::Seams seams;
-  const bool devicesAccount = scene.devicesAccount;
-  seams.repositories = [devicesAccount](const QString& url, std::optional<QString> token) {
+  const Fixture fixture = scene.fixture;
+  seams.repositories = [fixture](const QString& url, std::optional<QString> token) {
     auto r = std::make_shared<FakeSessionRepository>(normalizeServerUrl(url), token);
     shellfixture::answer(*r);
-    if (devicesAccount) answerDevicesAccount(*r);
+    if (fixture == Fixture::Devices) answerDevicesAccount(*r);
+    if (fixture == Fixture::Social) socialfixture::answer(*r);
     return r;
   };
   seams.tokens = std::make_shared<MemoryTokenStore>(QStringLiteral("token"));
@@ -221,6 +227,66 @@ int main(int argc, char** argv) {
        false,
        true,
        [&] { hub()->openNotifications(); }},
+      {"app_desktop_friends",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] { hub()->go(Dest::Friends); },
+       Fixture::Social},
+      {"app_desktop_add_friend",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] {
+         hub()->go(Dest::Friends);
+         RouteNav::instance()->open(RouteType::AddFriendDialog);
+       },
+       Fixture::Social},
+      {"app_desktop_shares",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] { hub()->go(Dest::Shares); },
+       Fixture::Social},
+      {"app_desktop_dns",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] { hub()->go(Dest::Dns); },
+       Fixture::Social},
+      {"app_phone_home", {430, 900}, true, false, true, {}, Fixture::Social},
+      {"app_phone_home_off",
+       {430, 900},
+       true,
+       false,
+       true,
+       [&] { mwtest::await(AppScope::installed()->store()->local().setConnected(false)); },
+       Fixture::Social},
+      {"app_phone_friends",
+       {430, 900},
+       true,
+       false,
+       true,
+       [&] { hub()->go(Dest::Friends); },
+       Fixture::Social},
+      {"app_phone_shares",
+       {430, 900},
+       true,
+       false,
+       true,
+       [&] { hub()->go(Dest::Shares); },
+       Fixture::Social},
+      {"app_phone_dns",
+       {430, 900},
+       true,
+       false,
+       true,
+       [&] { hub()->go(Dest::Dns); },
+       Fixture::Social},
   };
   // The devices pages over their own account.
   auto devicesModel = [] {
@@ -235,15 +301,15 @@ int main(int argc, char** argv) {
        false,
        true,
        [&] { hub()->openDevice(QStringLiteral("d-nas")); },
-       true},
+       Fixture::Devices},
       {"devices_desktop_this",
        {1280, 800},
        true,
        false,
        true,
        [&] { hub()->openDevice(QStringLiteral("d-desk")); },
-       true},
-      {"devices_desktop_narrow", {1000, 800}, true, false, true, {}, true},
+       Fixture::Devices},
+      {"devices_desktop_narrow", {1000, 800}, true, false, true, {}, Fixture::Devices},
       {"devices_search_empty",
        {1280, 800},
        true,
@@ -252,7 +318,7 @@ int main(int argc, char** argv) {
        [&] {
          if (auto* m = devicesModel()) m->setQuery(QStringLiteral("zzz"));
        },
-       true},
+       Fixture::Devices},
       {"devices_rename",
        {1280, 800},
        true,
@@ -261,14 +327,14 @@ int main(int argc, char** argv) {
        [&] {
          open(RouteType::RenameDeviceDialog, {{QStringLiteral("name"), "NAS Box"}});
        },
-       true},
+       Fixture::Devices},
       {"devices_add",
        {1280, 800},
        true,
        false,
        true,
        [&] { open(RouteType::AddDeviceDialog); },
-       true},
+       Fixture::Devices},
       {"devices_add_key",
        {1280, 800},
        true,
@@ -279,39 +345,42 @@ int main(int argc, char** argv) {
          settle();
          QQuickItem* d = shownItem(QStringLiteral("addDeviceDialog"));
          auto* m = d ? d->property("model").value<AddDeviceModel*>() : nullptr;
-         if (m) m->create();
-         else std::fprintf(stderr, "marrowin_shell_shots: no add-device dialog\n");
+         if (m)
+           m->create();
+         else
+           std::fprintf(stderr, "marrowin_shell_shots: no add-device dialog\n");
        },
-       true},
+       Fixture::Devices},
       {"devices_phone_nas",
        {430, 900},
        true,
        false,
        true,
        [&] { hub()->openDevice(QStringLiteral("d-nas")); },
-       true},
+       Fixture::Devices},
       {"devices_phone_this",
        {430, 900},
        true,
        false,
        true,
        [&] { hub()->openDevice(QStringLiteral("d-desk")); },
-       true},
+       Fixture::Devices},
       {"devices_phone_other",
        {430, 900},
        true,
        false,
        true,
        [&] { hub()->openDevice(QStringLiteral("d-ipad")); },
-       true},
+       Fixture::Devices},
   };
   std::vector<Scene> all(std::begin(scenes), std::end(scenes));
   all.insert(all.end(), std::begin(devicesScenes), std::end(devicesScenes));
   const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
   int failures = 0;
+  // A second argument shoots only the scenes whose names start with it.
   for (const Scene& scene : all) {
     if (!only.isEmpty() && !QString::fromLatin1(scene.name).startsWith(only)) continue;
-    if (scene.devicesAccount) MwFormat::instance()->setNow(devices_fixture::kNow);
+    if (scene.fixture == Fixture::Devices) MwFormat::instance()->setNow(devices_fixture::kNow);
     for (bool dark : {true, false}) {
       for (bool arabic : {false, true}) {
         const QString file =
