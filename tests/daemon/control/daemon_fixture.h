@@ -32,8 +32,11 @@ class TempDaemon {
     t.idle_recheck = std::chrono::milliseconds(50);
     t.backoff_initial = std::chrono::milliseconds(40);
     t.backoff_max = std::chrono::milliseconds(320);
-    t.http_connect_timeout = std::chrono::milliseconds(2000);
-    t.http_request_timeout = std::chrono::milliseconds(5000);
+    // The HTTP limits only guard against a hung test; no test waits for
+    // them. Under ThreadSanitizer on a loaded machine a registration
+    // (a key pair and one request) has taken more than 5 s.
+    t.http_connect_timeout = std::chrono::milliseconds(10000);
+    t.http_request_timeout = std::chrono::milliseconds(30000);
   }
   ~TempDaemon() { std::filesystem::remove_all(folder_); }
 

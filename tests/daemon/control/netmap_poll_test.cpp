@@ -47,7 +47,7 @@ class NetmapPoll : public ::testing::Test {
     Request::Up up;
     up.server = server.baseUrl();
     up.auth_key = "key-1";
-    ASSERT_TRUE(handle_up(shared, up, kOwner));
+    ASSERT_TRUE(handle_up(shared, up, kOwner)) << daemon.log();
     device_id = api.devices().at(0).id;
   }
   void TearDown() override { stop(); }
