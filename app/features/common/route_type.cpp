@@ -16,14 +16,15 @@ constexpr std::array kRouteEntries{
                0x40000000},
     RouteEntry{RouteType::MobileNotificationsPage, K::Page, "Shell", "MobileNotificationsPage.qml"},
     RouteEntry{RouteType::SharesScreen, K::Page, "Shell", "placeholders/SharesScreen.qml"},
-    RouteEntry{RouteType::MobileExitScreen, K::Page, "Shell", "placeholders/MobileExitScreen.qml"},
-    RouteEntry{RouteType::MobileExitAppsScreen, K::Page, "Shell",
-               "placeholders/MobileExitAppsScreen.qml"},
+    RouteEntry{RouteType::MobileExitScreen, K::Page, "Exit", "MobileExitScreen.qml"},
+    RouteEntry{RouteType::MobileExitAppsScreen, K::Page, "Exit", "MobileExitAppsScreen.qml"},
     RouteEntry{RouteType::DnsScreen, K::Page, "Shell", "placeholders/DnsScreen.qml"},
     RouteEntry{RouteType::MobileDeviceScreen, K::Page, "Shell",
                "placeholders/MobileDeviceScreen.qml"},
     RouteEntry{RouteType::MobileRoomScreen, K::Page, "Shell", "placeholders/MobileRoomScreen.qml"},
     RouteEntry{RouteType::MobileShareSheet, K::Sheet, "Shell", "placeholders/MobileShareSheet.qml"},
+    RouteEntry{RouteType::AppPicker, K::Dialog, "Exit", "AppPickerDialog.qml"},
+    RouteEntry{RouteType::RoutePicker, K::Sheet, "Exit", "RoutePickerSheet.qml"},
 };
 
 QMetaEnum routeTypeEnum() {

@@ -18,6 +18,7 @@
 
 #include "core/data/server_url.h"
 #include "core/local/mock_local_node.h"
+#include "core/models/exit_nodes.h"
 #include "core/state/app_controller.h"
 #include "core/state/app_scope.h"
 #include "features/common/shell_nav.h"
@@ -45,6 +46,53 @@ struct Scene {
   std::function<void()> act;  // after the store has loaded
 };
 
+// The store of the scene being shot, for scenes that set up routing.
+PruvelStore* shotStore = nullptr;
+
+// Exit nodes for the exit pages: two of the user's own (one relayed), two
+// that friends share (one capped and ending), and a friend using one.
+ExitNodes exitShotNodes() {
+  using nlohmann::json;
+  const auto node = [](const char* id, const char* name, bool mine, bool online, int rtt,
+                       const char* type) {
+    return json{
+        {"device", {{"id", id}, {"name", name}}},
+        {"owner", mine ? json{{"id", "me"}, {"username", "me"}}
+                       : json{{"id", "u0"}, {"username", "friend0"}, {"display_name", "Friend 0"}}},
+        {"mine", mine},
+        {"online", online},
+        {"connection", {{"type", type}, {"rtt_ms", rtt}}}};
+  };
+  json nas = node("d2", "nas", true, true, 14, "direct");
+  nas["location"] = "Home";
+  json vps = node("dev_dorvo_vps", "dorvo-vps", false, true, 38, "relay");
+  vps["location"] = "Frankfurt";
+  vps["data_cap_bytes"] = 10'000'000'000LL;
+  vps["used_bytes"] = 2'500'000'000LL;
+  vps["expires_at"] =
+      QDateTime::currentDateTimeUtc().addSecs(5 * 3600).toString(Qt::ISODate).toStdString();
+  return ExitNodes::fromJson(
+      {{"mine", json::array({nas, node("d1", "studio-mac", true, false, 30, "direct")})},
+       {"shared", json::array({vps, node("dev_sefka_pc", "sefka-pc", false, true, 61, "direct")})},
+       {"using_mine",
+        json::array(
+            {{{"share_id", "s1"},
+              {"user", {{"id", "u1"}, {"username", "friend1"}, {"display_name", "Friend 1"}}},
+              {"device", {{"name", "nas"}}},
+              {"used_today_bytes", 420'000'000}}})}});
+}
+
+// Per-app routing with three rules, one through a friend's exit with its
+// kill switch on, one blocked.
+void seedRules(PruvelStore& store) {
+  LocalNode& node = store.local();
+  for (const AppInfo& app : MockLocalNode::catalogue().mid(0, 3)) mwtest::await(node.addApp(app));
+  mwtest::await(node.setAppRoute("firefox", AppRoute::via("dev_dorvo_vps")));
+  mwtest::await(node.setKillSwitch("firefox", true));
+  mwtest::await(node.setAppRoute("spotify", AppRoute::block()));
+  mwtest::await(node.setAppRoute("vscode", AppRoute::via("d2")));
+}
+
 void settle(int rounds = 8) {
   for (int i = 0; i < rounds; ++i) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -64,6 +112,7 @@ QImage shoot(const Scene& scene, bool dark, bool arabic) {
   seams.repositories = [](const QString& url, std::optional<QString> token) {
     auto r = std::make_shared<FakeSessionRepository>(normalizeServerUrl(url), token);
     shellfixture::answer(*r);
+    r->answer(QStringLiteral("exitNodes"), exitShotNodes());
     return r;
   };
   seams.tokens = std::make_shared<MemoryTokenStore>(QStringLiteral("token"));
@@ -104,10 +153,12 @@ QImage shoot(const Scene& scene, bool dark, bool arabic) {
       }
     }
     settle();
+    shotStore = controller.store();
     if (scene.act) scene.act();
     settle(12);
     image = view.grabWindow();
   }
+  shotStore = nullptr;
   delay.release();
   return image;
 }
@@ -134,7 +185,54 @@ int main(int argc, char** argv) {
       {"app_desktop_not_set", {1280, 800}, true, false, false, {}},
       {"app_desktop_rail", {1280, 800}, true, true, true, {}},
       {"app_desktop_gaming", {1280, 800}, true, false, true, [&] { hub()->go(Dest::Gaming); }},
+      {"app_desktop_exit_off",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] {
+         mwtest::await(shotStore->local().setExitMode(ExitMode::off));
+         hub()->go(Dest::ExitNodes);
+       }},
+      {"app_desktop_exit_whole",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] {
+         mwtest::await(shotStore->local().useExitNode(QStringLiteral("dev_dorvo_vps")));
+         hub()->go(Dest::ExitNodes);
+       }},
+      {"app_desktop_exit_per_app",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] {
+         seedRules(*shotStore);
+         hub()->go(Dest::ExitNodes);
+       }},
       {"app_phone", {430, 900}, true, false, true, {}},
+      {"app_phone_exit",
+       {430, 900},
+       true,
+       false,
+       true,
+       [&] {
+         mwtest::await(shotStore->local().setExitMode(ExitMode::off));
+         hub()->go(Dest::ExitNodes);
+       }},
+      {"app_phone_exit_apps",
+       {430, 900},
+       true,
+       false,
+       true,
+       [&] {
+         seedRules(*shotStore);
+         hub()->go(Dest::ExitNodes);
+         settle();
+         hub()->openPerApp();
+       }},
       {"app_phone_page", {430, 900}, true, false, true, [&] { hub()->go(Dest::Dns); }},
       {"app_phone_notifications",
        {430, 900},
