@@ -28,7 +28,8 @@ MwDialog {
                 width: parent.width
                 minimumHeight: 52
                 semanticsLabel: modelData.name
-                onTap: () => dialog.RouteView.close(appRow.modelData.id)
+                interactive: true
+                onTapped: dialog.RouteView.close(appRow.modelData.id)
                 Row {
                     spacing: 12
                     Monogram {
@@ -41,6 +42,7 @@ MwDialog {
                         anchors.verticalCenter: parent.verticalCenter
                         width: appRow.width - 36 - 12 - 24
                         Text {
+                            horizontalAlignment: Text.AlignLeft
                             width: parent.width
                             textFormat: Text.PlainText
                             text: appRow.modelData.name
@@ -63,7 +65,7 @@ MwDialog {
     actions: [
         MwButton {
             objectName: "pickerCancel"
-            kind: "outline"
+            kind: ButtonKind.Outline
             label: AppLanguage.l10n.cancel
             onTapped: dialog.RouteView.close()
         }

@@ -31,6 +31,7 @@ MwCard {
                 height: 36
                 spacing: 10
                 Text {
+                    horizontalAlignment: Text.AlignLeft
                     anchors.verticalCenter: parent.verticalCenter
                     textFormat: Text.PlainText
                     text: card.l10n.exitAppRules
@@ -38,6 +39,7 @@ MwCard {
                     color: MwTheme.pal.text
                 }
                 Text {
+                    horizontalAlignment: Text.AlignLeft
                     objectName: "rulesCount"
                     anchors.verticalCenter: parent.verticalCenter
                     textFormat: Text.PlainText
@@ -51,7 +53,7 @@ MwCard {
                 spacing: 8
                 MwButton {
                     objectName: "pickRunning"
-                    kind: "outline"
+                    kind: ButtonKind.Outline
                     label: card.l10n.exitPickRunning
                     fontSize: 13
                     buttonHeight: 36
@@ -59,7 +61,7 @@ MwCard {
                 }
                 MwButton {
                     objectName: "addApp"
-                    kind: "primary"
+                    kind: ButtonKind.Primary
                     icon: "plus"
                     label: card.l10n.exitAddApp
                     fontSize: 13
@@ -80,6 +82,11 @@ MwCard {
             boundsBehavior: Flickable.StopAtBounds
             interactive: card.width < 760
             clip: true
+            // Right-to-left tables start scrolled to their start, the right end.
+            function toStart() { contentX = MwTheme.rtl ? Math.max(0, contentWidth - width) : 0 }
+            onWidthChanged: toStart()
+            onContentWidthChanged: toStart()
+            Component.onCompleted: toStart()
 
             Column {
                 id: table
@@ -95,12 +102,13 @@ MwCard {
                             { text: card.l10n.exitColumnNow, flex: 98 }
                         ]
                         Text {
+                            horizontalAlignment: Text.AlignLeft
                             required property var modelData
                             required property int index
                             width: card.col(modelData.flex)
                             height: 40
-                            leftPadding: index === 0 ? 18 : 10
-                            rightPadding: 10
+                            leftPadding: index === 0 && !MwTheme.rtl ? 18 : 10
+                            rightPadding: index === 0 && MwTheme.rtl ? 18 : 10
                             verticalAlignment: Text.AlignVCenter
                             textFormat: Text.PlainText
                             text: modelData.text
@@ -137,20 +145,30 @@ MwCard {
                                 Item {
                                     width: card.col(186)
                                     height: parent.height
-                                    Monogram {
+                                    // The monogram keeps its letters unmirrored, so a
+                                    // holder places it.
+                                    Item {
                                         id: mono
-                                        x: 18
+                                        anchors.left: parent.left
+                                        anchors.leftMargin: 18
                                         anchors.verticalCenter: parent.verticalCenter
-                                        size: 36
-                                        text: ruleRow.modelData.monogram
-                                        background: MwKit.hexColor(ruleRow.modelData.background)
-                                        foreground: MwKit.hexColor(ruleRow.modelData.foreground)
+                                        width: 36
+                                        height: 36
+                                        Monogram {
+                                            size: 36
+                                            text: ruleRow.modelData.monogram
+                                            background: MwKit.hexColor(ruleRow.modelData.background)
+                                            foreground: MwKit.hexColor(ruleRow.modelData.foreground)
+                                        }
                                     }
                                     Column {
                                         anchors.verticalCenter: parent.verticalCenter
-                                        x: mono.x + mono.width + 10
-                                        width: parent.width - x - 10
+                                        anchors.left: mono.right
+                                        anchors.leftMargin: 10
+                                        anchors.right: parent.right
+                                        anchors.rightMargin: 10
                                         Text {
+                                            horizontalAlignment: Text.AlignLeft
                                             width: parent.width
                                             textFormat: Text.PlainText
                                             text: ruleRow.modelData.name
@@ -187,7 +205,8 @@ MwCard {
                                         id: kill
                                         objectName: "killSwitch_" + ruleRow.modelData.appId
                                         visible: ruleRow.modelData.via
-                                        x: 10
+                                        anchors.left: parent.left
+                                        anchors.leftMargin: 10
                                         anchors.verticalCenter: parent.verticalCenter
                                         checkable: true
                                         checked: ruleRow.modelData.killSwitch
@@ -204,6 +223,7 @@ MwCard {
                                                 states: kill.interactionStates
                                             }
                                             Text {
+                                                horizontalAlignment: Text.AlignLeft
                                                 anchors.verticalCenter: parent.verticalCenter
                                                 textFormat: Text.PlainText
                                                 text: card.l10n.exitBlockIfDrops
@@ -213,9 +233,11 @@ MwCard {
                                         }
                                     }
                                     Text {
+                                        horizontalAlignment: Text.AlignLeft
                                         objectName: "noKillSwitch_" + ruleRow.modelData.appId
                                         visible: !ruleRow.modelData.via
-                                        x: 10
+                                        anchors.left: parent.left
+                                        anchors.leftMargin: 10
                                         anchors.verticalCenter: parent.verticalCenter
                                         textFormat: Text.PlainText
                                         text: card.l10n.noneDash
@@ -285,7 +307,8 @@ MwCard {
                                 height: parent.height
                                 DashedBorder {
                                     id: tile
-                                    x: 18
+                                    anchors.left: parent.left
+                                    anchors.leftMargin: 18
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: 36
                                     height: 36
@@ -300,9 +323,12 @@ MwCard {
                                 }
                                 Column {
                                     anchors.verticalCenter: parent.verticalCenter
-                                    x: tile.x + tile.width + 10
-                                    width: parent.width - x - 10
+                                    anchors.left: tile.right
+                                    anchors.leftMargin: 10
+                                    anchors.right: parent.right
+                                    anchors.rightMargin: 10
                                     Text {
+                                        horizontalAlignment: Text.AlignLeft
                                         width: parent.width
                                         textFormat: Text.PlainText
                                         text: card.l10n.exitEverythingElse
@@ -311,6 +337,7 @@ MwCard {
                                         elide: Text.ElideRight
                                     }
                                     Text {
+                                        horizontalAlignment: Text.AlignLeft
                                         width: parent.width
                                         textFormat: Text.PlainText
                                         text: card.l10n.exitDefaultForApps
@@ -337,6 +364,7 @@ MwCard {
                                 width: card.col(309)
                                 height: parent.height
                                 Text {
+                                    horizontalAlignment: Text.AlignLeft
                                     x: 10
                                     width: parent.width - 20
                                     anchors.verticalCenter: parent.verticalCenter

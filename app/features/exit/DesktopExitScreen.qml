@@ -39,7 +39,7 @@ Item {
                     objectName: "exitModeSwitch"
                     segments: pageModel.modes
                     selected: pageModel.mode
-                    segmentedStyle: "accent"
+                    segmentedStyle: SegmentStyle.Accent
                     fontSize: 14
                     semanticsLabel: page.l10n.exitModeLabel
                     onPicked: value => pageModel.pickMode(value)
@@ -88,6 +88,7 @@ Item {
                                     height: Math.max(44, availableText.implicitHeight + 8)
                                     Dot {
                                         id: availableDot
+                                        anchors.left: parent.left
                                         anchors.verticalCenter: parent.verticalCenter
                                         diameter: 8
                                         color: availableRow.modelData.statusColor
@@ -95,14 +96,17 @@ Item {
                                     Column {
                                         id: availableText
                                         anchors.verticalCenter: parent.verticalCenter
-                                        x: 20
-                                        width: parent.width - x - availableLatency.width - 8
+                                        anchors.left: availableDot.right
+                                        anchors.leftMargin: 12
+                                        anchors.right: availableLatency.left
+                                        anchors.rightMargin: 8
                                         DeviceName {
                                             width: parent.width
                                             name: availableRow.modelData.name
                                             size: 13
                                         }
                                         Text {
+                                            horizontalAlignment: Text.AlignLeft
                                             width: parent.width
                                             textFormat: Text.PlainText
                                             text: availableRow.modelData.detail
@@ -112,6 +116,7 @@ Item {
                                         }
                                     }
                                     Text {
+                                        horizontalAlignment: Text.AlignLeft
                                         id: availableLatency
                                         anchors.right: parent.right
                                         anchors.verticalCenter: parent.verticalCenter
@@ -162,7 +167,9 @@ Item {
                                 height: Math.max(ipTitle.implicitHeight, checkNow.height)
                                 CardTitle {
                                     id: ipTitle
-                                    width: parent.width - checkNow.width - 8
+                                    anchors.left: parent.left
+                                    anchors.right: checkNow.left
+                                    anchors.rightMargin: 8
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: page.l10n.exitPublicIpPerApp
                                 }
@@ -170,7 +177,7 @@ Item {
                                     id: checkNow
                                     objectName: "checkNow"
                                     anchors.right: parent.right
-                                    kind: "outline"
+                                    kind: ButtonKind.Outline
                                     label: page.l10n.exitCheckNow
                                     fontSize: 12
                                     buttonHeight: 32
@@ -193,9 +200,12 @@ Item {
                                     width: aside.width - 36
                                     height: Math.max(28, ipLabel.implicitHeight + 6)
                                     Text {
+                                        horizontalAlignment: Text.AlignLeft
                                         id: ipLabel
                                         anchors.verticalCenter: parent.verticalCenter
-                                        width: parent.width - ipAddress.width - 12
+                                        anchors.left: parent.left
+                                        anchors.right: ipAddress.left
+                                        anchors.rightMargin: 12
                                         textFormat: Text.PlainText
                                         wrapMode: Text.Wrap
                                         maximumLineCount: 2
@@ -205,6 +215,7 @@ Item {
                                         color: MwTheme.pal.text
                                     }
                                     Text {
+                                        horizontalAlignment: Text.AlignLeft
                                         id: ipAddress
                                         anchors.right: parent.right
                                         anchors.verticalCenter: parent.verticalCenter
@@ -226,9 +237,10 @@ Item {
                         color: MwTheme.pal.surfaceInset
                         Column {
                             id: notes
-                            x: 16
+                            anchors.left: parent.left
+                            anchors.right: parent.right
+                            anchors.margins: 16
                             y: 16
-                            width: parent.width - 32
                             spacing: 12
                             ExitNote {
                                 width: parent.width
@@ -257,6 +269,7 @@ Item {
                 width: parent.width
                 spacing: 6
                 Text {
+                    horizontalAlignment: Text.AlignLeft
                     width: parent.width
                     textFormat: Text.PlainText
                     text: page.l10n.exitOffTitle
@@ -264,6 +277,7 @@ Item {
                     color: MwTheme.pal.text
                 }
                 Text {
+                    horizontalAlignment: Text.AlignLeft
                     width: parent.width
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
@@ -285,6 +299,7 @@ Item {
                 width: parent.width
                 spacing: 8
                 Text {
+                    horizontalAlignment: Text.AlignLeft
                     width: parent.width
                     textFormat: Text.PlainText
                     text: page.l10n.exitThrough
@@ -292,6 +307,7 @@ Item {
                     color: MwTheme.pal.text
                 }
                 Text {
+                    horizontalAlignment: Text.AlignLeft
                     width: parent.width
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
@@ -319,27 +335,31 @@ Item {
                         color: modelData.selected ? Qt.alpha(MwTheme.pal.cyan, 0.08)
                                                   : MwTheme.pal.surfaceInset
                         borderColor: modelData.selected ? MwTheme.pal.cyan : "transparent"
-                        onTap: modelData.online ? () => pageModel.chooseExit(exitRow.modelData.id)
-                                                : null
+                        interactive: modelData.online
+                        onTapped: pageModel.chooseExit(exitRow.modelData.id)
                         Item {
                             width: exitRow.width - 24
                             height: Math.max(exitText.implicitHeight, 24)
                             MwRadioVisual {
                                 id: radio
+                                anchors.left: parent.left
                                 anchors.verticalCenter: parent.verticalCenter
                                 selected: exitRow.modelData.selected
                             }
                             Column {
                                 id: exitText
                                 anchors.verticalCenter: parent.verticalCenter
-                                x: radio.width + 12
-                                width: parent.width - x - latency.width - 12
+                                anchors.left: radio.right
+                                anchors.leftMargin: 12
+                                anchors.right: latency.left
+                                anchors.rightMargin: 12
                                 DeviceName {
                                     width: parent.width
                                     name: exitRow.modelData.name
                                     size: 14
                                 }
                                 Text {
+                                    horizontalAlignment: Text.AlignLeft
                                     width: parent.width
                                     textFormat: Text.PlainText
                                     text: exitRow.modelData.detail
@@ -349,6 +369,7 @@ Item {
                                 }
                             }
                             Text {
+                                horizontalAlignment: Text.AlignLeft
                                 id: latency
                                 anchors.right: parent.right
                                 anchors.verticalCenter: parent.verticalCenter

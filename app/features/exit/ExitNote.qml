@@ -11,15 +11,18 @@ Item {
     implicitHeight: Math.max(noteText.implicitHeight, 18)
     MwIcon {
         id: noteIcon
+        anchors.left: parent.left
         y: 2
         size: 16
         icon: note.icon
         color: note.color
     }
     Text {
+        horizontalAlignment: Text.AlignLeft
         id: noteText
-        x: 26
-        width: note.width - 26
+        anchors.left: noteIcon.right
+        anchors.leftMargin: 10
+        anchors.right: parent.right
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font: MwTheme.body(13)

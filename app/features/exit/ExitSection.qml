@@ -28,28 +28,34 @@ Column {
             semanticsLabel: modelData.semantics
             color: modelData.selected ? Qt.alpha(MwTheme.pal.cyan, 0.08) : MwTheme.pal.surface
             borderColor: modelData.selected ? MwTheme.pal.cyan : "transparent"
-            onTap: modelData.online ? () => section.picked(exitRow.modelData.id) : null
+            interactive: modelData.online
+            onTapped: section.picked(exitRow.modelData.id)
             Item {
                 width: exitRow.width - 24
                 height: exitColumn.implicitHeight
                 MwRadioVisual {
                     id: radio
+                    anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
                     selected: exitRow.modelData.selected
                 }
                 Column {
                     id: exitColumn
-                    x: radio.width + 12
-                    width: parent.width - x
+                    anchors.left: radio.right
+                    anchors.leftMargin: 12
+                    anchors.right: parent.right
                     Item {
                         width: parent.width
                         height: nameView.implicitHeight
                         DeviceName {
                             id: nameView
-                            width: parent.width - latency.width - 8
+                            anchors.left: parent.left
+                            anchors.right: latency.left
+                            anchors.rightMargin: 8
                             name: exitRow.modelData.name
                         }
                         Text {
+                            horizontalAlignment: Text.AlignLeft
                             id: latency
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
@@ -60,6 +66,7 @@ Column {
                         }
                     }
                     Text {
+                        horizontalAlignment: Text.AlignLeft
                         width: parent.width
                         textFormat: Text.PlainText
                         text: exitRow.modelData.detail
@@ -74,8 +81,9 @@ Column {
                         Rectangle {
                             id: track
                             anchors.left: parent.left
+                            anchors.right: capBox.left
+                            anchors.rightMargin: 8
                             y: 10
-                            width: parent.width - capText.width - 8
                             height: 6
                             radius: 3
                             color: MwTheme.pal.border
@@ -87,13 +95,19 @@ Column {
                                 color: MwTheme.pal.cyan
                             }
                         }
-                        LtrText {
-                            id: capText
+                        // The figures keep left-to-right order; their box takes the end.
+                        Item {
+                            id: capBox
                             anchors.right: parent.right
                             y: 5
-                            text: exitRow.modelData.capText
-                            font: MwTheme.mono(11)
-                            color: MwTheme.pal.textSoft
+                            width: capText.implicitWidth
+                            height: capText.implicitHeight
+                            LtrText {
+                                id: capText
+                                text: exitRow.modelData.capText
+                                font: MwTheme.mono(11)
+                                color: MwTheme.pal.textSoft
+                            }
                         }
                     }
                 }

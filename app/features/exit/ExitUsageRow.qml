@@ -12,6 +12,7 @@ Item {
     implicitHeight: Math.max(avatar.height, lines.implicitHeight, stopButton.height)
     MwAvatar {
         id: avatar
+        anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
         size: row.compact ? 32 : 36
         name: row.usage.userName || ""
@@ -20,10 +21,13 @@ Item {
     Column {
         id: lines
         anchors.verticalCenter: parent.verticalCenter
-        x: avatar.width + 12
-        width: row.width - x - stopButton.width - 12
+        anchors.left: avatar.right
+        anchors.leftMargin: 12
+        anchors.right: stopButton.left
+        anchors.rightMargin: 12
         spacing: 2
         Text {
+            horizontalAlignment: Text.AlignLeft
             width: parent.width
             // Built from escaped pieces in C++; the exit name is the bold part.
             textFormat: Text.StyledText
@@ -34,6 +38,7 @@ Item {
             elide: Text.ElideRight
         }
         Text {
+            horizontalAlignment: Text.AlignLeft
             width: parent.width
             textFormat: Text.PlainText
             text: row.usage.today || ""
@@ -47,7 +52,7 @@ Item {
         objectName: "usageStop_" + (row.usage.shareId || "")
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        kind: "danger"
+        kind: ButtonKind.Danger
         label: AppLanguage.l10n.exitStop
         fontSize: 13
         fontWeight: 600

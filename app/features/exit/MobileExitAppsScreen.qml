@@ -28,10 +28,11 @@ MobilePage {
             MwButton {
                 objectName: "addApps"
                 width: parent.width
+                expand: true
                 buttonHeight: 52
                 fontSize: 16
                 fontWeight: 700
-                kind: "outlineCyan"
+                kind: ButtonKind.OutlineCyan
                 icon: "plus"
                 label: page.l10n.exitAddApps
                 onTapped: pageModel.addApps()
@@ -44,7 +45,7 @@ MobilePage {
         width: parent ? parent.width : 0
         segments: pageModel.modes
         selected: pageModel.mode
-        segmentedStyle: "accent"
+        segmentedStyle: SegmentStyle.Accent
         controlHeight: 40
         expand: true
         semanticsLabel: page.l10n.exitModeLabel
@@ -82,20 +83,29 @@ MobilePage {
                 height: Math.max(60, 24 + Math.max(monogram.height, chip.height))
                 radius: 14
                 color: MwTheme.pal.surface
-                Monogram {
+                // The monogram keeps its letters unmirrored, so a holder places it.
+                Item {
                     id: monogram
-                    x: 12
+                    anchors.left: parent.left
+                    anchors.leftMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
-                    fontSize: 13
-                    text: ruleBox.modelData.monogram
-                    background: MwKit.hexColor(ruleBox.modelData.background)
-                    foreground: MwKit.hexColor(ruleBox.modelData.foreground)
+                    width: 36
+                    height: 36
+                    Monogram {
+                        fontSize: 13
+                        text: ruleBox.modelData.monogram
+                        background: MwKit.hexColor(ruleBox.modelData.background)
+                        foreground: MwKit.hexColor(ruleBox.modelData.foreground)
+                    }
                 }
                 Column {
                     anchors.verticalCenter: parent.verticalCenter
-                    x: monogram.x + monogram.width + 12
-                    width: chip.x - x - 8
+                    anchors.left: monogram.right
+                    anchors.leftMargin: 12
+                    anchors.right: chip.left
+                    anchors.rightMargin: 8
                     Text {
+                        horizontalAlignment: Text.AlignLeft
                         width: parent.width
                         textFormat: Text.PlainText
                         text: ruleBox.modelData.name
@@ -115,7 +125,8 @@ MobilePage {
                 RouteChip {
                     id: chip
                     objectName: "routeChip_" + ruleBox.modelData.appId
-                    x: parent.width - width - 12
+                    anchors.right: parent.right
+                    anchors.rightMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
                     chip: ruleBox.modelData.chip
                     onTapped: pageModel.chooseRoute(ruleBox.modelData.appId)
@@ -132,7 +143,8 @@ MobilePage {
         color: MwTheme.pal.surfaceRaised
         DashedBorder {
             id: elseTile
-            x: 12
+            anchors.left: parent.left
+            anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             width: 40
             height: 40
@@ -147,9 +159,12 @@ MobilePage {
         }
         Column {
             anchors.verticalCenter: parent.verticalCenter
-            x: elseTile.x + elseTile.width + 12
-            width: elseChip.x - x - 8
+            anchors.left: elseTile.right
+            anchors.leftMargin: 12
+            anchors.right: elseChip.left
+            anchors.rightMargin: 8
             Text {
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 textFormat: Text.PlainText
                 text: page.l10n.exitEverythingElse
@@ -158,6 +173,7 @@ MobilePage {
                 elide: Text.ElideRight
             }
             Text {
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
@@ -169,7 +185,8 @@ MobilePage {
         RouteChip {
             id: elseChip
             objectName: "routeChip__default"
-            x: parent.width - width - 12
+            anchors.right: parent.right
+            anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             chip: pageModel.defaultChip
             onTapped: pageModel.chooseRoute("_default")
@@ -183,15 +200,19 @@ MobilePage {
         color: MwTheme.pal.surface
         checked: pageModel.killSwitchOn
         semanticsLabel: page.l10n.exitKillAll
-        onTap: () => pageModel.toggleKillSwitches()
+        interactive: true
+        onTapped: pageModel.toggleKillSwitches()
         Item {
             width: parent ? parent.width : 0
             height: Math.max(killText.implicitHeight, 24)
             Column {
                 id: killText
-                width: parent.width - 36
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.rightMargin: 36
                 anchors.verticalCenter: parent.verticalCenter
                 Text {
+                    horizontalAlignment: Text.AlignLeft
                     width: parent.width
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
@@ -200,6 +221,7 @@ MobilePage {
                     color: MwTheme.pal.text
                 }
                 Text {
+                    horizontalAlignment: Text.AlignLeft
                     width: parent.width
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap

@@ -31,10 +31,11 @@ MobilePage {
             MwButton {
                 objectName: "exitButton"
                 width: parent.width
+                expand: true
                 buttonHeight: 52
                 fontSize: 16
                 fontWeight: 700
-                kind: pageModel.buttonStops ? "outline" : "primary"
+                kind: pageModel.buttonStops ? ButtonKind.Outline : ButtonKind.Primary
                 label: pageModel.buttonLabel
                 interactive: pageModel.buttonEnabled
                 onTapped: pageModel.press()
@@ -49,12 +50,14 @@ MobilePage {
         color: MwTheme.pal.cyanSurface
         borderColor: MwTheme.pal.cyanBorder
         semanticsLabel: page.l10n.exitPerAppTitle
-        onTap: () => pageModel.openPerApp()
+        interactive: true
+        onTapped: pageModel.openPerApp()
         Item {
             width: parent ? parent.width : 0
             height: 36
             MwIcon {
                 id: gridIcon
+                anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 size: 22
                 icon: "grid"
@@ -62,15 +65,19 @@ MobilePage {
             }
             Column {
                 anchors.verticalCenter: parent.verticalCenter
-                x: 34
-                width: parent.width - x - 28
+                anchors.left: gridIcon.right
+                anchors.leftMargin: 12
+                anchors.right: parent.right
+                anchors.rightMargin: 28
                 Text {
+                    horizontalAlignment: Text.AlignLeft
                     textFormat: Text.PlainText
                     text: page.l10n.exitPerAppTitle
                     font: MwTheme.body(15, 600)
                     color: MwTheme.pal.text
                 }
                 Text {
+                    horizontalAlignment: Text.AlignLeft
                     objectName: "perAppSummary"
                     width: parent.width
                     textFormat: Text.PlainText
@@ -133,8 +140,9 @@ MobilePage {
                 color: MwTheme.pal.surface
                 ExitUsageRow {
                     id: usageRow
-                    x: 12
-                    width: parent.width - 24
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.margins: 12
                     anchors.verticalCenter: parent.verticalCenter
                     usage: usageBox.modelData
                     onStop: pageModel.stop(usageBox.modelData.shareId)
@@ -151,15 +159,19 @@ MobilePage {
         color: MwTheme.pal.surface
         checked: pageModel.lanAllowed
         semanticsLabel: page.l10n.exitAllowLan
-        onTap: () => pageModel.toggleLan()
+        interactive: true
+        onTapped: pageModel.toggleLan()
         Item {
             width: parent ? parent.width : 0
             height: Math.max(lanText.implicitHeight, 24)
             Column {
                 id: lanText
-                width: parent.width - 36
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.rightMargin: 36
                 anchors.verticalCenter: parent.verticalCenter
                 Text {
+                    horizontalAlignment: Text.AlignLeft
                     width: parent.width
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
@@ -168,6 +180,7 @@ MobilePage {
                     color: MwTheme.pal.text
                 }
                 Text {
+                    horizontalAlignment: Text.AlignLeft
                     objectName: "lanSubtitle"
                     width: parent.width
                     textFormat: Text.PlainText

@@ -25,8 +25,9 @@ MwPressable {
         Row {
             id: content
             anchors.verticalCenter: parent.verticalCenter
-            x: 12
-            width: parent.width - 24
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.margins: 12
             spacing: 8
             Dot {
                 visible: root.route.hasDot === true
@@ -35,6 +36,7 @@ MwPressable {
                 color: root.route.dotColor || "transparent"
             }
             Text {
+                horizontalAlignment: Text.AlignLeft
                 anchors.verticalCenter: parent.verticalCenter
                 width: content.width - 14 - 8 - (root.route.hasDot ? 16 : 0)
                 textFormat: Text.PlainText

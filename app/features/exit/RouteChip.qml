@@ -25,7 +25,8 @@ MwPressable {
         Row {
             id: content
             anchors.verticalCenter: parent.verticalCenter
-            x: 12
+            anchors.left: parent.left
+            anchors.leftMargin: 12
             spacing: 6
             Dot {
                 visible: root.chip.hasDot === true
@@ -34,6 +35,7 @@ MwPressable {
                 color: root.chip.dotColor || "transparent"
             }
             Text {
+                horizontalAlignment: Text.AlignLeft
                 id: label
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.max(0, box.width - 24 - 6 - 14 - (root.chip.hasDot === true ? 13 : 0))

@@ -20,9 +20,10 @@ Rectangle {
 
     Flow {
         id: flow
-        x: 12
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.margins: 12
         y: 12
-        width: root.width - 24
         spacing: 8
         Repeater {
             model: root.options
@@ -58,6 +59,7 @@ Rectangle {
                             color: chip.modelData.dotColor
                         }
                         Text {
+                            horizontalAlignment: Text.AlignLeft
                             anchors.verticalCenter: parent.verticalCenter
                             textFormat: Text.PlainText
                             text: chip.modelData.title
@@ -65,6 +67,7 @@ Rectangle {
                             color: chip.modelData.titleColor
                         }
                         Text {
+                            horizontalAlignment: Text.AlignLeft
                             visible: text.length > 0
                             anchors.verticalCenter: parent.verticalCenter
                             textFormat: Text.PlainText

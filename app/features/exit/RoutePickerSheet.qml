@@ -20,9 +20,10 @@ Rectangle {
 
     Column {
         id: column
-        x: 20
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.margins: 20
         y: 10
-        width: sheet.width - 40
         spacing: 6
         Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -33,6 +34,7 @@ Rectangle {
         }
         Item { width: 1; height: 8 }
         Text {
+            horizontalAlignment: Text.AlignLeft
             width: parent.width
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
@@ -52,26 +54,32 @@ Rectangle {
                 inMutuallyExclusiveGroup: true
                 selected: modelData.selected
                 semanticsLabel: modelData.title
-                onTap: () => sheet.RouteView.close(option.modelData.key)
+                interactive: true
+                onTapped: sheet.RouteView.close(option.modelData.key)
                 Item {
                     width: option.width - 24
                     height: 28
                     MwRadioVisual {
                         id: radio
+                        anchors.left: parent.left
                         anchors.verticalCenter: parent.verticalCenter
                         selected: option.modelData.selected
                     }
                     Dot {
                         id: dot
                         visible: option.modelData.hasDot
-                        x: radio.width + 12
+                        anchors.left: radio.right
+                        anchors.leftMargin: 12
                         anchors.verticalCenter: parent.verticalCenter
                         diameter: 8
                         color: option.modelData.dotColor
                     }
                     Text {
-                        x: radio.width + 12 + (dot.visible ? 20 : 0)
-                        width: parent.width - x - trailing.width - 8
+                        horizontalAlignment: Text.AlignLeft
+                        anchors.left: dot.visible ? dot.right : radio.right
+                        anchors.leftMargin: 12
+                        anchors.right: trailing.left
+                        anchors.rightMargin: 8
                         anchors.verticalCenter: parent.verticalCenter
                         textFormat: Text.PlainText
                         text: option.modelData.title
@@ -80,6 +88,7 @@ Rectangle {
                         elide: Text.ElideRight
                     }
                     Text {
+                        horizontalAlignment: Text.AlignLeft
                         id: trailing
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
