@@ -21,7 +21,9 @@
 #include "core/models/exit_nodes.h"
 #include "core/state/app_controller.h"
 #include "core/state/app_scope.h"
+#include "features/common/common_views.h"
 #include "features/common/shell_nav.h"
+#include "features/exit/exit_pickers.h"
 #include "qt_test_support.h"
 #include "shell_fixture.h"
 #include "state/fake_daemon_client.h"
@@ -91,6 +93,19 @@ void seedRules(PruvelStore& store) {
   mwtest::await(node.setKillSwitch("firefox", true));
   mwtest::await(node.setAppRoute("spotify", AppRoute::block()));
   mwtest::await(node.setAppRoute("vscode", AppRoute::via("d2")));
+}
+
+// The pickers stay open for the shot and end with the scene's route stack.
+QCoro::Task<> openAppPicker(QPointer<PruvelStore> store) {
+  if (!store) co_return;
+  QPointer<QObject> context(store.data());
+  co_await mw::exits::showAppPicker(context, store->local());
+}
+
+QCoro::Task<> openRoutePicker(QPointer<PruvelStore> store, AppRoute current, QString app) {
+  if (!store) co_return;
+  QPointer<QObject> context(store.data());
+  co_await mw::exits::showRoutePicker(context, *store, current, app);
 }
 
 void settle(int rounds = 8) {
@@ -212,6 +227,16 @@ int main(int argc, char** argv) {
          seedRules(*shotStore);
          hub()->go(Dest::ExitNodes);
        }},
+      {"app_desktop_exit_app_picker",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] {
+         hub()->go(Dest::ExitNodes);
+         settle();
+         mw::common::runDetached(openAppPicker(shotStore), "app picker shot");
+       }},
       {"app_phone", {430, 900}, true, false, true, {}},
       {"app_phone_exit",
        {430, 900},
@@ -232,6 +257,22 @@ int main(int argc, char** argv) {
          hub()->go(Dest::ExitNodes);
          settle();
          hub()->openPerApp();
+       }},
+      {"app_phone_exit_route_picker",
+       {430, 900},
+       true,
+       false,
+       true,
+       [&] {
+         seedRules(*shotStore);
+         hub()->go(Dest::ExitNodes);
+         settle();
+         hub()->openPerApp();
+         settle();
+         mw::common::runDetached(
+             openRoutePicker(shotStore, AppRoute::via(QStringLiteral("dev_dorvo_vps")),
+                             QStringLiteral("Firefox")),
+             "route picker shot");
        }},
       {"app_phone_page", {430, 900}, true, false, true, [&] { hub()->go(Dest::Dns); }},
       {"app_phone_notifications",
