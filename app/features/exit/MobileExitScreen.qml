@@ -19,7 +19,7 @@ MobilePage {
     gap: 12
     refreshable: true
     refreshing: page.store ? page.store.refreshing : false
-    onRefresh: if (page.store) page.store.refresh()
+    onRefresh: pageModel.refresh()
 
     MobileExitModel {
         id: pageModel

@@ -205,6 +205,10 @@ QCoro::Task<> MobileExitModel::runToggleLan() {
   Q_EMIT changed();
 }
 
+void MobileExitModel::refresh() {
+  if (store_) mw::common::runDetached(store_->refresh(), "exit page refresh");
+}
+
 void MobileExitModel::openPerApp() {
   if (ShellHub* hub = ShellNav::hub()) hub->openPerApp();
 }

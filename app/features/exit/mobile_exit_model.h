@@ -57,6 +57,8 @@ class MobileExitModel : public QObject {
   Q_INVOKABLE void stop(const QString& shareId);
   Q_INVOKABLE void toggleLan();
   Q_INVOKABLE void openPerApp();
+  // Pull to refresh: the store's refresh, which never fails.
+  Q_INVOKABLE void refresh();
 
   QCoro::Task<> runPress();
   QCoro::Task<> runStop(QString shareId);
