@@ -30,6 +30,9 @@ enum class RouteType {
   MobileDeviceScreen,
   MobileRoomScreen,
   MobileShareSheet,
+  RenameDeviceDialog,
+  AddDeviceDialog,
+  AddFriendDialog,
   // The exit pages' pickers: an app to give a rule, a route for an app.
   AppPicker,
   RoutePicker,
