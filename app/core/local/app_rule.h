@@ -13,6 +13,8 @@ struct AppRule {
   AppRoute route = AppRoute::direct();
   bool killSwitch = false;  // block the app's traffic if its exit drops
   qint64 usedToday = 0;     // bytes
+  // The app's current download rate in bits per second; none when unknown.
+  std::optional<qint64> rateBps;
 
   AppRule copyWith(std::optional<bool> newKillSwitch,
                    std::optional<AppRoute> newRoute = std::nullopt) const {

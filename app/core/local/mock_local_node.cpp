@@ -100,7 +100,7 @@ QCoro::Task<> MockLocalNode::addApp(AppInfo app) {
   for (const AppRule& rule : current_->rules) {
     if (rule.app.id == app.id) co_return;
   }
-  current_->rules.append(AppRule{std::move(app), AppRoute::direct(), false, 0});
+  current_->rules.append(AppRule{std::move(app), AppRoute::direct(), false, 0, 0});
   notify();
 }
 

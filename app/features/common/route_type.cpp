@@ -16,9 +16,8 @@ constexpr std::array kRouteEntries{
                0x40000000},
     RouteEntry{RouteType::MobileNotificationsPage, K::Page, "Shell", "MobileNotificationsPage.qml"},
     RouteEntry{RouteType::SharesScreen, K::Page, "Shares", "SharesScreen.qml"},
-    RouteEntry{RouteType::MobileExitScreen, K::Page, "Shell", "placeholders/MobileExitScreen.qml"},
-    RouteEntry{RouteType::MobileExitAppsScreen, K::Page, "Shell",
-               "placeholders/MobileExitAppsScreen.qml"},
+    RouteEntry{RouteType::MobileExitScreen, K::Page, "Exit", "MobileExitScreen.qml"},
+    RouteEntry{RouteType::MobileExitAppsScreen, K::Page, "Exit", "MobileExitAppsScreen.qml"},
     RouteEntry{RouteType::DnsScreen, K::Page, "Dns", "DnsScreen.qml"},
     RouteEntry{RouteType::MobileDeviceScreen, K::Page, "Devices", "MobileDeviceScreen.qml"},
     RouteEntry{RouteType::MobileRoomScreen, K::Page, "Shell", "placeholders/MobileRoomScreen.qml"},
@@ -26,6 +25,8 @@ constexpr std::array kRouteEntries{
     RouteEntry{RouteType::RenameDeviceDialog, K::Dialog, "Devices", "RenameDeviceDialog.qml"},
     RouteEntry{RouteType::AddDeviceDialog, K::Dialog, "Devices", "AddDeviceDialog.qml"},
     RouteEntry{RouteType::AddFriendDialog, K::Dialog, "Friends", "AddFriendDialog.qml"},
+    RouteEntry{RouteType::AppPicker, K::Dialog, "Exit", "AppPickerDialog.qml"},
+    RouteEntry{RouteType::RoutePicker, K::Sheet, "Exit", "RoutePickerSheet.qml"},
 };
 
 QMetaEnum routeTypeEnum() {

@@ -33,6 +33,9 @@ enum class RouteType {
   RenameDeviceDialog,
   AddDeviceDialog,
   AddFriendDialog,
+  // The exit pages' pickers: an app to give a rule, a route for an app.
+  AppPicker,
+  RoutePicker,
 };
 Q_ENUM_NS(RouteType)
 }  // namespace RouteTypes

@@ -6,6 +6,7 @@ import Marrowin.Features.Common
 import Marrowin.Features.Settings
 import Marrowin.Features.Devices
 import Marrowin.Features.Dns
+import Marrowin.Features.Exit
 import Marrowin.Features.Friends
 import Marrowin.Features.Shares
 

@@ -1,0 +1,408 @@
+import QtQuick
+import Marrowin.Ui
+import Marrowin.Features.Exit
+
+// The per-app rules of the desktop exit page: one row per rule with its
+// route, kill switch, rate and remove button, then the default route.
+MwCard {
+    id: card
+    required property DesktopExitModel model
+    readonly property var l10n: AppLanguage.l10n
+    readonly property real tableWidth: Math.max(760, width)
+
+    padding: 0
+    clipContent: true
+    semanticsLabel: l10n.exitAppRules
+
+    // The columns share what the fixed actions column leaves.
+    function col(flex) { return (card.tableWidth - 56) * flex / 685 }
+
+    Column {
+        width: card.width
+        Flow {
+            id: topBar
+            width: parent.width - 36
+            x: 18
+            topPadding: 16
+            bottomPadding: 16
+            spacing: 12
+            Row {
+                width: Math.max(implicitWidth, topBar.width - buttons.width - 12)
+                height: 36
+                spacing: 10
+                Text {
+                    horizontalAlignment: Text.AlignLeft
+                    anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
+                    text: card.l10n.exitAppRules
+                    font: MwTheme.body(16, 600)
+                    color: MwTheme.pal.text
+                }
+                Text {
+                    horizontalAlignment: Text.AlignLeft
+                    objectName: "rulesCount"
+                    anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
+                    text: card.model.rulesCount
+                    font: MwTheme.mono(12)
+                    color: MwTheme.pal.textMuted
+                }
+            }
+            Row {
+                id: buttons
+                spacing: 8
+                MwButton {
+                    objectName: "pickRunning"
+                    kind: ButtonKind.Outline
+                    label: card.l10n.exitPickRunning
+                    fontSize: 13
+                    buttonHeight: 36
+                    onTapped: card.model.addApp(false)
+                }
+                MwButton {
+                    objectName: "addApp"
+                    kind: ButtonKind.Primary
+                    icon: "plus"
+                    label: card.l10n.exitAddApp
+                    fontSize: 13
+                    buttonHeight: 36
+                    onTapped: card.model.addApp(true)
+                }
+            }
+        }
+
+        Flickable {
+            id: scroller
+            objectName: "rulesTable"
+            width: parent.width
+            height: table.implicitHeight + (card.width < 760 ? 8 : 0)
+            contentWidth: card.tableWidth
+            contentHeight: table.implicitHeight
+            flickableDirection: Flickable.HorizontalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            interactive: card.width < 760
+            clip: true
+            // Right-to-left tables start scrolled to their start, the right end.
+            function toStart() { contentX = MwTheme.rtl ? Math.max(0, contentWidth - width) : 0 }
+            onWidthChanged: toStart()
+            onContentWidthChanged: toStart()
+            Component.onCompleted: toStart()
+
+            Column {
+                id: table
+                width: card.tableWidth
+
+                Row {
+                    height: 40
+                    Repeater {
+                        model: [
+                            { text: card.l10n.exitColumnApp, flex: 186 },
+                            { text: card.l10n.exitColumnRoute, flex: 230 },
+                            { text: card.l10n.exitColumnKillSwitch, flex: 171 },
+                            { text: card.l10n.exitColumnNow, flex: 98 }
+                        ]
+                        Text {
+                            horizontalAlignment: Text.AlignLeft
+                            required property var modelData
+                            required property int index
+                            width: card.col(modelData.flex)
+                            height: 40
+                            leftPadding: index === 0 && !MwTheme.rtl ? 18 : 10
+                            rightPadding: index === 0 && MwTheme.rtl ? 18 : 10
+                            verticalAlignment: Text.AlignVCenter
+                            textFormat: Text.PlainText
+                            text: modelData.text
+                            font.family: MwTheme.body(12, 500).family
+                            font.pixelSize: 12
+                            font.weight: 500
+                            font.letterSpacing: MwTheme.rtl ? 0 : 0.48
+                            color: MwTheme.pal.textMuted
+                        }
+                    }
+                    Item {
+                        width: 56
+                        height: 40
+                        Accessible.role: Accessible.ColumnHeader
+                        Accessible.name: card.l10n.exitColumnActions
+                    }
+                }
+
+                Repeater {
+                    model: card.model.rules
+                    Column {
+                        id: ruleRow
+                        required property var modelData
+                        objectName: "rule_" + modelData.appId
+                        width: table.width
+                        Rectangle {
+                            width: parent.width
+                            height: 64
+                            color: ruleRow.modelData.expanded ? Qt.alpha(MwTheme.pal.cyan, 0.05)
+                                                              : "transparent"
+                            Rectangle { width: parent.width; height: 1; color: MwTheme.pal.divider }
+                            Row {
+                                height: parent.height
+                                Item {
+                                    width: card.col(186)
+                                    height: parent.height
+                                    // The monogram keeps its letters unmirrored, so a
+                                    // holder places it.
+                                    Item {
+                                        id: mono
+                                        anchors.left: parent.left
+                                        anchors.leftMargin: 18
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        width: 36
+                                        height: 36
+                                        Monogram {
+                                            size: 36
+                                            text: ruleRow.modelData.monogram
+                                            background: MwKit.hexColor(ruleRow.modelData.background)
+                                            foreground: MwKit.hexColor(ruleRow.modelData.foreground)
+                                        }
+                                    }
+                                    Column {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        anchors.left: mono.right
+                                        anchors.leftMargin: 10
+                                        anchors.right: parent.right
+                                        anchors.rightMargin: 10
+                                        Text {
+                                            horizontalAlignment: Text.AlignLeft
+                                            width: parent.width
+                                            textFormat: Text.PlainText
+                                            text: ruleRow.modelData.name
+                                            font: MwTheme.body(14, 600)
+                                            color: MwTheme.pal.text
+                                            elide: Text.ElideRight
+                                            maximumLineCount: 1
+                                        }
+                                        LtrText {
+                                            width: parent.width
+                                            text: ruleRow.modelData.process
+                                            font: MwTheme.mono(11)
+                                            color: MwTheme.pal.textMuted
+                                        }
+                                    }
+                                }
+                                Item {
+                                    width: card.col(230)
+                                    height: parent.height
+                                    RouteButton {
+                                        objectName: "routeButton_" + ruleRow.modelData.appId
+                                        x: 10
+                                        width: parent.width - 20
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        route: ruleRow.modelData.route
+                                        expanded: ruleRow.modelData.expanded
+                                        onTapped: card.model.toggleRow(ruleRow.modelData.appId)
+                                    }
+                                }
+                                Item {
+                                    width: card.col(171)
+                                    height: parent.height
+                                    MwPressable {
+                                        id: kill
+                                        objectName: "killSwitch_" + ruleRow.modelData.appId
+                                        visible: ruleRow.modelData.via
+                                        anchors.left: parent.left
+                                        anchors.leftMargin: 10
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        checkable: true
+                                        checked: ruleRow.modelData.killSwitch
+                                        semanticsLabel: ruleRow.modelData.killLabel
+                                        minimumHeight: 44
+                                        onTapped: card.model.toggleKillSwitch(ruleRow.modelData.appId)
+                                        Row {
+                                            id: killRow
+                                            spacing: 8
+                                            MwCheckVisual {
+                                                anchors.verticalCenter: parent.verticalCenter
+                                                size: 18
+                                                checked: ruleRow.modelData.killSwitch
+                                                states: kill.interactionStates
+                                            }
+                                            Text {
+                                                horizontalAlignment: Text.AlignLeft
+                                                anchors.verticalCenter: parent.verticalCenter
+                                                textFormat: Text.PlainText
+                                                text: card.l10n.exitBlockIfDrops
+                                                font: MwTheme.body(13)
+                                                color: MwTheme.pal.textSoft
+                                            }
+                                        }
+                                    }
+                                    Text {
+                                        horizontalAlignment: Text.AlignLeft
+                                        objectName: "noKillSwitch_" + ruleRow.modelData.appId
+                                        visible: !ruleRow.modelData.via
+                                        anchors.left: parent.left
+                                        anchors.leftMargin: 10
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        textFormat: Text.PlainText
+                                        text: card.l10n.noneDash
+                                        font: MwTheme.body(13)
+                                        color: MwTheme.pal.textMuted
+                                    }
+                                }
+                                Item {
+                                    width: card.col(98)
+                                    height: parent.height
+                                    LtrText {
+                                        x: 10
+                                        width: parent.width - 20
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: ruleRow.modelData.rate
+                                        font: MwTheme.mono(12)
+                                        color: ruleRow.modelData.rateActive ? MwTheme.pal.cyanText
+                                                                            : MwTheme.pal.textMuted
+                                    }
+                                }
+                                Item {
+                                    width: 56
+                                    height: parent.height
+                                    MwIconButton {
+                                        objectName: "removeRule_" + ruleRow.modelData.appId
+                                        anchors.centerIn: parent
+                                        icon: "close"
+                                        iconSize: 16
+                                        boxSize: 36
+                                        color: MwTheme.pal.textMuted
+                                        label: ruleRow.modelData.removeLabel
+                                        onTapped: card.model.removeRule(ruleRow.modelData.appId)
+                                    }
+                                }
+                            }
+                        }
+                        RouteOptions {
+                            visible: ruleRow.modelData.expanded
+                            x: 18
+                            width: parent.width - 36
+                            height: visible ? implicitHeight : 0
+                            options: ruleRow.modelData.expanded ? card.model.openOptions : []
+                            semanticsLabel: card.model.openOptionsLabel
+                            onPick: key => card.model.pickRoute(ruleRow.modelData.appId, key)
+                        }
+                        Item { width: 1; height: ruleRow.modelData.expanded ? 12 : 0 }
+                    }
+                }
+
+                // The default route, for every app without a rule.
+                Rectangle {
+                    objectName: "defaultRow"
+                    width: table.width
+                    height: defaultColumn.implicitHeight
+                    color: MwTheme.pal.canvas
+                    TopDashLine {
+                        width: parent.width
+                        color: MwTheme.pal.surfaceRaised
+                    }
+                    Column {
+                        id: defaultColumn
+                        width: parent.width
+                        Row {
+                            height: 68
+                            Item {
+                                width: card.col(186)
+                                height: parent.height
+                                DashedBorder {
+                                    id: tile
+                                    anchors.left: parent.left
+                                    anchors.leftMargin: 18
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: 36
+                                    height: 36
+                                    radius: 10
+                                    color: MwTheme.pal.borderStrong
+                                    MwIcon {
+                                        anchors.centerIn: parent
+                                        size: 16
+                                        icon: "grid"
+                                        color: MwTheme.pal.textMuted
+                                    }
+                                }
+                                Column {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    anchors.left: tile.right
+                                    anchors.leftMargin: 10
+                                    anchors.right: parent.right
+                                    anchors.rightMargin: 10
+                                    Text {
+                                        horizontalAlignment: Text.AlignLeft
+                                        width: parent.width
+                                        textFormat: Text.PlainText
+                                        text: card.l10n.exitEverythingElse
+                                        font: MwTheme.body(14, 600)
+                                        color: MwTheme.pal.text
+                                        elide: Text.ElideRight
+                                    }
+                                    Text {
+                                        horizontalAlignment: Text.AlignLeft
+                                        width: parent.width
+                                        textFormat: Text.PlainText
+                                        text: card.l10n.exitDefaultForApps
+                                        font: MwTheme.body(12)
+                                        color: MwTheme.pal.textMuted
+                                        elide: Text.ElideRight
+                                    }
+                                }
+                            }
+                            Item {
+                                width: card.col(230)
+                                height: parent.height
+                                RouteButton {
+                                    objectName: "routeButton__default"
+                                    x: 10
+                                    width: parent.width - 20
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    route: card.model.defaultRule
+                                    expanded: card.model.defaultRule.expanded === true
+                                    onTapped: card.model.toggleDefault()
+                                }
+                            }
+                            Item {
+                                width: card.col(309)
+                                height: parent.height
+                                Text {
+                                    horizontalAlignment: Text.AlignLeft
+                                    x: 10
+                                    width: parent.width - 20
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    textFormat: Text.PlainText
+                                    wrapMode: Text.Wrap
+                                    text: card.l10n.exitMeshNeverAffected
+                                    font: MwTheme.body(13)
+                                    color: MwTheme.pal.textMuted
+                                }
+                            }
+                        }
+                        RouteOptions {
+                            readonly property bool open: card.model.defaultRule.expanded === true
+                            visible: open
+                            x: 18
+                            width: parent.width - 36
+                            height: open ? implicitHeight : 0
+                            options: open ? card.model.openOptions : []
+                            semanticsLabel: card.model.openOptionsLabel
+                            onPick: key => card.model.pickRoute("_default", key)
+                        }
+                        Item { width: 1; height: card.model.defaultRule.expanded === true ? 12 : 0 }
+                    }
+                }
+            }
+        }
+        Rectangle {
+            visible: card.width < 760
+            width: parent.width
+            height: 4
+            color: "transparent"
+            Rectangle {
+                height: parent.height
+                radius: 2
+                color: MwTheme.pal.borderStrong
+                width: parent.width * parent.width / card.tableWidth
+                x: scroller.contentX * parent.width / card.tableWidth
+            }
+        }
+    }
+}

@@ -1,0 +1,392 @@
+import QtQuick
+import Marrowin.Ui
+import Marrowin.Core
+import Marrowin.Features.Common
+import Marrowin.Features.Exit
+
+// The desktop exit page: the mode switch, the card of the mode, and the
+// aside with the available exits, the friends using the user's exits, the
+// public address per app and the notes.
+Item {
+    id: page
+    property alias model: pageModel
+    property PruvelStore store: PruvelScope.store
+    readonly property var l10n: AppLanguage.l10n
+
+    objectName: "DesktopExitScreen"
+
+    DesktopExitModel {
+        id: pageModel
+        store: page.store
+    }
+
+    DesktopPage {
+        anchors.fill: parent
+        gap: 20
+
+        PageHeader {
+            title: page.l10n.exitNodesTitle
+            subtitle: Text {
+                width: parent ? parent.width : 0
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                text: page.l10n.exitSubtitle
+                font: MwTheme.body(14)
+                color: MwTheme.pal.textMuted
+            }
+            actions: [
+                MwSegmented {
+                    objectName: "exitModeSwitch"
+                    segments: pageModel.modes
+                    selected: pageModel.mode
+                    segmentedStyle: SegmentStyle.Accent
+                    fontSize: 14
+                    semanticsLabel: page.l10n.exitModeLabel
+                    onPicked: value => pageModel.pickMode(value)
+                }
+            ]
+        }
+
+        FlexWrap {
+            gap: 20
+            topAligned: true
+
+            FlexItem {
+                flex: 2.2
+                minWidth: 560
+                Loader {
+                    sourceComponent: pageModel.mode === 2 ? rulesCard
+                                     : pageModel.mode === 1 ? wholeDeviceCard : offCard
+                }
+            }
+            FlexItem {
+                flex: 1
+                minWidth: 300
+                Column {
+                    id: aside
+                    spacing: 16
+
+                    MwCard {
+                        width: aside.width
+                        semanticsLabel: page.l10n.exitAvailable
+                        Column {
+                            width: parent.width
+                            spacing: 8
+                            CardTitle { width: parent.width; text: page.l10n.exitAvailable }
+                            EmptyNote {
+                                visible: pageModel.exits.length === 0
+                                width: parent.width
+                                text: page.l10n.exitNoExits
+                            }
+                            Repeater {
+                                model: pageModel.exits
+                                Item {
+                                    id: availableRow
+                                    required property var modelData
+                                    objectName: "availableExit_" + modelData.id
+                                    width: aside.width - 36
+                                    height: Math.max(44, availableText.implicitHeight + 8)
+                                    Dot {
+                                        id: availableDot
+                                        anchors.left: parent.left
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        diameter: 8
+                                        color: availableRow.modelData.statusColor
+                                    }
+                                    Column {
+                                        id: availableText
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        anchors.left: availableDot.right
+                                        anchors.leftMargin: 12
+                                        anchors.right: availableLatency.left
+                                        anchors.rightMargin: 8
+                                        DeviceName {
+                                            width: parent.width
+                                            name: availableRow.modelData.name
+                                            size: 13
+                                        }
+                                        Text {
+                                            horizontalAlignment: Text.AlignLeft
+                                            width: parent.width
+                                            textFormat: Text.PlainText
+                                            text: availableRow.modelData.detail
+                                            font: MwTheme.body(12)
+                                            color: MwTheme.pal.textMuted
+                                            elide: Text.ElideRight
+                                        }
+                                    }
+                                    Text {
+                                        horizontalAlignment: Text.AlignLeft
+                                        id: availableLatency
+                                        anchors.right: parent.right
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        textFormat: Text.PlainText
+                                        text: availableRow.modelData.latency
+                                        font: MwTheme.mono(12)
+                                        color: availableRow.modelData.latencyColor
+                                    }
+                                }
+                            }
+                        }
+                    }
+
+                    MwCard {
+                        width: aside.width
+                        semanticsLabel: page.l10n.exitUsingYours
+                        Column {
+                            width: parent.width
+                            spacing: 10
+                            CardTitle { width: parent.width; text: page.l10n.exitUsingYours }
+                            EmptyNote {
+                                visible: pageModel.usages.length === 0
+                                width: parent.width
+                                text: page.l10n.exitNobodyUsing
+                            }
+                            Repeater {
+                                model: pageModel.usages
+                                ExitUsageRow {
+                                    required property var modelData
+                                    width: aside.width - 36
+                                    usage: modelData
+                                    compact: true
+                                    onStop: pageModel.stop(modelData.shareId)
+                                }
+                            }
+                        }
+                    }
+
+                    MwCard {
+                        visible: pageModel.mode === 2
+                        width: aside.width
+                        semanticsLabel: page.l10n.exitPublicIpPerApp
+                        Column {
+                            width: parent.width
+                            spacing: 10
+                            Item {
+                                width: parent.width
+                                height: Math.max(ipTitle.implicitHeight, checkNow.height)
+                                CardTitle {
+                                    id: ipTitle
+                                    anchors.left: parent.left
+                                    anchors.right: checkNow.left
+                                    anchors.rightMargin: 8
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: page.l10n.exitPublicIpPerApp
+                                }
+                                MwButton {
+                                    id: checkNow
+                                    objectName: "checkNow"
+                                    anchors.right: parent.right
+                                    kind: ButtonKind.Outline
+                                    label: page.l10n.exitCheckNow
+                                    fontSize: 12
+                                    buttonHeight: 32
+                                    loading: pageModel.checking
+                                    onTapped: pageModel.checkIps()
+                                }
+                            }
+                            Item {
+                                visible: !pageModel.showIpRows
+                                width: 1
+                                height: 24
+                            }
+                            Repeater {
+                                model: pageModel.ipRows
+                                Item {
+                                    id: ipRow
+                                    required property var modelData
+                                    required property int index
+                                    objectName: "ipRow_" + index
+                                    width: aside.width - 36
+                                    height: Math.max(28, ipLabel.implicitHeight + 6)
+                                    Text {
+                                        horizontalAlignment: Text.AlignLeft
+                                        id: ipLabel
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        anchors.left: parent.left
+                                        anchors.right: ipAddress.left
+                                        anchors.rightMargin: 12
+                                        textFormat: Text.PlainText
+                                        wrapMode: Text.Wrap
+                                        maximumLineCount: 2
+                                        elide: Text.ElideRight
+                                        text: ipRow.modelData.label
+                                        font: MwTheme.body(13)
+                                        color: MwTheme.pal.text
+                                    }
+                                    Text {
+                                        horizontalAlignment: Text.AlignLeft
+                                        id: ipAddress
+                                        anchors.right: parent.right
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        textFormat: Text.PlainText
+                                        text: ipRow.modelData.address
+                                        font: MwTheme.mono(13)
+                                        color: ipRow.modelData.direct ? MwTheme.pal.textSoft
+                                                                      : MwTheme.pal.cyanText
+                                    }
+                                }
+                            }
+                        }
+                    }
+
+                    Rectangle {
+                        width: aside.width
+                        height: notes.implicitHeight + 32
+                        radius: 14
+                        color: MwTheme.pal.surfaceInset
+                        Column {
+                            id: notes
+                            anchors.left: parent.left
+                            anchors.right: parent.right
+                            anchors.margins: 16
+                            y: 16
+                            spacing: 12
+                            ExitNote {
+                                width: parent.width
+                                icon: "shield"
+                                color: MwTheme.pal.greenText
+                                text: page.l10n.exitNoteDns
+                            }
+                            ExitNote {
+                                width: parent.width
+                                icon: "refresh"
+                                color: MwTheme.pal.cyanText
+                                text: page.l10n.exitNoteNewConnections
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: offCard
+        MwCard {
+            objectName: "exitOffCard"
+            Column {
+                width: parent.width
+                spacing: 6
+                Text {
+                    horizontalAlignment: Text.AlignLeft
+                    width: parent.width
+                    textFormat: Text.PlainText
+                    text: page.l10n.exitOffTitle
+                    font: MwTheme.body(16, 600)
+                    color: MwTheme.pal.text
+                }
+                Text {
+                    horizontalAlignment: Text.AlignLeft
+                    width: parent.width
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    text: page.l10n.exitOffBody
+                    font: MwTheme.body(14)
+                    color: MwTheme.pal.textMuted
+                }
+            }
+        }
+    }
+
+    Component {
+        id: wholeDeviceCard
+        MwCard {
+            id: whole
+            objectName: "wholeDeviceCard"
+            semanticsLabel: page.l10n.exitThrough
+            Column {
+                width: parent.width
+                spacing: 8
+                Text {
+                    horizontalAlignment: Text.AlignLeft
+                    width: parent.width
+                    textFormat: Text.PlainText
+                    text: page.l10n.exitThrough
+                    font: MwTheme.body(16, 600)
+                    color: MwTheme.pal.text
+                }
+                Text {
+                    horizontalAlignment: Text.AlignLeft
+                    width: parent.width
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    text: page.l10n.exitThroughBody
+                    font: MwTheme.body(14)
+                    color: MwTheme.pal.textMuted
+                }
+                Item { width: 1; height: 4 }
+                EmptyNote {
+                    visible: pageModel.exits.length === 0
+                    width: parent.width
+                    text: page.l10n.exitNoExits
+                }
+                Repeater {
+                    model: pageModel.exits
+                    MwRow {
+                        id: exitRow
+                        required property var modelData
+                        objectName: "wholeExit_" + modelData.id
+                        width: whole.width - 36
+                        minimumHeight: 56
+                        inMutuallyExclusiveGroup: true
+                        selected: modelData.selected
+                        semanticsLabel: modelData.name
+                        color: modelData.selected ? Qt.alpha(MwTheme.pal.cyan, 0.08)
+                                                  : MwTheme.pal.surfaceInset
+                        borderColor: modelData.selected ? MwTheme.pal.cyan : "transparent"
+                        interactive: modelData.online
+                        onTapped: pageModel.chooseExit(exitRow.modelData.id)
+                        Item {
+                            width: exitRow.width - 24
+                            height: Math.max(exitText.implicitHeight, 24)
+                            MwRadioVisual {
+                                id: radio
+                                anchors.left: parent.left
+                                anchors.verticalCenter: parent.verticalCenter
+                                selected: exitRow.modelData.selected
+                            }
+                            Column {
+                                id: exitText
+                                anchors.verticalCenter: parent.verticalCenter
+                                anchors.left: radio.right
+                                anchors.leftMargin: 12
+                                anchors.right: latency.left
+                                anchors.rightMargin: 12
+                                DeviceName {
+                                    width: parent.width
+                                    name: exitRow.modelData.name
+                                    size: 14
+                                }
+                                Text {
+                                    horizontalAlignment: Text.AlignLeft
+                                    width: parent.width
+                                    textFormat: Text.PlainText
+                                    text: exitRow.modelData.detail
+                                    font: MwTheme.body(12)
+                                    color: MwTheme.pal.textMuted
+                                    elide: Text.ElideRight
+                                }
+                            }
+                            Text {
+                                horizontalAlignment: Text.AlignLeft
+                                id: latency
+                                anchors.right: parent.right
+                                anchors.verticalCenter: parent.verticalCenter
+                                textFormat: Text.PlainText
+                                text: exitRow.modelData.latency
+                                font: MwTheme.mono(12)
+                                color: exitRow.modelData.latencyColor
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: rulesCard
+        AppRulesCard { model: pageModel }
+    }
+}

@@ -1,0 +1,117 @@
+import QtQuick
+import Marrowin.Ui
+import Marrowin.Features.Common
+
+// A labelled list of exits on the phone exit page; a tap on an online
+// exit's row reports its id.
+Column {
+    id: section
+    property string label
+    property var rows: []
+    signal picked(string deviceId)
+
+    spacing: 6
+    Accessible.role: Accessible.Grouping
+    Accessible.name: label
+
+    SectionLabel { width: parent.width; text: section.label }
+    Repeater {
+        model: section.rows
+        MwRow {
+            id: exitRow
+            required property var modelData
+            objectName: "phoneExit_" + modelData.id
+            width: section.width
+            minimumHeight: 60
+            inMutuallyExclusiveGroup: true
+            selected: modelData.selected
+            semanticsLabel: modelData.semantics
+            color: modelData.selected ? Qt.alpha(MwTheme.pal.cyan, 0.08) : MwTheme.pal.surface
+            borderColor: modelData.selected ? MwTheme.pal.cyan : "transparent"
+            interactive: modelData.online
+            onTapped: section.picked(exitRow.modelData.id)
+            Item {
+                width: exitRow.width - 24
+                height: exitColumn.implicitHeight
+                MwRadioVisual {
+                    id: radio
+                    anchors.left: parent.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    selected: exitRow.modelData.selected
+                }
+                Column {
+                    id: exitColumn
+                    anchors.left: radio.right
+                    anchors.leftMargin: 12
+                    anchors.right: parent.right
+                    Item {
+                        width: parent.width
+                        height: nameView.implicitHeight
+                        DeviceName {
+                            id: nameView
+                            anchors.left: parent.left
+                            anchors.right: latency.left
+                            anchors.rightMargin: 8
+                            name: exitRow.modelData.name
+                        }
+                        Text {
+                            horizontalAlignment: Text.AlignLeft
+                            id: latency
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            textFormat: Text.PlainText
+                            text: exitRow.modelData.latency
+                            font: MwTheme.mono(12)
+                            color: exitRow.modelData.latencyColor
+                        }
+                    }
+                    Text {
+                        horizontalAlignment: Text.AlignLeft
+                        width: parent.width
+                        textFormat: Text.PlainText
+                        text: exitRow.modelData.detail
+                        font: MwTheme.body(12)
+                        color: MwTheme.pal.textMuted
+                        elide: Text.ElideRight
+                    }
+                    Item {
+                        visible: exitRow.modelData.hasCap
+                        width: parent.width
+                        height: visible ? 20 : 0
+                        Rectangle {
+                            id: track
+                            anchors.left: parent.left
+                            anchors.right: capBox.left
+                            anchors.rightMargin: 8
+                            y: 10
+                            height: 6
+                            radius: 3
+                            color: MwTheme.pal.border
+                            Rectangle {
+                                anchors.left: parent.left
+                                width: track.width * exitRow.modelData.capFraction
+                                height: parent.height
+                                radius: 3
+                                color: MwTheme.pal.cyan
+                            }
+                        }
+                        // The figures keep left-to-right order; their box takes the end.
+                        Item {
+                            id: capBox
+                            anchors.right: parent.right
+                            y: 5
+                            width: capText.implicitWidth
+                            height: capText.implicitHeight
+                            LtrText {
+                                id: capText
+                                text: exitRow.modelData.capText
+                                font: MwTheme.mono(11)
+                                color: MwTheme.pal.textSoft
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

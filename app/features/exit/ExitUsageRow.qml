@@ -1,0 +1,62 @@
+import QtQuick
+import Marrowin.Ui
+
+// A friend using one of the user's exit nodes, with a way to stop it.
+// `usage` is a row of the page's model (userName, avatar, line, today).
+Item {
+    id: row
+    property var usage: ({})
+    property bool compact: false
+    signal stop()
+
+    implicitHeight: Math.max(avatar.height, lines.implicitHeight, stopButton.height)
+    MwAvatar {
+        id: avatar
+        anchors.left: parent.left
+        anchors.verticalCenter: parent.verticalCenter
+        size: row.compact ? 32 : 36
+        name: row.usage.userName || ""
+        avatarNumber: row.usage.avatar || 0
+    }
+    Column {
+        id: lines
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.left: avatar.right
+        anchors.leftMargin: 12
+        anchors.right: stopButton.left
+        anchors.rightMargin: 12
+        spacing: 2
+        Text {
+            horizontalAlignment: Text.AlignLeft
+            width: parent.width
+            // Built from escaped pieces in C++; the exit name is the bold part.
+            textFormat: Text.StyledText
+            text: row.usage.line || ""
+            font: MwTheme.body(14, 600)
+            color: MwTheme.pal.text
+            maximumLineCount: 1
+            elide: Text.ElideRight
+        }
+        Text {
+            horizontalAlignment: Text.AlignLeft
+            width: parent.width
+            textFormat: Text.PlainText
+            text: row.usage.today || ""
+            font: MwTheme.body(12)
+            color: MwTheme.pal.textMuted
+            elide: Text.ElideRight
+        }
+    }
+    MwButton {
+        id: stopButton
+        objectName: "usageStop_" + (row.usage.shareId || "")
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        kind: ButtonKind.Danger
+        label: AppLanguage.l10n.exitStop
+        fontSize: 13
+        fontWeight: 600
+        buttonHeight: 36
+        onTapped: row.stop()
+    }
+}

@@ -1,0 +1,240 @@
+import QtQuick
+import Marrowin.Ui
+import Marrowin.Core
+import Marrowin.Features.Common
+import Marrowin.Features.Shell
+import Marrowin.Features.Exit
+
+// The phone per-app exit page: the mode control, the search, one box per
+// rule with its route chip, everything else, the kill switch of all rules
+// and Add apps.
+MobilePage {
+    id: page
+    property alias model: pageModel
+    property PruvelStore store: PruvelScope.store
+    readonly property var l10n: AppLanguage.l10n
+
+    objectName: "MobileExitAppsScreen"
+    title: l10n.exitPerAppTitle
+    gap: 12
+
+    MobileExitAppsModel {
+        id: pageModel
+        store: page.store
+    }
+
+    bottomBar: Component {
+        MobileBottomBar {
+            MwButton {
+                objectName: "addApps"
+                width: parent.width
+                expand: true
+                buttonHeight: 52
+                fontSize: 16
+                fontWeight: 700
+                kind: ButtonKind.OutlineCyan
+                icon: "plus"
+                label: page.l10n.exitAddApps
+                onTapped: pageModel.addApps()
+            }
+        }
+    }
+
+    MwSegmented {
+        objectName: "exitModeControl"
+        width: parent ? parent.width : 0
+        segments: pageModel.modes
+        selected: pageModel.mode
+        segmentedStyle: SegmentStyle.Accent
+        controlHeight: 40
+        expand: true
+        semanticsLabel: page.l10n.exitModeLabel
+        onPicked: value => pageModel.pickMode(value)
+    }
+
+    MwSearchField {
+        objectName: "appSearch"
+        width: parent ? parent.width : 0
+        fieldHeight: 44
+        bordered: false
+        iconSize: 18
+        hint: page.l10n.exitSearchApp
+        onEdited: text => pageModel.query = text
+    }
+
+    Column {
+        spacing: 6
+        Accessible.role: Accessible.Grouping
+        Accessible.name: page.l10n.exitRoutedApps
+        width: parent ? parent.width : 0
+        SectionLabel {
+            width: parent.width
+            text: page.l10n.exitRoutedApps
+            trailing: page.l10n.exitExitsVia
+        }
+        Item { width: 1; height: 2 }
+        Repeater {
+            model: pageModel.rules
+            Rectangle {
+                id: ruleBox
+                required property var modelData
+                objectName: "appRule_" + modelData.appId
+                width: parent.width
+                height: Math.max(60, 24 + Math.max(monogram.height, chip.height))
+                radius: 14
+                color: MwTheme.pal.surface
+                // The monogram keeps its letters unmirrored, so a holder places it.
+                Item {
+                    id: monogram
+                    anchors.left: parent.left
+                    anchors.leftMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 36
+                    height: 36
+                    Monogram {
+                        fontSize: 13
+                        text: ruleBox.modelData.monogram
+                        background: MwKit.hexColor(ruleBox.modelData.background)
+                        foreground: MwKit.hexColor(ruleBox.modelData.foreground)
+                    }
+                }
+                Column {
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.left: monogram.right
+                    anchors.leftMargin: 12
+                    anchors.right: chip.left
+                    anchors.rightMargin: 8
+                    Text {
+                        horizontalAlignment: Text.AlignLeft
+                        width: parent.width
+                        textFormat: Text.PlainText
+                        text: ruleBox.modelData.name
+                        font: MwTheme.body(14, 600)
+                        color: MwTheme.pal.text
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                    LtrText {
+                        width: parent.width
+                        text: ruleBox.modelData.rate
+                        font: MwTheme.mono(11)
+                        color: ruleBox.modelData.rateActive ? MwTheme.pal.cyanText
+                                                            : MwTheme.pal.textMuted
+                    }
+                }
+                RouteChip {
+                    id: chip
+                    objectName: "routeChip_" + ruleBox.modelData.appId
+                    anchors.right: parent.right
+                    anchors.rightMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    chip: ruleBox.modelData.chip
+                    onTapped: pageModel.chooseRoute(ruleBox.modelData.appId)
+                }
+            }
+        }
+    }
+
+    DashedBorder {
+        objectName: "everythingElseRow"
+        width: parent ? parent.width : 0
+        height: Math.max(60, elseChip.height + 24)
+        radius: 14
+        color: MwTheme.pal.surfaceRaised
+        DashedBorder {
+            id: elseTile
+            anchors.left: parent.left
+            anchors.leftMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            width: 40
+            height: 40
+            radius: 11
+            color: MwTheme.pal.borderStrong
+            MwIcon {
+                anchors.centerIn: parent
+                size: 18
+                icon: "grid"
+                color: MwTheme.pal.textMuted
+            }
+        }
+        Column {
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.left: elseTile.right
+            anchors.leftMargin: 12
+            anchors.right: elseChip.left
+            anchors.rightMargin: 8
+            Text {
+                horizontalAlignment: Text.AlignLeft
+                width: parent.width
+                textFormat: Text.PlainText
+                text: page.l10n.exitEverythingElse
+                font: MwTheme.body(14, 600)
+                color: MwTheme.pal.text
+                elide: Text.ElideRight
+            }
+            Text {
+                horizontalAlignment: Text.AlignLeft
+                width: parent.width
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                text: pageModel.everythingElseSubtitle
+                font: MwTheme.body(12)
+                color: MwTheme.pal.textMuted
+            }
+        }
+        RouteChip {
+            id: elseChip
+            objectName: "routeChip__default"
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            chip: pageModel.defaultChip
+            onTapped: pageModel.chooseRoute("_default")
+        }
+    }
+
+    MwRow {
+        objectName: "killSwitchRow"
+        width: parent ? parent.width : 0
+        minimumHeight: 56
+        color: MwTheme.pal.surface
+        checked: pageModel.killSwitchOn
+        semanticsLabel: page.l10n.exitKillAll
+        interactive: true
+        onTapped: pageModel.toggleKillSwitches()
+        Item {
+            width: parent ? parent.width : 0
+            height: Math.max(killText.implicitHeight, 24)
+            Column {
+                id: killText
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.rightMargin: 36
+                anchors.verticalCenter: parent.verticalCenter
+                Text {
+                    horizontalAlignment: Text.AlignLeft
+                    width: parent.width
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    text: page.l10n.exitKillAll
+                    font: MwTheme.body(14, 600)
+                    color: MwTheme.pal.text
+                }
+                Text {
+                    horizontalAlignment: Text.AlignLeft
+                    width: parent.width
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    text: page.l10n.exitKillAllBody
+                    font: MwTheme.body(12)
+                    color: MwTheme.pal.textMuted
+                }
+            }
+            MwCheckVisual {
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                checked: pageModel.killSwitchOn
+            }
+        }
+    }
+}

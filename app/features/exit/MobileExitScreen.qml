@@ -1,0 +1,200 @@
+import QtQuick
+import Marrowin.Ui
+import Marrowin.Core
+import Marrowin.Features.Common
+import Marrowin.Features.Shell
+import Marrowin.Features.Exit
+
+// The phone exit page: the per-app card, the exits to pick from (own, then
+// friends'), who uses the user's exits, the LAN row and the button that
+// applies the picked exit.
+MobilePage {
+    id: page
+    property alias model: pageModel
+    property PruvelStore store: PruvelScope.store
+    readonly property var l10n: AppLanguage.l10n
+
+    objectName: "MobileExitScreen"
+    title: l10n.exitNodesTitle
+    gap: 12
+    refreshable: true
+    refreshing: page.store ? page.store.refreshing : false
+    onRefresh: pageModel.refresh()
+
+    MobileExitModel {
+        id: pageModel
+        store: page.store
+    }
+
+    bottomBar: Component {
+        MobileBottomBar {
+            MwButton {
+                objectName: "exitButton"
+                width: parent.width
+                expand: true
+                buttonHeight: 52
+                fontSize: 16
+                fontWeight: 700
+                kind: pageModel.buttonStops ? ButtonKind.Outline : ButtonKind.Primary
+                label: pageModel.buttonLabel
+                interactive: pageModel.buttonEnabled
+                onTapped: pageModel.press()
+            }
+        }
+    }
+
+    MwRow {
+        objectName: "perAppCard"
+        width: parent ? parent.width : 0
+        minimumHeight: 56
+        color: MwTheme.pal.cyanSurface
+        borderColor: MwTheme.pal.cyanBorder
+        semanticsLabel: page.l10n.exitPerAppTitle
+        interactive: true
+        onTapped: pageModel.openPerApp()
+        Item {
+            width: parent ? parent.width : 0
+            height: 36
+            MwIcon {
+                id: gridIcon
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                size: 22
+                icon: "grid"
+                color: MwTheme.pal.cyanText
+            }
+            Column {
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.left: gridIcon.right
+                anchors.leftMargin: 12
+                anchors.right: parent.right
+                anchors.rightMargin: 28
+                Text {
+                    horizontalAlignment: Text.AlignLeft
+                    textFormat: Text.PlainText
+                    text: page.l10n.exitPerAppTitle
+                    font: MwTheme.body(15, 600)
+                    color: MwTheme.pal.text
+                }
+                Text {
+                    horizontalAlignment: Text.AlignLeft
+                    objectName: "perAppSummary"
+                    width: parent.width
+                    textFormat: Text.PlainText
+                    text: pageModel.perAppSummary
+                    font: MwTheme.body(12)
+                    color: MwTheme.pal.textMuted
+                    elide: Text.ElideRight
+                }
+            }
+            MwIcon {
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                size: 18
+                icon: "chevronRight"
+                color: MwTheme.pal.textMuted
+            }
+        }
+    }
+
+    EmptyNote {
+        visible: pageModel.noExits
+        width: parent ? parent.width : 0
+        text: page.l10n.exitNoExits
+    }
+
+    ExitSection {
+        visible: pageModel.ownExits.length > 0
+        width: parent ? parent.width : 0
+        label: page.l10n.exitMyDevices
+        rows: pageModel.ownExits
+        onPicked: id => pageModel.select(id)
+    }
+    ExitSection {
+        visible: pageModel.sharedExits.length > 0
+        width: parent ? parent.width : 0
+        label: page.l10n.exitSharedByFriends
+        rows: pageModel.sharedExits
+        onPicked: id => pageModel.select(id)
+    }
+
+    Column {
+        spacing: 6
+        Accessible.role: Accessible.Grouping
+        Accessible.name: page.l10n.exitWhoUsesMine
+        width: parent ? parent.width : 0
+        SectionLabel { width: parent.width; text: page.l10n.exitUsingMyNow }
+        EmptyNote {
+            visible: pageModel.usages.length === 0
+            width: parent.width
+            text: page.l10n.exitNobodyUsing
+        }
+        Repeater {
+            model: pageModel.usages
+            Rectangle {
+                id: usageBox
+                required property var modelData
+                width: parent.width
+                height: Math.max(60, usageRow.implicitHeight + 24)
+                radius: 14
+                color: MwTheme.pal.surface
+                ExitUsageRow {
+                    id: usageRow
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.margins: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    usage: usageBox.modelData
+                    onStop: pageModel.stop(usageBox.modelData.shareId)
+                }
+            }
+        }
+    }
+
+    MwRow {
+        objectName: "lanRow"
+        width: parent ? parent.width : 0
+        visible: pageModel.showLan
+        minimumHeight: 48
+        color: MwTheme.pal.surface
+        checked: pageModel.lanAllowed
+        semanticsLabel: page.l10n.exitAllowLan
+        interactive: true
+        onTapped: pageModel.toggleLan()
+        Item {
+            width: parent ? parent.width : 0
+            height: Math.max(lanText.implicitHeight, 24)
+            Column {
+                id: lanText
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.rightMargin: 36
+                anchors.verticalCenter: parent.verticalCenter
+                Text {
+                    horizontalAlignment: Text.AlignLeft
+                    width: parent.width
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    text: page.l10n.exitAllowLan
+                    font: MwTheme.body(14, 600)
+                    color: MwTheme.pal.text
+                }
+                Text {
+                    horizontalAlignment: Text.AlignLeft
+                    objectName: "lanSubtitle"
+                    width: parent.width
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    text: pageModel.lanAllowed ? page.l10n.exitLanOn : page.l10n.exitLanOff
+                    font: MwTheme.body(12)
+                    color: MwTheme.pal.textMuted
+                }
+            }
+            MwCheckVisual {
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                checked: pageModel.lanAllowed
+            }
+        }
+    }
+}

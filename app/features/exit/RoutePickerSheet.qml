@@ -1,0 +1,104 @@
+import QtQuick
+import Marrowin.Ui
+import Marrowin.Features.Common
+
+// The route sheet of an app: Direct, every available exit, Block. The
+// options come with the route (as they were when it opened); a tap closes
+// the sheet with that option's route key.
+Rectangle {
+    id: sheet
+    readonly property var options: RouteView.arguments.options || []
+
+    objectName: "RoutePickerSheet"
+    implicitHeight: column.implicitHeight + 40
+    height: implicitHeight
+    color: MwTheme.pal.surface
+    radius: 20
+
+    // Taps on the sheet never reach the barrier behind it.
+    MouseArea { anchors.fill: parent }
+
+    Column {
+        id: column
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.margins: 20
+        y: 10
+        spacing: 6
+        Rectangle {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 40
+            height: 5
+            radius: 2.5
+            color: MwTheme.pal.borderStrong
+        }
+        Item { width: 1; height: 8 }
+        Text {
+            horizontalAlignment: Text.AlignLeft
+            width: parent.width
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            text: RouteView.arguments.title || ""
+            font: MwTheme.display(20)
+            color: MwTheme.pal.text
+        }
+        Item { width: 1; height: 6 }
+        Repeater {
+            model: sheet.options
+            MwRow {
+                id: option
+                required property var modelData
+                objectName: "sheetOption_" + modelData.key
+                width: column.width
+                minimumHeight: 52
+                inMutuallyExclusiveGroup: true
+                selected: modelData.selected
+                semanticsLabel: modelData.title
+                interactive: true
+                onTapped: sheet.RouteView.close(option.modelData.key)
+                Item {
+                    width: option.width - 24
+                    height: 28
+                    MwRadioVisual {
+                        id: radio
+                        anchors.left: parent.left
+                        anchors.verticalCenter: parent.verticalCenter
+                        selected: option.modelData.selected
+                    }
+                    Dot {
+                        id: dot
+                        visible: option.modelData.hasDot
+                        anchors.left: radio.right
+                        anchors.leftMargin: 12
+                        anchors.verticalCenter: parent.verticalCenter
+                        diameter: 8
+                        color: option.modelData.dotColor
+                    }
+                    Text {
+                        horizontalAlignment: Text.AlignLeft
+                        anchors.left: dot.visible ? dot.right : radio.right
+                        anchors.leftMargin: 12
+                        anchors.right: trailing.left
+                        anchors.rightMargin: 8
+                        anchors.verticalCenter: parent.verticalCenter
+                        textFormat: Text.PlainText
+                        text: option.modelData.title
+                        font: MwTheme.body(14, option.modelData.selected ? 600 : 400)
+                        color: option.modelData.titleColor
+                        elide: Text.ElideRight
+                    }
+                    Text {
+                        horizontalAlignment: Text.AlignLeft
+                        id: trailing
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        textFormat: Text.PlainText
+                        text: option.modelData.trailing
+                        font: MwTheme.mono(12)
+                        color: option.modelData.trailingColor
+                    }
+                }
+            }
+        }
+    }
+}

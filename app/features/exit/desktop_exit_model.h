@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+
+#include "core/local/public_ip.h"
+#include "core/state/pruvel_store.h"
+
+// The view-model of the desktop exit page and its app rules card. Routing
+// state is read from the store's local node on every change; the page's own
+// state is the open rule row, whether the first rule was opened, the last
+// public-address check and whether one runs. Routes travel as route keys
+// ("direct", "block", "via:" + device id).
+class DesktopExitModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
+  // 0 off, 1 whole device, 2 per app (the order of the mode switch).
+  Q_PROPERTY(int mode READ mode NOTIFY changed)
+  Q_PROPERTY(QVariantList modes READ modes NOTIFY changed)
+  Q_PROPERTY(QVariantList exits READ exits NOTIFY changed)
+  Q_PROPERTY(QVariantList usages READ usages NOTIFY changed)
+  Q_PROPERTY(QVariantList rules READ rules NOTIFY changed)
+  Q_PROPERTY(QVariantMap defaultRule READ defaultRule NOTIFY changed)
+  // The inline route options of the open row (rule or default).
+  Q_PROPERTY(QVariantList openOptions READ openOptions NOTIFY changed)
+  Q_PROPERTY(QString openOptionsLabel READ openOptionsLabel NOTIFY changed)
+  Q_PROPERTY(QString rulesCount READ rulesCount NOTIFY changed)
+  Q_PROPERTY(QString expandedId READ expandedIdText NOTIFY changed)
+  Q_PROPERTY(bool seeded READ seeded NOTIFY changed)
+  Q_PROPERTY(bool checking READ checking NOTIFY changed)
+  Q_PROPERTY(bool showIpRows READ showIpRows NOTIFY changed)
+  Q_PROPERTY(QVariantList ipRows READ ipRows NOTIFY changed)
+
+ public:
+  explicit DesktopExitModel(QObject* parent = nullptr);
+
+  PruvelStore* store() const { return store_.data(); }
+  void setStore(PruvelStore* store);
+
+  int mode() const;
+  QVariantList modes() const;
+  QVariantList exits() const;
+  QVariantList usages() const;
+  QVariantList rules() const;
+  QVariantMap defaultRule() const;
+  QVariantList openOptions() const;
+  QString openOptionsLabel() const;
+  QString rulesCount() const;
+  const std::optional<QString>& expandedId() const { return expandedId_; }
+  QString expandedIdText() const { return expandedId_.value_or(QString()); }
+  bool seeded() const { return seeded_; }
+  bool checking() const { return checking_; }
+  bool showIpRows() const;
+  QVariantList ipRows() const;
+  const std::optional<PublicIps>& publicIps() const { return publicIps_; }
+
+  // The mode switch; every tap counts, also on the selected segment.
+  Q_INVOKABLE void pickMode(int mode);
+  // A whole-device row; an exit that is not online (or not offered) does
+  // nothing.
+  Q_INVOKABLE void chooseExit(const QString& deviceId);
+  Q_INVOKABLE void checkIps();
+  // Asks first, then revokes the share.
+  Q_INVOKABLE void stop(const QString& shareId);
+
+  Q_INVOKABLE void toggleRow(const QString& appId);
+  Q_INVOKABLE void toggleDefault();
+  // A pick in the open options of that rule ("_default": the default row).
+  Q_INVOKABLE void pickRoute(const QString& appId, const QString& routeKey);
+  Q_INVOKABLE void toggleKillSwitch(const QString& appId);
+  Q_INVOKABLE void removeRule(const QString& appId);
+  // "Pick from running apps" (false) and "Add app" (true).
+  Q_INVOKABLE void addApp(bool installed);
+
+  // The same work as the invokables, awaitable for tests.
+  QCoro::Task<> runCheckIps();
+  QCoro::Task<> runStop(QString shareId);
+  QCoro::Task<> runAddApp(bool installed);
+
+ Q_SIGNALS:
+  void changed();
+
+ private:
+  void onStoreChanged();
+  void seed();
+  LocalNode* node() const;
+  void run(QCoro::Task<> task, const char* what);
+
+  QPointer<PruvelStore> store_;
+  QMetaObject::Connection storeChanged_;
+  std::optional<QString> expandedId_;
+  bool seeded_ = false;
+  bool checked_ = false;  // the check of the page's opening was started
+  bool checking_ = false;
+  std::optional<PublicIps> publicIps_;
+};

@@ -1,0 +1,126 @@
+#include "exit_pickers.h"
+
+#include "core/local/local_node.h"
+#include "core/state/pruvel_store.h"
+#include "exit_helpers.h"
+#include "features/common/route_nav.h"
+#include "l10n/app_language.h"
+#include "l10n/app_localizations.h"
+#include "ui/mw_palette.h"
+#include "ui/mw_theme.h"
+
+namespace mw::exits {
+
+QVariantMap RouteOption::toVariant() const {
+  return {
+      {QStringLiteral("key"), routeKey(route)},
+      {QStringLiteral("title"), title},
+      {QStringLiteral("titleColor"), titleColor},
+      {QStringLiteral("hasDot"), dot.has_value()},
+      {QStringLiteral("dotColor"), dot.value_or(QColor(Qt::transparent))},
+      {QStringLiteral("trailing"), trailing},
+      {QStringLiteral("trailingColor"), trailingColor},
+      {QStringLiteral("hasBorder"), border.has_value()},
+      {QStringLiteral("borderColor"), border.value_or(QColor(Qt::transparent))},
+      {QStringLiteral("selected"), selected},
+  };
+}
+
+QList<RouteOption> routeOptions(const AppLocalizations& l10n, const MwPalette& pal,
+                                const ExitNodes& nodes, const std::optional<QString>& thisDeviceId,
+                                const AppRoute& current, OptionStyle style) {
+  QList<RouteOption> out;
+  out.append({AppRoute::direct(),
+              l10n.exitRouteDirectLong(),
+              pal.textSoft,
+              std::nullopt,
+              {},
+              {},
+              std::nullopt,
+              false});
+  for (const ExitNode& exit : availableExits(nodes, thisDeviceId)) {
+    RouteOption o{AppRoute::via(exit.device().id()),
+                  exitTitle(exit),
+                  pal.text,
+                  exitStatusColor(pal, exit),
+                  exitLatency(l10n, exit),
+                  exitLatencyColor(pal, exit),
+                  std::nullopt,
+                  false};
+    if (style == OptionStyle::chips) {
+      o.trailingColor = pal.textMuted;
+      if (exit.online() && exit.connection().rttMs() &&
+          exit.connection().type() == ConnectionType::relay) {
+        o.trailing = l10n.exitRelayLatency(o.trailing);
+      }
+    }
+    out.append(o);
+  }
+  out.append({AppRoute::block(),
+              l10n.exitRouteBlock(),
+              pal.redText,
+              std::nullopt,
+              {},
+              {},
+              style == OptionStyle::chips ? std::optional<QColor>(pal.redBorder) : std::nullopt,
+              false});
+  for (RouteOption& o : out) o.selected = o.route == current;
+  return out;
+}
+
+QVariantMap appVariant(const AppInfo& app) {
+  return {
+      {QStringLiteral("id"), app.id},           {QStringLiteral("name"), app.name},
+      {QStringLiteral("process"), app.process}, {QStringLiteral("monogram"), app.monogram},
+      {QStringLiteral("background"), app.bg},   {QStringLiteral("foreground"), app.fg},
+  };
+}
+
+namespace {
+
+// Kept out of the coroutines below: g++ 12 rejects QStringLiteral in a
+// coroutine frame.
+QVariantMap appPickerArguments(const QList<AppInfo>& apps) {
+  QVariantList list;
+  for (const AppInfo& app : apps) list.append(appVariant(app));
+  return {{QStringLiteral("apps"), list}};
+}
+
+QVariantMap routePickerArguments(const PruvelStore& store, const AppRoute& current,
+                                 const QString& appName) {
+  const AppLocalizations& l10n = AppLanguage::texts();
+  QVariantList options;
+  for (const RouteOption& o : routeOptions(l10n, MwTheme::instance()->pal(), store.exitNodes(),
+                                           store.thisDeviceId(), current, OptionStyle::sheet)) {
+    options.append(o.toVariant());
+  }
+  return {{QStringLiteral("title"), l10n.exitRouteFor(appName)},
+          {QStringLiteral("options"), options}};
+}
+
+}  // namespace
+
+QCoro::Task<std::optional<AppInfo>> showAppPicker(QPointer<QObject> context, LocalNode& node,
+                                                  bool /*installed*/) {
+  QPointer<LocalNode> alive(&node);
+  const QList<AppInfo> apps = co_await node.runningApps();
+  if (!context || !alive) co_return std::nullopt;
+  const auto result = co_await openAndWait(RouteNav::instance()->stack(), RouteType::AppPicker,
+                                           appPickerArguments(apps));
+  if (!result || !context) co_return std::nullopt;
+  const QString id = result->toString();
+  for (const AppInfo& app : apps)
+    if (app.id == id) co_return app;
+  co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<AppRoute>> showRoutePicker(QPointer<QObject> context,
+                                                     const PruvelStore& store, AppRoute current,
+                                                     QString appName) {
+  const auto result = co_await openAndWait(RouteNav::instance()->stack(), RouteType::RoutePicker,
+                                           routePickerArguments(store, current, appName));
+  if (!result || !context) co_return std::nullopt;
+  co_return routeFromKey(result->toString());
+}
+
+}  // namespace mw::exits

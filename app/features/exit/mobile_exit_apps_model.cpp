@@ -1,0 +1,153 @@
+#include "mobile_exit_apps_model.h"
+
+#include "exit_helpers.h"
+#include "exit_pickers.h"
+#include "exit_rows.h"
+#include "features/common/common_views.h"
+#include "l10n/app_language.h"
+#include "l10n/app_localizations.h"
+#include "ui/mw_theme.h"
+
+using namespace mw::exits;
+
+namespace {
+
+const QString kEverythingElseId = QStringLiteral("_default");
+
+bool phonePlatform() {
+#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
+  return true;
+#else
+  return false;
+#endif
+}
+
+}  // namespace
+
+MobileExitAppsModel::MobileExitAppsModel(QObject* parent) : QObject(parent) {
+  connect(AppLanguage::instance(), &AppLanguage::changed, this, &MobileExitAppsModel::changed);
+  connect(MwTheme::instance(), &MwTheme::changed, this, &MobileExitAppsModel::changed);
+}
+
+void MobileExitAppsModel::setStore(PruvelStore* store) {
+  if (store_ == store) return;
+  disconnect(storeChanged_);
+  store_ = store;
+  if (store)
+    storeChanged_ = connect(store, &PruvelStore::changed, this, &MobileExitAppsModel::changed);
+  Q_EMIT changed();
+}
+
+void MobileExitAppsModel::setQuery(const QString& query) {
+  if (query_ == query) return;
+  query_ = query;
+  Q_EMIT changed();
+}
+
+int MobileExitAppsModel::mode() const {
+  return store_ && store_->local().exitMode() == ExitMode::wholeDevice ? 1 : 2;
+}
+
+QVariantList MobileExitAppsModel::modes() const {
+  const AppLocalizations& l10n = AppLanguage::texts();
+  return {
+      QVariantMap{{QStringLiteral("value"), 1},
+                  {QStringLiteral("label"), l10n.exitModeWholeDevice()}},
+      QVariantMap{{QStringLiteral("value"), 2}, {QStringLiteral("label"), l10n.exitModePerApp()}},
+  };
+}
+
+QVariantList MobileExitAppsModel::rules() const {
+  QVariantList out;
+  if (!store_) return out;
+  const QString key = query_.trimmed().toLower();
+  const AppLocalizations& l10n = AppLanguage::texts();
+  const MwPalette& pal = MwTheme::instance()->pal();
+  for (const AppRule& rule : store_->local().appRules()) {
+    if (!key.isEmpty() && !rule.app.name.toLower().contains(key)) continue;
+    QVariantMap row = ruleRow(l10n, pal, store_->exitNodes(), rule);
+    QVariantMap chip = routeButton(l10n, pal, store_->exitNodes(), rule.route, rule.app.name, true);
+    chip.insert(QStringLiteral("active"), row.value(QStringLiteral("rateActive")));
+    row.insert(QStringLiteral("chip"), chip);
+    out.append(row);
+  }
+  return out;
+}
+
+QVariantMap MobileExitAppsModel::defaultChip() const {
+  if (!store_) return {};
+  const AppLocalizations& l10n = AppLanguage::texts();
+  QVariantMap chip = routeButton(l10n, MwTheme::instance()->pal(), store_->exitNodes(),
+                                 store_->local().defaultRoute(), l10n.exitEverythingElse(), true);
+  chip.insert(QStringLiteral("active"), false);
+  return chip;
+}
+
+QString MobileExitAppsModel::everythingElseSubtitle() const {
+  std::optional<Device> self;
+  if (store_) self = store_->thisDevice();
+  const bool phone = phonePlatform() || (self && self->kind() == DeviceKind::phone);
+  return phone ? AppLanguage::texts().exitFromPhone() : AppLanguage::texts().exitFromOwn();
+}
+
+bool MobileExitAppsModel::killSwitchOn() const {
+  return store_ && mw::exits::killSwitchOn(store_->local().appRules());
+}
+
+void MobileExitAppsModel::pickMode(int mode) {
+  if (!store_) return;
+  const ExitMode chosen = mode == 1 ? ExitMode::wholeDevice : ExitMode::perApp;
+  mw::common::runDetached(switchExitMode(store_->local(), availableExits(*store_), chosen),
+                          "exit mode");
+}
+
+void MobileExitAppsModel::chooseRoute(const QString& appId) {
+  mw::common::runDetached(runChooseRoute(appId), "route picker");
+}
+
+QCoro::Task<> MobileExitAppsModel::runChooseRoute(QString appId) {
+  if (!store_) co_return;
+  QPointer<MobileExitAppsModel> self(this);
+  QPointer<PruvelStore> store(store_);
+  const AppLocalizations& l10n = AppLanguage::texts();
+  std::optional<AppRoute> current;
+  QString label;
+  if (appId == kEverythingElseId) {
+    current = store->local().defaultRoute();
+    label = l10n.exitEverythingElse();
+  } else {
+    for (const AppRule& rule : store->local().appRules()) {
+      if (rule.app.id == appId) {
+        current = rule.route;
+        label = rule.app.name;
+      }
+    }
+  }
+  if (!current) co_return;
+  QPointer<QObject> context(this);
+  const auto picked = co_await showRoutePicker(context, *store, *current, label);
+  if (!picked || !self || !store) co_return;
+  if (appId == kEverythingElseId)
+    co_await store->local().setDefaultRoute(*picked);
+  else
+    co_await store->local().setAppRoute(appId, *picked);
+}
+
+void MobileExitAppsModel::toggleKillSwitches() {
+  if (store_)
+    mw::common::runDetached(store_->local().setAllKillSwitches(!killSwitchOn()), "kill switches");
+}
+
+void MobileExitAppsModel::addApps() {
+  mw::common::runDetached(runAddApps(), "add apps");
+}
+
+QCoro::Task<> MobileExitAppsModel::runAddApps() {
+  if (!store_) co_return;
+  QPointer<MobileExitAppsModel> self(this);
+  QPointer<PruvelStore> store(store_);
+  QPointer<QObject> context(this);
+  const auto app = co_await showAppPicker(context, store->local(), true);
+  if (!app || !self || !store) co_return;
+  co_await store->local().addApp(*app);
+}

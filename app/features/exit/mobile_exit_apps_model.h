@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+
+#include "core/state/pruvel_store.h"
+
+// The view-model of the phone per-app exit page: the mode control (off
+// shows as per app), the search over the rules, each rule's route chip,
+// the route of everything else and the kill switch of all rules.
+class MobileExitAppsModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
+  Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
+  // The selected segment: 1 whole device, 2 per app.
+  Q_PROPERTY(int mode READ mode NOTIFY changed)
+  Q_PROPERTY(QVariantList modes READ modes NOTIFY changed)
+  Q_PROPERTY(QVariantList rules READ rules NOTIFY changed)
+  Q_PROPERTY(QVariantMap defaultChip READ defaultChip NOTIFY changed)
+  Q_PROPERTY(QString everythingElseSubtitle READ everythingElseSubtitle NOTIFY changed)
+  Q_PROPERTY(bool killSwitchOn READ killSwitchOn NOTIFY changed)
+
+ public:
+  explicit MobileExitAppsModel(QObject* parent = nullptr);
+
+  PruvelStore* store() const { return store_.data(); }
+  void setStore(PruvelStore* store);
+  const QString& query() const { return query_; }
+  void setQuery(const QString& query);
+
+  int mode() const;
+  QVariantList modes() const;
+  QVariantList rules() const;
+  QVariantMap defaultChip() const;
+  QString everythingElseSubtitle() const;
+  bool killSwitchOn() const;
+
+  // A tap on a segment (also the selected one): 1 whole device, 2 per app.
+  Q_INVOKABLE void pickMode(int mode);
+  // Opens the route sheet for that rule ("_default": everything else) and
+  // applies what comes back.
+  Q_INVOKABLE void chooseRoute(const QString& appId);
+  Q_INVOKABLE void toggleKillSwitches();
+  Q_INVOKABLE void addApps();
+
+  QCoro::Task<> runChooseRoute(QString appId);
+  QCoro::Task<> runAddApps();
+
+ Q_SIGNALS:
+  void changed();
+
+ private:
+  QPointer<PruvelStore> store_;
+  QMetaObject::Connection storeChanged_;
+  QString query_;
+};

@@ -1,0 +1,214 @@
+#include "mobile_exit_model.h"
+
+#include <algorithm>
+
+#include "exit_helpers.h"
+#include "exit_rows.h"
+#include "features/common/common_views.h"
+#include "features/common/shell_nav.h"
+#include "l10n/app_language.h"
+#include "l10n/app_localizations.h"
+#include "ui/feedback.h"
+#include "ui/format/format.h"
+#include "ui/mw_format.h"
+#include "ui/mw_theme.h"
+
+using namespace mw::exits;
+
+namespace {
+
+QCoro::Task<> patchLan(QPointer<PruvelStore> store, QStringList ids, bool allow) {
+  // One after another: a failure stops here and leaves the earlier ones.
+  for (const QString& id : ids) {
+    if (!store) co_return;
+    DevicePatch patch{.exitAllowLan = allow};
+    co_await store->updateDevice(id, patch);
+  }
+}
+
+}  // namespace
+
+MobileExitModel::MobileExitModel(QObject* parent) : QObject(parent) {
+  connect(AppLanguage::instance(), &AppLanguage::changed, this, &MobileExitModel::changed);
+  connect(MwTheme::instance(), &MwTheme::changed, this, &MobileExitModel::changed);
+}
+
+void MobileExitModel::setStore(PruvelStore* store) {
+  if (store_ == store) return;
+  disconnect(storeChanged_);
+  store_ = store;
+  if (store)
+    storeChanged_ = connect(store, &PruvelStore::changed, this, &MobileExitModel::onStoreChanged);
+  applyDefault();
+  Q_EMIT changed();
+}
+
+void MobileExitModel::onStoreChanged() {
+  applyDefault();
+  Q_EMIT changed();
+}
+
+void MobileExitModel::applyDefault() {
+  if (selectedId_ || !store_) return;
+  selectedId_ = defaultSelection(exits(), store_->local().exitNodeId());
+}
+
+QList<ExitNode> MobileExitModel::exits() const {
+  return store_ ? availableExits(*store_) : QList<ExitNode>();
+}
+
+std::optional<ExitNode> MobileExitModel::selectedExit() const {
+  if (!selectedId_) return std::nullopt;
+  for (const ExitNode& e : exits())
+    if (e.device().id() == *selectedId_) return e;
+  return std::nullopt;
+}
+
+bool MobileExitModel::inUse() const {
+  return store_ && selectedId_ && store_->local().exitMode() == ExitMode::wholeDevice &&
+         store_->local().exitNodeId() == selectedId_;
+}
+
+QString MobileExitModel::perAppSummary() const {
+  if (!store_) return AppLanguage::texts().appsRouted(0);
+  const int n = static_cast<int>(store_->local().appRules().size());
+  return store_->local().exitMode() == ExitMode::perApp ? AppLanguage::texts().perAppSummary(n)
+                                                        : AppLanguage::texts().appsRouted(n);
+}
+
+bool MobileExitModel::noExits() const {
+  return exits().isEmpty();
+}
+
+QVariantList MobileExitModel::exitRows(bool mine) const {
+  QVariantList out;
+  const AppLocalizations& l10n = AppLanguage::texts();
+  const MwPalette& pal = MwTheme::instance()->pal();
+  const QDateTime now = MwFormat::instance()->now();
+  for (const ExitNode& e : exits()) {
+    if (e.mine() != mine) continue;
+    QVariantMap row = exitRow(l10n, pal, e, selectedId_ == e.device().id(), now);
+    const QString detail = phoneExitDetail(l10n, e, now);
+    row.insert(QStringLiteral("detail"), detail);
+    row.insert(QStringLiteral("semantics"), e.device().name() + QStringLiteral(", ") + detail);
+    const auto cap = e.dataCapBytes();
+    row.insert(QStringLiteral("hasCap"), cap.has_value());
+    // A cap of 0 is never sent by the share screens; it reads as full.
+    const double fraction =
+        !cap ? 0.0 : (*cap <= 0 ? 1.0 : static_cast<double>(e.usedBytes()) / *cap);
+    row.insert(QStringLiteral("capFraction"), std::clamp(fraction, 0.0, 1.0));
+    row.insert(QStringLiteral("capText"), cap ? mw::fmt::fmtGb(e.usedBytes()) +
+                                                    QStringLiteral(" / ") + mw::fmt::fmtGb(*cap) +
+                                                    QStringLiteral(" GB")
+                                              : QString());
+    out.append(row);
+  }
+  return out;
+}
+
+QVariantList MobileExitModel::usages() const {
+  QVariantList out;
+  if (!store_) return out;
+  for (const ExitUsage& usage : store_->exitNodes().usingMine()) {
+    out.append(usageRow(AppLanguage::texts(), MwTheme::instance()->pal(), *store_, usage,
+                        MwFormat::instance()->now()));
+  }
+  return out;
+}
+
+QList<Device> MobileExitModel::lanDevices() const {
+  QList<Device> out;
+  if (!store_) return out;
+  for (const ExitNode& e : store_->exitNodes().mine()) {
+    if (const auto d = store_->deviceById(e.device().id())) out.append(*d);
+  }
+  return out;
+}
+
+bool MobileExitModel::lanAllowed() const {
+  const QList<Device> devices = lanDevices();
+  if (devices.isEmpty()) return false;
+  return std::all_of(devices.cbegin(), devices.cend(),
+                     [](const Device& d) { return d.roles().exitAllowLan(); });
+}
+
+QString MobileExitModel::buttonLabel() const {
+  const AppLocalizations& l10n = AppLanguage::texts();
+  const auto exit = selectedExit();
+  if (!exit) return l10n.exitChoose();
+  return inUse() ? l10n.exitStopUsing(exit->device().name()) : l10n.exitVia(exit->device().name());
+}
+
+bool MobileExitModel::buttonStops() const {
+  return selectedExit().has_value() && inUse();
+}
+
+void MobileExitModel::select(const QString& deviceId) {
+  for (const ExitNode& e : exits()) {
+    if (e.device().id() == deviceId && e.online()) {
+      selectedId_ = deviceId;
+      Q_EMIT changed();
+      return;
+    }
+  }
+}
+
+void MobileExitModel::press() {
+  mw::common::runDetached(runPress(), "exit button");
+}
+
+QCoro::Task<> MobileExitModel::runPress() {
+  const auto exit = selectedExit();
+  if (!exit || !store_) co_return;
+  QPointer<MobileExitModel> self(this);
+  if (inUse()) {
+    std::optional<QString> none;
+    co_await store_->local().useExitNode(none);
+    co_return;
+  }
+  const QString name = exit->device().name();
+  std::optional<QString> id = exit->device().id();
+  co_await store_->local().useExitNode(id);
+  if (self) Feedback::instance()->showSnack(AppLanguage::texts().exitNodeSnack(name));
+}
+
+void MobileExitModel::stop(const QString& shareId) {
+  mw::common::runDetached(runStop(shareId), "stop exit usage");
+}
+
+QCoro::Task<> MobileExitModel::runStop(QString shareId) {
+  QPointer<QObject> context(this);
+  co_await stopUsage(context, store_, shareId);
+}
+
+void MobileExitModel::toggleLan() {
+  mw::common::runDetached(runToggleLan(), "exit LAN access");
+}
+
+QCoro::Task<> MobileExitModel::runToggleLan() {
+  if (!store_ || lanBusy_) co_return;
+  QStringList ids;
+  for (const Device& d : lanDevices()) ids << d.id();
+  if (ids.isEmpty()) co_return;
+  const bool allow = !lanAllowed();
+  QPointer<MobileExitModel> self(this);
+  QPointer<PruvelStore> store(store_);
+  lanBusy_ = true;
+  Q_EMIT changed();
+  QPointer<QObject> context(this);
+  std::function<QCoro::Task<>()> action = [store, ids, allow] {
+    return patchLan(store, ids, allow);
+  };
+  co_await runAction(context, std::move(action));
+  if (!self) co_return;
+  lanBusy_ = false;
+  Q_EMIT changed();
+}
+
+void MobileExitModel::refresh() {
+  if (store_) mw::common::runDetached(store_->refresh(), "exit page refresh");
+}
+
+void MobileExitModel::openPerApp() {
+  if (ShellHub* hub = ShellNav::hub()) hub->openPerApp();
+}

@@ -1,0 +1,387 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include <memory>
+
+#include "core/local/mock_local_node.h"
+#include "core/state/navigator_key.h"
+#include "core/state/route_stack.h"
+#include "exit_fixtures.h"
+#include "features/common/route_nav.h"
+#include "features/common/route_type.h"
+#include "features/exit/desktop_exit_model.h"
+#include "features/exit/mobile_exit_apps_model.h"
+#include "features/exit/mobile_exit_model.h"
+#include "l10n/app_language.h"
+#include "qt_test_support.h"
+#include "quick_harness.h"
+#include "state/fake_pruvel_repository.h"
+#include "state/memory_preferences_store.h"
+#include "ui/feedback.h"
+
+using namespace std::chrono_literals;
+using namespace exitfx;
+
+namespace {
+
+Device device(const char* id, bool allowLan = false, const char* kind = "desktop") {
+  return Device::fromJson({{"id", id},
+                           {"name", id},
+                           {"kind", kind},
+                           {"online", true},
+                           {"roles", {{"exit_node", true}, {"exit_allow_lan", allowLan}}}});
+}
+
+// A signed-in store on this PC ("pc") with the exits given; a route stack
+// for the pickers and a messenger for snacks and confirmations.
+class ExitModels : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QuickHarness::ensureApp();
+    AppLanguage::instance()->reset();
+    Feedback::instance()->attachMessenger(&messenger);
+    Feedback::instance()->hideSnack();
+    key.attach(&stack);
+    RouteNav::instance()->setNavigatorKey(&key);
+  }
+  void TearDown() override {
+    RouteNav::instance()->setNavigatorKey(nullptr);
+    Feedback::instance()->reset();
+    store.reset();
+  }
+
+  void open(ExitNodes nodes, QList<Device> devices = {device("pc")}) {
+    repo->answer("exitNodes", std::move(nodes));
+    repo->answer("devices", std::move(devices));
+    store = std::make_unique<PruvelStore>(
+        std::make_unique<MockLocalNode>(), 0ms, repo, QStringLiteral("https://fake.test"),
+        SettingsStore(std::make_shared<MemoryPreferencesStore>()),
+        [] { return std::optional<QString>(QStringLiteral("pc")); });
+    mwtest::await(store->start());
+    ASSERT_EQ(store->thisDeviceId(), QStringLiteral("pc"));
+  }
+  LocalNode& node() { return store->local(); }
+  // Lets the simulator's operations (one event-loop turn each) land.
+  static void settle() { mwtest::spin(30ms); }
+  QString snack() const { return Feedback::instance()->snackText(); }
+
+  QObject messenger;
+  NavigatorKey key;
+  RouteStack stack{makeRoute(RouteType::Home)};
+  std::shared_ptr<FakePruvelRepository> repo = std::make_shared<FakePruvelRepository>();
+  std::unique_ptr<PruvelStore> store;
+};
+
+QStringList column(const QVariantList& rows, const char* field) {
+  QStringList out;
+  for (const QVariant& row : rows) out << row.toMap().value(field).toString();
+  return out;
+}
+
+ExitNodes twoExits() {
+  // A friend's exit that is faster still comes after the own one.
+  return nodes(json::array({exitJson("pc", true, true, 1), exitJson("nas", true, true, 50),
+                            exitJson("old", true, false, 5)}),
+               json::array({exitJson("vps", false, true, 10)}));
+}
+
+TEST_F(ExitModels, WholeDeviceTakesTheFirstOnlineExitAndComesBackToIt) {
+  open(twoExits());
+  DesktopExitModel model;
+  model.setStore(store.get());
+  EXPECT_EQ(column(model.exits(), "id"), QStringList({"nas", "old", "vps"}));
+
+  model.pickMode(1);
+  settle();
+  EXPECT_EQ(model.mode(), 1);
+  EXPECT_EQ(node().exitNodeId(), QStringLiteral("nas"));
+  EXPECT_EQ(column(model.exits(), "selected"), QStringList({"true", "false", "false"}));
+
+  // An offline exit's row ignores the tap; an online one is used at once.
+  model.chooseExit("old");
+  model.chooseExit("vps");
+  settle();
+  EXPECT_EQ(node().exitNodeId(), QStringLiteral("vps"));
+
+  model.pickMode(0);
+  settle();
+  EXPECT_EQ(model.mode(), 0);
+  model.pickMode(1);
+  settle();
+  EXPECT_EQ(node().exitNodeId(), QStringLiteral("vps"));
+}
+
+TEST_F(ExitModels, WholeDeviceWithoutAnOnlineExitChoosesNone) {
+  open(nodes(json::array({exitJson("old", true, false, 5)}), json::array()));
+  DesktopExitModel model;
+  model.setStore(store.get());
+  model.pickMode(1);
+  settle();
+  EXPECT_EQ(node().exitMode(), ExitMode::wholeDevice);
+  EXPECT_FALSE(node().exitNodeId());
+}
+
+TEST_F(ExitModels, AddingAnAppOpensItsRowAndTheKillSwitchFollowsTheRoute) {
+  open(twoExits());
+  DesktopExitModel model;
+  model.setStore(store.get());
+  model.pickMode(2);
+  settle();
+  EXPECT_EQ(model.rulesCount(), "0 apps routed");
+  EXPECT_FALSE(model.seeded());
+
+  auto adding = model.runAddApp(true);
+  settle();
+  ASSERT_EQ(stack.top().name, "AppPicker");
+  EXPECT_EQ(stack.top().arguments.value("apps").toList().size(), 5);
+  stack.pop(QStringLiteral("vscode"));
+  mwtest::await(std::move(adding));
+  settle();
+
+  // The first rule the page sees opens by itself, once.
+  EXPECT_TRUE(model.seeded());
+  EXPECT_EQ(model.expandedId(), QStringLiteral("vscode"));
+  ASSERT_EQ(model.rules().size(), 1);
+  QVariantMap row = model.rules().first().toMap();
+  EXPECT_EQ(row.value("route").toMap().value("label"), "Direct · no exit");
+  EXPECT_FALSE(row.value("via").toBool());
+  EXPECT_EQ(row.value("rate"), "idle");
+  EXPECT_EQ(model.rulesCount(), "1 app routed");
+  EXPECT_EQ(column(model.openOptions(), "key"),
+            QStringList({"direct", "via:nas", "via:old", "via:vps", "block"}));
+
+  model.pickRoute("vscode", "via:vps");
+  settle();
+  row = model.rules().first().toMap();
+  EXPECT_TRUE(row.value("via").toBool());
+  EXPECT_EQ(row.value("route").toMap().value("label"), "vps");
+  EXPECT_EQ(model.expandedId(), QStringLiteral("vscode"));
+  model.toggleKillSwitch("vscode");
+  settle();
+  EXPECT_TRUE(model.rules().first().toMap().value("killSwitch").toBool());
+  model.pickRoute("vscode", "direct");
+  model.pickRoute("vscode", "nowhere");
+  settle();
+  EXPECT_FALSE(model.rules().first().toMap().value("via").toBool());
+  model.pickRoute("vscode", "via:vps");
+  settle();
+  EXPECT_TRUE(model.rules().first().toMap().value("killSwitch").toBool());
+
+  // Rows toggle; the default row has its own id.
+  model.toggleDefault();
+  EXPECT_EQ(model.expandedId(), QStringLiteral("_default"));
+  model.toggleDefault();
+  EXPECT_FALSE(model.expandedId());
+
+  // A later rule does not open itself; a cancelled picker adds nothing.
+  auto cancelled = model.runAddApp(false);
+  settle();
+  stack.pop();
+  mwtest::await(std::move(cancelled));
+  settle();
+  EXPECT_EQ(model.rules().size(), 1);
+  model.removeRule("vscode");
+  settle();
+  EXPECT_TRUE(model.rules().isEmpty());
+}
+
+TEST_F(ExitModels, CheckNowGroupsTheAppsByTheirRoute) {
+  open(twoExits());
+  DesktopExitModel model;
+  model.setStore(store.get());  // the page's opening check
+  EXPECT_TRUE(model.checking());
+  settle();
+  EXPECT_FALSE(model.checking());
+  EXPECT_FALSE(model.showIpRows());  // only in per-app mode
+
+  for (const AppInfo& app : MockLocalNode::catalogue().mid(0, 3)) mwtest::await(node().addApp(app));
+  mwtest::await(node().setAppRoute("firefox", AppRoute::via("vps")));
+  mwtest::await(node().setAppRoute("vscode", AppRoute::via("vps")));
+  mwtest::await(node().setExitMode(ExitMode::perApp));
+  mwtest::await(model.runCheckIps());
+  ASSERT_TRUE(model.showIpRows());
+  EXPECT_EQ(column(model.ipRows(), "label"),
+            QStringList({"Firefox, Visual Studio Code", "Everything else"}));
+  EXPECT_EQ(column(model.ipRows(), "direct"), QStringList({"false", "true"}));
+  EXPECT_EQ(model.ipRows().last().toMap().value("address"), "your ISP");
+}
+
+TEST_F(ExitModels, StoppingAFriendsUseAsksFirst) {
+  open(nodes(json::array({exitJson("nas", true, true, 5)}), json::array(),
+             json::array({{{"share_id", "s1"},
+                           {"user", {{"id", "u2"}, {"username", "dana"}}},
+                           {"device", {{"name", "nas"}}},
+                           {"used_today_bytes", 1500000}}})));
+  DesktopExitModel model;
+  model.setStore(store.get());
+  ASSERT_EQ(model.usages().size(), 1);
+  EXPECT_EQ(model.usages().first().toMap().value("today").toString(),
+            "\u20661.5 MB\u2069 today · permanent");
+
+  auto no = model.runStop("s1");
+  ASSERT_TRUE(Feedback::instance()->confirmOpen());
+  EXPECT_EQ(Feedback::instance()->confirmTitle(), "Stop sharing with dana?");
+  EXPECT_EQ(Feedback::instance()->confirmMessage(),
+            "dana loses access to \u2066nas\u2069 right away.");
+  Feedback::instance()->answerConfirm(false);
+  mwtest::await(std::move(no));
+  EXPECT_EQ(repo->count("revokeShare"), 0);
+
+  repo->fail("revokeShare:s1", "not_found");
+  auto yes = model.runStop("s1");
+  Feedback::instance()->answerConfirm(true);
+  mwtest::await(std::move(yes));
+  EXPECT_EQ(repo->count("revokeShare"), 1);
+  EXPECT_TRUE(Feedback::instance()->snackError());
+}
+
+TEST_F(ExitModels, PhonePrefersAFriendsOnlineExitAndAppliesItWithTheButton) {
+  open(twoExits());
+  MobileExitModel model;
+  model.setStore(store.get());
+  EXPECT_EQ(column(model.ownExits(), "id"), QStringList({"nas", "old"}));
+  EXPECT_EQ(model.selectedId(), QStringLiteral("vps"));
+  EXPECT_EQ(model.buttonLabel(), "Exit via vps");
+  EXPECT_FALSE(model.buttonStops());
+
+  mwtest::await(model.runPress());
+  EXPECT_EQ(snack(), "Exit node: vps");
+  EXPECT_EQ(node().exitMode(), ExitMode::wholeDevice);
+  EXPECT_EQ(model.buttonLabel(), "Stop using vps");
+  EXPECT_TRUE(model.buttonStops());
+
+  Feedback::instance()->hideSnack();
+  const QString before = snack();
+  mwtest::await(model.runPress());
+  EXPECT_EQ(node().exitMode(), ExitMode::off);
+  EXPECT_EQ(model.buttonLabel(), "Exit via vps");
+  EXPECT_EQ(snack(), before);
+
+  // An offline exit cannot be picked by a tap; an online one can.
+  model.select("old");
+  EXPECT_EQ(model.selectedId(), QStringLiteral("vps"));
+  model.select("nas");
+  EXPECT_EQ(model.buttonLabel(), "Exit via nas");
+}
+
+TEST_F(ExitModels, PhoneSelectsTheRememberedExitOrTheFirstOneAndNothingWithoutExits) {
+  open(twoExits());
+  mwtest::await(node().useExitNode(QStringLiteral("old")));
+  mwtest::await(node().setExitMode(ExitMode::off));
+  MobileExitModel remembered;
+  remembered.setStore(store.get());
+  EXPECT_EQ(remembered.selectedId(), QStringLiteral("old"));
+  EXPECT_EQ(remembered.buttonLabel(), "Exit via old");
+
+  repo->answer("exitNodes", ExitNodes());
+  mwtest::await(store->refresh());
+  MobileExitModel none;
+  none.setStore(store.get());
+  EXPECT_TRUE(none.noExits());
+  EXPECT_FALSE(none.buttonEnabled());
+  EXPECT_EQ(none.buttonLabel(), "Choose an exit node");
+  // The page that had a selection loses it to "Choose" once the exit is gone.
+  EXPECT_EQ(remembered.buttonLabel(), "Choose an exit node");
+}
+
+TEST_F(ExitModels, PhoneCountsRulesAndSaysTheRestGoesDirectInPerAppMode) {
+  open(twoExits());
+  MobileExitModel model;
+  model.setStore(store.get());
+  EXPECT_EQ(model.perAppSummary(), "0 apps routed");
+  for (const AppInfo& app : MockLocalNode::catalogue().mid(0, 3)) mwtest::await(node().addApp(app));
+  mwtest::await(node().setExitMode(ExitMode::perApp));
+  EXPECT_EQ(model.perAppSummary(), "3 apps routed · the rest direct");
+}
+
+TEST_F(ExitModels, TheLanRowPatchesEachOwnExitDeviceInTurn) {
+  // "ghost" has no device in the list and is left out.
+  open(nodes(json::array({exitJson("nas", true, true, 5), exitJson("ghost", true, true, 5),
+                          exitJson("pc", true, true, 1)}),
+             json::array()),
+       {device("pc", false), device("nas", true)});
+  MobileExitModel model;
+  model.setStore(store.get());
+  ASSERT_TRUE(model.showLan());
+  EXPECT_FALSE(model.lanAllowed());  // mixed reads as off
+
+  mwtest::await(model.runToggleLan());
+  QStringList patched;
+  for (const auto& call : repo->calls)
+    if (call.name == "updateDevice") patched << call.args.first();
+  EXPECT_EQ(patched, QStringList({"nas", "pc"}));
+
+  // A failure stops the loop and says so.
+  repo->calls.clear();
+  repo->fail("updateDevice", "forbidden");
+  mwtest::await(model.runToggleLan());
+  EXPECT_EQ(repo->count("updateDevice"), 1);
+  EXPECT_TRUE(Feedback::instance()->snackError());
+  EXPECT_FALSE(model.lanBusy());
+}
+
+TEST_F(ExitModels, PerAppPageKillSwitchModeAndSearch) {
+  open(twoExits());
+  MobileExitAppsModel model;
+  model.setStore(store.get());
+  EXPECT_EQ(model.mode(), 2);  // off shows as per app
+  for (const AppInfo& app : MockLocalNode::catalogue().mid(0, 3)) mwtest::await(node().addApp(app));
+  mwtest::await(node().setAppRoute("spotify", AppRoute::block()));
+
+  // No rule through an exit: the tap turns every kill switch on and the row
+  // still reads unchecked.
+  EXPECT_FALSE(model.killSwitchOn());
+  model.toggleKillSwitches();
+  settle();
+  for (const AppRule& rule : node().appRules())
+    EXPECT_TRUE(rule.killSwitch) << rule.app.id.toStdString();
+  EXPECT_FALSE(model.killSwitchOn());
+  mwtest::await(node().setAppRoute("firefox", AppRoute::via("nas")));
+  EXPECT_TRUE(model.killSwitchOn());
+
+  model.setQuery("  STUDIO ");
+  EXPECT_EQ(column(model.rules(), "appId"), QStringList({"vscode"}));
+  model.setQuery("zzz");
+  EXPECT_TRUE(model.rules().isEmpty());
+  model.setQuery("");
+  const QVariantMap chip = model.rules().first().toMap().value("chip").toMap();
+  EXPECT_EQ(chip.value("label"), "nas");
+  EXPECT_TRUE(chip.value("ownExit").toBool());
+  EXPECT_EQ(model.rules()[1].toMap().value("chip").toMap().value("label"), "Block internet");
+
+  model.pickMode(2);
+  settle();
+  EXPECT_EQ(node().exitMode(), ExitMode::perApp);
+  model.pickMode(1);
+  settle();
+  EXPECT_EQ(model.mode(), 1);
+  EXPECT_EQ(node().exitNodeId(), QStringLiteral("nas"));
+}
+
+TEST_F(ExitModels, PerAppRouteChipAppliesThePickedRouteAndIgnoresADismissal) {
+  open(twoExits());
+  mwtest::await(node().addApp(MockLocalNode::catalogue().first()));
+  MobileExitAppsModel model;
+  model.setStore(store.get());
+
+  auto picking = model.runChooseRoute("firefox");
+  settle();
+  ASSERT_EQ(stack.top().name, "RoutePicker");
+  EXPECT_EQ(stack.top().arguments.value("title"), "Route for Firefox");
+  EXPECT_EQ(column(stack.top().arguments.value("options").toList(), "selected"),
+            QStringList({"true", "false", "false", "false", "false"}));
+  stack.pop(QStringLiteral("via:vps"));
+  mwtest::await(std::move(picking));
+  settle();
+  EXPECT_EQ(node().appRules().first().route, AppRoute::via("vps"));
+
+  auto dismissed = model.runChooseRoute("_default");
+  settle();
+  stack.pop();
+  mwtest::await(std::move(dismissed));
+  settle();
+  EXPECT_EQ(node().defaultRoute(), AppRoute::direct());
+}
+
+}  // namespace
