@@ -23,7 +23,11 @@ constexpr std::array kRouteEntries{
     RouteEntry{RouteType::MobileDeviceScreen, K::Page, "Shell",
                "placeholders/MobileDeviceScreen.qml"},
     RouteEntry{RouteType::MobileRoomScreen, K::Page, "Shell", "placeholders/MobileRoomScreen.qml"},
-    RouteEntry{RouteType::MobileShareSheet, K::Sheet, "Shell", "placeholders/MobileShareSheet.qml"},
+    RouteEntry{RouteType::MobileShareSheet, K::Sheet, "Share", "MobileShareSheet.qml"},
+    RouteEntry{RouteType::AddFriendDialog, K::Dialog, "Friends", "AddFriendDialog.qml"},
+    RouteEntry{RouteType::AddPortDialog, K::Dialog, "Share", "AddPortDialog.qml"},
+    RouteEntry{RouteType::ShareLanPicker, K::Dialog, "Share", "ShareLanPickerDialog.qml"},
+    RouteEntry{RouteType::ShareCapDialog, K::Dialog, "Share", "ShareCapDialog.qml"},
 };
 
 QMetaEnum routeTypeEnum() {

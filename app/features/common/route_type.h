@@ -30,6 +30,10 @@ enum class RouteType {
   MobileDeviceScreen,
   MobileRoomScreen,
   MobileShareSheet,
+  AddFriendDialog,
+  AddPortDialog,
+  ShareLanPicker,
+  ShareCapDialog,
 };
 Q_ENUM_NS(RouteType)
 }  // namespace RouteTypes
