@@ -11,7 +11,10 @@ MwDialog {
     title: AppLanguage.l10n.shareAddPort
     maxWidth: 400
 
-    AddPortDialogModel { id: form }
+    AddPortDialogModel {
+        id: form
+        objectName: "portForm"
+    }
 
     function save() {
         const rule = form.submit()
@@ -61,13 +64,13 @@ MwDialog {
     actions: [
         MwButton {
             objectName: "portCancel"
-            kind: "outline"
+            kind: ButtonKind.Outline
             label: AppLanguage.l10n.cancel
             onTapped: RouteView.close()
         },
         MwButton {
             objectName: "portSave"
-            kind: "primary"
+            kind: ButtonKind.Primary
             label: AppLanguage.l10n.shareSave
             onTapped: dialog.save()
         }

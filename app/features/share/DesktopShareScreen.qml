@@ -18,6 +18,7 @@ Item {
 
     DesktopShareModel {
         id: share
+        objectName: "shareModel"
         store: root.store
         deviceId: root.deviceId
         friendId: root.friendId
@@ -75,7 +76,8 @@ Item {
             visible: share.failed
             width: parent.width
             message: share.errorText
-            onRetry: () => share.load()
+            retryable: true
+            onRetry: share.load()
         }
 
         PageTitle {

@@ -42,6 +42,7 @@ Rectangle {
 
     MobileShareModel {
         id: share
+        objectName: "sheetModel"
         store: sheet.store
         deviceId: sheet.deviceId
         friendId: sheet.friendId
@@ -110,7 +111,8 @@ Rectangle {
             visible: share.failed
             width: parent.width
             message: share.errorText
-            onRetry: () => share.load()
+            retryable: true
+            onRetry: share.load()
         }
 
         Column {
@@ -135,13 +137,13 @@ Rectangle {
                             required property string key
                             required property string name
                             required property int avatar
-                            required property bool selected
+                            required property bool chosen
                             objectName: "shareBubble_" + key
                             width: 64
                             minimumHeight: 80
                             button: true
                             inMutuallyExclusiveGroup: true
-                            selected: bubble.selected
+                            selected: bubble.chosen
                             semanticsLabel: bubble.name
                             excludeSemantics: true
                             onTapped: share.chooseFriend(bubble.key)
@@ -154,15 +156,15 @@ Rectangle {
                                     avatarNumber: bubble.avatar
                                     size: 48
                                     fontSize: 17
-                                    highlight: bubble.selected
+                                    highlight: bubble.chosen
                                 }
                                 Text {
                                     width: 64
                                     horizontalAlignment: Text.AlignHCenter
                                     text: bubble.name
                                     textFormat: Text.PlainText
-                                    font: MwTheme.body(12, bubble.selected ? 600 : 400)
-                                    color: bubble.selected ? MwTheme.pal.text : MwTheme.pal.textMuted
+                                    font: MwTheme.body(12, bubble.chosen ? 600 : 400)
+                                    color: bubble.chosen ? MwTheme.pal.text : MwTheme.pal.textMuted
                                     elide: Text.ElideRight
                                 }
                             }
@@ -244,7 +246,7 @@ Rectangle {
                 objectName: "shareSheetDuration"
                 width: parent.width
                 expand: true
-                segmentedStyle: "neutralStrong"
+                segmentedStyle: SegmentStyle.NeutralStrong
                 controlHeight: 40
                 segments: share.durationSegments
                 selected: share.duration
@@ -255,6 +257,7 @@ Rectangle {
             MwPressable {
                 id: capRow
                 objectName: "shareCapRow"
+                fillWidth: true
                 width: parent.width
                 minimumHeight: 48
                 interactive: share.exitEffective
@@ -302,6 +305,7 @@ Rectangle {
                     objectName: "shareSheetNote"
                     width: parent.width - 28
                     text: share.invisibleNote
+                    horizontalAlignment: Text.AlignLeft
                     textFormat: Text.PlainText
                     font: MwTheme.body(13)
                     color: MwTheme.pal.textMuted
@@ -315,7 +319,7 @@ Rectangle {
                 objectName: "shareSheetSend"
                 width: parent.width
                 expand: true
-                kind: "primary"
+                kind: ButtonKind.Primary
                 buttonHeight: 52
                 fontSize: 16
                 fontWeight: 700

@@ -24,6 +24,7 @@ MwDialog {
                 id: row
                 required property var modelData
                 objectName: "capPick_" + row.modelData.value
+                fillWidth: true
                 width: parent.width
                 minimumHeight: 48
                 inMutuallyExclusiveGroup: true

@@ -16,6 +16,7 @@ MwPressable {
     property bool checkedValue: false
     semanticsLabel: title
     minimumHeight: 44
+    fillWidth: true
     onTapped: root.toggledTo(!root.checkedValue)
 
     Row {
@@ -37,6 +38,7 @@ MwPressable {
                 font: MwTheme.body(15, 600)
                 color: MwTheme.pal.text
                 wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
             }
             Text {
                 width: parent.width
@@ -45,6 +47,7 @@ MwPressable {
                 font: root.subtitleMono ? MwTheme.mono(12) : MwTheme.body(13)
                 color: MwTheme.pal.textMuted
                 wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
             }
         }
     }

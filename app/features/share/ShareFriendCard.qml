@@ -29,7 +29,7 @@ MwCard {
         MwButton {
             objectName: "shareAddFriend"
             visible: card.model.noFriends
-            kind: "outline"
+            kind: ButtonKind.Outline
             label: AppLanguage.l10n.shareAddFriend
             onTapped: card.model.addFriend()
         }
@@ -42,26 +42,28 @@ MwCard {
                 required property int avatar
                 required property string status
                 required property bool online
-                required property bool selected
+                required property bool chosen
                 required property string label
                 objectName: "shareFriend_" + key
                 width: parent.width
                 minimumHeight: 56
+                height: 60
+                fillWidth: true
                 button: true
                 inMutuallyExclusiveGroup: true
-                selected: option.selected
+                selected: option.chosen
                 semanticsLabel: option.label
                 excludeSemantics: true
                 onTapped: card.model.chooseFriend(option.key)
 
                 Rectangle {
                     width: option.width
-                    height: Math.max(56, content.implicitHeight + 16)
+                    height: option.height
                     radius: 12
-                    color: option.selected ? MwTheme.alpha(MwTheme.pal.cyan, 0.08)
+                    color: option.chosen ? MwTheme.alpha(MwTheme.pal.cyan, 0.08)
                            : option.hovered ? MwTheme.alpha(MwTheme.pal.text, 0.04) : "transparent"
                     border.width: 1
-                    border.color: option.selected ? MwTheme.pal.cyan : "transparent"
+                    border.color: option.chosen ? MwTheme.pal.cyan : "transparent"
                     MwFocusRing { target: parent; states: option.interactionStates }
                     Row {
                         id: content
@@ -77,7 +79,7 @@ MwCard {
                         }
                         Column {
                             anchors.verticalCenter: parent.verticalCenter
-                            width: parent.width - 34 - 10 - (option.selected ? 30 : 0)
+                            width: parent.width - 34 - 10 - (option.chosen ? 30 : 0)
                             Text {
                                 width: parent.width
                                 text: option.name
@@ -96,7 +98,7 @@ MwCard {
                             }
                         }
                         MwIcon {
-                            visible: option.selected
+                            visible: option.chosen
                             anchors.verticalCenter: parent.verticalCenter
                             icon: "check"
                             size: 18

@@ -27,6 +27,7 @@ MwDialog {
                 required property string name
                 required property bool checked
                 objectName: "lanPick_" + key
+                fillWidth: true
                 width: parent.width
                 minimumHeight: 48
                 checkable: true
@@ -65,13 +66,13 @@ MwDialog {
     actions: [
         MwButton {
             objectName: "lanPickCancel"
-            kind: "outline"
+            kind: ButtonKind.Outline
             label: AppLanguage.l10n.cancel
             onTapped: RouteView.close()
         },
         MwButton {
             objectName: "lanPickDone"
-            kind: "primary"
+            kind: ButtonKind.Primary
             label: AppLanguage.l10n.shareDone
             onTapped: RouteView.close(picker.selectedIps)
         }

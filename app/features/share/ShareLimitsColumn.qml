@@ -42,6 +42,7 @@ Column {
                 MwPressable {
                     id: capCheck
                     objectName: "shareCapCheck"
+                    fillWidth: true
                     anchors.left: parent.left
                     anchors.right: capBox.left
                     anchors.rightMargin: 10
@@ -121,6 +122,7 @@ Column {
                 width: parent.width - 28
                 text: column.model.invisibleNote
                 textFormat: Text.StyledText
+                horizontalAlignment: Text.AlignLeft
                 font: MwTheme.body(13)
                 color: MwTheme.pal.textMuted
                 wrapMode: Text.Wrap
@@ -142,6 +144,7 @@ Column {
             Text {
                 objectName: "shareSummaryTitle"
                 width: parent.width
+                horizontalAlignment: Text.AlignLeft
                 text: column.model.summaryTitle
                 textFormat: Text.PlainText
                 font: MwTheme.body(13)
@@ -180,7 +183,7 @@ Column {
                 objectName: "shareSend"
                 width: parent.width
                 expand: true
-                kind: "primary"
+                kind: ButtonKind.Primary
                 label: column.model.sendLabel
                 loading: column.model.busy
                 interactive: column.model.canSend || column.model.busy

@@ -19,6 +19,7 @@ MwPressable {
     checked: row.value
     semanticsLabel: row.title
     minimumHeight: 60
+    fillWidth: true
     opacity: row.enabledRow ? 1 : 0.55
     onTapped: row.changedTo(!row.value)
 
@@ -42,6 +43,7 @@ MwPressable {
                 font: MwTheme.body(15, 600)
                 color: MwTheme.pal.text
                 elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
             }
             Text {
                 width: parent.width
@@ -52,6 +54,7 @@ MwPressable {
                 maximumLineCount: row.mono ? 1 : 2
                 wrapMode: Text.Wrap
                 elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
                 TapHandler {
                     enabled: row.subtitleTappable
                     onTapped: row.subtitleTapped()

@@ -63,7 +63,7 @@ Column {
                         MwTag {
                             anchors.verticalCenter: parent.verticalCenter
                             text: chip.text
-                            tone: "cyan"
+                            tone: Tone.Cyan
                             mono: true
                             ltr: true
                         }
@@ -122,7 +122,7 @@ Column {
             objectName: "shareSubnetTurnOn"
             visible: column.model.offerSubnetTurnOn
             x: 32
-            kind: "outline"
+            kind: ButtonKind.Outline
             label: AppLanguage.l10n.shareTurnOn
             onTapped: column.model.turnOnSubnet()
         }
@@ -139,22 +139,23 @@ Column {
                     required property string name
                     required property string ip
                     required property string label
-                    required property bool selected
+                    required property bool ticked
                     required property bool smartHome
                     required property string virtualIp
                     objectName: "shareLan_" + key
+                    fillWidth: true
                     width: parent.width
                     minimumHeight: 44
                     checkable: true
-                    checked: lan.selected
+                    checked: lan.ticked
                     semanticsLabel: lan.label
                     excludeSemantics: true
-                    onTapped: column.model.setLanSelected(lan.key, !lan.selected)
+                    onTapped: column.model.setLanSelected(lan.key, !lan.ticked)
                     Rectangle {
                         width: lan.width
                         height: 44
                         radius: 10
-                        color: lan.selected ? MwTheme.pal.surfaceInset
+                        color: lan.ticked ? MwTheme.pal.surfaceInset
                                : lan.hovered ? MwTheme.alpha(MwTheme.pal.surfaceInset, 0.5) : "transparent"
                         MwFocusRing { target: parent; states: lan.interactionStates }
                         Row {
@@ -164,14 +165,14 @@ Column {
                             spacing: 10
                             MwCheckVisual {
                                 anchors.verticalCenter: parent.verticalCenter
-                                checked: lan.selected
+                                checked: lan.ticked
                                 states: lan.interactionStates
                             }
                             LtrText {
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: Math.min(implicitWidth, 140)
                                 text: lan.name
-                                font: MwTheme.body(13, lan.selected ? 700 : 400)
+                                font: MwTheme.body(13, lan.ticked ? 700 : 400)
                                 color: MwTheme.pal.text
                             }
                             LtrText {
@@ -184,12 +185,12 @@ Column {
                                 visible: lan.smartHome
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: AppLanguage.l10n.shareSmartHome
-                                tone: "relay"
-                                size: "xs"
+                                tone: Tone.Relay
+                                size: ChipSize.Xs
                             }
                         }
                         Text {
-                            visible: lan.selected && lan.virtualIp.length > 0
+                            visible: lan.ticked && lan.virtualIp.length > 0
                             anchors.right: parent.right
                             anchors.rightMargin: 10
                             anchors.verticalCenter: parent.verticalCenter
@@ -212,6 +213,7 @@ Column {
                 width: parent.width
                 text: column.model.lanExplanation
                 textFormat: Text.StyledText
+                horizontalAlignment: Text.AlignLeft
                 font: MwTheme.body(12)
                 color: MwTheme.pal.textMuted
                 wrapMode: Text.Wrap
@@ -236,7 +238,7 @@ Column {
             objectName: "shareExitTurnOn"
             visible: column.model.offerExitTurnOn
             x: 32
-            kind: "outline"
+            kind: ButtonKind.Outline
             label: AppLanguage.l10n.shareTurnOn
             onTapped: column.model.turnOnExit()
         }

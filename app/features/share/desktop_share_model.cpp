@@ -39,10 +39,10 @@ void warnPortDialogFailed() {
 DesktopShareModel::DesktopShareModel(QObject* parent)
     : ShareFlowModel(parent),
       friendOptions_(
-          new KeyedListModel({"name", "avatar", "status", "online", "selected", "label"}, this)),
+          new KeyedListModel({"name", "avatar", "status", "online", "chosen", "label"}, this)),
       portChips_(new KeyedListModel({"text", "removeLabel"}, this)),
       lanRows_(
-          new KeyedListModel({"name", "ip", "label", "selected", "smartHome", "virtualIp"}, this)),
+          new KeyedListModel({"name", "ip", "label", "ticked", "smartHome", "virtualIp"}, this)),
       summaryLan_(new KeyedListModel({"name", "address"}, this)) {}
 
 void DesktopShareModel::setQuery(const QString& query) {

@@ -15,7 +15,7 @@ class DesktopShareModel : public ShareFlowModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
-  // Rows: key (user id), name, avatar, status, online, selected, label.
+  // Rows: key (user id), name, avatar, status, online, chosen, label.
   Q_PROPERTY(KeyedListModel* friendOptions READ friendOptions CONSTANT)
   Q_PROPERTY(bool noFriends READ noFriends NOTIFY changed)
   Q_PROPERTY(QString whatTitle READ whatTitle NOTIFY changed)
@@ -27,7 +27,7 @@ class DesktopShareModel : public ShareFlowModel {
   Q_PROPERTY(KeyedListModel* portChips READ portChips CONSTANT)
   Q_PROPERTY(QString lanSubtitle READ lanSubtitle NOTIFY changed)
   Q_PROPERTY(bool offerSubnetTurnOn READ offerSubnetTurnOn NOTIFY changed)
-  // Rows: key (ip), name, ip, label, selected, smartHome, arrow.
+  // Rows: key (ip), name, ip, label, ticked, smartHome, virtualIp.
   Q_PROPERTY(KeyedListModel* lanRows READ lanRows CONSTANT)
   // Empty while every LAN device is listed.
   Q_PROPERTY(QString showMoreText READ showMoreText NOTIFY changed)

@@ -35,7 +35,7 @@ QString capChoiceLabel(int gb) {
 
 MobileShareModel::MobileShareModel(QObject* parent)
     : ShareFlowModel(parent),
-      friendBubbles_(new KeyedListModel({"name", "avatar", "selected"}, this)) {}
+      friendBubbles_(new KeyedListModel({"name", "avatar", "chosen"}, this)) {}
 
 QString MobileShareModel::deviceSubtitle() const {
   if (!draft_ || draft_->allPorts) return AppLanguage::texts().shareAllPorts();

@@ -15,7 +15,7 @@
 class MobileShareModel : public ShareFlowModel {
   Q_OBJECT
   QML_ELEMENT
-  // Rows: key (user id), name, avatar, selected.
+  // Rows: key (user id), name, avatar, chosen.
   Q_PROPERTY(KeyedListModel* friendBubbles READ friendBubbles CONSTANT)
   Q_PROPERTY(QString deviceSubtitle READ deviceSubtitle NOTIFY changed)
   Q_PROPERTY(bool deviceSubtitleMono READ deviceSubtitleMono NOTIFY changed)

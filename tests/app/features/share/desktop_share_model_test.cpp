@@ -70,7 +70,7 @@ TEST_F(DesktopShareFlow, SendPostsTheDraftShowsTheSnackAndReturns) {
   ASSERT_TRUE(page.ready());
   EXPECT_EQ(page.friendName(), q("Bo"));
   EXPECT_EQ(page.friendOptions()->count(), 2);
-  EXPECT_EQ(page.friendOptions()->value(1, "selected").toBool(), true);
+  EXPECT_EQ(page.friendOptions()->value(1, "chosen").toBool(), true);
   EXPECT_EQ(page.friendOptions()->value(1, "status").toString(), q("Online · 2 devices"));
   EXPECT_EQ(page.summaryTitle(), isolateName(q("Bo")) + q(" will get 2 things"));
   EXPECT_EQ(page.summaryExit(), mw::ui::ltr(q("10")) + q(" GB / mo"));

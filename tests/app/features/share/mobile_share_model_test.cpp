@@ -62,7 +62,7 @@ TEST_F(MobileShareFlow, UsesTheCachedDetailAndPrefersTheGivenFriend) {
   EXPECT_EQ(repo->count("device"), loads);
   ASSERT_TRUE(sheet.ready());
   ASSERT_EQ(sheet.friendBubbles()->count(), 2);
-  EXPECT_TRUE(sheet.friendBubbles()->value(0, "selected").toBool());
+  EXPECT_TRUE(sheet.friendBubbles()->value(0, "chosen").toBool());
   EXPECT_EQ(sheet.deviceSubtitle(), q("All ports"));
   EXPECT_EQ(sheet.exitSubtitle(), q("Internet only · LAN stays blocked"));
   EXPECT_EQ(sheet.invisibleNote(),

@@ -22,6 +22,7 @@
 #include "core/state/app_scope.h"
 #include "features/common/shell_nav.h"
 #include "qt_test_support.h"
+#include "share_shots.h"
 #include "shell_fixture.h"
 #include "state/fake_daemon_client.h"
 #include "state/fake_google_browser.h"
@@ -134,7 +135,33 @@ int main(int argc, char** argv) {
       {"app_desktop_not_set", {1280, 800}, true, false, false, {}},
       {"app_desktop_rail", {1280, 800}, true, true, true, {}},
       {"app_desktop_gaming", {1280, 800}, true, false, true, [&] { hub()->go(Dest::Gaming); }},
+      {"app_desktop_share", {1280, 800}, true, false, true, [] { shareshots::openPage(); }},
+      {"app_desktop_share_ports",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [] { shareshots::openPage(true, true); }},
+      {"app_desktop_share_port_error",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [] { shareshots::openPortDialogWithError(); }},
       {"app_phone", {430, 900}, true, false, true, {}},
+      {"app_phone_share", {430, 900}, true, false, true, [] { shareshots::openSheet(); }},
+      {"app_phone_share_lan",
+       {430, 900},
+       true,
+       false,
+       true,
+       [] { shareshots::openSheetPicker("pickLan"); }},
+      {"app_phone_share_cap",
+       {430, 900},
+       true,
+       false,
+       true,
+       [] { shareshots::openSheetPicker("pickCap"); }},
       {"app_phone_page", {430, 900}, true, false, true, [&] { hub()->go(Dest::Dns); }},
       {"app_phone_notifications",
        {430, 900},
