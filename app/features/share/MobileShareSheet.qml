@@ -10,8 +10,8 @@ import Marrowin.Features.Share
 Rectangle {
     id: sheet
     objectName: "MobileShareSheet"
-    property string deviceId: RouteView.arguments.deviceId || ""
-    property var friendId: RouteView.arguments.friendId === undefined ? null : RouteView.arguments.friendId
+    property string deviceId: RouteView.arguments["deviceId"] || ""
+    property var friendId: RouteView.arguments["friendId"] === undefined ? null : RouteView.arguments["friendId"]
     property PruvelStore store: PruvelScope.store
     readonly property alias model: share
 
@@ -138,7 +138,7 @@ Rectangle {
                             required property string name
                             required property int avatar
                             required property bool chosen
-                            objectName: "shareBubble_" + key
+                            objectName: "shareBubble_" + bubble.key
                             width: 64
                             minimumHeight: 80
                             button: true
@@ -270,7 +270,8 @@ Rectangle {
                     width: capRow.width
                     height: 48
                     Text {
-                        x: 12
+                        anchors.left: parent.left
+                        anchors.leftMargin: 12
                         anchors.verticalCenter: parent.verticalCenter
                         text: AppLanguage.l10n.shareExitDataCap
                         textFormat: Text.PlainText

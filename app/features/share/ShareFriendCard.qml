@@ -44,7 +44,7 @@ MwCard {
                 required property bool online
                 required property bool chosen
                 required property string label
-                objectName: "shareFriend_" + key
+                objectName: "shareFriend_" + option.key
                 width: parent.width
                 minimumHeight: 56
                 height: 60

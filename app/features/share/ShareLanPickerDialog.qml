@@ -13,8 +13,8 @@ MwDialog {
 
     ShareLanPickerModel {
         id: picker
-        devices: RouteView.arguments.devices || []
-        initial: RouteView.arguments.selected || []
+        devices: RouteView.arguments["devices"] || []
+        initial: RouteView.arguments["selected"] || []
     }
 
     Column {
@@ -25,13 +25,13 @@ MwDialog {
                 id: row
                 required property string key
                 required property string name
-                required property bool checked
-                objectName: "lanPick_" + key
+                required property bool ticked
+                objectName: "lanPick_" + row.key
                 fillWidth: true
                 width: parent.width
                 minimumHeight: 48
                 checkable: true
-                checked: row.checked
+                checked: row.ticked
                 semanticsLabel: row.name
                 excludeSemantics: true
                 onTapped: picker.toggle(row.key)
@@ -41,7 +41,7 @@ MwDialog {
                     spacing: 12
                     MwCheckVisual {
                         anchors.verticalCenter: parent.verticalCenter
-                        checked: row.checked
+                        checked: row.ticked
                         states: row.interactionStates
                     }
                     LtrText {

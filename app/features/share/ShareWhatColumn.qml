@@ -49,7 +49,7 @@ Column {
                     required property int index
                     required property string text
                     required property string removeLabel
-                    objectName: "sharePortChip_" + index
+                    objectName: "sharePortChip_" + chip.index
                     button: true
                     semanticsLabel: chip.removeLabel
                     tooltip: chip.removeLabel
@@ -142,7 +142,7 @@ Column {
                     required property bool ticked
                     required property bool smartHome
                     required property string virtualIp
-                    objectName: "shareLan_" + key
+                    objectName: "shareLan_" + lan.key
                     fillWidth: true
                     width: parent.width
                     minimumHeight: 44

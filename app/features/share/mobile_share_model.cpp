@@ -161,7 +161,7 @@ void MobileShareModel::invite() {
 }
 
 ShareLanPickerModel::ShareLanPickerModel(QObject* parent)
-    : QObject(parent), rows_(new KeyedListModel({"name", "checked"}, this)) {}
+    : QObject(parent), rows_(new KeyedListModel({"name", "ticked"}, this)) {}
 
 void ShareLanPickerModel::setDevices(const QVariantList& devices) {
   devices_ = devices;

@@ -67,7 +67,7 @@ class ShareLanPickerModel : public QObject {
   Q_PROPERTY(QVariantList devices READ devices WRITE setDevices NOTIFY changed)
   // The choice it opens with; set once.
   Q_PROPERTY(QStringList initial READ selectedIps WRITE setInitial NOTIFY changed)
-  // Rows: key (ip), name, checked.
+  // Rows: key (ip), name, ticked.
   Q_PROPERTY(KeyedListModel* rows READ rows CONSTANT)
   Q_PROPERTY(QStringList selectedIps READ selectedIps NOTIFY changed)
 

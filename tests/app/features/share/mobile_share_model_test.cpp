@@ -181,8 +181,8 @@ TEST(SharePickers, LanChecksAndCapChoices) {
   lan.toggle(q("10.0.0.1"));
   lan.toggle(q("10.0.0.2"));
   EXPECT_EQ(lan.selectedIps(), QStringList{q("10.0.0.1")});
-  EXPECT_TRUE(lan.rows()->value(0, "checked").toBool());
-  EXPECT_FALSE(lan.rows()->value(1, "checked").toBool());
+  EXPECT_TRUE(lan.rows()->value(0, "ticked").toBool());
+  EXPECT_FALSE(lan.rows()->value(1, "ticked").toBool());
 
   ShareCapChoicesModel caps;
   caps.setCapGb(25);
