@@ -136,6 +136,8 @@ int main(int argc, char** argv) {
       {"app_desktop_rail", {1280, 800}, true, true, true, {}},
       {"app_desktop_gaming", {1280, 800}, true, false, true, [&] { hub()->go(Dest::Gaming); }},
       {"app_desktop_share", {1280, 800}, true, false, true, [] { shareshots::openPage(); }},
+      // Wide enough for the three steps side by side, the limits column too.
+      {"app_desktop_share_wide", {1700, 1000}, true, false, true, [] { shareshots::openPage(); }},
       {"app_desktop_share_ports",
        {1280, 800},
        true,
