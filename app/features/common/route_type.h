@@ -30,6 +30,8 @@ enum class RouteType {
   MobileDeviceScreen,
   MobileRoomScreen,
   MobileShareSheet,
+  RenameDeviceDialog,
+  AddDeviceDialog,
   AddFriendDialog,
   AddPortDialog,
   ShareLanPicker,
