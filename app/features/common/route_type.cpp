@@ -21,12 +21,15 @@ constexpr std::array kRouteEntries{
     RouteEntry{RouteType::DnsScreen, K::Page, "Dns", "DnsScreen.qml"},
     RouteEntry{RouteType::MobileDeviceScreen, K::Page, "Devices", "MobileDeviceScreen.qml"},
     RouteEntry{RouteType::MobileRoomScreen, K::Page, "Shell", "placeholders/MobileRoomScreen.qml"},
-    RouteEntry{RouteType::MobileShareSheet, K::Sheet, "Shell", "placeholders/MobileShareSheet.qml"},
+    RouteEntry{RouteType::MobileShareSheet, K::Sheet, "Share", "MobileShareSheet.qml"},
     RouteEntry{RouteType::RenameDeviceDialog, K::Dialog, "Devices", "RenameDeviceDialog.qml"},
     RouteEntry{RouteType::AddDeviceDialog, K::Dialog, "Devices", "AddDeviceDialog.qml"},
     RouteEntry{RouteType::AddFriendDialog, K::Dialog, "Friends", "AddFriendDialog.qml"},
     RouteEntry{RouteType::AppPicker, K::Dialog, "Exit", "AppPickerDialog.qml"},
     RouteEntry{RouteType::RoutePicker, K::Sheet, "Exit", "RoutePickerSheet.qml"},
+    RouteEntry{RouteType::AddPortDialog, K::Dialog, "Share", "AddPortDialog.qml"},
+    RouteEntry{RouteType::ShareLanPicker, K::Dialog, "Share", "ShareLanPickerDialog.qml"},
+    RouteEntry{RouteType::ShareCapDialog, K::Dialog, "Share", "ShareCapDialog.qml"},
 };
 
 QMetaEnum routeTypeEnum() {

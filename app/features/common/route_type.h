@@ -36,6 +36,9 @@ enum class RouteType {
   // The exit pages' pickers: an app to give a rule, a route for an app.
   AppPicker,
   RoutePicker,
+  AddPortDialog,
+  ShareLanPicker,
+  ShareCapDialog,
 };
 Q_ENUM_NS(RouteType)
 }  // namespace RouteTypes

@@ -8,6 +8,7 @@ import Marrowin.Features.Devices
 import Marrowin.Features.Dns
 import Marrowin.Features.Exit
 import Marrowin.Features.Friends
+import Marrowin.Features.Share
 import Marrowin.Features.Shares
 
 // The wide signed-in layout: the collapsible sidebar at the start edge and

@@ -27,6 +27,7 @@
 #include "features/devices/add_device_model.h"
 #include "features/devices/desktop_devices_model.h"
 #include "qt_test_support.h"
+#include "share_shots.h"
 #include "shell_fixture.h"
 #include "social_fixture.h"
 #include "state/fake_daemon_client.h"
@@ -219,7 +220,35 @@ int main(int argc, char** argv) {
       {"app_desktop_not_set", {1280, 800}, true, false, false, {}},
       {"app_desktop_rail", {1280, 800}, true, true, true, {}},
       {"app_desktop_gaming", {1280, 800}, true, false, true, [&] { hub()->go(Dest::Gaming); }},
+      {"app_desktop_share", {1280, 800}, true, false, true, [] { shareshots::openPage(); }},
+      // Wide enough for the three steps side by side, the limits column too.
+      {"app_desktop_share_wide", {1700, 1000}, true, false, true, [] { shareshots::openPage(); }},
+      {"app_desktop_share_ports",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [] { shareshots::openPage(true, true); }},
+      {"app_desktop_share_port_error",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [] { shareshots::openPortDialogWithError(); }},
       {"app_phone", {430, 900}, true, false, true, {}},
+      {"app_phone_share", {430, 900}, true, false, true, [] { shareshots::openSheet(); }},
+      {"app_phone_share_lan",
+       {430, 900},
+       true,
+       false,
+       true,
+       [] { shareshots::openSheetPicker("pickLan"); }},
+      {"app_phone_share_cap",
+       {430, 900},
+       true,
+       false,
+       true,
+       [] { shareshots::openSheetPicker("pickCap"); }},
       {"app_phone_page", {430, 900}, true, false, true, [&] { hub()->go(Dest::Dns); }},
       {"app_phone_notifications",
        {430, 900},

@@ -1,0 +1,78 @@
+import QtQuick
+import Marrowin.Ui
+import Marrowin.Features.Common
+import Marrowin.Features.Share
+
+// "Add a port": one port or range, TCP or UDP, and a label. Closes with the
+// rule (Save) or nothing (Cancel, the barrier, Escape).
+MwDialog {
+    id: dialog
+    objectName: "AddPortDialog"
+    title: AppLanguage.l10n.shareAddPort
+    maxWidth: 400
+
+    AddPortDialogModel {
+        id: form
+        objectName: "portForm"
+    }
+
+    function save() {
+        const rule = form.submit()
+        if (rule !== null && rule !== undefined) RouteView.close(rule)
+    }
+
+    Column {
+        spacing: 12
+        MwTextField {
+            objectName: "portField"
+            width: parent.width
+            label: AppLanguage.l10n.sharePortOrRange
+            hint: AppLanguage.l10n.sharePortHint
+            technical: true
+            autofocus: true
+            maximumLength: 11
+            inputMethodHints: Qt.ImhDigitsOnly
+            errorText: form.errorText
+            onEdited: text => form.portText = text
+            onSubmitted: dialog.save()
+        }
+        Text {
+            text: AppLanguage.l10n.shareProtocol
+            textFormat: Text.PlainText
+            font: MwTheme.body(12, 600)
+            color: MwTheme.pal.textMuted
+        }
+        MwSegmented {
+            objectName: "protoChoice"
+            width: parent.width
+            expand: true
+            segments: [{value: 0, label: "TCP"}, {value: 1, label: "UDP"}]
+            selected: form.proto
+            semanticsLabel: AppLanguage.l10n.shareProtocol
+            onPicked: value => form.proto = value
+        }
+        MwTextField {
+            objectName: "labelField"
+            width: parent.width
+            label: AppLanguage.l10n.shareLabelOptional
+            maximumLength: 24
+            onEdited: text => form.labelText = text
+            onSubmitted: dialog.save()
+        }
+    }
+
+    actions: [
+        MwButton {
+            objectName: "portCancel"
+            kind: ButtonKind.Outline
+            label: AppLanguage.l10n.cancel
+            onTapped: RouteView.close()
+        },
+        MwButton {
+            objectName: "portSave"
+            kind: ButtonKind.Primary
+            label: AppLanguage.l10n.shareSave
+            onTapped: dialog.save()
+        }
+    ]
+}

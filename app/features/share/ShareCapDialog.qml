@@ -1,0 +1,54 @@
+import QtQuick
+import Marrowin.Ui
+import Marrowin.Features.Common
+import Marrowin.Features.Share
+
+// The sheet's cap choice: a tap closes with the amount (0: no cap).
+MwDialog {
+    id: dialog
+    objectName: "ShareCapDialog"
+    title: AppLanguage.l10n.shareExitDataCap
+    maxWidth: 360
+
+    ShareCapChoicesModel {
+        id: caps
+        capOn: RouteView.arguments["capOn"] === undefined ? true : RouteView.arguments["capOn"]
+        capGb: RouteView.arguments["capGb"] || 10
+    }
+
+    Column {
+        spacing: 4
+        Repeater {
+            model: caps.choices
+            delegate: MwPressable {
+                id: row
+                required property var modelData
+                objectName: "capPick_" + row.modelData.value
+                fillWidth: true
+                width: parent.width
+                minimumHeight: 48
+                inMutuallyExclusiveGroup: true
+                selected: row.modelData.selected
+                semanticsLabel: row.modelData.label
+                excludeSemantics: true
+                onTapped: RouteView.close(row.modelData.value)
+                Row {
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 12
+                    MwRadioVisual {
+                        anchors.verticalCenter: parent.verticalCenter
+                        selected: row.modelData.selected
+                        states: row.interactionStates
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: row.modelData.label
+                        textFormat: Text.PlainText
+                        font: MwTheme.mono(14)
+                        color: MwTheme.pal.text
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,112 @@
+import QtQuick
+import Marrowin.Ui
+import Marrowin.Features.Share
+
+// Step 1 of the share page: pick the friend.
+MwCard {
+    id: card
+    required property DesktopShareModel model
+    semanticsLabel: AppLanguage.l10n.shareFriendStep
+
+    Column {
+        spacing: 12
+        ShareStepHeader {
+            width: parent.width
+            number: 1
+            title: AppLanguage.l10n.shareFriendStep
+        }
+        MwSearchField {
+            objectName: "shareFriendSearch"
+            width: parent.width
+            hint: AppLanguage.l10n.shareSearchFriends
+            onEdited: text => card.model.query = text
+        }
+        EmptyNote {
+            visible: card.model.noFriends
+            width: parent.width
+            text: AppLanguage.l10n.shareErrNoFriend
+        }
+        MwButton {
+            objectName: "shareAddFriend"
+            visible: card.model.noFriends
+            kind: ButtonKind.Outline
+            label: AppLanguage.l10n.shareAddFriend
+            onTapped: card.model.addFriend()
+        }
+        Repeater {
+            model: card.model.friendOptions
+            delegate: MwPressable {
+                id: option
+                required property string key
+                required property string name
+                required property int avatar
+                required property string status
+                required property bool online
+                required property bool chosen
+                required property string label
+                objectName: "shareFriend_" + option.key
+                width: parent.width
+                minimumHeight: 56
+                height: 60
+                fillWidth: true
+                button: true
+                inMutuallyExclusiveGroup: true
+                selected: option.chosen
+                semanticsLabel: option.label
+                excludeSemantics: true
+                onTapped: card.model.chooseFriend(option.key)
+
+                Rectangle {
+                    width: option.width
+                    height: option.height
+                    radius: 12
+                    color: option.chosen ? MwTheme.alpha(MwTheme.pal.cyan, 0.08)
+                           : option.hovered ? MwTheme.alpha(MwTheme.pal.text, 0.04) : "transparent"
+                    border.width: 1
+                    border.color: option.chosen ? MwTheme.pal.cyan : "transparent"
+                    MwFocusRing { target: parent; states: option.interactionStates }
+                    Row {
+                        id: content
+                        x: 10
+                        width: parent.width - 20
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 10
+                        MwAvatar {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: option.name
+                            avatarNumber: option.avatar
+                            size: 34
+                        }
+                        Column {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: parent.width - 34 - 10 - (option.chosen ? 30 : 0)
+                            Text {
+                                width: parent.width
+                                text: option.name
+                                textFormat: Text.PlainText
+                                font: MwTheme.body(14, 600)
+                                color: MwTheme.pal.text
+                                elide: Text.ElideRight
+                            }
+                            Text {
+                                width: parent.width
+                                text: option.status
+                                textFormat: Text.PlainText
+                                font: MwTheme.body(12)
+                                color: option.online ? MwTheme.pal.greenText : MwTheme.pal.textMuted
+                                elide: Text.ElideRight
+                            }
+                        }
+                        MwIcon {
+                            visible: option.chosen
+                            anchors.verticalCenter: parent.verticalCenter
+                            icon: "check"
+                            size: 18
+                            color: MwTheme.pal.cyan
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,81 @@
+import QtQuick
+import Marrowin.Ui
+
+// One part of the phone share: title, subtitle and a check at the end.
+// Without `enabledRow` the row does nothing and is dimmed.
+Item {
+    id: root
+    property string title
+    property string subtitle
+    property bool value: false
+    property bool mono: false
+    property bool enabledRow: true
+    property bool subtitleTappable: false
+    signal changedTo(bool value)
+    signal subtitleTapped()
+
+    implicitHeight: Math.max(60, texts.implicitHeight + 20)
+    opacity: root.enabledRow ? 1 : 0.55
+
+    MwPressable {
+        id: row
+        anchors.fill: parent
+        fillWidth: true
+        interactive: root.enabledRow
+        checkable: true
+        checked: root.value
+        semanticsLabel: root.title
+        minimumHeight: 60
+        onTapped: root.changedTo(!root.value)
+
+        Rectangle {
+            width: root.width
+            height: root.height
+            radius: 14
+            color: row.pressed ? MwTheme.alpha(MwTheme.pal.text, 0.06)
+                   : row.hovered ? MwTheme.alpha(MwTheme.pal.text, 0.03) : "transparent"
+            MwFocusRing { target: parent; states: row.interactionStates }
+        }
+    }
+    Column {
+        id: texts
+        anchors.left: parent.left
+        anchors.right: check.left
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 2
+        Text {
+            width: parent.width
+            text: root.title
+            textFormat: Text.PlainText
+            font: MwTheme.body(15, 600)
+            color: MwTheme.pal.text
+            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignLeft
+        }
+        Text {
+            width: parent.width
+            text: root.subtitle
+            textFormat: Text.PlainText
+            font: root.mono ? MwTheme.mono(11) : MwTheme.body(12)
+            color: MwTheme.pal.textMuted
+            maximumLineCount: root.mono ? 1 : 2
+            wrapMode: Text.Wrap
+            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignLeft
+            TapHandler {
+                enabled: root.subtitleTappable
+                onTapped: root.subtitleTapped()
+            }
+        }
+    }
+    MwCheckVisual {
+        id: check
+        anchors.right: parent.right
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        checked: root.value
+        states: row.interactionStates
+    }
+}

@@ -1,0 +1,261 @@
+import QtQuick
+import Marrowin.Ui
+import Marrowin.Features.Share
+
+// Step 2 of the share page: the device itself, devices on its network and
+// its use as an exit node, each a card with its check header.
+Column {
+    id: column
+    required property DesktopShareModel model
+    spacing: 12
+    Accessible.role: Accessible.Grouping
+    Accessible.name: column.model.whatTitle
+
+    ShareStepHeader {
+        width: parent.width
+        number: 2
+        title: column.model.whatTitle
+        hint: AppLanguage.l10n.shareWhatHint
+    }
+
+    ShareOptionCard {
+        objectName: "shareDeviceCard"
+        width: parent.width
+        selected: column.model.includeDevice
+        ShareCheckHeader {
+            objectName: "shareDeviceHeader"
+            width: parent.width
+            title: AppLanguage.l10n.shareDeviceItself
+            subtitle: column.model.deviceSubtitle
+            checkedValue: column.model.includeDevice
+            onToggledTo: value => column.model.setIncludeDevice(value)
+        }
+        Flow {
+            visible: column.model.includeDevice
+            x: 32
+            width: parent.width - 32
+            spacing: 8
+            MwSegmented {
+                objectName: "sharePortsChoice"
+                segments: column.model.portSegments
+                selected: column.model.allPorts
+                semanticsLabel: AppLanguage.l10n.sharePorts
+                onPicked: value => column.model.setAllPorts(value)
+            }
+            Repeater {
+                model: column.model.allPorts ? null : column.model.portChips
+                delegate: MwPressable {
+                    id: chip
+                    required property int index
+                    required property string text
+                    required property string removeLabel
+                    objectName: "sharePortChip_" + chip.index
+                    button: true
+                    semanticsLabel: chip.removeLabel
+                    tooltip: chip.removeLabel
+                    excludeSemantics: true
+                    minimumHeight: 44
+                    onTapped: column.model.removePort(chip.index)
+                    Row {
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 4
+                        LayoutMirroring.enabled: false
+                        MwTag {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: chip.text
+                            tone: Tone.Cyan
+                            mono: true
+                            ltr: true
+                        }
+                        MwIcon {
+                            visible: chip.hovered || chip.focused
+                            anchors.verticalCenter: parent.verticalCenter
+                            icon: "close"
+                            size: 14
+                        }
+                    }
+                }
+            }
+            MwPressable {
+                id: addPort
+                objectName: "shareAddPort"
+                visible: !column.model.allPorts
+                button: true
+                semanticsLabel: AppLanguage.l10n.shareAddPort
+                excludeSemantics: true
+                minimumHeight: 44
+                onTapped: column.model.addPort()
+                DashedBorder {
+                    anchors.verticalCenter: parent.verticalCenter
+                    color: addPort.hovered ? MwTheme.pal.textMuted : MwTheme.pal.borderStrong
+                    radius: 8
+                    Text {
+                        leftPadding: 10
+                        rightPadding: 10
+                        topPadding: 4
+                        bottomPadding: 4
+                        text: AppLanguage.l10n.sharePlusPort
+                        textFormat: Text.PlainText
+                        font: MwTheme.mono(12)
+                        color: MwTheme.pal.textMuted
+                    }
+                }
+            }
+        }
+    }
+
+    ShareOptionCard {
+        objectName: "shareLanCard"
+        width: parent.width
+        selected: column.model.lanEffective
+        ShareCheckHeader {
+            objectName: "shareLanHeader"
+            width: parent.width
+            interactive: column.model.subnetRole
+            title: AppLanguage.l10n.shareLanTitle
+            subtitle: column.model.lanSubtitle
+            subtitleMono: column.model.subnetRole
+            checkedValue: column.model.lanEffective
+            onToggledTo: value => column.model.setIncludeLan(value)
+        }
+        MwButton {
+            objectName: "shareSubnetTurnOn"
+            visible: column.model.offerSubnetTurnOn
+            x: 32
+            kind: ButtonKind.Outline
+            label: AppLanguage.l10n.shareTurnOn
+            onTapped: column.model.turnOnSubnet()
+        }
+        Column {
+            visible: column.model.lanEffective
+            x: 32
+            width: parent.width - 32
+            spacing: 4
+            Repeater {
+                model: column.model.lanRows
+                delegate: MwPressable {
+                    id: lan
+                    required property string key
+                    required property string name
+                    required property string ip
+                    required property string label
+                    required property bool ticked
+                    required property bool smartHome
+                    required property string virtualIp
+                    objectName: "shareLan_" + lan.key
+                    fillWidth: true
+                    width: parent.width
+                    minimumHeight: 44
+                    checkable: true
+                    checked: lan.ticked
+                    semanticsLabel: lan.label
+                    excludeSemantics: true
+                    onTapped: column.model.setLanSelected(lan.key, !lan.ticked)
+                    Rectangle {
+                        width: lan.width
+                        height: 44
+                        radius: 10
+                        color: lan.ticked ? MwTheme.pal.surfaceInset
+                               : lan.hovered ? MwTheme.alpha(MwTheme.pal.surfaceInset, 0.5) : "transparent"
+                        MwFocusRing { target: parent; states: lan.interactionStates }
+                        Row {
+                            x: 10
+                            width: parent.width - 20
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 10
+                            MwCheckVisual {
+                                anchors.verticalCenter: parent.verticalCenter
+                                checked: lan.ticked
+                                states: lan.interactionStates
+                            }
+                            LtrText {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: Math.min(implicitWidth, 140)
+                                text: lan.name
+                                font: MwTheme.body(13, lan.ticked ? 700 : 400)
+                                color: MwTheme.pal.text
+                            }
+                            LtrText {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: lan.ip
+                                font: MwTheme.mono(12)
+                                color: MwTheme.pal.textMuted
+                            }
+                            StatusChip {
+                                visible: lan.smartHome
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: AppLanguage.l10n.shareSmartHome
+                                tone: Tone.Relay
+                                size: ChipSize.Xs
+                            }
+                        }
+                        Text {
+                            visible: lan.ticked && lan.virtualIp.length > 0
+                            anchors.right: parent.right
+                            anchors.rightMargin: 10
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: MwTheme.rtl ? lan.virtualIp + " ←" : "→ " + lan.virtualIp
+                            textFormat: Text.PlainText
+                            font: MwTheme.mono(12)
+                            color: MwTheme.pal.cyanText
+                        }
+                    }
+                }
+            }
+            MwLink {
+                objectName: "shareShowMoreLan"
+                visible: column.model.showMoreText.length > 0
+                text: column.model.showMoreText
+                color: MwTheme.pal.cyanText
+                onTapped: column.model.showAllLan()
+            }
+            Text {
+                width: parent.width
+                text: column.model.lanExplanation
+                textFormat: Text.StyledText
+                horizontalAlignment: Text.AlignLeft
+                font: MwTheme.body(12)
+                color: MwTheme.pal.textMuted
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+
+    ShareOptionCard {
+        objectName: "shareExitCard"
+        width: parent.width
+        selected: column.model.exitEffective
+        ShareCheckHeader {
+            objectName: "shareExitHeader"
+            width: parent.width
+            interactive: column.model.exitAllowed
+            title: AppLanguage.l10n.shareUseExit
+            subtitle: column.model.exitSubtitle
+            checkedValue: column.model.exitEffective
+            onToggledTo: value => column.model.setIncludeExit(value)
+        }
+        MwButton {
+            objectName: "shareExitTurnOn"
+            visible: column.model.offerExitTurnOn
+            x: 32
+            kind: ButtonKind.Outline
+            label: AppLanguage.l10n.shareTurnOn
+            onTapped: column.model.turnOnExit()
+        }
+        Row {
+            visible: column.model.internetOnlyLine.length > 0
+            x: 32
+            width: parent.width - 32
+            spacing: 8
+            MwIcon { icon: "shield"; size: 16; color: MwTheme.pal.greenText }
+            Text {
+                width: parent.width - 24
+                text: column.model.internetOnlyLine
+                textFormat: Text.PlainText
+                font: MwTheme.body(12)
+                color: MwTheme.pal.greenText
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <optional>
+
+#include "core/models/port_rule.h"
+
+// The rule a port dialog closes with, as it crosses its route:
+// {proto: "tcp"|"udp", from, to, label (absent for none)}.
+QVariantMap portRuleToVariant(const PortRule& rule);
+std::optional<PortRule> portRuleFromVariant(const QVariant& value);
+
+// The view-model of AddPortDialog: the typed port text, the protocol and the
+// label; `submit` checks the port and gives the rule to close with.
+class AddPortDialogModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QString portText READ portText WRITE setPortText NOTIFY changed)
+  Q_PROPERTY(QString labelText READ labelText WRITE setLabelText NOTIFY changed)
+  // 0 TCP, 1 UDP.
+  Q_PROPERTY(int proto READ proto WRITE setProto NOTIFY changed)
+  // Shown under the port field after a failed save; empty otherwise.
+  Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+
+ public:
+  static constexpr int kMaxPortChars = 11;
+  static constexpr int kMaxLabelChars = 24;
+
+  explicit AddPortDialogModel(QObject* parent = nullptr) : QObject(parent) {}
+
+  const QString& portText() const { return portText_; }
+  void setPortText(const QString& text);
+  const QString& labelText() const { return labelText_; }
+  void setLabelText(const QString& text);
+  int proto() const { return proto_ == PortProto::udp ? 1 : 0; }
+  void setProto(int proto);
+  const QString& errorText() const { return errorText_; }
+
+  // The rule as a route result, or null (and the error shown) when the
+  // port does not parse.
+  Q_INVOKABLE QVariant submit();
+
+ Q_SIGNALS:
+  void changed();
+
+ private:
+  QString portText_;
+  QString labelText_;
+  PortProto proto_ = PortProto::tcp;
+  QString errorText_;
+};

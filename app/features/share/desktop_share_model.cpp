@@ -1,0 +1,316 @@
+#include "desktop_share_model.h"
+
+#include <algorithm>
+
+#include "add_port_dialog_model.h"
+#include "features/common/route_nav.h"
+#include "l10n/app_language.h"
+#include "ui/feedback.h"
+#include "ui/format/format.h"
+#include "ui/format/ltr.h"
+#include "ui/rich_message.h"
+
+namespace {
+
+QCoro::Task<> switchRoleOn(QPointer<PruvelStore> store, QString deviceId, bool subnet) {
+  if (!store) throw ApiException(QStringLiteral("unknown"), QStringLiteral("store gone"));
+  DevicePatch patch;
+  if (subnet)
+    patch.subnetRouterEnabled = true;
+  else
+    patch.exitNodeEnabled = true;
+  QCoro::Task<> updating = store->updateDevice(deviceId, patch);
+  co_await std::move(updating);
+  // Fresh LAN devices for the list the role opens.
+  if (subnet && store) {
+    QCoro::Task<DeviceDetail> loading = store->loadDetail(deviceId);
+    co_await std::move(loading);
+  }
+}
+
+constexpr int kListedLan = 3;
+
+void warnPortDialogFailed() {
+  qWarning("share page: the port dialog failed");
+}
+
+}  // namespace
+
+DesktopShareModel::DesktopShareModel(QObject* parent)
+    : ShareFlowModel(parent),
+      friendOptions_(
+          new KeyedListModel({"name", "avatar", "status", "online", "chosen", "label"}, this)),
+      portChips_(new KeyedListModel({"text", "removeLabel"}, this)),
+      lanRows_(
+          new KeyedListModel({"name", "ip", "label", "ticked", "smartHome", "virtualIp"}, this)),
+      summaryLan_(new KeyedListModel({"name", "address"}, this)) {}
+
+void DesktopShareModel::setQuery(const QString& query) {
+  if (query_ == query) return;
+  query_ = query;
+  notify();
+}
+
+QList<Friend> DesktopShareModel::visibleFriends() const {
+  if (!store_) return {};
+  const QString q = query_.trimmed().toLower();
+  QList<Friend> out;
+  for (const Friend& f : store_->friends())
+    if (q.isEmpty() || f.user().name().toLower().contains(q) || f.user().username().contains(q))
+      out.append(f);
+  return out;
+}
+
+QString DesktopShareModel::whatTitle() const {
+  return AppLanguage::texts().shareWhatGets(friendName());
+}
+
+QString DesktopShareModel::deviceSubtitle() const {
+  const auto device = shownDevice();
+  if (!device) return QString();
+  return mw::ui::ltr(device->name()) + QStringLiteral(" · ") + mw::ui::ltr(device->meshIp());
+}
+
+QVariantList DesktopShareModel::portSegments() const {
+  const AppLocalizations& t = AppLanguage::texts();
+  return {
+      QVariantMap{{QStringLiteral("value"), true}, {QStringLiteral("label"), t.shareAllPorts()}},
+      QVariantMap{{QStringLiteral("value"), false},
+                  {QStringLiteral("label"), t.shareSelectedPorts()}}};
+}
+
+QString DesktopShareModel::lanSubtitle() const {
+  const AppLocalizations& t = AppLanguage::texts();
+  if (!subnetRole()) return t.shareSubnetHint();
+  const auto device = shownDevice();
+  const QStringList routes = device ? device->roles().routes() : QStringList();
+  return t.shareViaSubnet() + mw::ui::ltr(routes.join(QStringLiteral(", ")));
+}
+
+bool DesktopShareModel::offerSubnetTurnOn() const {
+  const auto device = shownDevice();
+  return draft_ && !subnetRole() && device && device->capabilities().subnetRouter();
+}
+
+QString DesktopShareModel::rangeText() const {
+  if (!draft_ || !draft_->recipientId || !store_) return QStringLiteral("10.77.1.x");
+  return previewVirtualPrefix(store_->outgoingShares(), draft_->device.id(), *draft_->recipientId) +
+         QStringLiteral(".x");
+}
+
+QString DesktopShareModel::virtualIp(const QString& lanIp) const {
+  if (!draft_ || !draft_->recipientId || !store_) return QString();
+  return previewVirtualIp(store_->outgoingShares(), draft_->device.id(), *draft_->recipientId,
+                          lanIp);
+}
+
+QString DesktopShareModel::showMoreText() const {
+  const int n = static_cast<int>(lanDevices().size());
+  if (!lanEffective() || showAllLan_ || n <= kListedLan) return QString();
+  return AppLanguage::texts().shareShowMore(n - kListedLan);
+}
+
+QString DesktopShareModel::lanExplanation() const {
+  const auto device = shownDevice();
+  const QStringList routes = device ? device->roles().routes() : QStringList();
+  return richMessage(AppLanguage::texts().shareLanExplain(friendName(), mw::ui::ltr(rangeText()),
+                                                          mw::ui::ltr(lanRangeLabel(routes))));
+}
+
+std::optional<QString> DesktopShareModel::exitNote() const {
+  const auto device = shownDevice();
+  if (!device) return std::nullopt;
+  const AppLocalizations& t = AppLanguage::texts();
+  if (!device->capabilities().exitNode()) return t.shareCantExit(mw::fmt::osLabel(*device));
+  if (!device->roles().exitNode()) return t.shareExitRoleFirst();
+  return std::nullopt;
+}
+
+QString DesktopShareModel::exitSubtitle() const {
+  return exitNote().value_or(AppLanguage::texts().shareTrafficLeaves(friendName()));
+}
+
+bool DesktopShareModel::offerExitTurnOn() const {
+  const auto device = shownDevice();
+  return draft_ && device && device->capabilities().exitNode() && !device->roles().exitNode();
+}
+
+QString DesktopShareModel::internetOnlyLine() const {
+  const auto device = shownDevice();
+  if (!device || exitNote()) return QString();
+  const AppLocalizations& t = AppLanguage::texts();
+  return device->kind() == DeviceKind::server ? t.shareInternetOnlyServer()
+                                              : t.shareInternetOnlyDevice();
+}
+
+QString DesktopShareModel::invisibleNote() const {
+  return richMessage(AppLanguage::texts().shareInvisibleNote(otherDeviceCount(), friendName()));
+}
+
+QString DesktopShareModel::summaryTitle() const {
+  return AppLanguage::texts().summaryTitle(friendName(), count());
+}
+
+QString DesktopShareModel::summaryPorts() const {
+  if (!draft_ || !draft_->includeDevice) return QString();
+  const AppLocalizations& t = AppLanguage::texts();
+  return draft_->allPorts ? t.shareAllPortsLower()
+                          : t.sharedPorts(static_cast<int>(draft_->ports.size()));
+}
+
+QString DesktopShareModel::summaryExit() const {
+  if (!exitEffective()) return QString();
+  const AppLocalizations& t = AppLanguage::texts();
+  if (!draft_->capOn) return t.shareNoCap();
+  return mw::ui::ltr(QString::number(draft_->capGb)) + QLatin1Char(' ') + t.shareGbMo();
+}
+
+QString DesktopShareModel::endsText() const {
+  if (!draft_) return QString();
+  return mw::fmt::fmtEndsAt(AppLanguage::texts(), draft_->endsAt());
+}
+
+QString DesktopShareModel::sendLabel() const {
+  return AppLanguage::texts().shareSendTo(friendName());
+}
+
+void DesktopShareModel::refreshLists() {
+  if (draft_ && !capSeeded_) {
+    capText_ = QString::number(draft_->capGb);
+    capSeeded_ = true;
+  }
+  const AppLocalizations& t = AppLanguage::texts();
+
+  QList<KeyedListModel::Row> friends;
+  for (const Friend& f : visibleFriends()) {
+    const QString status = f.online() ? t.friendOnlineDevices(static_cast<int>(f.deviceCount()))
+                                      : t.shareLastSeen(mw::fmt::fmtAgo(t, f.lastSeenAt()));
+    const bool selected = draft_ && draft_->recipientId == f.user().id();
+    friends.append({f.user().id(),
+                    {f.user().name(), f.user().avatar(), status, f.online(), selected,
+                     f.user().name() + QStringLiteral(", ") + status}});
+  }
+  friendOptions_->setRows(std::move(friends));
+
+  QList<KeyedListModel::Row> chips;
+  if (draft_ && draft_->includeDevice && !draft_->allPorts) {
+    for (int i = 0; i < draft_->ports.size(); ++i) {
+      const PortRule& rule = draft_->ports.at(i);
+      QString text = rule.display();
+      if (rule.label()) text += QStringLiteral(" · ") + *rule.label();
+      chips.append({rule.display() + QLatin1Char('#') + QString::number(i),
+                    {text, t.shareRemovePort(rule.display())}});
+    }
+  }
+  portChips_->setRows(std::move(chips));
+
+  QList<KeyedListModel::Row> rows;
+  QList<KeyedListModel::Row> summary;
+  if (lanEffective()) {
+    const QList<LanDevice> lans = lanDevices();
+    const int listed = showAllLan_ ? static_cast<int>(lans.size())
+                                   : std::min(kListedLan, static_cast<int>(lans.size()));
+    for (int i = 0; i < listed; ++i) {
+      const LanDevice& lan = lans.at(i);
+      rows.append({lan.ip(),
+                   {lan.name(), lan.ip(), lan.name() + QLatin1Char(' ') + lan.ip(),
+                    draft_->lanIps.contains(lan.ip()), lan.smartHome(), virtualIp(lan.ip())}});
+    }
+    for (const LanDevice& lan : lans) {
+      if (!draft_->lanIps.contains(lan.ip())) continue;
+      const QString address = draft_->recipientId ? virtualIp(lan.ip()) : lan.ip();
+      summary.append({lan.ip(), {lan.name(), address}});
+    }
+  }
+  lanRows_->setRows(std::move(rows));
+  summaryLan_->setRows(std::move(summary));
+}
+
+void DesktopShareModel::setAllPorts(bool all) {
+  edit([&](ShareDraft& d) { d.allPorts = all; });
+}
+
+void DesktopShareModel::removePort(int index) {
+  if (!draft_ || index < 0 || index >= draft_->ports.size()) return;
+  edit([&](ShareDraft& d) { d.ports = d.portsWithout(index); });
+}
+
+void DesktopShareModel::addRule(const PortRule& rule) {
+  if (!draft_) return;
+  const auto ports = draft_->portsWith(rule);
+  if (!ports) return;
+  edit([&](ShareDraft& d) { d.ports = *ports; });
+}
+
+void DesktopShareModel::addPort() {
+  runAddPort();
+}
+
+QCoro::Task<> DesktopShareModel::runAddPort() {
+  const Liveness::Token alive = liveness_.token();
+  try {
+    auto waiting = openAndWait(routes(), RouteType::AddPortDialog);
+    const std::optional<QVariant> result = co_await std::move(waiting);
+    if (!alive || !result) co_return;
+    if (const auto rule = portRuleFromVariant(*result)) addRule(*rule);
+  } catch (...) {
+    warnPortDialogFailed();
+  }
+}
+
+void DesktopShareModel::setIncludeLan(bool on) {
+  if (!subnetRole()) return;
+  edit([&](ShareDraft& d) { d.includeLan = on; });
+}
+
+void DesktopShareModel::setLanSelected(const QString& ip, bool selected) {
+  if (!draft_ || ip.isEmpty()) return;
+  edit([&](ShareDraft& d) { d.lanIps = d.lanIpsWith(ip, selected); });
+}
+
+void DesktopShareModel::showAllLan() {
+  if (showAllLan_) return;
+  showAllLan_ = true;
+  notify();
+}
+
+void DesktopShareModel::turnOnSubnet() {
+  runTurnOn(true);
+}
+
+void DesktopShareModel::turnOnExit() {
+  runTurnOn(false);
+}
+
+QCoro::Task<> DesktopShareModel::runTurnOn(bool subnet) {
+  if (!draft_ || !store_) co_return;
+  const Liveness::Token alive = liveness_.token();
+  QPointer<PruvelStore> store = store_;
+  const QString id = draft_->device.id();
+  QPointer<QObject> context = this;
+  std::function<QCoro::Task<void>()> action = [store, id, subnet]() {
+    return switchRoleOn(store, id, subnet);
+  };
+  QCoro::Task<bool> running = runAction(context, std::move(action));
+  const bool ok = co_await std::move(running);
+  if (!alive || !ok || !store || !draft_) co_return;
+  if (const auto device = store->deviceById(id)) edit([&](ShareDraft& d) { d.device = *device; });
+}
+
+void DesktopShareModel::toggleCap() {
+  if (!exitEffective()) return;
+  edit([](ShareDraft& d) { d.capOn = !d.capOn; });
+}
+
+void DesktopShareModel::editCap(const QString& text) {
+  capText_ = text;
+  bool ok = false;
+  const int value = text.toInt(&ok);
+  if (!ok || !draft_) {
+    notify();
+    return;
+  }
+  edit([&](ShareDraft& d) {
+    d.capGb = std::clamp(value, ShareDraft::kMinCapGb, ShareDraft::kMaxCapGb);
+  });
+}

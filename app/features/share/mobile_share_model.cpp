@@ -1,0 +1,222 @@
+#include "mobile_share_model.h"
+
+#include "features/common/route_nav.h"
+#include "l10n/app_language.h"
+#include "ui/format/format.h"
+#include "ui/format/ltr.h"
+
+namespace {
+
+// Kept out of the coroutines below: g++ 12 cannot keep these initialisers in
+// a coroutine frame.
+void warnPickerFailed(const char* what) {
+  qWarning("share sheet: the %s failed", what);
+}
+
+QVariantMap lanPickerArguments(const QList<LanDevice>& lans, const QStringList& selected) {
+  QVariantList devices;
+  for (const LanDevice& lan : lans)
+    devices.append(
+        QVariantMap{{QStringLiteral("ip"), lan.ip()}, {QStringLiteral("name"), lan.name()}});
+  return {{QStringLiteral("devices"), devices}, {QStringLiteral("selected"), selected}};
+}
+
+QVariantMap capDialogArguments(bool capOn, int capGb) {
+  return {{QStringLiteral("capOn"), capOn}, {QStringLiteral("capGb"), capGb}};
+}
+
+}  // namespace
+
+QString capChoiceLabel(int gb) {
+  const AppLocalizations& t = AppLanguage::texts();
+  if (gb <= 0) return t.shareNoCap();
+  return mw::ui::ltr(QString::number(gb)) + QLatin1Char(' ') + t.shareGbMonth();
+}
+
+MobileShareModel::MobileShareModel(QObject* parent)
+    : ShareFlowModel(parent),
+      friendBubbles_(new KeyedListModel({"name", "avatar", "chosen"}, this)) {}
+
+QString MobileShareModel::deviceSubtitle() const {
+  if (!draft_ || draft_->allPorts) return AppLanguage::texts().shareAllPorts();
+  return mw::fmt::portsText(draft_->ports);
+}
+
+QString MobileShareModel::lanSubtitle() const {
+  const AppLocalizations& t = AppLanguage::texts();
+  if (!subnetRole()) return t.shareSubnetHint();
+  QList<LanDevice> chosen;
+  for (const LanDevice& lan : lanDevices())
+    if (draft_->lanIps.contains(lan.ip())) chosen.append(lan);
+  if (chosen.isEmpty() || !draft_->recipientId || !store_) return t.sharePickOnDesktop();
+  const LanDevice& first = chosen.constFirst();
+  const auto device = shownDevice();
+  const QString virtualIp =
+      previewVirtualIp(store_->outgoingShares(), device ? device->id() : deviceId_,
+                       *draft_->recipientId, first.ip());
+  QString text = mw::ui::ltr(first.name()) +
+                 (AppLanguage::instance()->rtl() ? QStringLiteral(" ← ") : QStringLiteral(" → ")) +
+                 mw::ui::ltr(virtualIp);
+  if (chosen.size() > 1) text += QStringLiteral(" +") + QString::number(chosen.size() - 1);
+  return text;
+}
+
+QString MobileShareModel::exitSubtitle() const {
+  const AppLocalizations& t = AppLanguage::texts();
+  if (exitAllowed()) return t.shareInternetOnlyShort();
+  const auto device = shownDevice();
+  if (device && device->capabilities().exitNode()) return t.shareExitRoleFirst();
+  return t.shareCantExit(device ? mw::fmt::osLabel(*device) : QString());
+}
+
+QString MobileShareModel::capValue() const {
+  if (!draft_) return QString();
+  return capChoiceLabel(draft_->capOn ? draft_->capGb : 0);
+}
+
+QString MobileShareModel::invisibleNote() const {
+  return AppLanguage::texts().shareSheetInvisible(otherDeviceCount(), friendName());
+}
+
+QString MobileShareModel::sendLabel() const {
+  return AppLanguage::texts().sendShares(count(), friendName());
+}
+
+void MobileShareModel::refreshLists() {
+  QList<KeyedListModel::Row> rows;
+  if (store_) {
+    for (const Friend& f : store_->friends()) {
+      const bool selected = draft_ && draft_->recipientId == f.user().id();
+      rows.append({f.user().id(), {f.user().name(), f.user().avatar(), selected}});
+    }
+  }
+  friendBubbles_->setRows(std::move(rows));
+}
+
+void MobileShareModel::setLanOn(bool on) {
+  if (!subnetRole()) return;
+  if (on && draft_->lanIps.isEmpty()) {
+    pickLan();
+    return;
+  }
+  edit([&](ShareDraft& d) { d.includeLan = on; });
+}
+
+void MobileShareModel::applyLanChoice(const QStringList& ips) {
+  QStringList unique;
+  for (const QString& ip : ips)
+    if (!ip.isEmpty() && !unique.contains(ip)) unique.append(ip);
+  edit([&](ShareDraft& d) {
+    d.includeLan = !unique.isEmpty();
+    d.lanIps = unique;
+  });
+}
+
+void MobileShareModel::applyCapChoice(int gb) {
+  if (gb < 0) return;
+  edit([&](ShareDraft& d) {
+    d.capOn = gb > 0;
+    if (gb > 0) d.capGb = std::clamp(gb, ShareDraft::kMinCapGb, ShareDraft::kMaxCapGb);
+  });
+}
+
+void MobileShareModel::pickLan() {
+  if (subnetRole()) runPickLan();
+}
+
+QCoro::Task<> MobileShareModel::runPickLan() {
+  const Liveness::Token alive = liveness_.token();
+  QVariantMap arguments = lanPickerArguments(lanDevices(), draft_ ? draft_->lanIps : QStringList());
+  try {
+    auto waiting = openAndWait(routes(), RouteType::ShareLanPicker, std::move(arguments));
+    const std::optional<QVariant> result = co_await std::move(waiting);
+    if (!alive || !result || !result->isValid() || result->isNull()) co_return;
+    applyLanChoice(result->toStringList());
+  } catch (...) {
+    warnPickerFailed("LAN picker");
+  }
+}
+
+void MobileShareModel::pickCap() {
+  if (exitEffective()) runPickCap();
+}
+
+QCoro::Task<> MobileShareModel::runPickCap() {
+  const Liveness::Token alive = liveness_.token();
+  try {
+    QVariantMap arguments = capDialogArguments(draft_->capOn, draft_->capGb);
+    auto waiting = openAndWait(routes(), RouteType::ShareCapDialog, std::move(arguments));
+    const std::optional<QVariant> result = co_await std::move(waiting);
+    if (!alive || !result || !result->isValid() || result->isNull()) co_return;
+    bool ok = false;
+    const int gb = result->toInt(&ok);
+    if (ok) applyCapChoice(gb);
+  } catch (...) {
+    warnPickerFailed("cap dialog");
+  }
+}
+
+void MobileShareModel::invite() {
+  openRoute(routes(), RouteType::AddFriendDialog);
+}
+
+ShareLanPickerModel::ShareLanPickerModel(QObject* parent)
+    : QObject(parent), rows_(new KeyedListModel({"name", "ticked"}, this)) {}
+
+void ShareLanPickerModel::setDevices(const QVariantList& devices) {
+  devices_ = devices;
+  rebuild();
+}
+
+void ShareLanPickerModel::setInitial(const QStringList& ips) {
+  if (seeded_) return;
+  seeded_ = true;
+  selected_ = ips;
+  rebuild();
+}
+
+void ShareLanPickerModel::toggle(const QString& ip) {
+  if (selected_.contains(ip))
+    selected_.removeAll(ip);
+  else
+    selected_.append(ip);
+  rebuild();
+}
+
+void ShareLanPickerModel::rebuild() {
+  QList<KeyedListModel::Row> rows;
+  for (const QVariant& d : devices_) {
+    const QVariantMap map = d.toMap();
+    const QString ip = map.value(QStringLiteral("ip")).toString();
+    rows.append({ip, {map.value(QStringLiteral("name")).toString(), selected_.contains(ip)}});
+  }
+  rows_->setRows(std::move(rows));
+  Q_EMIT changed();
+}
+
+ShareCapChoicesModel::ShareCapChoicesModel(QObject* parent) : QObject(parent) {
+  connect(AppLanguage::instance(), &AppLanguage::changed, this, &ShareCapChoicesModel::changed);
+}
+
+void ShareCapChoicesModel::setCapOn(bool on) {
+  if (capOn_ == on) return;
+  capOn_ = on;
+  Q_EMIT changed();
+}
+
+void ShareCapChoicesModel::setCapGb(int gb) {
+  if (capGb_ == gb) return;
+  capGb_ = gb;
+  Q_EMIT changed();
+}
+
+QVariantList ShareCapChoicesModel::choices() const {
+  QVariantList out;
+  for (int gb : {5, 10, 25, 50, 0}) {
+    const bool selected = capOn_ ? gb == capGb_ : gb == 0;
+    out.append(QVariantMap{{QStringLiteral("value"), gb},
+                           {QStringLiteral("label"), capChoiceLabel(gb)},
+                           {QStringLiteral("selected"), selected}});
+  }
+  return out;
+}

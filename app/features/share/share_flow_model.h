@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/state/liveness.h"
+#include "core/state/pruvel_store.h"
+#include "core/state/route_stack.h"
+#include "share_draft.h"
+
+// What the desktop share page and the phone share sheet have in common: the
+// device and the friend they were opened for, loading the device's detail,
+// the draft seeded from it, the recipient's name and sending. The screens'
+// own models add what they show.
+class ShareFlowModel : public QObject {
+  Q_OBJECT
+  QML_ANONYMOUS
+  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
+  Q_PROPERTY(QString deviceId READ deviceId WRITE setDeviceId NOTIFY changed)
+  // A user id, or null/undefined/"" for none.
+  Q_PROPERTY(QVariant friendId READ friendIdValue WRITE setFriendId NOTIFY changed)
+  // The stack dialogs open on; none: the app's (RouteNav's).
+  Q_PROPERTY(RouteStack* routes READ routes WRITE setRoutes NOTIFY changed)
+  Q_PROPERTY(bool ready READ ready NOTIFY changed)
+  Q_PROPERTY(bool failed READ failed NOTIFY changed)
+  Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+  Q_PROPERTY(bool busy READ busy NOTIFY changed)
+  Q_PROPERTY(QString deviceName READ deviceName NOTIFY changed)
+  Q_PROPERTY(QString title READ title NOTIFY changed)
+  Q_PROPERTY(QString friendName READ friendName NOTIFY changed)
+  Q_PROPERTY(bool canSend READ canSend NOTIFY changed)
+  Q_PROPERTY(int duration READ duration NOTIFY changed)
+  Q_PROPERTY(bool includeDevice READ includeDevice NOTIFY changed)
+  Q_PROPERTY(bool subnetRole READ subnetRole NOTIFY changed)
+  Q_PROPERTY(bool lanEffective READ lanEffective NOTIFY changed)
+  Q_PROPERTY(bool exitAllowed READ exitAllowed NOTIFY changed)
+  Q_PROPERTY(bool exitEffective READ exitEffective NOTIFY changed)
+  Q_PROPERTY(bool capOn READ capOn NOTIFY changed)
+  Q_PROPERTY(int count READ count NOTIFY changed)
+  // {value, label} per ShareDuration, for the duration segments.
+  Q_PROPERTY(QVariantList durationSegments READ durationSegments NOTIFY changed)
+
+ public:
+  explicit ShareFlowModel(QObject* parent = nullptr);
+  ~ShareFlowModel() override;
+
+  PruvelStore* store() const { return store_.data(); }
+  void setStore(PruvelStore* store);
+  const QString& deviceId() const { return deviceId_; }
+  void setDeviceId(const QString& id);
+  const std::optional<QString>& friendId() const { return friendId_; }
+  QVariant friendIdValue() const { return friendId_ ? QVariant(*friendId_) : QVariant(); }
+  void setFriendId(const QVariant& id);
+  RouteStack* routes() const;
+  void setRoutes(RouteStack* routes);
+
+  // None until the detail has loaded.
+  ShareDraft* draft() const { return draft_.get(); }
+  bool ready() const { return draft_ != nullptr && shownDevice().has_value(); }
+  bool failed() const { return !draft_ && !errorText_.isEmpty(); }
+  const QString& errorText() const { return errorText_; }
+  bool busy() const { return busy_; }
+  // The store's record of the device, or the draft's copy once the store
+  // has lost it.
+  std::optional<Device> shownDevice() const;
+  QString deviceName() const;
+  QString title() const;
+  // The recipient's name; "…" with no recipient or one who is no friend.
+  QString friendName() const;
+  // A recipient who is one of the user's friends, and no send running.
+  bool canSend() const;
+  int duration() const { return draft_ ? static_cast<int>(draft_->duration) : 1; }
+  bool includeDevice() const { return draft_ && draft_->includeDevice; }
+  bool subnetRole() const { return draft_ && draft_->subnetRole(); }
+  bool lanEffective() const { return draft_ && draft_->lanEffective(); }
+  bool exitAllowed() const { return draft_ && draft_->exitAllowed(); }
+  bool exitEffective() const { return draft_ && draft_->exitEffective(); }
+  bool capOn() const { return draft_ && draft_->capOn; }
+  int count() const { return draft_ ? draft_->count() : 0; }
+  QVariantList durationSegments() const;
+  // The number of the store's devices other than the shared one.
+  int otherDeviceCount() const;
+  // The LAN devices of the store's cached detail of the device.
+  QList<LanDevice> lanDevices() const;
+
+  // Loads (again, after a failure) and seeds the draft.
+  Q_INVOKABLE void load();
+  Q_INVOKABLE void chooseFriend(const QString& userId);
+  Q_INVOKABLE void setIncludeDevice(bool on);
+  Q_INVOKABLE void setIncludeExit(bool on);
+  // `duration`: a ShareDuration value (0 two hours, 1 one day, 2 permanent).
+  Q_INVOKABLE void setDuration(int duration);
+  Q_INVOKABLE void send();
+
+  // The recipient the flow starts with: the given friend, else the first
+  // online friend, else the first friend.
+  static std::optional<QString> defaultRecipient(const std::optional<QString>& friendId,
+                                                 const QList<Friend>& friends);
+
+ Q_SIGNALS:
+  void changed();
+  // A send went through: the screen closes.
+  void done();
+
+ protected:
+  // Whether a cached detail may be used without loading it.
+  virtual bool useCachedDetail() const { return false; }
+  // Called before `changed` whenever anything it shows may have changed.
+  virtual void refreshLists() {}
+  void edit(const std::function<void(ShareDraft&)>& change);
+  void notify();
+
+  QPointer<PruvelStore> store_;
+  QString deviceId_;
+  std::optional<QString> friendId_;
+  QPointer<RouteStack> routes_;
+  std::unique_ptr<ShareDraft> draft_;
+  QString errorText_;
+  bool busy_ = false;
+  QMetaObject::Connection storeChanged_;
+  Liveness liveness_;
+
+ private:
+  QCoro::Task<> runLoad();
+  QCoro::Task<> runSend();
+  void seed(const DeviceDetail& detail);
+};

@@ -1,0 +1,201 @@
+#include "features/share/mobile_share_model.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "core/state/route_stack.h"
+#include "features/common/route_type.h"
+#include "l10n/name_isolate.h"
+#include "share_fixtures.h"
+#include "ui/feedback.h"
+#include "ui/format/ltr.h"
+
+using namespace sharetest;
+
+namespace {
+
+class MobileShareFlow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Feedback::instance()->reset();
+    Feedback::instance()->attachMessenger(&snackHost);
+    repo->answer("friends",
+                 QList<Friend>{friendOf("u1", "Ann", false), friendOf("u2", "Bo", true)});
+    repo->answer("devices", QList<Device>{device("d1", "box", roles), device("d2", "laptop")});
+    repo->answerDevice("d1", detailOf(deviceJson("d1", "box", roles), lans));
+  }
+  void TearDown() override { Feedback::instance()->reset(); }
+
+  MobileShareModel& open(std::optional<QString> friendId = std::nullopt) {
+    store = storeOver(repo);
+    model = std::make_unique<MobileShareModel>();
+    model->setRoutes(&routes);
+    model->setStore(store.get());
+    model->setDeviceId(q("d1"));
+    if (friendId) model->setFriendId(*friendId);
+    model->load();
+    settle();
+    return *model;
+  }
+
+  Roles roles{.subnet = true, .exit = true};
+  json lans = json::array({lanJson("192.168.1.10", "nas"), lanJson("192.168.1.20", "printer"),
+                           lanJson("192.168.1.30", "tv")});
+  QObject snackHost;
+  std::shared_ptr<SharesRepository> repo = std::make_shared<SharesRepository>();
+  std::unique_ptr<PruvelStore> store;
+  RouteStack routes{makeRoute(RouteType::Home)};
+  std::unique_ptr<MobileShareModel> model;
+};
+
+TEST_F(MobileShareFlow, UsesTheCachedDetailAndPrefersTheGivenFriend) {
+  store = storeOver(repo);
+  mwtest::await(store->loadDetail(q("d1")));
+  const int loads = repo->count("device");
+  MobileShareModel sheet;
+  sheet.setStore(store.get());
+  sheet.setDeviceId(q("d1"));
+  sheet.setFriendId(q("u1"));
+  sheet.load();
+  settle();
+  EXPECT_EQ(repo->count("device"), loads);
+  ASSERT_TRUE(sheet.ready());
+  ASSERT_EQ(sheet.friendBubbles()->count(), 2);
+  EXPECT_TRUE(sheet.friendBubbles()->value(0, "chosen").toBool());
+  EXPECT_EQ(sheet.deviceSubtitle(), q("All ports"));
+  EXPECT_EQ(sheet.exitSubtitle(), q("Internet only · LAN stays blocked"));
+  EXPECT_EQ(sheet.invisibleNote(),
+            q("Your other device stays invisible to ") + isolateName(q("Ann")) + q("."));
+}
+
+TEST_F(MobileShareFlow, TheLanPickerChoosesAndItsSubtitlePreviewsTheFirst) {
+  auto& sheet = open();
+  EXPECT_EQ(sheet.lanSubtitle(), q("Pick devices on the desktop app"));
+  sheet.setLanOn(true);  // nothing chosen yet: the picker opens
+  ASSERT_EQ(routes.depth(), 2);
+  EXPECT_EQ(routes.top().name, q("ShareLanPicker"));
+  EXPECT_EQ(routes.top().arguments.value("devices").toList().size(), 3);
+  routes.pop(QStringList{});  // Done with nothing checked
+  settle();
+  EXPECT_FALSE(sheet.lanEffective());
+
+  sheet.pickLan();
+  routes.pop();  // Cancel
+  settle();
+  EXPECT_FALSE(sheet.lanEffective());
+
+  sheet.pickLan();
+  routes.pop(QStringList{q("192.168.1.20"), q("192.168.1.30"), q("192.168.1.10")});
+  settle();
+  EXPECT_TRUE(sheet.lanEffective());
+  // The first in the detail's order, its virtual address, and how many more.
+  EXPECT_EQ(sheet.lanSubtitle(),
+            mw::ui::ltr(q("nas")) + q(" → ") + mw::ui::ltr(q("10.77.1.10")) + q(" +2"));
+  EXPECT_EQ(sheet.sendLabel(), q("Send 5 shares to ") + isolateName(q("Bo")));
+
+  sheet.setLanOn(false);
+  EXPECT_FALSE(sheet.lanEffective());
+  EXPECT_EQ(sheet.draft()->lanIps.size(), 3);  // kept for turning it on again
+  sheet.setLanOn(true);
+  EXPECT_EQ(routes.depth(), 1);
+  EXPECT_TRUE(sheet.lanEffective());
+}
+
+TEST_F(MobileShareFlow, TheCapDialogTurnsTheCapOffAndOnAgain) {
+  auto& sheet = open();
+  EXPECT_EQ(sheet.capValue(), mw::ui::ltr(q("10")) + q(" GB / month"));
+  sheet.pickCap();
+  ASSERT_EQ(routes.depth(), 2);
+  EXPECT_EQ(routes.top().name, q("ShareCapDialog"));
+  routes.pop(0);
+  settle();
+  EXPECT_EQ(sheet.capValue(), q("no cap"));
+  EXPECT_EQ(sheet.draft()->capGb, 10);
+  sheet.pickCap();
+  routes.pop(25);
+  settle();
+  EXPECT_EQ(sheet.capValue(), mw::ui::ltr(q("25")) + q(" GB / month"));
+  sheet.send();
+  settle();
+  ASSERT_EQ(repo->sent.size(), 1);
+  EXPECT_EQ(std::get<ExitShareItem>(repo->sent[0].items.last()).dataCapBytes, 25'000'000'000);
+}
+
+TEST_F(MobileShareFlow, NothingChosenCountsZeroAndIsRefused) {
+  auto& sheet = open();
+  QSignalSpy done(&sheet, &MobileShareModel::done);
+  sheet.setIncludeDevice(false);
+  sheet.setIncludeExit(false);
+  EXPECT_EQ(sheet.sendLabel(), q("Send 0 shares to ") + isolateName(q("Bo")));
+  sheet.send();
+  settle();
+  EXPECT_EQ(Feedback::instance()->snackText(), q("Pick at least one thing to share."));
+  EXPECT_TRUE(repo->sent.isEmpty());
+  EXPECT_EQ(done.size(), 0);
+
+  sheet.setIncludeDevice(true);
+  sheet.send();
+  settle();
+  ASSERT_EQ(repo->sent.size(), 1);
+  EXPECT_EQ(done.size(), 1);
+  EXPECT_EQ(Feedback::instance()->snackText(),
+            q("Sent to ") + isolateName(q("Bo")) + q(" — they’ll get a notification to accept."));
+}
+
+TEST_F(MobileShareFlow, RolesOffDisableTheirRowsAndStrangersGetNothing) {
+  roles = {.subnet = false, .exit = false};
+  repo->answer("devices", QList<Device>{device("d1", "box", roles)});
+  repo->answerDevice("d1", detailOf(deviceJson("d1", "box", roles), lans));
+  auto& sheet = open(q("stranger"));
+  EXPECT_EQ(sheet.lanSubtitle(),
+            q("Turn on the subnet router role to share devices on this network."));
+  EXPECT_EQ(sheet.exitSubtitle(), q("Turn on the exit node role first."));
+  sheet.setLanOn(true);
+  sheet.pickCap();
+  EXPECT_EQ(routes.depth(), 1);
+  EXPECT_FALSE(sheet.lanEffective());
+  EXPECT_EQ(sheet.invisibleNote(), q("Your other 0 devices stay invisible to ") +
+                                       isolateName(QString(QChar(0x2026))) + q("."));
+  EXPECT_FALSE(sheet.canSend());
+  sheet.send();
+  settle();
+  EXPECT_TRUE(repo->sent.isEmpty());
+  EXPECT_EQ(Feedback::instance()->snackText(),
+            q("Add a friend first — you can only share with friends."));
+}
+
+TEST_F(MobileShareFlow, InviteOpensTheAddFriendDialog) {
+  auto& sheet = open();
+  sheet.invite();
+  ASSERT_EQ(routes.depth(), 2);
+  EXPECT_EQ(routes.top().name, q("AddFriendDialog"));
+}
+
+TEST(SharePickers, LanChecksAndCapChoices) {
+  ShareLanPickerModel lan;
+  lan.setDevices({QVariantMap{{"ip", "10.0.0.1"}, {"name", "a"}},
+                  QVariantMap{{"ip", "10.0.0.2"}, {"name", "b"}}});
+  lan.setInitial({q("10.0.0.2")});
+  lan.setInitial({});  // only the first choice counts
+  lan.toggle(q("10.0.0.1"));
+  lan.toggle(q("10.0.0.2"));
+  EXPECT_EQ(lan.selectedIps(), QStringList{q("10.0.0.1")});
+  EXPECT_TRUE(lan.rows()->value(0, "ticked").toBool());
+  EXPECT_FALSE(lan.rows()->value(1, "ticked").toBool());
+
+  ShareCapChoicesModel caps;
+  caps.setCapGb(25);
+  auto selectedValue = [&] {
+    for (const QVariant& c : caps.choices())
+      if (c.toMap().value("selected").toBool()) return c.toMap().value("value").toInt();
+    return -1;
+  };
+  EXPECT_EQ(caps.choices().size(), 5);
+  EXPECT_EQ(selectedValue(), 25);
+  caps.setCapOn(false);
+  EXPECT_EQ(selectedValue(), 0);
+  EXPECT_EQ(caps.choices().last().toMap().value("label").toString(), q("no cap"));
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+#pragma once
+
+// Records and stores the sharing tests build on.
+
+#include <QList>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <optional>
+
+#include "core/local/mock_local_node.h"
+#include "core/models/create_shares.h"
+#include "core/models/device.h"
+#include "core/models/device_detail.h"
+#include "core/models/friend.h"
+#include "core/models/share.h"
+#include "core/state/pruvel_store.h"
+#include "qt_test_support.h"
+#include "state/fake_pruvel_repository.h"
+#include "state/memory_preferences_store.h"
+
+namespace sharetest {
+
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+inline QString q(const char* s) {
+  return QString::fromUtf8(s);
+}
+
+struct Roles {
+  bool subnet = false;
+  bool exit = false;
+  bool subnetCapable = true;
+  bool exitCapable = true;
+  const char* kind = "desktop";
+};
+
+inline json deviceJson(const char* id, const char* name, Roles r = {}) {
+  return {{"id", id},
+          {"name", name},
+          {"mesh_ip", "100.64.0.7"},
+          {"os", "linux"},
+          {"kind", r.kind},
+          {"online", true},
+          {"roles",
+           {{"exit_node", r.exit},
+            {"subnet_router", r.subnet},
+            {"routes", r.subnet ? json::array({"192.168.1.0/24"}) : json::array()}}},
+          {"capabilities", {{"exit_node", r.exitCapable}, {"subnet_router", r.subnetCapable}}}};
+}
+
+inline Device device(const char* id, const char* name, Roles r = {}) {
+  return Device::fromJson(deviceJson(id, name, r));
+}
+
+inline json userJson(const char* id, const char* name) {
+  return {{"id", id},
+          {"username", QString::fromUtf8(name).toLower().toStdString()},
+          {"display_name", name},
+          {"avatar", 1}};
+}
+
+inline Friend friendOf(const char* id, const char* name, bool online, int devices = 1) {
+  return Friend::fromJson({{"user", userJson(id, name)},
+                           {"online", online},
+                           {"device_count", devices},
+                           {"last_seen_at", "2026-01-01T10:00:00Z"}});
+}
+
+inline json lanJson(const char* ip, const char* name, bool smartHome = false) {
+  return {{"ip", ip}, {"name", name}, {"smart_home", smartHome}};
+}
+
+inline json portJson(const char* proto, int from, int to, const char* label = nullptr) {
+  json rule = {{"proto", proto}, {"from", from}, {"to", to}};
+  rule["label"] = label ? json(label) : json(nullptr);
+  return rule;
+}
+
+inline json deviceShare(const char* recipient, const char* deviceId, json ports) {
+  return {{"id", std::string("s-") + recipient},
+          {"kind", "device"},
+          {"recipient", userJson(recipient, recipient)},
+          {"device", {{"id", deviceId}, {"name", deviceId}}},
+          {"ports", std::move(ports)},
+          {"status", "active"}};
+}
+
+inline json subnetShare(const char* recipient, const char* deviceId, const char* ip,
+                        const char* virtualIp) {
+  return {{"id", std::string("l-") + recipient + ip},
+          {"kind", "subnet"},
+          {"recipient", userJson(recipient, recipient)},
+          {"device", {{"id", deviceId}, {"name", deviceId}}},
+          {"lan", {{"ip", ip}, {"name", ip}, {"virtual_ip", virtualIp}}},
+          {"status", "active"}};
+}
+
+inline DeviceDetail detailOf(json deviceJson, json lans = json::array(),
+                             json shares = json::array()) {
+  deviceJson["lan_devices"] = std::move(lans);
+  deviceJson["shares"] = std::move(shares);
+  return DeviceDetail::fromJson(deviceJson);
+}
+
+inline QList<Share> sharesOf(const json& list) {
+  QList<Share> out;
+  for (const json& s : list) out.append(Share::fromJson(s));
+  return out;
+}
+
+// Lets queued work (replies, snacks) run.
+inline void settle() {
+  mwtest::spin(5ms);
+}
+
+inline std::unique_ptr<PruvelStore> storeOver(std::shared_ptr<FakePruvelRepository> repo) {
+  auto store = std::make_unique<PruvelStore>(
+      std::make_unique<MockLocalNode>(), 0ms, repo, QStringLiteral("https://fake.test"),
+      SettingsStore(std::make_shared<MemoryPreferencesStore>()),
+      [] { return std::optional<QString>(); });
+  mwtest::await(store->start());
+  return store;
+}
+
+// Records every request the store sends for new shares.
+class SharesRepository : public FakePruvelRepository {
+ public:
+  QList<CreateShares> sent;
+  QCoro::Task<ShareBundle> createShares(CreateShares request) override {
+    sent.append(request);
+    return FakePruvelRepository::createShares(std::move(request));
+  }
+};
+
+}  // namespace sharetest
