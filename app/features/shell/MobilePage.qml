@@ -30,12 +30,16 @@ Rectangle {
     color: MwTheme.pal.bg
     transform: Translate { x: page.slide }
     opacity: MobileRoute.opacityAt(progress)
-    NumberAnimation on progress {
+    // Started once on arrival: a page already shown does not slide again.
+    NumberAnimation {
+        id: arrive
+        target: page
+        property: "progress"
         from: 0
         to: 1
         duration: MobileRoute.pushMs
-        running: Motion.animationsAllowed
     }
+    Component.onCompleted: if (Motion.animationsAllowed) arrive.start()
 
     Item {
         id: header
@@ -110,6 +114,6 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         sourceComponent: page.bottomBar
-        height: item ? item.implicitHeight : 0
+        height: item ? (item as Item).implicitHeight : 0
     }
 }
