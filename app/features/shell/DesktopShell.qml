@@ -3,6 +3,11 @@ import Marrowin.Features.Shell
 import Marrowin.Core
 import Marrowin.Ui
 import Marrowin.Features.Common
+import Marrowin.Features.Settings
+import Marrowin.Features.Devices
+import Marrowin.Features.Dns
+import Marrowin.Features.Friends
+import Marrowin.Features.Shares
 
 // Components here are created by Loaders (or by another file) and read ids
 // of this file. Qt 6.4's qmllint calls every such read unqualified unless the

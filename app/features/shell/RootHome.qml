@@ -3,6 +3,7 @@ import Marrowin.Core
 import Marrowin.Features.Shell
 import Marrowin.Ui
 import Marrowin.Features.Common
+import Marrowin.Features.Auth
 
 // Components here are created by Loaders (or by another file) and read ids
 // of this file. Qt 6.4's qmllint calls every such read unqualified unless the
