@@ -80,6 +80,21 @@ function(mw_add_fuzzer name)
   add_dependencies(mw_fuzz_all ${name})
 endfunction()
 
+# mw_add_qmllint_test(<target> <uri>): a test that runs qmllint over the QML
+# files of the module <uri> (library <target>) and fails on any warning. It
+# drives the <target>_qmllint target Qt makes, so the linter sees exactly the
+# import paths and resources the build uses; the build tree is not safe for two
+# builds at once, so the lint tests take turns.
+function(mw_add_qmllint_test target uri)
+  if(NOT MW_TESTS OR CMAKE_CROSSCOMPILING)
+    return()
+  endif()
+  add_test(NAME qmllint.${uri}
+           COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${target}_qmllint)
+  set_tests_properties(qmllint.${uri} PROPERTIES RESOURCE_LOCK mw_build_tree LABELS qmllint
+                                                 TIMEOUT 300)
+endfunction()
+
 # The app's libraries, in the order they build on each other; app/ and
 # tests/app/ add the folders that exist, in this order.
 set(MW_APP_AREAS
@@ -111,6 +126,19 @@ set(MW_FEATURE_AREAS
     gaming
     home
     shell)
+
+# Areas that landed before their pages were linted and still give warnings:
+# their lint tests are listed by ctest as disabled until the area is clean.
+# Take an area out as soon as `cmake --build --target mw_feature_<area>_qmllint`
+# passes; a new area never goes in.
+set(MW_QMLLINT_PENDING
+    auth
+    devices
+    dns
+    friends
+    home
+    settings
+    shares)
 
 # mw_add_qml_area(<area> [SOURCES ...] [QML_FILES ...] [LIBS ...] [IMPORTS ...])
 #
@@ -153,4 +181,10 @@ function(mw_add_qml_area area)
                                                 mw_core_qml_module)
   target_sources(${lib}_module INTERFACE ${import_source})
   set_property(GLOBAL APPEND PROPERTY MW_QML_AREAS ${area})
+  if(A_QML_FILES)
+    mw_add_qmllint_test(${lib} Marrowin.Features.${Area})
+    if(area IN_LIST MW_QMLLINT_PENDING AND TEST qmllint.Marrowin.Features.${Area})
+      set_tests_properties(qmllint.Marrowin.Features.${Area} PROPERTIES DISABLED TRUE)
+    endif()
+  endif()
 endfunction()

@@ -22,3 +22,10 @@ struct AppLanguageForeign {
     return AppLanguage::create(qml, js);
   }
 };
+
+// The message set's type, so the QML tools know the texts behind `l10n`.
+struct AppLocalizationsForeign {
+  Q_GADGET
+  QML_FOREIGN(AppLocalizations)
+  QML_ANONYMOUS
+};

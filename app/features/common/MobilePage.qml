@@ -29,12 +29,16 @@ Rectangle {
     color: MwTheme.pal.bg
     transform: Translate { x: page.slide }
     opacity: MobileRoute.opacityAt(progress)
-    NumberAnimation on progress {
+    // Started once on arrival: a page already shown does not slide again.
+    NumberAnimation {
+        id: arrive
+        target: page
+        property: "progress"
         from: 0
         to: 1
         duration: MobileRoute.pushMs
-        running: Motion.animationsAllowed
     }
+    Component.onCompleted: if (Motion.animationsAllowed) arrive.start()
 
     Item {
         id: header
@@ -109,6 +113,6 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         sourceComponent: page.bottomBar
-        height: item ? item.implicitHeight : 0
+        height: item ? (item as Item).implicitHeight : 0
     }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Marrowin.Ui
 import Marrowin.Core
@@ -31,12 +32,14 @@ Item {
             id: frame
             // The roles reach the frame through `model`: the frame's own
             // properties carry some of the same names.
-            readonly property string routeName: model.name
-            readonly property url routeSource: model.source
-            readonly property color routeBarrier: model.barrier
-            readonly property bool onTop: model.top
-            readonly property bool leaving: model.leaving
-            readonly property int position: index
+            required property var model
+            required property int index
+            readonly property string routeName: frame.model.name
+            readonly property url routeSource: frame.model.source
+            readonly property color routeBarrier: frame.model.barrier
+            readonly property bool onTop: frame.model.top
+            readonly property bool leaving: frame.model.leaving
+            readonly property int position: frame.index
             // A pushed page slides in from a quarter of its width on the
             // reading-end side while it fades in, and leaves the same way.
             readonly property bool slides: kind === Routes.Page && position > 0
@@ -46,9 +49,9 @@ Item {
             width: host.width
             height: host.height
             stack: routes.stack
-            routeId: model.routeId
-            kind: model.kind
-            arguments: model.arguments
+            routeId: frame.model.routeId
+            kind: frame.model.kind
+            arguments: frame.model.arguments
             focus: onTop
             enabled: !leaving
             opacity: 1

@@ -15,7 +15,9 @@ class RouteFrame : public QQuickItem {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(RouteStack* stack READ stack WRITE setStack NOTIFY changed)
-  Q_PROPERTY(quint64 routeId READ routeId WRITE setRouteId NOTIFY changed)
+  // QML numbers are doubles and the QML tools know no 64-bit integer type;
+  // route ids count up from 1 and stay far below 2^53.
+  Q_PROPERTY(double routeId READ routeNumber WRITE setRouteNumber NOTIFY changed)
   Q_PROPERTY(int kind READ kind WRITE setKind NOTIFY changed)
   Q_PROPERTY(QVariantMap arguments READ arguments WRITE setArguments NOTIFY changed)
 
@@ -26,6 +28,8 @@ class RouteFrame : public QQuickItem {
   void setStack(RouteStack* stack);
   quint64 routeId() const { return routeId_; }
   void setRouteId(quint64 id);
+  double routeNumber() const { return static_cast<double>(routeId_); }
+  void setRouteNumber(double id) { setRouteId(static_cast<quint64>(id)); }
   int kind() const { return kind_; }
   void setKind(int kind);
   const QVariantMap& arguments() const { return arguments_; }
@@ -55,15 +59,19 @@ class RouteFrame : public QQuickItem {
 class RouteViewAttached : public QObject {
   Q_OBJECT
   QML_ANONYMOUS
-  Q_PROPERTY(quint64 routeId READ routeId NOTIFY changed)
-  Q_PROPERTY(QVariantMap arguments READ arguments NOTIFY changed)
+  Q_PROPERTY(double routeId READ routeNumber NOTIFY changed)
+  // A plain JavaScript object to views (`RouteView.arguments.deviceId`): the
+  // QML tools would check a map's keys as if they were declared properties.
+  Q_PROPERTY(QVariant arguments READ argumentsValue NOTIFY changed)
   Q_PROPERTY(bool inRoute READ inRoute NOTIFY changed)
 
  public:
   explicit RouteViewAttached(QObject* attachee);
 
   quint64 routeId() const;
+  double routeNumber() const { return static_cast<double>(routeId()); }
   QVariantMap arguments() const;
+  QVariant argumentsValue() const { return arguments(); }
   bool inRoute() const { return frame() != nullptr; }
 
   Q_INVOKABLE bool close(const QVariant& result = QVariant());

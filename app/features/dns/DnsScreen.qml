@@ -96,7 +96,8 @@ Item {
                 width: parent.width
                 color: MwTheme.pal.surfaceInset
                 semanticsLabel: AppLanguage.l10n.dnsMeshDns
-                toggled: configCardRoot.page.magicDns
+                rowRole: RowRole.Toggle
+                value: configCardRoot.page.magicDns
                 interactive: true
                 onTapped: configCardRoot.page.toggleMagicDns()
                 RowLayout {

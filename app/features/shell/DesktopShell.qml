@@ -11,6 +11,12 @@ import Marrowin.Features.Friends
 import Marrowin.Features.Share
 import Marrowin.Features.Shares
 
+// Components here are created by Loaders (or by another file) and read ids
+// of this file. Qt 6.4's qmllint calls every such read unqualified unless the
+// file binds its components, and Qt 6.4 refuses to create a bound component
+// in the context a Loader makes for it, so the check is off for this file.
+// qmllint disable unqualified
+
 // The wide signed-in layout: the collapsible sidebar at the start edge and
 // the current destination's screen beside it.
 Rectangle {
@@ -19,7 +25,7 @@ Rectangle {
     property ShellHub hub
     property RouteStack navigator
     readonly property alias model: shell
-    readonly property Item content: contentLoader.item
+    readonly property Item content: contentLoader.item as Item
 
     color: MwTheme.pal.bg
 

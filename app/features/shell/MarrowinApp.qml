@@ -5,6 +5,12 @@ import Marrowin.Ui
 import Marrowin.Features.Common
 import Marrowin.Window
 
+// Components here are created by Loaders (or by another file) and read ids
+// of this file. Qt 6.4's qmllint calls every such read unqualified unless the
+// file binds its components, and Qt 6.4 refuses to create a bound component
+// in the context a Loader makes for it, so the check is off for this file.
+// qmllint disable unqualified
+
 // The top of the view tree: theme and language for everything below, and
 // the splash, the sign-in screen or the signed-in shell chosen from the
 // controller.

@@ -3,6 +3,12 @@ import Marrowin.Features.Shell
 import Marrowin.Core
 import Marrowin.Ui
 
+// Components here are created by Loaders (or by another file) and read ids
+// of this file. Qt 6.4's qmllint calls every such read unqualified unless the
+// file binds its components, and Qt 6.4 refuses to create a bound component
+// in the context a Loader makes for it, so the check is off for this file.
+// qmllint disable unqualified
+
 // The desktop sidebar: 240 px with labels and this device's card, or the
 // 72 px rail, the two contents cross-fading while it moves.
 Rectangle {

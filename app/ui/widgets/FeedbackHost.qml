@@ -20,6 +20,11 @@ Item {
 
     // Without animations the snack appears and leaves at once.
     function fade(ms) { return Motion.animationsAllowed ? ms : 0 }
+    function showQueuedSnack() {
+        host.shownText = Feedback.snackText
+        host.shownError = Feedback.snackError
+        host.shownSerial = Feedback.snackSerial
+    }
 
     function sync() {
         if (Feedback.snackShown && Feedback.snackSerial !== shownSerial) {
@@ -125,13 +130,7 @@ Item {
     SequentialAnimation {
         id: swap
         NumberAnimation { target: snack; property: "opacity"; to: 0; duration: snack.opacity > 0 ? host.fade(120) : 0 }
-        ScriptAction {
-            script: {
-                host.shownText = Feedback.snackText
-                host.shownError = Feedback.snackError
-                host.shownSerial = Feedback.snackSerial
-            }
-        }
+        ScriptAction { script: host.showQueuedSnack() }
         NumberAnimation { target: snack; property: "opacity"; to: 1; duration: host.fade(160) }
     }
     NumberAnimation { id: leave; target: snack; property: "opacity"; to: 0; duration: host.fade(160) }

@@ -6,7 +6,8 @@ Image {
     property real size: 18
     width: size
     height: size
-    sourceSize: Qt.size(size * 2, size * 2)
+    sourceSize.width: size * 2
+    sourceSize.height: size * 2
     source: LogoArt.googleMark
     smooth: true
     Accessible.ignored: true

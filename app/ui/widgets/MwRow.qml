@@ -2,9 +2,10 @@ import QtQuick
 import Marrowin.Ui
 
 // A list row. A plain box unless `interactive`; then a pressable row that
-// emits `tapped()` and whose fill takes the hover and press tint (a transparent row tints as the
-// surface). Checked, selected and toggled rows report that role instead of
-// a button.
+// emits `tapped()` and whose fill takes the hover and press tint (a transparent
+// row tints as the surface). `rowRole` says what the row is (a button unless
+// set: a selectable, checkable or toggle row) and `value` whether it is
+// selected, checked or on.
 Item {
     id: row
     default property alias content: holder.data
@@ -14,13 +15,10 @@ Item {
     property real radius: 14
     property color borderColor: "transparent"
     property string semanticsLabel: ""
-    property var selected: undefined
-    property var checked: undefined
-    property var toggled: undefined
+    property int rowRole: RowRole.Button
+    property bool value: false
     property bool inMutuallyExclusiveGroup: false
     property bool interactive: false
-    readonly property bool hasRoleFlag: selected !== undefined || checked !== undefined
-                                        || toggled !== undefined
     signal tapped()
 
     implicitWidth: holder.implicitWidth + 2 * padding
@@ -34,13 +32,13 @@ Item {
         anchors.fill: parent
         visible: row.interactive
         interactive: row.interactive
-        button: !row.hasRoleFlag
+        button: row.rowRole === RowRole.Button
         semanticsLabel: row.semanticsLabel
-        selected: row.selected === true
-        checkable: row.checked !== undefined
-        toggle: row.toggled !== undefined
-        checked: row.checked === true
-        toggled: row.toggled === true
+        selected: row.rowRole === RowRole.Selectable && row.value
+        checkable: row.rowRole === RowRole.Checkable
+        toggle: row.rowRole === RowRole.Toggle
+        checked: row.rowRole === RowRole.Checkable && row.value
+        toggled: row.rowRole === RowRole.Toggle && row.value
         inMutuallyExclusiveGroup: row.inMutuallyExclusiveGroup
         fillWidth: true
         alignStart: true

@@ -2,6 +2,12 @@ import QtQuick
 import QtQuick.Templates as T
 import Marrowin.Ui
 
+// Components here are created by Loaders (or by another file) and read ids
+// of this file. Qt 6.4's qmllint calls every such read unqualified unless the
+// file binds its components, and Qt 6.4 refuses to create a bound component
+// in the context a Loader makes for it, so the check is off for this file.
+// qmllint disable unqualified
+
 Rectangle {
     id: root
     property alias text: input.text

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Marrowin.Ui
@@ -38,16 +39,18 @@ Rectangle {
             model: root.segments
             MwPressable {
                 id: seg
-                readonly property bool isSelected: modelData.value === root.selected
-                objectName: "segment_" + index
+                required property var modelData
+                required property int index
+                readonly property bool isSelected: seg.modelData.value === root.selected
+                objectName: "segment_" + seg.index
                 button: true
                 selected: isSelected
                 inMutuallyExclusiveGroup: true
-                semanticsLabel: modelData.label
+                semanticsLabel: seg.modelData.label
                 minimumHeight: root.controlHeight
                 fillWidth: root.expand
                 width: root.expand ? row.width / root.segments.length : implicitWidth
-                onTapped: root.picked(modelData.value)
+                onTapped: root.picked(seg.modelData.value)
 
                 Item {
                     implicitWidth: text.implicitWidth + 2 * root.segmentPadding
@@ -65,7 +68,7 @@ Rectangle {
                         id: text
                         anchors.centerIn: parent
                         width: Math.min(implicitWidth, parent.width - 2 * root.segmentPadding)
-                        text: modelData.label
+                        text: seg.modelData.label
                         textFormat: Text.PlainText
                         font: MwTheme.body(root.fontSize, seg.isSelected ? root.st.selectedWeight : 400)
                         color: seg.isSelected ? root.st.selectedText : MwTheme.pal.textMuted

@@ -3,6 +3,12 @@ import QtQuick.Layouts
 import QtQuick.Templates as T
 import Marrowin.Ui
 
+// Components here are created by Loaders (or by another file) and read ids
+// of this file. Qt 6.4's qmllint calls every such read unqualified unless the
+// file binds its components, and Qt 6.4 refuses to create a bound component
+// in the context a Loader makes for it, so the check is off for this file.
+// qmllint disable unqualified
+
 // A labelled text input. `errorText` (set by the form's view-model when it
 // checks the input) replaces the helper text in red; `technical` fields take
 // mono, left-to-right text without word suggestions.
@@ -102,7 +108,7 @@ ColumnLayout {
             x: MwTheme.rtl ? 8 : frame.width - 8 - width
             anchors.verticalCenter: parent.verticalCenter
             sourceComponent: root.suffix
-            width: item ? item.implicitWidth : 0
+            width: item ? (item as Item).implicitWidth : 0
         }
     }
 

@@ -22,7 +22,8 @@ Item {
 
     Image {
         anchors.fill: parent
-        sourceSize: Qt.size(logo.width * 2, logo.height * 2)
+        sourceSize.width: logo.width * 2
+        sourceSize.height: logo.height * 2
         source: LogoArt.base(logo.effectiveVariant, MwTheme.pal.text)
         smooth: true
     }
@@ -30,7 +31,8 @@ Item {
         objectName: "logoPulse"
         anchors.fill: parent
         visible: logo.pulsing
-        sourceSize: Qt.size(logo.width * 2, logo.height * 2)
+        sourceSize.width: logo.width * 2
+        sourceSize.height: logo.height * 2
         source: logo.pulsing ? LogoArt.pulse(logo.effectiveVariant, MwTheme.pal.text) : ""
         opacity: pulseAnimation.running ? logo.pulseLevel : LogoArt.pulseStill
         smooth: true
@@ -38,7 +40,8 @@ Item {
     Image {
         anchors.fill: parent
         visible: logo.effectiveVariant !== "hero"
-        sourceSize: Qt.size(logo.width * 2, logo.height * 2)
+        sourceSize.width: logo.width * 2
+        sourceSize.height: logo.height * 2
         source: LogoArt.topNode(logo.effectiveVariant, MwTheme.pal.text)
         smooth: true
     }

@@ -115,18 +115,23 @@ TEST(Controls, AccessibilityReportsWhatTheControlIsAndItsValue) {
     import QtQuick
     import Marrowin.Ui
     Column {
-      property var report: [off, on, rowOff, rowOn, plain].map(p => ({
+      property var report: [off, on, rowOff, rowOn, rowChoice, plain].map(p => ({
           role: p.Accessible.role, checkable: p.Accessible.checkable,
           checked: p.Accessible.checked,
           selectedState: (p.interactionStates & 16) !== 0 }))
       property bool badgeIgnored: badgeText.Accessible.ignored
       MwToggle { id: off; value: false; onToggledTo: v => {} }
       MwToggle { id: on; value: true; onToggledTo: v => {} }
-      MwRow { objectName: "rowOff"; checked: false; interactive: true }
-      MwRow { objectName: "rowOn"; toggled: true; interactive: true }
+      MwRow { objectName: "rowOff"; rowRole: RowRole.Checkable; value: false; interactive: true }
+      MwRow { objectName: "rowOn"; rowRole: RowRole.Toggle; value: true; interactive: true }
+      MwRow {
+          objectName: "rowChoice"; rowRole: RowRole.Selectable; value: true
+          inMutuallyExclusiveGroup: true; interactive: true
+      }
       MwPressable { id: plain; width: 10; height: 10 }
       property Item rowOff: findPressable("rowOff")
       property Item rowOn: findPressable("rowOn")
+      property Item rowChoice: findPressable("rowChoice")
       function findPressable(name) {
           for (let i = 0; i < children.length; ++i)
               if (children[i].objectName === name)
@@ -142,7 +147,7 @@ TEST(Controls, AccessibilityReportsWhatTheControlIsAndItsValue) {
     })");
   ASSERT_NE(root, nullptr);
   const QVariantList report = root->property("report").toList();
-  ASSERT_EQ(report.size(), 5);
+  ASSERT_EQ(report.size(), 6);
   struct Want {
     const char* what;
     int role;
@@ -152,9 +157,10 @@ TEST(Controls, AccessibilityReportsWhatTheControlIsAndItsValue) {
       {"switch on", QAccessible::CheckBox, true, true, true},
       {"checkable row off", QAccessible::CheckBox, true, false, false},
       {"toggle row on", QAccessible::CheckBox, true, true, true},
+      {"chosen row of a group", QAccessible::RadioButton, true, true, true},
       {"plain pressable", QAccessible::Pane, false, false, false},
   };
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 6; ++i) {
     SCOPED_TRACE(wants[i].what);
     const QVariantMap r = report[i].toMap();
     EXPECT_EQ(r["role"].toInt(), wants[i].role);

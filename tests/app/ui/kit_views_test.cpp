@@ -191,7 +191,10 @@ TEST_F(KitViews, RowsReportTheirRoleAndTap) {
       property int taps: 0
       width: 400
       MwRow { objectName: "plain"; width: 400; interactive: true; onTapped: parent.taps++ }
-      MwRow { objectName: "checked"; width: 400; checked: true; interactive: true }
+      MwRow {
+        objectName: "checked"; width: 400; rowRole: RowRole.Checkable; value: true
+        interactive: true
+      }
       MwRow { objectName: "static"; width: 400 }
     })");
   ASSERT_NE(root, nullptr);
