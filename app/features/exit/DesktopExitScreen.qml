@@ -330,7 +330,8 @@ Item {
                         width: whole.width - 36
                         minimumHeight: 56
                         inMutuallyExclusiveGroup: true
-                        selected: modelData.selected
+                        rowRole: RowRole.Selectable
+                        value: modelData.selected
                         semanticsLabel: modelData.name
                         color: modelData.selected ? Qt.alpha(MwTheme.pal.cyan, 0.08)
                                                   : MwTheme.pal.surfaceInset

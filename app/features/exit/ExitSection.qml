@@ -24,7 +24,8 @@ Column {
             width: section.width
             minimumHeight: 60
             inMutuallyExclusiveGroup: true
-            selected: modelData.selected
+            rowRole: RowRole.Selectable
+            value: modelData.selected
             semanticsLabel: modelData.semantics
             color: modelData.selected ? Qt.alpha(MwTheme.pal.cyan, 0.08) : MwTheme.pal.surface
             borderColor: modelData.selected ? MwTheme.pal.cyan : "transparent"

@@ -198,7 +198,8 @@ MobilePage {
         width: parent ? parent.width : 0
         minimumHeight: 56
         color: MwTheme.pal.surface
-        checked: pageModel.killSwitchOn
+        rowRole: RowRole.Checkable
+        value: pageModel.killSwitchOn
         semanticsLabel: page.l10n.exitKillAll
         interactive: true
         onTapped: pageModel.toggleKillSwitches()

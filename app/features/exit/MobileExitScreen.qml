@@ -157,7 +157,8 @@ MobilePage {
         visible: pageModel.showLan
         minimumHeight: 48
         color: MwTheme.pal.surface
-        checked: pageModel.lanAllowed
+        rowRole: RowRole.Checkable
+        value: pageModel.lanAllowed
         semanticsLabel: page.l10n.exitAllowLan
         interactive: true
         onTapped: pageModel.toggleLan()

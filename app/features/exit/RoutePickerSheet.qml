@@ -52,7 +52,8 @@ Rectangle {
                 width: column.width
                 minimumHeight: 52
                 inMutuallyExclusiveGroup: true
-                selected: modelData.selected
+                rowRole: RowRole.Selectable
+                value: modelData.selected
                 semanticsLabel: modelData.title
                 interactive: true
                 onTapped: sheet.RouteView.close(option.modelData.key)

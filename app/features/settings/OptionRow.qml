@@ -18,7 +18,8 @@ MwRow {
     inMutuallyExclusiveGroup: true
     semanticsLabel: row.deviceName.length > 0 ? row.deviceName : row.title
     property bool isSelected: false
-    selected: isSelected
+    rowRole: RowRole.Selectable
+    value: isSelected
     onTap: () => row.chosen()
 
     RowLayout {
