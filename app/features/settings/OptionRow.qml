@@ -19,7 +19,8 @@ MwRow {
     semanticsLabel: row.deviceName.length > 0 ? row.deviceName : row.title
     property bool isSelected: false
     selected: isSelected
-    onTap: () => row.chosen()
+    interactive: true
+    onTapped: row.chosen()
 
     RowLayout {
         spacing: 12
