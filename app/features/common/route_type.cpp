@@ -15,15 +15,17 @@ constexpr std::array kRouteEntries{
     RouteEntry{RouteType::NotificationsPanel, K::Panel, "Common", "NotificationsPanel.qml",
                0x40000000},
     RouteEntry{RouteType::MobileNotificationsPage, K::Page, "Shell", "MobileNotificationsPage.qml"},
-    RouteEntry{RouteType::SharesScreen, K::Page, "Shell", "placeholders/SharesScreen.qml"},
+    RouteEntry{RouteType::SharesScreen, K::Page, "Shares", "SharesScreen.qml"},
     RouteEntry{RouteType::MobileExitScreen, K::Page, "Shell", "placeholders/MobileExitScreen.qml"},
     RouteEntry{RouteType::MobileExitAppsScreen, K::Page, "Shell",
                "placeholders/MobileExitAppsScreen.qml"},
-    RouteEntry{RouteType::DnsScreen, K::Page, "Shell", "placeholders/DnsScreen.qml"},
-    RouteEntry{RouteType::MobileDeviceScreen, K::Page, "Shell",
-               "placeholders/MobileDeviceScreen.qml"},
+    RouteEntry{RouteType::DnsScreen, K::Page, "Dns", "DnsScreen.qml"},
+    RouteEntry{RouteType::MobileDeviceScreen, K::Page, "Devices", "MobileDeviceScreen.qml"},
     RouteEntry{RouteType::MobileRoomScreen, K::Page, "Shell", "placeholders/MobileRoomScreen.qml"},
     RouteEntry{RouteType::MobileShareSheet, K::Sheet, "Shell", "placeholders/MobileShareSheet.qml"},
+    RouteEntry{RouteType::RenameDeviceDialog, K::Dialog, "Devices", "RenameDeviceDialog.qml"},
+    RouteEntry{RouteType::AddDeviceDialog, K::Dialog, "Devices", "AddDeviceDialog.qml"},
+    RouteEntry{RouteType::AddFriendDialog, K::Dialog, "Friends", "AddFriendDialog.qml"},
 };
 
 QMetaEnum routeTypeEnum() {

@@ -4,6 +4,10 @@ import Marrowin.Core
 import Marrowin.Ui
 import Marrowin.Features.Common
 import Marrowin.Features.Settings
+import Marrowin.Features.Devices
+import Marrowin.Features.Dns
+import Marrowin.Features.Friends
+import Marrowin.Features.Shares
 
 // The wide signed-in layout: the collapsible sidebar at the start edge and
 // the current destination's screen beside it.

@@ -4,6 +4,8 @@ import Marrowin.Core
 import Marrowin.Ui
 import Marrowin.Features.Common
 import Marrowin.Features.Settings
+import Marrowin.Features.Friends
+import Marrowin.Features.Home
 
 // The narrow signed-in layout: four tabs kept alive, the tab bar below.
 Rectangle {

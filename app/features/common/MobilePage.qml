@@ -1,5 +1,4 @@
 import QtQuick
-import Marrowin.Features.Shell
 import Marrowin.Ui
 import Marrowin.Features.Common
 
@@ -50,7 +49,7 @@ Rectangle {
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             icon: "chevronLeft"
-            label: ShellTexts.back
+            label: CommonViews.l10n.shellBack
             onTapped: page.RouteView.maybePop()
         }
         Text {
