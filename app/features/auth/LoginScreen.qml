@@ -85,7 +85,7 @@ Item {
                         objectName: "modeSwitch"
                         Layout.fillWidth: true
                         expand: true
-                        segmentedStyle: "neutral"
+                        segmentedStyle: SegmentStyle.Neutral
                         segments: [
                             { value: false, label: AppLanguage.l10n.loginSignIn },
                             { value: true, label: AppLanguage.l10n.loginCreateAccount }
@@ -113,7 +113,7 @@ Item {
                                 MwButton {
                                     objectName: "checkButton"
                                     label: AppLanguage.l10n.loginCheck
-                                    kind: "ghost"
+                                    kind: ButtonKind.Ghost
                                     buttonHeight: 36
                                     fontSize: 14
                                     loading: loginModel.checking
@@ -206,7 +206,7 @@ Item {
                         objectName: "mainButton"
                         Layout.fillWidth: true
                         expand: true
-                        kind: "primary"
+                        kind: ButtonKind.Primary
                         label: loginModel.mainLabel
                         loading: loginModel.busy
                         interactive: !loginModel.googleBusy
@@ -218,7 +218,7 @@ Item {
                         visible: loginModel.showGoogle
                         Layout.fillWidth: true
                         expand: true
-                        kind: "outline"
+                        kind: ButtonKind.Outline
                         googleMark: Component { GoogleMark { size: 18 } }
                         label: loginModel.googleLabel
                         loading: loginModel.googleBusy
@@ -229,7 +229,7 @@ Item {
                         objectName: "googleCancel"
                         visible: loginModel.showGoogle && loginModel.googleBusy
                         Layout.alignment: Qt.AlignHCenter
-                        kind: "ghost"
+                        kind: ButtonKind.Ghost
                         label: AppLanguage.l10n.cancel
                         onTapped: loginModel.cancelGoogle()
                     }
@@ -250,14 +250,16 @@ Item {
                 { code: "ar", text: AppLanguage.l10n.shellArabicShort, name: AppLanguage.l10n.shellArabicName }
             ]
             delegate: MwButton {
+                id: lang
                 required property var modelData
-                objectName: "language_" + modelData.code
+                objectName: "language_" + lang.modelData.code
                 buttonHeight: 36
                 fontSize: 14
-                kind: loginModel.localeCode === modelData.code ? "outline" : "ghost"
-                label: modelData.text
-                semanticsLabel: modelData.name
-                onTapped: loginModel.chooseLanguage(modelData.code)
+                kind: loginModel.localeCode === lang.modelData.code ? ButtonKind.Outline
+                                                                    : ButtonKind.Ghost
+                label: lang.modelData.text
+                semanticsLabel: lang.modelData.name
+                onTapped: loginModel.chooseLanguage(lang.modelData.code)
             }
         }
     }

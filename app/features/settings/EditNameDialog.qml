@@ -44,13 +44,13 @@ Item {
         actions: [
             MwButton {
                 objectName: "editNameCancel"
-                kind: "outline"
+                kind: ButtonKind.Outline
                 label: AppLanguage.l10n.cancel
                 onTapped: host.close()
             },
             MwButton {
                 objectName: "editNameSave"
-                kind: "primary"
+                kind: ButtonKind.Primary
                 label: AppLanguage.l10n.settingsSave
                 onTapped: { host.close(); host.saved(field.text) }
             }

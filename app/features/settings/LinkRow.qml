@@ -13,7 +13,8 @@ MwRow {
 
     minimumHeight: 52
     semanticsLabel: row.label
-    onTap: () => row.chosen()
+    interactive: true
+    onTapped: row.chosen()
 
     RowLayout {
         spacing: 12

@@ -20,7 +20,8 @@ MwRow {
     property bool isSelected: false
     rowRole: RowRole.Selectable
     value: isSelected
-    onTap: () => row.chosen()
+    interactive: true
+    onTapped: row.chosen()
 
     RowLayout {
         spacing: 12

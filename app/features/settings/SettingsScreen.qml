@@ -87,8 +87,8 @@ Item {
                             }
                             StatusChip {
                                 text: settingsModel.roleLabel
-                                tone: "cyan"
-                                size: "xs"
+                                tone: Tone.Cyan
+                                size: ChipSize.Xs
                             }
                             Item { Layout.fillWidth: true }
                         }
@@ -139,7 +139,7 @@ Item {
                     MwButton {
                         objectName: "googleConnect"
                         visible: !settingsModel.googleLinked
-                        kind: "outline"
+                        kind: ButtonKind.Outline
                         googleMark: Component { GoogleMark { size: 18 } }
                         label: settingsModel.googleButtonLabel
                         loading: settingsModel.googleBusy
@@ -148,7 +148,7 @@ Item {
                     MwButton {
                         objectName: "googleDisconnect"
                         visible: settingsModel.googleCanDisconnect
-                        kind: "danger"
+                        kind: ButtonKind.Danger
                         label: AppLanguage.l10n.settingsGoogleDisconnect
                         loading: settingsModel.googleBusy
                         onTapped: settingsModel.disconnectGoogle()
@@ -202,13 +202,14 @@ Item {
                     Repeater {
                         model: settingsModel.deviceOptions
                         delegate: OptionRow {
+                            id: option
                             required property var modelData
-                            objectName: "deviceOption_" + modelData.id
+                            objectName: "deviceOption_" + option.modelData.id
                             Layout.fillWidth: true
-                            deviceName: modelData.name
-                            subtitle: modelData.subtitle
-                            isSelected: modelData.selected
-                            onChosen: settingsModel.chooseThisDevice(modelData.id)
+                            deviceName: option.modelData.name
+                            subtitle: option.modelData.subtitle
+                            isSelected: option.modelData.selected
+                            onChosen: settingsModel.chooseThisDevice(option.modelData.id)
                         }
                     }
                 }
@@ -365,7 +366,7 @@ Item {
 
             MwButton {
                 objectName: "signOut"
-                kind: "danger"
+                kind: ButtonKind.Danger
                 icon: "logout"
                 label: AppLanguage.l10n.settingsSignOut
                 onTapped: settingsModel.signOut()

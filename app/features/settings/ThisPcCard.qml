@@ -98,7 +98,7 @@ MwCard {
             }
             MwButton {
                 objectName: "thisPcInstall"
-                kind: "primary"
+                kind: ButtonKind.Primary
                 buttonHeight: 40
                 label: AppLanguage.l10n.thisPcInstall
                 loading: pcModel.busyKey === "install"
@@ -123,7 +123,7 @@ MwCard {
                 spacing: 8
                 MwButton {
                     objectName: "thisPcMain"
-                    kind: pcModel.mainOutline ? "outline" : "primary"
+                    kind: pcModel.mainOutline ? ButtonKind.Outline : ButtonKind.Primary
                     buttonHeight: 40
                     label: pcModel.mainLabel
                     loading: pcModel.busyKey.length > 0 && pcModel.busyKey === pcModel.mainKey
@@ -133,7 +133,7 @@ MwCard {
                 MwButton {
                     objectName: "thisPcRemove"
                     visible: pcModel.removeShown
-                    kind: "danger"
+                    kind: ButtonKind.Danger
                     buttonHeight: 40
                     label: AppLanguage.l10n.thisPcRemove
                     loading: pcModel.busyKey === "remove"
@@ -171,7 +171,7 @@ MwCard {
         MwButton {
             objectName: "thisPcUninstall"
             visible: pcModel.uninstallShown
-            kind: "ghost"
+            kind: ButtonKind.Ghost
             buttonHeight: 40
             label: AppLanguage.l10n.thisPcUninstall
             loading: pcModel.busyKey === "uninstall"

@@ -15,13 +15,16 @@
 
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "core/data/server_url.h"
 #include "core/local/mock_local_node.h"
 #include "core/state/app_controller.h"
 #include "core/state/app_scope.h"
 #include "devices/devices_fixture.h"
+#include "features/auth/login_screen_model.h"
 #include "features/common/route_nav.h"
 #include "features/common/shell_nav.h"
 #include "features/devices/add_device_model.h"
@@ -56,7 +59,38 @@ struct Scene {
   bool thisDevice = true;     // false: "Not set"
   std::function<void()> act;  // after the store has loaded
   Fixture fixture = Fixture::Shell;
+  bool signedIn = true;                                     // false: the sign-in screen
+  std::function<void(FakeSessionRepository&)> server = {};  // more answers
+  std::function<void(FakeDaemonClient&)> daemon = {};       // this PC's daemon
+  std::function<void(QQuickItem*)> actOn = {};              // on the root item
 };
+
+QQuickItem* itemNamed(QQuickItem* root, const char* name) {
+  for (QQuickItem* item : root->childItems()) {
+    if (item->objectName() == QLatin1String(name)) return item;
+    if (QQuickItem* found = itemNamed(item, name)) return found;
+  }
+  return nullptr;
+}
+
+// The sign-in screen's model under the app's root.
+LoginScreenModel* loginModel(QQuickItem* root) {
+  QQuickItem* screen = itemNamed(root, "LoginScreen");
+  return screen ? screen->property("model").value<LoginScreenModel*>() : nullptr;
+}
+
+DaemonStatus pcStatus(const char* state, bool mine = true) {
+  DaemonStatus s;
+  s.state = QString::fromUtf8(state);
+  s.deviceId = QStringLiteral("d0");
+  s.deviceName = QStringLiteral("pc");
+  s.meshIp = QStringLiteral("100.64.0.1");
+  s.server = QStringLiteral("https://demo.marrowin.test");
+  s.online = s.state == QLatin1String("connected");
+  s.youAreOwner = mine;
+  s.owner = mine ? QStringLiteral("PC\\ann") : QStringLiteral("PC\\bob");
+  return s;
+}
 
 QQuickItem* findVisual(QQuickItem* item, const QString& name) {
   if (item->objectName() == name) return item;
@@ -144,16 +178,20 @@ QImage shoot(const Scene& scene, bool dark, bool arabic) {
   ManualDelay delay;
   AppController::Seams seams;
   const Fixture fixture = scene.fixture;
-  seams.repositories = [fixture](const QString& url, std::optional<QString> token) {
+  seams.repositories = [fixture, &scene](const QString& url, std::optional<QString> token) {
     auto r = std::make_shared<FakeSessionRepository>(normalizeServerUrl(url), token);
     shellfixture::answer(*r);
     if (fixture == Fixture::Devices) answerDevicesAccount(*r);
     if (fixture == Fixture::Social) socialfixture::answer(*r);
+    if (scene.server) scene.server(*r);
     return r;
   };
-  seams.tokens = std::make_shared<MemoryTokenStore>(QStringLiteral("token"));
+  seams.tokens = scene.signedIn ? std::make_shared<MemoryTokenStore>(QStringLiteral("token"))
+                                : std::make_shared<MemoryTokenStore>();
   seams.googleBrowser = std::make_shared<FakeGoogleBrowser>();
-  seams.daemon = std::make_shared<FakeDaemonClient>();
+  auto daemon = std::make_shared<FakeDaemonClient>();
+  if (scene.daemon) scene.daemon(*daemon);
+  seams.daemon = daemon;
   seams.localNodes = [] { return std::make_unique<MockLocalNode>(); };
   seams.delay = delay.function();
   seams.systemLocale = [] { return QLocale(QLocale::English); };
@@ -192,6 +230,10 @@ QImage shoot(const Scene& scene, bool dark, bool arabic) {
     settle();
     if (scene.act) scene.act();
     settle(12);
+    if (scene.actOn) {
+      scene.actOn(view.rootObject());
+      settle(12);
+    }
     image = view.grabWindow();
   }
   delay.release();
@@ -402,8 +444,79 @@ int main(int argc, char** argv) {
        [&] { hub()->openDevice(QStringLiteral("d-ipad")); },
        Fixture::Devices},
   };
+  const auto settings = [&] { hub()->go(Dest::Settings); };
+  const auto scrollToThisPc = [](QQuickItem* root) {
+    QQuickItem* card = itemNamed(root, "thisPcCard");
+    QQuickItem* scroller = itemNamed(root, "settingsScroller");
+    if (!card || !scroller) return;
+    const QPointF at = card->mapToItem(scroller, QPointF(0, 0));
+    scroller->setProperty("contentY", scroller->property("contentY").toDouble() + at.y() - 24);
+  };
+  const auto withDaemon = [&](const char* name, std::function<void(FakeDaemonClient&)> d) {
+    Scene s{name, {1280, 800}, true, false, true, settings};
+    s.daemon = std::move(d);
+    s.actOn = scrollToThisPc;
+    return s;
+  };
+  Scene login{"app_login", {430, 900}, true, false, true, {}};
+  login.signedIn = false;
+  Scene loginCreate = login;
+  loginCreate.name = "app_login_create_setup";
+  loginCreate.server = [](FakeSessionRepository& r) {
+    r.answer(QStringLiteral("info"), ServerInfo::fromJson({{"name", "Marrowin"},
+                                                           {"version", "1.4.0"},
+                                                           {"registration", "open"},
+                                                           {"setup_required", true}}));
+  };
+  loginCreate.actOn = [](QQuickItem* root) {
+    if (auto* m = loginModel(root)) m->setCreateMode(true);
+  };
+  Scene loginError = login;
+  loginError.name = "app_login_error";
+  loginError.server = [](FakeSessionRepository& r) {
+    r.failWith(QStringLiteral("login"),
+               ApiException(QStringLiteral("forbidden"), QStringLiteral("Bad login"), 403));
+  };
+  loginError.actOn = [](QQuickItem* root) {
+    auto* m = loginModel(root);
+    if (!m) return;
+    m->setLogin(QStringLiteral("ann"));
+    m->setPassword(QStringLiteral("secret"));
+    m->submit();
+  };
+  Scene loginHttp = login;
+  loginHttp.name = "app_login_http";
+  loginHttp.size = {1280, 800};
+  loginHttp.actOn = [](QQuickItem* root) {
+    auto* m = loginModel(root);
+    QQuickItem* field = itemNamed(root, "serverField");
+    if (!m || !field) return;
+    field->setProperty("text", QStringLiteral("http://192.168.1.20:8080"));
+    m->setServer(QStringLiteral("http://192.168.1.20:8080"));
+  };
+  const Scene ownScenes[] = {
+      login,
+      loginCreate,
+      loginError,
+      loginHttp,
+      {"app_settings_desktop", {1280, 800}, true, false, true, settings},
+      {"app_settings_phone", {430, 900}, true, false, true, settings},
+      withDaemon("app_this_pc_off", [](FakeDaemonClient& d) { d.running = false; }),
+      withDaemon("app_this_pc_needs_login",
+                 [](FakeDaemonClient& d) { d.current = DaemonStatus{}; }),
+      withDaemon("app_this_pc_stopped",
+                 [](FakeDaemonClient& d) { d.current = pcStatus("stopped"); }),
+      withDaemon("app_this_pc_pending",
+                 [](FakeDaemonClient& d) { d.current = pcStatus("pending_approval"); }),
+      withDaemon("app_this_pc_connected",
+                 [](FakeDaemonClient& d) { d.current = pcStatus("connected"); }),
+      withDaemon("app_this_pc_error", [](FakeDaemonClient& d) { d.current = pcStatus("error"); }),
+      withDaemon("app_this_pc_other_owner",
+                 [](FakeDaemonClient& d) { d.current = pcStatus("connected", false); }),
+  };
   std::vector<Scene> all(std::begin(scenes), std::end(scenes));
   all.insert(all.end(), std::begin(devicesScenes), std::end(devicesScenes));
+  all.insert(all.end(), std::begin(ownScenes), std::end(ownScenes));
   const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
   int failures = 0;
   // A second argument shoots only the scenes whose names start with it.
