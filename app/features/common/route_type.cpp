@@ -20,10 +20,11 @@ constexpr std::array kRouteEntries{
     RouteEntry{RouteType::MobileExitAppsScreen, K::Page, "Shell",
                "placeholders/MobileExitAppsScreen.qml"},
     RouteEntry{RouteType::DnsScreen, K::Page, "Dns", "DnsScreen.qml"},
-    RouteEntry{RouteType::MobileDeviceScreen, K::Page, "Shell",
-               "placeholders/MobileDeviceScreen.qml"},
+    RouteEntry{RouteType::MobileDeviceScreen, K::Page, "Devices", "MobileDeviceScreen.qml"},
     RouteEntry{RouteType::MobileRoomScreen, K::Page, "Shell", "placeholders/MobileRoomScreen.qml"},
     RouteEntry{RouteType::MobileShareSheet, K::Sheet, "Shell", "placeholders/MobileShareSheet.qml"},
+    RouteEntry{RouteType::RenameDeviceDialog, K::Dialog, "Devices", "RenameDeviceDialog.qml"},
+    RouteEntry{RouteType::AddDeviceDialog, K::Dialog, "Devices", "AddDeviceDialog.qml"},
     RouteEntry{RouteType::AddFriendDialog, K::Dialog, "Friends", "AddFriendDialog.qml"},
 };
 

@@ -30,6 +30,8 @@ enum class RouteType {
   MobileDeviceScreen,
   MobileRoomScreen,
   MobileShareSheet,
+  RenameDeviceDialog,
+  AddDeviceDialog,
   AddFriendDialog,
 };
 Q_ENUM_NS(RouteType)

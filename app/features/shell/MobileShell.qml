@@ -3,6 +3,7 @@ import Marrowin.Features.Shell
 import Marrowin.Core
 import Marrowin.Ui
 import Marrowin.Features.Common
+import Marrowin.Features.Settings
 import Marrowin.Features.Friends
 import Marrowin.Features.Home
 

@@ -117,9 +117,11 @@ class BasicFakeRepository : public Base {
   QCoro::Task<DeviceDetail> device(QString id, std::optional<QString> viewFrom) override {
     return reply<DeviceDetail>("device", {id}, viewFrom, QStringLiteral("device:") + id);
   }
-  QCoro::Task<DeviceDetail> updateDevice(QString id, DevicePatch,
+  // The second argument is the patch's JSON body.
+  QCoro::Task<DeviceDetail> updateDevice(QString id, DevicePatch patch,
                                          std::optional<QString> viewFrom) override {
-    return reply<DeviceDetail>("updateDevice", {id}, viewFrom);
+    return reply<DeviceDetail>("updateDevice", {id, QString::fromStdString(patch.toJson().dump())},
+                               viewFrom);
   }
   QCoro::Task<> deleteDevice(QString id) override { return replyVoid("deleteDevice", {id}); }
   QCoro::Task<AuthKey> createAuthKey(int expiresInSeconds) override {
