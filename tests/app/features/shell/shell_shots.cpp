@@ -158,7 +158,7 @@ QImage shoot(const Scene& scene, bool dark, bool arabic) {
   seams.systemLocale = [] { return QLocale(QLocale::English); };
   seams.pollInterval = 0ms;
   const bool thisDevice = scene.thisDevice;
-  const QString host = devicesAccount ? QStringLiteral("desk") : QStringLiteral("pc");
+  const QString host = fixture == Fixture::Devices ? QStringLiteral("desk") : QStringLiteral("pc");
   seams.hostname = [thisDevice, host] {
     return thisDevice ? std::optional<QString>(host) : std::nullopt;
   };
