@@ -11,7 +11,8 @@ import Marrowin.Features.Dns
 // show while the model says so.
 Item {
     id: screen
-    property bool desktop: RouteView.inRoute ? RouteView.arguments.desktop === true : false
+    // The desktop shell sets it; the phone pushes the page with desktop false.
+    property bool desktop: false
     property PruvelStore store: PruvelScope.store
     property alias model: pageModel
 

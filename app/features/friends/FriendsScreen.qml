@@ -192,12 +192,10 @@ Item {
                     }
                     contentItem: MwRow {
                         objectName: "removeFriend"
-                        implicitWidth: removeText.implicitWidth + 24
                         semanticsLabel: AppLanguage.l10n.friendsRemove
                         interactive: true
                         onTapped: { menu.close(); row.page.removeFriend(row.key) }
                         Text {
-                            id: removeText
                             text: AppLanguage.l10n.friendsRemove
                             textFormat: Text.PlainText
                             font: MwTheme.body(14, 500)

@@ -97,11 +97,17 @@ Rectangle {
                     color: "transparent"
                     property real pulse: 0.45
                     opacity: Motion.animationsAllowed ? pulse : 0.45
-                    SequentialAnimation on pulse {
+                    SequentialAnimation {
                         running: Motion.animationsAllowed
                         loops: Animation.Infinite
-                        NumberAnimation { from: 0.25; to: 0.7; duration: 1200; easing.type: Easing.InOutQuad }
-                        NumberAnimation { from: 0.7; to: 0.25; duration: 1200; easing.type: Easing.InOutQuad }
+                        NumberAnimation {
+                            target: glow; property: "pulse"; from: 0.25; to: 0.7
+                            duration: 1200; easing.type: Easing.InOutQuad
+                        }
+                        NumberAnimation {
+                            target: glow; property: "pulse"; from: 0.7; to: 0.25
+                            duration: 1200; easing.type: Easing.InOutQuad
+                        }
                     }
                     Canvas {
                         anchors.fill: parent

@@ -10,7 +10,8 @@ import Marrowin.Features.Shares
 // desktop form is a page with a header; the phone form a pushed page.
 Item {
     id: screen
-    property bool desktop: RouteView.inRoute ? RouteView.arguments.desktop === true : false
+    // The desktop shell sets it; the phone pushes the page with desktop false.
+    property bool desktop: false
     property PruvelStore store: PruvelScope.store
     property alias model: pageModel
 

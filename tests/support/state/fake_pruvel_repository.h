@@ -49,6 +49,8 @@ class BasicFakeRepository : public Base {
   };
 
   std::vector<Call> calls;
+  // The configuration of the last setDns call.
+  std::optional<DnsConfig> lastDnsConfig;
   bool hold = false;
   // Calls of the loads a refresh makes that have not answered yet.
   int refreshLoadsInFlight = 0;
@@ -193,9 +195,9 @@ class BasicFakeRepository : public Base {
     return reply<Room>("setRoomHost", {roomId, deviceId});
   }
   QCoro::Task<DnsState> dns() override { return reply<DnsState>("dns"); }
-  // The sent configuration's JSON is the one argument.
   QCoro::Task<DnsState> setDns(DnsConfig config) override {
-    return reply<DnsState>("setDns", {QString::fromStdString(config.toJson().dump())});
+    lastDnsConfig = std::move(config);
+    return reply<DnsState>("setDns");
   }
   QCoro::Task<DnsSuggestion> shareDns(QString recipientId) override {
     return reply<DnsSuggestion>("shareDns", {recipientId});

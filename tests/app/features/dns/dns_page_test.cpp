@@ -77,7 +77,7 @@ class DnsPage : public ScreenTest {
     model->setStore(store.get());
   }
 
-  json sent() const { return json::parse(repo->last("setDns")->args.at(0).toStdString()); }
+  json sent() const { return json::parse(repo->lastDnsConfig->toJson().dump()); }
 
   QObject messenger;
   std::shared_ptr<FakePruvelRepository> repo = std::make_shared<FakePruvelRepository>();
