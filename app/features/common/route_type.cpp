@@ -22,8 +22,10 @@ constexpr std::array kRouteEntries{
     RouteEntry{RouteType::DnsScreen, K::Page, "Shell", "placeholders/DnsScreen.qml"},
     RouteEntry{RouteType::MobileDeviceScreen, K::Page, "Shell",
                "placeholders/MobileDeviceScreen.qml"},
-    RouteEntry{RouteType::MobileRoomScreen, K::Page, "Shell", "placeholders/MobileRoomScreen.qml"},
+    RouteEntry{RouteType::MobileRoomScreen, K::Page, "Gaming", "MobileRoomScreen.qml"},
     RouteEntry{RouteType::MobileShareSheet, K::Sheet, "Shell", "placeholders/MobileShareSheet.qml"},
+    RouteEntry{RouteType::CreateRoomDialog, K::Dialog, "Gaming", "CreateRoomDialog.qml"},
+    RouteEntry{RouteType::InviteDialog, K::Dialog, "Gaming", "InviteDialog.qml"},
 };
 
 QMetaEnum routeTypeEnum() {

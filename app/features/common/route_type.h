@@ -30,6 +30,8 @@ enum class RouteType {
   MobileDeviceScreen,
   MobileRoomScreen,
   MobileShareSheet,
+  CreateRoomDialog,
+  InviteDialog,
 };
 Q_ENUM_NS(RouteType)
 }  // namespace RouteTypes

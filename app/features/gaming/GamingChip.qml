@@ -6,7 +6,6 @@ import Marrowin.Ui
 MwPressable {
     id: root
     property string label
-    property bool selected: false
     property bool violet: true
     readonly property color accent: violet ? MwTheme.pal.violet : MwTheme.pal.cyan
 
@@ -14,13 +13,10 @@ MwPressable {
     semanticsLabel: label
     minimumWidth: 44
     minimumHeight: 44
-    implicitWidth: Math.max(44, chipText.implicitWidth + 28)
-    implicitHeight: 44
 
     Rectangle {
-        anchors.verticalCenter: parent.verticalCenter
-        width: parent.width
-        height: 34
+        implicitWidth: chipText.implicitWidth + 28
+        implicitHeight: 34
         radius: height / 2
         color: root.selected ? Qt.alpha(root.accent, 0.14) : MwKit.stateColor(MwTheme.pal, MwTheme.pal.surfaceInset, root.interactionStates)
         border.width: 1

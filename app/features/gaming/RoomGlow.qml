@@ -36,7 +36,7 @@ Item {
             radius: root.radius + grow
             color: "transparent"
             border.width: 4
-            border.color: Qt.alpha(MwPalette.violet, 0.35 * root.t * (1 - index / 6) / 3)
+            border.color: Qt.alpha(MwTheme.pal.violet, 0.35 * root.t * (1 - index / 6) / 3)
         }
     }
     Rectangle {

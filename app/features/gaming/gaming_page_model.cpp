@@ -29,7 +29,8 @@ void GamingPageModel::onStoreChanged() {
 }
 
 std::optional<QString> GamingPageModel::myUserId() const {
-  if (!store_ || !store_->me()) return std::nullopt;
+  // A user without an id is not known yet.
+  if (!store_ || !store_->me() || store_->me()->id().isEmpty()) return std::nullopt;
   return store_->me()->id();
 }
 

@@ -40,7 +40,8 @@ std::optional<Room> MobileRoomModel::room() const {
 }
 
 std::optional<QString> MobileRoomModel::myUserId() const {
-  if (!store_ || !store_->me()) return std::nullopt;
+  // A user without an id is not known yet.
+  if (!store_ || !store_->me() || store_->me()->id().isEmpty()) return std::nullopt;
   return store_->me()->id();
 }
 

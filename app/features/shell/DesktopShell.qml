@@ -3,6 +3,7 @@ import Marrowin.Features.Shell
 import Marrowin.Core
 import Marrowin.Ui
 import Marrowin.Features.Common
+import Marrowin.Features.Gaming
 
 // The wide signed-in layout: the collapsible sidebar at the start edge and
 // the current destination's screen beside it.
