@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QObject>
 
@@ -54,6 +55,8 @@
 // The app's two palettes. A value type: QML reads it as MwTheme.pal.<colour>.
 class MwPalette {
   Q_GADGET
+  // Registered so the QML tools know the type of MwTheme.pal.
+  QML_VALUE_TYPE(mwPalette)
   Q_PROPERTY(bool isDark MEMBER isDark CONSTANT)
 #define MW_PALETTE_PROPERTY(name, dark, light) Q_PROPERTY(QColor name MEMBER name CONSTANT)
   MW_PALETTE_COLOURS(MW_PALETTE_PROPERTY)

@@ -130,20 +130,20 @@ QFont MwTheme::mono(double size, int weight) const {
   return MwType(rtl()).mono(size, weight);
 }
 
-QColor MwTheme::toneFill(const QString& tone) const {
-  return MwToneColors::fill(toneFromName(tone), pal());
+QColor MwTheme::toneFill(Tone::Value tone) const {
+  return MwToneColors::fill(tone, pal());
 }
-QColor MwTheme::toneText(const QString& tone) const {
-  return MwToneColors::text(toneFromName(tone), pal());
+QColor MwTheme::toneText(Tone::Value tone) const {
+  return MwToneColors::text(tone, pal());
 }
-QColor MwTheme::toneTint(const QString& tone) const {
-  return MwToneColors::tint(toneFromName(tone), pal());
+QColor MwTheme::toneTint(Tone::Value tone) const {
+  return MwToneColors::tint(tone, pal());
 }
-QColor MwTheme::tagTint(const QString& tone) const {
-  return MwToneColors::tagTint(toneFromName(tone), pal());
+QColor MwTheme::tagTint(Tone::Value tone) const {
+  return MwToneColors::tagTint(tone, pal());
 }
-QColor MwTheme::tagText(const QString& tone) const {
-  return MwToneColors::tagText(toneFromName(tone), pal());
+QColor MwTheme::tagText(Tone::Value tone) const {
+  return MwToneColors::tagText(tone, pal());
 }
 
 QColor MwTheme::alpha(const QColor& color, double alpha) const {

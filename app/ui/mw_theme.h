@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "ui/mw_palette.h"
+#include "ui/mw_tone.h"
 
 class QQmlEngine;
 class QJSEngine;
@@ -81,12 +82,12 @@ class MwTheme : public QObject {
   Q_INVOKABLE QFont body(double size, int weight = 400) const;
   Q_INVOKABLE QFont mono(double size, int weight = 400) const;
 
-  // Tones by name ("direct", "relay", "offline", "cyan", "violet", "neutral").
-  Q_INVOKABLE QColor toneFill(const QString& tone) const;
-  Q_INVOKABLE QColor toneText(const QString& tone) const;
-  Q_INVOKABLE QColor toneTint(const QString& tone) const;
-  Q_INVOKABLE QColor tagTint(const QString& tone) const;
-  Q_INVOKABLE QColor tagText(const QString& tone) const;
+  // Colours of a tone (`Tone.Direct`, ...).
+  Q_INVOKABLE QColor toneFill(Tone::Value tone) const;
+  Q_INVOKABLE QColor toneText(Tone::Value tone) const;
+  Q_INVOKABLE QColor toneTint(Tone::Value tone) const;
+  Q_INVOKABLE QColor tagTint(Tone::Value tone) const;
+  Q_INVOKABLE QColor tagText(Tone::Value tone) const;
 
   // `color` at `alpha` (0..1), for the translucent fills views derive.
   Q_INVOKABLE QColor alpha(const QColor& color, double alpha) const;

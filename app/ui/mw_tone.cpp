@@ -1,8 +1,5 @@
 #include "ui/mw_tone.h"
 
-#include <array>
-#include <utility>
-
 #include "ui/mw_palette.h"
 
 namespace {
@@ -17,36 +14,21 @@ QColor withAlpha(QColor c, double alpha) {
 
 }  // namespace
 
-MwTone toneFromName(QStringView name) {
-  static const std::array<std::pair<const char*, MwTone>, 6> names{{
-      {"direct", MwTone::direct},
-      {"relay", MwTone::relay},
-      {"offline", MwTone::offline},
-      {"cyan", MwTone::cyan},
-      {"violet", MwTone::violet},
-      {"neutral", MwTone::neutral},
-  }};
-  for (const auto& [text, tone] : names) {
-    if (name == QLatin1String(text)) return tone;
-  }
-  return MwTone::neutral;
-}
-
 namespace MwToneColors {
 
 QColor fill(MwTone tone, const MwPalette& pal) {
   switch (tone) {
-    case MwTone::direct:
+    case MwTone::Direct:
       return pal.green;
-    case MwTone::relay:
+    case MwTone::Relay:
       return pal.amber;
-    case MwTone::offline:
+    case MwTone::Offline:
       return pal.red;
-    case MwTone::cyan:
+    case MwTone::Cyan:
       return QColor::fromRgba(kCyan);
-    case MwTone::violet:
+    case MwTone::Violet:
       return QColor::fromRgba(kViolet);
-    case MwTone::neutral:
+    case MwTone::Neutral:
       break;
   }
   return pal.textFaint;
@@ -54,17 +36,17 @@ QColor fill(MwTone tone, const MwPalette& pal) {
 
 QColor text(MwTone tone, const MwPalette& pal) {
   switch (tone) {
-    case MwTone::direct:
+    case MwTone::Direct:
       return pal.greenText;
-    case MwTone::relay:
+    case MwTone::Relay:
       return pal.amberText;
-    case MwTone::offline:
+    case MwTone::Offline:
       return pal.redText;
-    case MwTone::cyan:
+    case MwTone::Cyan:
       return pal.cyanText;
-    case MwTone::violet:
+    case MwTone::Violet:
       return pal.violetText;
-    case MwTone::neutral:
+    case MwTone::Neutral:
       break;
   }
   return pal.textSoft;
@@ -72,9 +54,9 @@ QColor text(MwTone tone, const MwPalette& pal) {
 
 QColor tint(MwTone tone, const MwPalette& pal) {
   switch (tone) {
-    case MwTone::violet:
+    case MwTone::Violet:
       return withAlpha(fill(tone, pal), 0.16);
-    case MwTone::neutral:
+    case MwTone::Neutral:
       return pal.surfaceInset;
     default:
       return withAlpha(fill(tone, pal), 0.12);
@@ -83,24 +65,24 @@ QColor tint(MwTone tone, const MwPalette& pal) {
 
 QColor tagTint(MwTone tone, const MwPalette& pal) {
   switch (tone) {
-    case MwTone::direct:
+    case MwTone::Direct:
       return withAlpha(pal.green, 0.14);
-    case MwTone::relay:
+    case MwTone::Relay:
       return withAlpha(pal.amber, 0.12);
-    case MwTone::offline:
+    case MwTone::Offline:
       return withAlpha(pal.red, 0.12);
-    case MwTone::cyan:
+    case MwTone::Cyan:
       return withAlpha(QColor::fromRgba(kCyan), 0.1);
-    case MwTone::violet:
+    case MwTone::Violet:
       return withAlpha(QColor::fromRgba(kViolet), 0.14);
-    case MwTone::neutral:
+    case MwTone::Neutral:
       break;
   }
   return pal.surfaceInset;
 }
 
 QColor tagText(MwTone tone, const MwPalette& pal) {
-  if (tone == MwTone::violet) return pal.violetTextStrong;
+  if (tone == MwTone::Violet) return pal.violetTextStrong;
   return text(tone, pal);
 }
 

@@ -1,16 +1,21 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
-#include <QStringView>
+#include <QObject>
 
 class MwPalette;
 
-// Status tones of chips, tags, dots and the mesh map. This device is shown
-// cyan, gaming violet.
-enum class MwTone { direct, relay, offline, cyan, violet, neutral };
+// Status tones of chips, tags, dots and the mesh map (`Tone.Direct` in QML).
+// This device is shown cyan, gaming violet.
+namespace Tone {
+Q_NAMESPACE
+QML_ELEMENT
+enum class Value { Direct, Relay, Offline, Cyan, Violet, Neutral };
+Q_ENUM_NS(Value)
+}  // namespace Tone
 
-// QML names tones by their enumerator name; anything else is neutral.
-MwTone toneFromName(QStringView name);
+using MwTone = Tone::Value;
 
 namespace MwToneColors {
 QColor fill(MwTone tone, const MwPalette& pal);

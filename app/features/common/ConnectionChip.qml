@@ -7,7 +7,7 @@ import Marrowin.Features.Common
 StatusChip {
     property DeviceFacts device
     text: device ? device.connectionLabel : ""
-    tone: device ? device.connectionTone : "neutral"
+    tone: device ? device.connectionTone : Tone.Neutral
     dot: true
     mono: true
 }

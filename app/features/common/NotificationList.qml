@@ -47,12 +47,13 @@ Column {
             required property string age
             required property bool unread
             required property string icon
-            required property string tone
+            required property int tone
 
             objectName: "notification_" + notificationId
             width: list.width
             semanticsLabel: title
-            onTap: function() { rows.tap(row.index) }
+            interactive: true
+            onTapped: rows.tap(row.index)
 
             Item {
                 implicitHeight: Math.max(tile.height, texts.implicitHeight)

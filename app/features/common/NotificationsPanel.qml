@@ -63,7 +63,7 @@ Item {
                     MwButton {
                         objectName: "markAllRead"
                         visible: list.hasUnread
-                        kind: "ghost"
+                        kind: ButtonKind.Ghost
                         buttonHeight: 36
                         fontSize: 13
                         label: CommonViews.l10n.markAllRead

@@ -45,7 +45,7 @@ QString DeviceFacts::connectionLabel() const {
                  : QString();
 }
 
-QString DeviceFacts::connectionTone() const {
+Tone::Value DeviceFacts::connectionTone() const {
   return mw::common::connectionTone(device_ ? device_->connection().type()
                                             : ConnectionType::unknown);
 }

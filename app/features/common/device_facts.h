@@ -9,6 +9,7 @@
 
 #include "core/models/device.h"
 #include "core/state/pruvel_store.h"
+#include "ui/mw_tone.h"
 
 // One device of the session store as the common views show it (the
 // connection chip, the icon tile, the device name and the summaries).
@@ -25,7 +26,7 @@ class DeviceFacts : public QObject {
   // The kind's wire name ("laptop").
   Q_PROPERTY(QString kind READ kind NOTIFY changed)
   Q_PROPERTY(QString connectionLabel READ connectionLabel NOTIFY changed)
-  Q_PROPERTY(QString connectionTone READ connectionTone NOTIFY changed)
+  Q_PROPERTY(Tone::Value connectionTone READ connectionTone NOTIFY changed)
   Q_PROPERTY(QString sharedSummary READ sharedSummary NOTIFY changed)
   Q_PROPERTY(QString rolesSummary READ rolesSummary NOTIFY changed)
   Q_PROPERTY(QString roleSuffix READ roleSuffix NOTIFY changed)
@@ -44,7 +45,7 @@ class DeviceFacts : public QObject {
   QString name() const;
   QString kind() const;
   QString connectionLabel() const;
-  QString connectionTone() const;
+  Tone::Value connectionTone() const;
   QString sharedSummary() const;
   QString rolesSummary() const;
   QString roleSuffix() const;

@@ -41,20 +41,20 @@ QString roleSuffix(const AppLocalizations& l10n, const Device& device) {
   return parts.join(kDot);
 }
 
-QString connectionTone(ConnectionType type) {
+Tone::Value connectionTone(ConnectionType type) {
   switch (type) {
     case ConnectionType::self:
-      return QStringLiteral("cyan");
+      return Tone::Value::Cyan;
     case ConnectionType::direct:
-      return QStringLiteral("direct");
+      return Tone::Value::Direct;
     case ConnectionType::relay:
-      return QStringLiteral("relay");
+      return Tone::Value::Relay;
     case ConnectionType::offline:
-      return QStringLiteral("offline");
+      return Tone::Value::Offline;
     case ConnectionType::unknown:
       break;
   }
-  return QStringLiteral("neutral");
+  return Tone::Value::Neutral;
 }
 
 Snack pingSnack(const AppLocalizations& l10n, const QString& deviceName, const PingResult& result) {

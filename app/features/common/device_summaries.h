@@ -5,6 +5,7 @@
 #include "core/local/ping_result.h"
 #include "core/models/connection.h"
 #include "core/models/device.h"
+#include "ui/mw_tone.h"
 
 class AppLocalizations;
 
@@ -20,8 +21,8 @@ QString rolesSummary(const AppLocalizations& l10n, const Device& device);
 // empty when there is nothing to say.
 QString roleSuffix(const AppLocalizations& l10n, const Device& device);
 
-// The kit tone (MwTone's name) of a connection type.
-QString connectionTone(ConnectionType type);
+// The kit tone of a connection type.
+Tone::Value connectionTone(ConnectionType type);
 
 // Actions of a page header stand beside the title from this width on.
 inline constexpr double kHeaderInlineActionsWidth = 720;

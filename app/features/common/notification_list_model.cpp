@@ -8,6 +8,7 @@
 #include "shell_nav.h"
 #include "ui/format/format.h"
 #include "ui/mw_format.h"
+#include "ui/mw_tone.h"
 
 namespace {
 
@@ -80,8 +81,9 @@ QVariant NotificationListModel::data(const QModelIndex& index, int role) const {
     case IconRole:
       return mw::common::notificationIcon(n.kind());
     case ToneRole:
-      return n.kind() == NotificationKind::roomInvite ? QStringLiteral("violet")
-                                                      : QStringLiteral("cyan");
+      // A plain number, as QML compares it with `Tone.Violet`.
+      return static_cast<int>(n.kind() == NotificationKind::roomInvite ? Tone::Value::Violet
+                                                                       : Tone::Value::Cyan);
     default:
       return {};
   }

@@ -56,12 +56,13 @@ Item {
                 width: parent.width
                 color: MwTheme.pal.surface
                 semanticsLabel: name
-                onTap: () => pageModel.choose(row.key)
+                interactive: true
+                onTapped: pageModel.choose(row.key)
                 Row {
                     spacing: 12
                     Dot {
                         anchors.verticalCenter: parent.verticalCenter
-                        color: row.online ? MwTheme.toneFill("direct") : MwTheme.toneFill("offline")
+                        color: row.online ? MwTheme.toneFill(Tone.Direct) : MwTheme.toneFill(Tone.Offline)
                     }
                     Text {
                         textFormat: Text.PlainText

@@ -21,7 +21,7 @@ MobilePage {
         id: markAll
         MwButton {
             objectName: "markAllRead"
-            kind: "ghost"
+            kind: ButtonKind.Ghost
             buttonHeight: 34
             fontSize: 13
             label: ShellTexts.markAllRead

@@ -2,12 +2,13 @@ import QtQuick
 import QtQuick.Layouts
 import Marrowin.Ui
 
-// A red banner where a page failed to load, with an optional retry.
+// A red banner where a page failed to load; `retryable` adds a retry button
+// that emits `retry()`.
 Rectangle {
     id: banner
     property string message
-    property var onRetry: null
-    readonly property bool canRetry: typeof onRetry === "function"
+    property bool retryable: false
+    signal retry()
 
     radius: 12
     color: MwTheme.alpha(MwTheme.pal.red, 0.1)
@@ -44,12 +45,12 @@ Rectangle {
         }
         MwButton {
             objectName: "bannerRetry"
-            visible: banner.canRetry
-            kind: "ghost"
+            visible: banner.retryable
+            kind: ButtonKind.Ghost
             label: Feedback.retryLabel
             buttonHeight: 36
             fontSize: 13
-            onTapped: banner.onRetry()
+            onTapped: banner.retry()
         }
     }
 }

@@ -65,13 +65,13 @@ Item {
             actions: [
                 MwButton {
                     objectName: "confirmCancel"
-                    kind: "outline"
+                    kind: ButtonKind.Outline
                     label: Feedback.cancelLabel
                     onTapped: Feedback.answerConfirm(false)
                 },
                 MwButton {
                     objectName: "confirmAccept"
-                    kind: "danger"
+                    kind: ButtonKind.Danger
                     label: Feedback.confirmLabel
                     onTapped: Feedback.answerConfirm(true)
                 }

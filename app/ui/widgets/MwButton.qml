@@ -10,7 +10,7 @@ MwPressable {
     property string label
     property string icon
     property Component googleMark: null
-    property string kind: "primary"
+    property int kind: ButtonKind.Primary
     property real buttonHeight: 44
     property bool expand: false
     property real radius: -1

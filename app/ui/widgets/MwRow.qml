@@ -1,14 +1,13 @@
 import QtQuick
 import Marrowin.Ui
 
-// A list row. Without `onTap` a plain box; with it, a pressable row whose
-// fill takes the hover and press tint (a transparent row tints as the
+// A list row. A plain box unless `interactive`; then a pressable row that
+// emits `tapped()` and whose fill takes the hover and press tint (a transparent row tints as the
 // surface). Checked, selected and toggled rows report that role instead of
 // a button.
 Item {
     id: row
     default property alias content: holder.data
-    property var onTap: null
     property color color: "transparent"
     property real minimumHeight: 44
     property real padding: 12
@@ -19,9 +18,10 @@ Item {
     property var checked: undefined
     property var toggled: undefined
     property bool inMutuallyExclusiveGroup: false
-    readonly property bool interactive: typeof onTap === "function"
+    property bool interactive: false
     readonly property bool hasRoleFlag: selected !== undefined || checked !== undefined
                                         || toggled !== undefined
+    signal tapped()
 
     implicitWidth: holder.implicitWidth + 2 * padding
     implicitHeight: Math.max(minimumHeight, holder.implicitHeight + 2 * padding)
@@ -45,7 +45,7 @@ Item {
         fillWidth: true
         alignStart: true
         minimumHeight: 44
-        onTapped: row.onTap()
+        onTapped: row.tapped()
         Item { width: press.width; height: press.height }
     }
     MwFocusRing { target: box; states: press.interactionStates }

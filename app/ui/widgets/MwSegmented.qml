@@ -8,7 +8,7 @@ Rectangle {
     id: root
     property var segments: []
     property var selected
-    property string segmentedStyle: "neutral"
+    property int segmentedStyle: SegmentStyle.Neutral
     property real controlHeight: 40
     property bool expand: false
     property string semanticsLabel

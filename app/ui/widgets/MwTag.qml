@@ -5,7 +5,7 @@ import Marrowin.Ui
 Rectangle {
     id: root
     property string text
-    property string tone: "neutral"
+    property int tone: Tone.Neutral
     property bool mono: false
     property string icon
     property bool ltr: false
@@ -14,7 +14,7 @@ Rectangle {
     // The line box, not the text's own extent: Plex draws past a fixed line.
     implicitHeight: 12 + MwTheme.lineHeight(12, 1.3)
     radius: 8
-    color: MwTheme.tagTint(tone)
+    color: MwTheme.tagTint(root.tone)
 
     Row {
         x: 10

@@ -3,16 +3,15 @@ import QtQuick.Layouts
 import QtQuick.Templates as T
 import Marrowin.Ui
 
-// A labelled text input. `validator` is a function (text) -> error text or
-// "" that runs when the form calls validate(); `technical` fields take mono,
-// left-to-right text without word suggestions.
+// A labelled text input. `errorText` (set by the form's view-model when it
+// checks the input) replaces the helper text in red; `technical` fields take
+// mono, left-to-right text without word suggestions.
 ColumnLayout {
     id: root
     property string label
     property alias text: input.text
     property string hint
     property bool obscure: false
-    property var validator: null
     property bool technical: false
     property string helperText
     property color helperColor: "transparent"
@@ -24,11 +23,6 @@ ColumnLayout {
     readonly property alias input: input
     signal edited(string text)
     signal submitted(string text)
-
-    function validate() {
-        errorText = validator ? (validator(input.text) || "") : ""
-        return errorText.length === 0
-    }
 
     spacing: 0
     Layout.fillWidth: true

@@ -5,9 +5,9 @@ import Marrowin.Ui
 Rectangle {
     id: root
     property string text
-    property string tone: "neutral"
+    property int tone: Tone.Neutral
     property bool dot: false
-    property string size: "md"
+    property int size: ChipSize.Md
     property bool mono: false
     readonly property var m: MwKit.chipMetrics(size)
 
@@ -15,7 +15,7 @@ Rectangle {
     // The line box, not the text's own extent: Plex draws past a fixed line.
     implicitHeight: m.padV * 2 + MwTheme.lineHeight(m.fontSize, 1.3)
     radius: 999
-    color: MwTheme.toneTint(tone)
+    color: MwTheme.toneTint(root.tone)
     Accessible.role: Accessible.StaticText
     Accessible.name: text
 

@@ -1,45 +1,26 @@
 #include "ui/widgets/button_style.h"
 
-#include <array>
-#include <utility>
-
 #include "ui/interaction_states.h"
 #include "ui/mw_palette.h"
-
-MwButtonKind buttonKindFromName(QStringView name) {
-  static const std::array<std::pair<const char*, MwButtonKind>, 7> names{{
-      {"primary", MwButtonKind::primary},
-      {"gaming", MwButtonKind::gaming},
-      {"outline", MwButtonKind::outline},
-      {"outlineViolet", MwButtonKind::outlineViolet},
-      {"outlineCyan", MwButtonKind::outlineCyan},
-      {"danger", MwButtonKind::danger},
-      {"ghost", MwButtonKind::ghost},
-  }};
-  for (const auto& [text, kind] : names) {
-    if (name == QLatin1String(text)) return kind;
-  }
-  return MwButtonKind::primary;
-}
 
 namespace mw::ui {
 
 ButtonColors buttonColors(MwButtonKind kind, const MwPalette& pal) {
   const QColor clear(Qt::transparent);
   switch (kind) {
-    case MwButtonKind::primary:
+    case MwButtonKind::Primary:
       return {QColor::fromRgba(0xFF22D3EE), QColor::fromRgba(0xFF04131A), {}};
-    case MwButtonKind::gaming:
+    case MwButtonKind::Gaming:
       return {QColor::fromRgba(0xFFA855F7), QColor::fromRgba(0xFF0B0414), {}};
-    case MwButtonKind::outline:
+    case MwButtonKind::Outline:
       return {clear, pal.text, pal.borderStrong};
-    case MwButtonKind::outlineViolet:
+    case MwButtonKind::OutlineViolet:
       return {clear, pal.violetTextStrong, pal.gamingBorder};
-    case MwButtonKind::outlineCyan:
+    case MwButtonKind::OutlineCyan:
       return {clear, pal.cyanText, QColor::fromRgba(0xFF22D3EE)};
-    case MwButtonKind::danger:
+    case MwButtonKind::Danger:
       return {clear, pal.redText, pal.redBorder};
-    case MwButtonKind::ghost:
+    case MwButtonKind::Ghost:
       break;
   }
   return {clear, pal.textSoft, {}};

@@ -1,15 +1,21 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
+#include <QObject>
 #include <QString>
-#include <QStringView>
 
 class MwPalette;
 
-enum class MwButtonKind { primary, gaming, outline, outlineViolet, outlineCyan, danger, ghost };
+// What a button looks like (`ButtonKind.Outline` in QML).
+namespace ButtonKind {
+Q_NAMESPACE
+QML_ELEMENT
+enum class Value { Primary, Gaming, Outline, OutlineViolet, OutlineCyan, Danger, Ghost };
+Q_ENUM_NS(Value)
+}  // namespace ButtonKind
 
-// QML names kinds by their enumerator name; anything else is primary.
-MwButtonKind buttonKindFromName(QStringView name);
+using MwButtonKind = ButtonKind::Value;
 
 namespace mw::ui {
 

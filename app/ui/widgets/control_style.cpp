@@ -8,27 +8,15 @@ constexpr QRgb kCyan = 0xFF22D3EE;
 constexpr QRgb kOnCyan = 0xFF04131A;
 }  // namespace
 
-ChipSize chipSizeFromName(QStringView name) {
-  if (name == u"sm") return ChipSize::sm;
-  if (name == u"xs") return ChipSize::xs;
-  return ChipSize::md;
-}
-
-MwSegmentedStyle segmentedStyleFromName(QStringView name) {
-  if (name == u"neutralStrong") return MwSegmentedStyle::neutralStrong;
-  if (name == u"accent") return MwSegmentedStyle::accent;
-  return MwSegmentedStyle::neutral;
-}
-
 namespace mw::ui {
 
-ChipMetrics chipMetrics(ChipSize size) {
+ChipMetrics chipMetrics(MwChipSize size) {
   switch (size) {
-    case ChipSize::sm:
+    case MwChipSize::Sm:
       return {10, 5, 12, 7, 6};
-    case ChipSize::xs:
+    case MwChipSize::Xs:
       return {8, 3, 11, 6, 6};
-    case ChipSize::md:
+    case MwChipSize::Md:
       break;
   }
   return {12, 6, 12, 7, 8};
@@ -68,12 +56,12 @@ QColor checkBorder(const MwPalette& pal, int states) {
 
 SegmentedStyle segmentedStyle(MwSegmentedStyle style, const MwPalette& pal) {
   switch (style) {
-    case MwSegmentedStyle::neutralStrong:
+    case MwSegmentedStyle::NeutralStrong:
       return {pal.surfaceInset, {}, 3, 12, 9, pal.surfaceRaised, pal.text, 600};
-    case MwSegmentedStyle::accent:
+    case MwSegmentedStyle::Accent:
       return {pal.surface, pal.border, 4, 12, 9, QColor::fromRgba(kCyan), QColor::fromRgba(kOnCyan),
               700};
-    case MwSegmentedStyle::neutral:
+    case MwSegmentedStyle::Neutral:
       break;
   }
   return {pal.surfaceInset, {}, 3, 10, 8, pal.border, pal.text, 600};

@@ -1,24 +1,38 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
+#include <QObject>
 #include <QPointF>
-#include <QStringView>
 #include <array>
 
 class MwPalette;
 
-enum class ChipSize { md, sm, xs };
-enum class MwSegmentedStyle { neutral, neutralStrong, accent };
+// Chip sizes (`ChipSize.Sm` in QML).
+namespace ChipSize {
+Q_NAMESPACE
+QML_ELEMENT
+enum class Value { Md, Sm, Xs };
+Q_ENUM_NS(Value)
+}  // namespace ChipSize
 
-ChipSize chipSizeFromName(QStringView name);                // default md
-MwSegmentedStyle segmentedStyleFromName(QStringView name);  // default neutral
+// Track and selection styles of a segmented control (`SegmentStyle.Accent`).
+namespace SegmentStyle {
+Q_NAMESPACE
+QML_ELEMENT
+enum class Value { Neutral, NeutralStrong, Accent };
+Q_ENUM_NS(Value)
+}  // namespace SegmentStyle
+
+using MwChipSize = ChipSize::Value;
+using MwSegmentedStyle = SegmentStyle::Value;
 
 namespace mw::ui {
 
 struct ChipMetrics {
   double padH, padV, fontSize, dot, gap;
 };
-ChipMetrics chipMetrics(ChipSize size);
+ChipMetrics chipMetrics(MwChipSize size);
 
 struct ToggleMetrics {
   double trackWidth, trackHeight, padding, knob;

@@ -32,16 +32,16 @@ bool MwKit::isPressed(int states) const {
   return states & MwStates::pressed;
 }
 
-QColor MwKit::buttonFill(const MwPalette& pal, const QString& kind, int states) const {
-  return mw::ui::buttonFill(buttonKindFromName(kind), pal, states);
+QColor MwKit::buttonFill(const MwPalette& pal, ButtonKind::Value kind, int states) const {
+  return mw::ui::buttonFill(kind, pal, states);
 }
 
-QColor MwKit::buttonForeground(const MwPalette& pal, const QString& kind) const {
-  return mw::ui::buttonColors(buttonKindFromName(kind), pal).foreground;
+QColor MwKit::buttonForeground(const MwPalette& pal, ButtonKind::Value kind) const {
+  return mw::ui::buttonColors(kind, pal).foreground;
 }
 
-QColor MwKit::buttonBorder(const MwPalette& pal, const QString& kind) const {
-  const QColor border = mw::ui::buttonColors(buttonKindFromName(kind), pal).border;
+QColor MwKit::buttonBorder(const MwPalette& pal, ButtonKind::Value kind) const {
+  const QColor border = mw::ui::buttonColors(kind, pal).border;
   return border.isValid() ? border : QColor(Qt::transparent);
 }
 
@@ -71,8 +71,8 @@ QColor MwKit::hexColor(const QString& text) const {
   return mw::ui::hexColor(text);
 }
 
-QVariantMap MwKit::chipMetrics(const QString& size) const {
-  const auto m = mw::ui::chipMetrics(chipSizeFromName(size));
+QVariantMap MwKit::chipMetrics(ChipSize::Value size) const {
+  const auto m = mw::ui::chipMetrics(size);
   return {
       {"padH", m.padH}, {"padV", m.padV}, {"fontSize", m.fontSize}, {"dot", m.dot}, {"gap", m.gap}};
 }
@@ -101,8 +101,8 @@ QColor MwKit::checkBorder(const MwPalette& pal, int states) const {
   return mw::ui::checkBorder(pal, states);
 }
 
-QVariantMap MwKit::segmentedStyle(const MwPalette& pal, const QString& style) const {
-  const auto s = mw::ui::segmentedStyle(segmentedStyleFromName(style), pal);
+QVariantMap MwKit::segmentedStyle(const MwPalette& pal, SegmentStyle::Value style) const {
+  const auto s = mw::ui::segmentedStyle(style, pal);
   return {{"trackFill", s.trackFill},
           {"trackBorder", s.trackBorder.isValid() ? s.trackBorder : QColor(Qt::transparent)},
           {"trackPadding", s.trackPadding},
@@ -113,7 +113,7 @@ QVariantMap MwKit::segmentedStyle(const MwPalette& pal, const QString& style) co
           {"selectedWeight", s.selectedWeight}};
 }
 
-QColor MwKit::segmentFill(const MwPalette& pal, const QString& style, bool selected,
+QColor MwKit::segmentFill(const MwPalette& pal, SegmentStyle::Value style, bool selected,
                           int states) const {
-  return mw::ui::segmentFill(segmentedStyleFromName(style), pal, selected, states);
+  return mw::ui::segmentFill(style, pal, selected, states);
 }

@@ -6,6 +6,8 @@
 #include <QVariantMap>
 
 #include "ui/mw_palette.h"
+#include "ui/widgets/button_style.h"
+#include "ui/widgets/control_style.h"
 
 class QQmlEngine;
 class QJSEngine;
@@ -29,10 +31,10 @@ class MwKit : public QObject {
   Q_INVOKABLE bool isHovered(int states) const;
   Q_INVOKABLE bool isPressed(int states) const;
 
-  Q_INVOKABLE QColor buttonFill(const MwPalette& pal, const QString& kind, int states) const;
-  Q_INVOKABLE QColor buttonForeground(const MwPalette& pal, const QString& kind) const;
+  Q_INVOKABLE QColor buttonFill(const MwPalette& pal, ButtonKind::Value kind, int states) const;
+  Q_INVOKABLE QColor buttonForeground(const MwPalette& pal, ButtonKind::Value kind) const;
   // Transparent when the kind has no border.
-  Q_INVOKABLE QColor buttonBorder(const MwPalette& pal, const QString& kind) const;
+  Q_INVOKABLE QColor buttonBorder(const MwPalette& pal, ButtonKind::Value kind) const;
   Q_INVOKABLE double buttonRadius(double height) const;
   Q_INVOKABLE double buttonSidePadding(double height) const;
   Q_INVOKABLE double buttonIconSize(double fontSize) const;
@@ -44,8 +46,8 @@ class MwKit : public QObject {
   // Colours that records carry as text.
   Q_INVOKABLE QColor hexColor(const QString& text) const;
 
-  // {padH, padV, fontSize, dot, gap} of a chip size ("md", "sm", "xs").
-  Q_INVOKABLE QVariantMap chipMetrics(const QString& size) const;
+  // {padH, padV, fontSize, dot, gap}
+  Q_INVOKABLE QVariantMap chipMetrics(ChipSize::Value size) const;
   // {trackWidth, trackHeight, padding, knob}
   Q_INVOKABLE QVariantMap toggleMetrics(bool large) const;
   Q_INVOKABLE QColor toggleTrack(const MwPalette& pal, bool on, int states) const;
@@ -55,8 +57,8 @@ class MwKit : public QObject {
   Q_INVOKABLE QColor checkBorder(const MwPalette& pal, int states) const;
   // {trackFill, trackBorder, trackPadding, trackRadius, segmentRadius,
   //  selectedFill, selectedText, selectedWeight}
-  Q_INVOKABLE QVariantMap segmentedStyle(const MwPalette& pal, const QString& style) const;
-  Q_INVOKABLE QColor segmentFill(const MwPalette& pal, const QString& style, bool selected,
+  Q_INVOKABLE QVariantMap segmentedStyle(const MwPalette& pal, SegmentStyle::Value style) const;
+  Q_INVOKABLE QColor segmentFill(const MwPalette& pal, SegmentStyle::Value style, bool selected,
                                  int states) const;
 
  private:

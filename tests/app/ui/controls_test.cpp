@@ -122,8 +122,8 @@ TEST(Controls, AccessibilityReportsWhatTheControlIsAndItsValue) {
       property bool badgeIgnored: badgeText.Accessible.ignored
       MwToggle { id: off; value: false; onToggledTo: v => {} }
       MwToggle { id: on; value: true; onToggledTo: v => {} }
-      MwRow { objectName: "rowOff"; checked: false; onTap: () => {} }
-      MwRow { objectName: "rowOn"; toggled: true; onTap: () => {} }
+      MwRow { objectName: "rowOff"; checked: false; interactive: true }
+      MwRow { objectName: "rowOn"; toggled: true; interactive: true }
       MwPressable { id: plain; width: 10; height: 10 }
       property Item rowOff: findPressable("rowOff")
       property Item rowOn: findPressable("rowOn")

@@ -190,8 +190,8 @@ TEST_F(KitViews, RowsReportTheirRoleAndTap) {
     Column {
       property int taps: 0
       width: 400
-      MwRow { objectName: "plain"; width: 400; onTap: function() { parent.taps++ } }
-      MwRow { objectName: "checked"; width: 400; checked: true; onTap: function() {} }
+      MwRow { objectName: "plain"; width: 400; interactive: true; onTapped: parent.taps++ }
+      MwRow { objectName: "checked"; width: 400; checked: true; interactive: true }
       MwRow { objectName: "static"; width: 400 }
     })");
   ASSERT_NE(root, nullptr);
@@ -335,9 +335,9 @@ TEST_F(KitViews, LineHeightsFollowTheFontSize) {
     import QtQuick
     import Marrowin.Ui
     Column {
-      StatusChip { objectName: "md"; text: "Direct"; tone: "direct" }
-      StatusChip { objectName: "sm"; text: "Relay"; tone: "relay"; size: "sm" }
-      StatusChip { objectName: "xs"; text: "Offline"; tone: "offline"; size: "xs"; mono: true }
+      StatusChip { objectName: "md"; text: "Direct"; tone: Tone.Direct }
+      StatusChip { objectName: "sm"; text: "Relay"; tone: Tone.Relay; size: ChipSize.Sm }
+      StatusChip { objectName: "xs"; text: "Offline"; tone: Tone.Offline; size: ChipSize.Xs; mono: true }
       KvTile { objectName: "kv"; width: 200; key: "Address"; value: "100.64.0.12" }
     })");
   ASSERT_NE(root, nullptr);

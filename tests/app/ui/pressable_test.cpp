@@ -81,10 +81,10 @@ TEST(ButtonStyle, DefaultsByHeightAndBadgeText) {
   EXPECT_EQ(mw::ui::badgeText(100), "99+");
   // Transparent kinds veil with the text colour rather than the overlay.
   const MwPalette& p = MwPalette::dark();
-  EXPECT_EQ(mw::ui::buttonFill(MwButtonKind::ghost, p, 0).alpha(), 0);
-  EXPECT_NEAR(mw::ui::buttonFill(MwButtonKind::outline, p, MwStates::hovered).alphaF(), 0.05, 0.01);
+  EXPECT_EQ(mw::ui::buttonFill(MwButtonKind::Ghost, p, 0).alpha(), 0);
+  EXPECT_NEAR(mw::ui::buttonFill(MwButtonKind::Outline, p, MwStates::hovered).alphaF(), 0.05, 0.01);
   EXPECT_NEAR(
-      mw::ui::buttonFill(MwButtonKind::danger, p, MwStates::pressed | MwStates::hovered).alphaF(),
+      mw::ui::buttonFill(MwButtonKind::Danger, p, MwStates::pressed | MwStates::hovered).alphaF(),
       0.1, 0.01);
 }
 

@@ -6,8 +6,12 @@ Item {
     implicitWidth: 900
     implicitHeight: column.implicitHeight
 
-    readonly property var kinds: ["primary", "gaming", "outline", "outlineViolet",
-                                  "outlineCyan", "danger", "ghost"]
+    readonly property var kinds: [
+        {name: "primary", kind: ButtonKind.Primary}, {name: "gaming", kind: ButtonKind.Gaming},
+        {name: "outline", kind: ButtonKind.Outline},
+        {name: "outlineViolet", kind: ButtonKind.OutlineViolet},
+        {name: "outlineCyan", kind: ButtonKind.OutlineCyan}, {name: "danger", kind: ButtonKind.Danger},
+        {name: "ghost", kind: ButtonKind.Ghost}]
     readonly property bool ar: MwTheme.rtl
 
     Column {
@@ -22,25 +26,25 @@ Item {
                 Text {
                     width: 110
                     anchors.verticalCenter: parent.verticalCenter
-                    text: modelData
+                    text: modelData.name
                     font: MwTheme.mono(12)
                     color: MwTheme.pal.textMuted
                 }
-                MwButton { kind: modelData; label: ar ? "اتصال" : "Connect" }
-                MwButton { kind: modelData; label: ar ? "إضافة جهاز" : "Add device"; icon: "plus" }
-                MwButton { kind: modelData; label: ar ? "معطّل" : "Disabled"; icon: "plus"; interactive: false }
-                MwButton { kind: modelData; label: ar ? "جارٍ الحفظ" : "Saving"; loading: true }
-                MwButton { kind: modelData; label: ar ? "صغير" : "Small"; buttonHeight: 32; fontSize: 13; icon: "refresh" }
+                MwButton { kind: modelData.kind; label: ar ? "اتصال" : "Connect" }
+                MwButton { kind: modelData.kind; label: ar ? "إضافة جهاز" : "Add device"; icon: "plus" }
+                MwButton { kind: modelData.kind; label: ar ? "معطّل" : "Disabled"; icon: "plus"; interactive: false }
+                MwButton { kind: modelData.kind; label: ar ? "جارٍ الحفظ" : "Saving"; loading: true }
+                MwButton { kind: modelData.kind; label: ar ? "صغير" : "Small"; buttonHeight: 32; fontSize: 13; icon: "refresh" }
             }
         }
         Row {
             spacing: 12
             MwButton { label: ar ? "كبير 52" : "Large 52"; buttonHeight: 52; icon: "arrowRight" }
-            MwButton { label: ar ? "ممتد" : "Expanded"; expand: true; width: 300; kind: "outline" }
+            MwButton { label: ar ? "ممتد" : "Expanded"; expand: true; width: 300; kind: ButtonKind.Outline }
             MwButton {
                 width: 160
                 label: ar ? "اسم طويل جداً لا يتسع للزر" : "A very long label that cannot fit"
-                kind: "outlineCyan"
+                kind: ButtonKind.OutlineCyan
             }
         }
         Row {

@@ -49,7 +49,7 @@ Column {
                     x: 340
                     anchors.verticalCenter: parent.verticalCenter
                     device: facts
-                    size: "sm"
+                    size: ChipSize.Sm
                 }
                 Column {
                     x: 540

@@ -6,7 +6,10 @@ Item {
     implicitWidth: 860
     implicitHeight: column.implicitHeight
     readonly property bool ar: MwTheme.rtl
-    readonly property var tones: ["direct", "relay", "offline", "cyan", "violet", "neutral"]
+    readonly property var tones: [
+        {name: "direct", tone: Tone.Direct}, {name: "relay", tone: Tone.Relay},
+        {name: "offline", tone: Tone.Offline}, {name: "cyan", tone: Tone.Cyan},
+        {name: "violet", tone: Tone.Violet}, {name: "neutral", tone: Tone.Neutral}]
 
     Column {
         id: column
@@ -29,7 +32,7 @@ Item {
             MwRadioVisual { selected: false; anchors.verticalCenter: parent.verticalCenter }
         }
         Repeater {
-            model: ["neutral", "neutralStrong", "accent"]
+            model: [SegmentStyle.Neutral, SegmentStyle.NeutralStrong, SegmentStyle.Accent]
             MwSegmented {
                 segmentedStyle: modelData
                 segments: ar ? [{value: 0, label: "فاتح"}, {value: 1, label: "داكن"}, {value: 2, label: "النظام"}]
@@ -41,7 +44,7 @@ Item {
         MwSegmented {
             width: 420
             expand: true
-            segmentedStyle: "accent"
+            segmentedStyle: SegmentStyle.Accent
             segments: ar ? [{value: "2h", label: "ساعتان"}, {value: "1d", label: "يوم"}, {value: "p", label: "دائم"}]
                          : [{value: "2h", label: "2 hours"}, {value: "1d", label: "1 day"}, {value: "p", label: "Permanent"}]
             selected: "1d"
@@ -50,25 +53,25 @@ Item {
             segmentPadding: 16
         }
         Repeater {
-            model: ["md", "sm", "xs"]
+            model: [ChipSize.Md, ChipSize.Sm, ChipSize.Xs]
             Row {
                 spacing: 8
-                readonly property string chipSize: modelData
+                readonly property int chipSize: modelData
                 Repeater {
                     model: tones
-                    StatusChip { text: ar ? "مباشر" : modelData; tone: modelData; dot: true; size: chipSize }
+                    StatusChip { text: ar ? "مباشر" : modelData.name; tone: modelData.tone; dot: true; size: chipSize }
                 }
-                StatusChip { text: "38 ms"; tone: "direct"; mono: true; size: chipSize }
-                StatusChip { width: 90; text: ar ? "نص طويل جداً للشارة" : "A much too long chip text"; tone: "relay"; size: chipSize }
+                StatusChip { text: "38 ms"; tone: Tone.Direct; mono: true; size: chipSize }
+                StatusChip { width: 90; text: ar ? "نص طويل جداً للشارة" : "A much too long chip text"; tone: Tone.Relay; size: chipSize }
             }
         }
         Row {
             spacing: 8
             Repeater {
                 model: tones
-                MwTag { text: ar ? "وسم" : modelData; tone: modelData }
+                MwTag { text: ar ? "وسم" : modelData.name; tone: modelData.tone }
             }
-            MwTag { text: "nas.home.mesh"; tone: "cyan"; mono: true; ltr: true; icon: "copy" }
+            MwTag { text: "nas.home.mesh"; tone: Tone.Cyan; mono: true; ltr: true; icon: "copy" }
         }
         Row {
             spacing: 10

@@ -9,7 +9,7 @@ Column {
         width: parent.width
         message: MwTheme.rtl ? "تعذّر الوصول إلى الخادم. تحقّق من العنوان ومن اتصالك."
                              : "Can’t reach the server. Check the address and your connection."
-        onRetry: function() {}
+        retryable: true
     }
     ErrorBanner {
         width: parent.width
@@ -45,8 +45,8 @@ Column {
                 color: MwTheme.pal.textSoft
             }
             actions: [
-                MwButton { kind: "outline"; label: Feedback.cancelLabel },
-                MwButton { kind: "danger"; label: MwTheme.rtl ? "إزالة" : "Remove" }
+                MwButton { kind: ButtonKind.Outline; label: Feedback.cancelLabel },
+                MwButton { kind: ButtonKind.Danger; label: MwTheme.rtl ? "إزالة" : "Remove" }
             ]
         }
     }

@@ -37,8 +37,7 @@ Item {
             label: ar ? "المنفذ" : "Port"
             text: "99999"
             technical: true
-            validator: t => (ar ? "المنفذ بين ١ و٦٥٥٣٥" : "Port must be between 1 and 65535")
-            Component.onCompleted: validate()
+            errorText: ar ? "المنفذ بين ١ و٦٥٥٣٥" : "Port must be between 1 and 65535"
         }
         MwTextField {
             width: parent.width

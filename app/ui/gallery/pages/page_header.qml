@@ -19,7 +19,7 @@ Column {
             color: MwTheme.pal.textMuted
         }
         actions: [
-            MwButton { kind: "outline"; icon: "refresh"; label: MwTheme.rtl ? "تحديث" : "Refresh" },
+            MwButton { kind: ButtonKind.Outline; icon: "refresh"; label: MwTheme.rtl ? "تحديث" : "Refresh" },
             MwButton { icon: "plus"; label: MwTheme.rtl ? "إضافة جهاز" : "Add device" }
         ]
     }
@@ -27,7 +27,7 @@ Column {
         width: parent.width
         inline: true
         title: MwTheme.rtl ? "الألعاب" : "Gaming"
-        subtitle: StatusChip { text: MwTheme.rtl ? "غرفتان" : "2 rooms"; tone: "violet"; size: "sm" }
+        subtitle: StatusChip { text: MwTheme.rtl ? "غرفتان" : "2 rooms"; tone: Tone.Violet; size: ChipSize.Sm }
         actions: [
             MwButton { icon: "plus"; label: MwTheme.rtl ? "إنشاء غرفة" : "Create room" }
         ]

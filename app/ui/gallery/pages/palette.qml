@@ -23,15 +23,17 @@ Column {
     Row {
         spacing: 8
         Repeater {
-            model: ["direct", "relay", "offline", "cyan", "violet", "neutral"]
+            model: [{name: "direct", tone: Tone.Direct}, {name: "relay", tone: Tone.Relay},
+                    {name: "offline", tone: Tone.Offline}, {name: "cyan", tone: Tone.Cyan},
+                    {name: "violet", tone: Tone.Violet}, {name: "neutral", tone: Tone.Neutral}]
             Rectangle {
                 width: 80; height: 32; radius: 8
-                color: MwTheme.toneTint(modelData)
+                color: MwTheme.toneTint(modelData.tone)
                 Text {
                     anchors.centerIn: parent
-                    text: modelData
+                    text: modelData.name
                     font: MwTheme.body(12, 600)
-                    color: MwTheme.toneText(modelData)
+                    color: MwTheme.toneText(modelData.tone)
                 }
             }
         }

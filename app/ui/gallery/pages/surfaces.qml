@@ -27,7 +27,7 @@ Column {
         width: parent.width
         minimumHeight: 56
         color: MwTheme.pal.surface
-        onTap: function() {}
+        interactive: true
         Text {
             text: MwTheme.rtl ? "صف قابل للنقر" : "A pressable row"
             font: MwTheme.body(14)

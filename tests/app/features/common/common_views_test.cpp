@@ -80,11 +80,11 @@ TEST(DeviceSummaries, RolesInOrderAndTheRelayRegionInTheSuffix) {
 }
 
 TEST(DeviceSummaries, ConnectionTonesAndTheHeaderBreakpoint) {
-  EXPECT_EQ(connectionTone(ConnectionType::self), "cyan");
-  EXPECT_EQ(connectionTone(ConnectionType::direct), "direct");
-  EXPECT_EQ(connectionTone(ConnectionType::relay), "relay");
-  EXPECT_EQ(connectionTone(ConnectionType::offline), "offline");
-  EXPECT_EQ(connectionTone(ConnectionType::unknown), "neutral");
+  EXPECT_EQ(connectionTone(ConnectionType::self), Tone::Value::Cyan);
+  EXPECT_EQ(connectionTone(ConnectionType::direct), Tone::Value::Direct);
+  EXPECT_EQ(connectionTone(ConnectionType::relay), Tone::Value::Relay);
+  EXPECT_EQ(connectionTone(ConnectionType::offline), Tone::Value::Offline);
+  EXPECT_EQ(connectionTone(ConnectionType::unknown), Tone::Value::Neutral);
   EXPECT_TRUE(headerActionsBeside(720));
   EXPECT_FALSE(headerActionsBeside(719));
   EXPECT_FALSE(headerActionsBeside(719.5));

@@ -198,7 +198,8 @@ TEST_F(NotificationsPanelTest, ArabicHidesBodiesAndTheModelFollowsTheStoreByKey)
   model.setStore(store.get());
   ASSERT_EQ(model.count(), 3);
   EXPECT_TRUE(model.index(0).data(NotificationListModel::ShowBodyRole).toBool());
-  EXPECT_EQ(model.index(0).data(NotificationListModel::ToneRole), "cyan");
+  EXPECT_EQ(model.index(0).data(NotificationListModel::ToneRole).toInt(),
+            static_cast<int>(Tone::Value::Cyan));
   model.setLocaleCode("ar");
   EXPECT_FALSE(model.index(0).data(NotificationListModel::ShowBodyRole).toBool());
 
