@@ -12,6 +12,7 @@ MwCard {
             width: parent.width
             text: root.info.title || ""
             textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
             font: MwTheme.body(14, 600)
             color: MwTheme.pal.text
             wrapMode: Text.Wrap
@@ -27,6 +28,7 @@ MwCard {
             width: parent.width
             text: AppLanguage.l10n.gamingNoCommonGames
             textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
             font: MwTheme.body(13)
             color: MwTheme.pal.textMuted
         }
@@ -39,7 +41,7 @@ MwCard {
                 StatusChip {
                     required property string modelData
                     text: modelData
-                    tone: "violet"
+                    tone: Tone.Violet
                 }
             }
         }
@@ -48,6 +50,7 @@ MwCard {
             width: parent.width
             text: AppLanguage.l10n.gamingCommonGamesNote
             textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
             font: MwTheme.body(12)
             color: MwTheme.pal.textMuted
             wrapMode: Text.Wrap

@@ -48,6 +48,7 @@ MwDialog {
                 anchors.verticalCenter: parent.verticalCenter
                 text: AppLanguage.l10n.gamingLookingForGames
                 textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
                 font: MwTheme.body(13)
                 color: MwTheme.pal.textMuted
             }
@@ -78,6 +79,7 @@ MwDialog {
             width: parent.width
             text: AppLanguage.l10n.gamingNoGamesFound
             textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
             font: MwTheme.body(13)
             color: MwTheme.pal.textMuted
             wrapMode: Text.Wrap
@@ -139,6 +141,7 @@ MwDialog {
                 width: parent.width - hostIcon.width - 8
                 text: roomModel.hostLine
                 textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
                 font: MwTheme.body(13)
                 color: roomModel.hostKnown ? MwTheme.pal.textSoft : MwTheme.pal.amberText
                 wrapMode: Text.Wrap
@@ -166,6 +169,7 @@ MwDialog {
                     width: parent.width
                     text: AppLanguage.l10n.gamingLanEmulation
                     textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
                     font: MwTheme.body(14, 600)
                     color: MwTheme.pal.text
                 }
@@ -173,6 +177,7 @@ MwDialog {
                     width: parent.width
                     text: AppLanguage.l10n.gamingLanEmulationHint
                     textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
                     font: MwTheme.body(12)
                     color: MwTheme.pal.textMuted
                     wrapMode: Text.Wrap
@@ -210,13 +215,13 @@ MwDialog {
 
     actions: [
         MwButton {
-            kind: "outline"
+            kind: ButtonKind.Outline
             label: AppLanguage.l10n.cancel
             onTapped: dialog.RouteView.close()
         },
         MwButton {
             objectName: "createRoomButton"
-            kind: "gaming"
+            kind: ButtonKind.Gaming
             fontWeight: 700
             label: AppLanguage.l10n.gamingCreateRoom
             interactive: roomModel.canCreate || roomModel.busy

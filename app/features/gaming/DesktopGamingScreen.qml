@@ -30,13 +30,14 @@ Item {
             subtitle: Text {
                 text: AppLanguage.l10n.gamingSubtitle
                 textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
                 font: MwTheme.body(14)
                 color: MwTheme.pal.textMuted
             }
             actions: [
                 MwButton {
                     objectName: "headerCreateRoom"
-                    kind: "gaming"
+                    kind: ButtonKind.Gaming
                     icon: "plus"
                     label: AppLanguage.l10n.gamingCreateRoom
                     onTapped: page.openCreate()
@@ -75,6 +76,7 @@ Item {
                             implicitHeight: Math.max(noRoomText.implicitHeight, noRoomButton.height)
                             MwIcon {
                                 id: padIcon
+                                anchors.left: parent.left
                                 anchors.verticalCenter: parent.verticalCenter
                                 icon: "gamepad"
                                 size: 28
@@ -91,6 +93,7 @@ Item {
                                     width: parent.width
                                     text: AppLanguage.l10n.gamingNoLiveRoom
                                     textFormat: Text.PlainText
+                                    horizontalAlignment: Text.AlignLeft
                                     font: MwTheme.display(20)
                                     color: MwTheme.pal.text
                                 }
@@ -98,6 +101,7 @@ Item {
                                     width: parent.width
                                     text: AppLanguage.l10n.gamingNoLiveRoomHint
                                     textFormat: Text.PlainText
+                                    horizontalAlignment: Text.AlignLeft
                                     font: MwTheme.body(13)
                                     color: MwTheme.pal.violetMuted
                                     wrapMode: Text.Wrap
@@ -107,7 +111,7 @@ Item {
                                 id: noRoomButton
                                 anchors.right: parent.right
                                 anchors.verticalCenter: parent.verticalCenter
-                                kind: "gaming"
+                                kind: ButtonKind.Gaming
                                 label: AppLanguage.l10n.gamingCreateRoom
                                 onTapped: page.openCreate()
                             }
@@ -143,6 +147,7 @@ Item {
                                         Text {
                                             text: gaming.gameName
                                             textFormat: Text.PlainText
+                                            horizontalAlignment: Text.AlignLeft
                                             font: MwTheme.body(13)
                                             color: MwTheme.pal.violetMuted
                                         }
@@ -152,6 +157,7 @@ Item {
                                         width: parent.width
                                         text: gaming.roomName
                                         textFormat: Text.PlainText
+                                        horizontalAlignment: Text.AlignLeft
                                         font: MwTheme.display(24)
                                         color: MwTheme.pal.text
                                         wrapMode: Text.Wrap
@@ -159,13 +165,13 @@ Item {
                                     Flow {
                                         width: parent.width
                                         spacing: 8
-                                        MwTag { text: gaming.serverAddress; tone: "violet"; mono: true; ltr: true }
+                                        MwTag { text: gaming.serverAddress; tone: Tone.Violet; mono: true; ltr: true }
                                         MwTag {
                                             visible: gaming.lanEmulation
                                             text: AppLanguage.l10n.gamingLanEmulationOn
-                                            tone: "violet"
+                                            tone: Tone.Violet
                                         }
-                                        MwTag { text: gaming.hostTag; tone: "violet" }
+                                        MwTag { text: gaming.hostTag; tone: Tone.Violet }
                                     }
                                     Flow {
                                         width: parent.width
@@ -191,7 +197,7 @@ Item {
                                     MwButton {
                                         objectName: "inviteToRoom"
                                         width: parent.width
-                                        kind: "gaming"
+                                        kind: ButtonKind.Gaming
                                         label: AppLanguage.l10n.gamingInvite
                                         onTapped: RouteNav.open(RouteType.InviteDialog, {roomId: gaming.roomId})
                                     }
@@ -199,14 +205,14 @@ Item {
                                         objectName: "hostFromHere"
                                         visible: gaming.canHostHere
                                         width: parent.width
-                                        kind: "outlineViolet"
+                                        kind: ButtonKind.OutlineViolet
                                         label: AppLanguage.l10n.gamingHostFromHere
                                         onTapped: gaming.hostHere()
                                     }
                                     MwButton {
                                         objectName: "closeOrLeave"
                                         width: parent.width
-                                        kind: "outlineViolet"
+                                        kind: ButtonKind.OutlineViolet
                                         label: gaming.owner ? AppLanguage.l10n.gamingCloseRoom : AppLanguage.l10n.gamingLeave
                                         onTapped: gaming.owner ? gaming.closeRoom() : gaming.leave()
                                     }
@@ -233,6 +239,7 @@ Item {
                                         Text {
                                             text: AppLanguage.l10n.gamingPingLegend
                                             textFormat: Text.PlainText
+                                            horizontalAlignment: Text.AlignLeft
                                             font: MwTheme.mono(11)
                                             color: MwTheme.pal.textMuted
                                         }
@@ -247,11 +254,13 @@ Item {
                                         height: statsRow.implicitHeight
                                         Row {
                                             id: statsRow
+                                            anchors.left: parent.left
                                             spacing: 12
                                             Text {
                                                 visible: text.length > 0
                                                 text: gaming.jitterText
                                                 textFormat: Text.PlainText
+                                                horizontalAlignment: Text.AlignLeft
                                                 font: MwTheme.mono(12)
                                                 color: MwTheme.pal.textMuted
                                             }
@@ -259,6 +268,7 @@ Item {
                                                 visible: text.length > 0
                                                 text: gaming.lossText
                                                 textFormat: Text.PlainText
+                                                horizontalAlignment: Text.AlignLeft
                                                 font: MwTheme.mono(12)
                                                 color: MwTheme.pal.textMuted
                                             }
@@ -269,6 +279,7 @@ Item {
                                             visible: text.length > 0
                                             text: gaming.bestHostText
                                             textFormat: Text.PlainText
+                                            horizontalAlignment: Text.AlignLeft
                                             font: MwTheme.body(12, 600)
                                             color: MwTheme.pal.violetText
                                             elide: Text.ElideRight
@@ -291,7 +302,7 @@ Item {
                                         text: AppLanguage.l10n.gamingAmIReady
                                         MwButton {
                                             objectName: "recheck"
-                                            kind: "outline"
+                                            kind: ButtonKind.Outline
                                             buttonHeight: 32
                                             fontSize: 13
                                             label: AppLanguage.l10n.gamingRecheck
@@ -323,6 +334,7 @@ Item {
                                 id: profilesHeading
                                 text: AppLanguage.l10n.gamingProfiles
                                 textFormat: Text.PlainText
+                                horizontalAlignment: Text.AlignLeft
                                 font: MwTheme.display(18)
                                 color: MwTheme.pal.text
                                 Accessible.role: Accessible.Heading
@@ -333,6 +345,7 @@ Item {
                                 width: Math.min(implicitWidth, parent.width - profilesHeading.width - 12)
                                 text: AppLanguage.l10n.gamingProfilesHint
                                 textFormat: Text.PlainText
+                                horizontalAlignment: Text.AlignLeft
                                 font: MwTheme.body(13)
                                 color: MwTheme.pal.textMuted
                                 elide: Text.ElideRight

@@ -32,6 +32,7 @@ Item {
             width: parent.width
             text: root.entry.name || ""
             textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
             font: MwTheme.body(14, 600)
             color: MwTheme.pal.text
             elide: Text.ElideRight
@@ -40,6 +41,7 @@ Item {
             width: parent.width
             text: root.entry.status || ""
             textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
             font: MwTheme.body(12)
             color: GamingViews.toneColor(MwTheme.pal, root.entry.tone || "muted")
             elide: Text.ElideRight
@@ -52,7 +54,7 @@ Item {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         visible: !!root.entry.canJoin
-        kind: "gaming"
+        kind: ButtonKind.Gaming
         label: AppLanguage.l10n.gamingJoin
         fontSize: 13
         fontWeight: 700

@@ -10,14 +10,19 @@ Item {
     signal join(string roomId)
 
     implicitHeight: Math.max(56, column.implicitHeight + 12)
-    Monogram {
+    // Held in a box: the monogram itself never mirrors, its place does.
+    Item {
         id: mono
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
+        width: 40
+        height: 40
+    Monogram {
         size: 40
         text: root.entry.abbr || ""
         background: root.entry.bg || MwTheme.pal.surfaceInset
         foreground: root.entry.fg || MwTheme.pal.text
+    }
     }
     Column {
         id: column
@@ -30,6 +35,7 @@ Item {
             width: parent.width
             text: root.entry.name || ""
             textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
             font: MwTheme.body(14, root.semiboldName ? 600 : 500)
             color: MwTheme.pal.text
             elide: Text.ElideRight
@@ -38,6 +44,7 @@ Item {
             width: parent.width
             text: root.entry.line || ""
             textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
             font: MwTheme.body(12)
             color: MwTheme.pal.textMuted
             elide: Text.ElideRight
@@ -49,7 +56,7 @@ Item {
         objectName: "roomJoin_" + (root.entry.id || "")
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        kind: "gaming"
+        kind: ButtonKind.Gaming
         label: AppLanguage.l10n.gamingJoin
         buttonHeight: 34
         fontSize: 13

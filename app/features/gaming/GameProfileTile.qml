@@ -18,16 +18,21 @@ MwPressable {
         border.width: 1
         border.color: MwKit.isHovered(root.interactionStates) ? MwTheme.pal.gamingBorder : MwTheme.pal.border
         MwFocusRing { target: parent; states: root.interactionStates }
-        Monogram {
+        // Held in a box: the monogram itself never mirrors, its place does.
+        Item {
             id: mono
             anchors.left: parent.left
             anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter
+            width: 44
+            height: 44
+        Monogram {
             size: 44
             fontSize: 15
             text: root.profile.abbr || ""
             background: root.profile.bg || MwTheme.pal.surfaceInset
             foreground: root.profile.fg || MwTheme.pal.text
+        }
         }
         Column {
             anchors.left: mono.right
@@ -39,6 +44,7 @@ MwPressable {
                 width: parent.width
                 text: root.profile.shortName || ""
                 textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
                 font: MwTheme.body(14, 600)
                 color: MwTheme.pal.text
                 elide: Text.ElideRight
@@ -47,6 +53,7 @@ MwPressable {
                 width: parent.width
                 text: root.profile.ports || ""
                 textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
                 font: MwTheme.mono(11)
                 color: MwTheme.pal.textMuted
                 elide: Text.ElideRight

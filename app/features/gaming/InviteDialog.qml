@@ -75,13 +75,13 @@ MwDialog {
 
     actions: [
         MwButton {
-            kind: "outline"
+            kind: ButtonKind.Outline
             label: AppLanguage.l10n.cancel
             onTapped: dialog.RouteView.close()
         },
         MwButton {
             objectName: "inviteButton"
-            kind: "gaming"
+            kind: ButtonKind.Gaming
             fontWeight: 700
             label: AppLanguage.l10n.gamingInvite
             interactive: inviteModel.canInvite || inviteModel.busy

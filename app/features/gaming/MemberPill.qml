@@ -16,7 +16,8 @@ Rectangle {
     color: MwTheme.pal.gamingPill
     Row {
         id: row
-        x: 4
+        anchors.left: parent.left
+        anchors.leftMargin: 4
         anchors.verticalCenter: parent.verticalCenter
         spacing: 8
         MwAvatar {

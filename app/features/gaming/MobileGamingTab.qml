@@ -20,6 +20,7 @@ Item {
 
     component SectionHeading: Text {
         textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignLeft
         font: MwTheme.body(13, 600)
         color: MwTheme.pal.gamingTextMuted
         Accessible.role: Accessible.Heading
@@ -55,6 +56,7 @@ Item {
                         width: parent.width
                         text: AppLanguage.l10n.gamingSubtitle
                         textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
                         font: MwTheme.body(13)
                         color: MwTheme.pal.textMuted
                         wrapMode: Text.Wrap
@@ -64,7 +66,7 @@ Item {
                     id: createButton
                     objectName: "mobileCreateRoom"
                     anchors.right: parent.right
-                    kind: "gaming"
+                    kind: ButtonKind.Gaming
                     icon: "plus"
                     label: AppLanguage.l10n.gamingCreateRoom
                     buttonHeight: 38
@@ -96,6 +98,7 @@ Item {
                         implicitHeight: Math.max(76, tileText.implicitHeight)
                         RoomArt {
                             id: art
+                            anchors.left: parent.left
                             anchors.verticalCenter: parent.verticalCenter
                             abbr: tile.modelData.abbr
                             size: 76
@@ -114,6 +117,7 @@ Item {
                                 width: parent.width
                                 text: tile.modelData.name
                                 textFormat: Text.PlainText
+                                horizontalAlignment: Text.AlignLeft
                                 font: MwTheme.display(17)
                                 color: MwTheme.pal.text
                                 wrapMode: Text.Wrap
@@ -124,6 +128,7 @@ Item {
                                 width: parent.width
                                 text: tile.modelData.gameLine
                                 textFormat: Text.PlainText
+                                horizontalAlignment: Text.AlignLeft
                                 font: MwTheme.body(12)
                                 color: MwTheme.pal.violetMuted
                                 elide: Text.ElideRight
@@ -162,6 +167,7 @@ Item {
                         width: parent.width
                         text: AppLanguage.l10n.gamingNoLiveRoom
                         textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
                         font: MwTheme.body(15, 600)
                         color: MwTheme.pal.text
                     }
@@ -169,6 +175,7 @@ Item {
                         width: parent.width
                         text: AppLanguage.l10n.gamingNoLiveRoomHint
                         textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
                         font: MwTheme.body(13)
                         color: MwTheme.pal.textMuted
                         wrapMode: Text.Wrap

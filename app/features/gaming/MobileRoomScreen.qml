@@ -114,6 +114,7 @@ Rectangle {
                         width: parent.width
                         text: roomModel.name
                         textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
                         font: MwTheme.display(20)
                         color: MwTheme.pal.text
                         wrapMode: Text.Wrap
@@ -122,6 +123,7 @@ Rectangle {
                         width: parent.width
                         text: roomModel.gameLine
                         textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
                         font: MwTheme.body(13)
                         color: MwTheme.pal.violetMuted
                         elide: Text.ElideRight
@@ -141,6 +143,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     text: AppLanguage.l10n.gamingServer
                     textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
                     font: MwTheme.body(13)
                     color: MwTheme.pal.textMuted
                 }
@@ -182,6 +185,7 @@ Rectangle {
                     Text {
                         text: roomModel.playersTitle
                         textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
                         font: MwTheme.body(13, 600)
                         color: MwTheme.pal.gamingTextMuted
                     }
@@ -189,6 +193,7 @@ Rectangle {
                         anchors.right: parent.right
                         text: AppLanguage.l10n.gamingPingToYou
                         textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
                         font: MwTheme.body(12)
                         color: MwTheme.pal.gamingTextMuted
                     }
@@ -219,6 +224,7 @@ Rectangle {
                                 width: parent.width
                                 text: player.modelData.name
                                 textFormat: Text.PlainText
+                                horizontalAlignment: Text.AlignLeft
                                 font: MwTheme.body(14, 600)
                                 color: MwTheme.pal.text
                                 elide: Text.ElideRight
@@ -228,6 +234,7 @@ Rectangle {
                                 width: parent.width
                                 text: player.modelData.path
                                 textFormat: Text.PlainText
+                                horizontalAlignment: Text.AlignLeft
                                 font: player.modelData.mono ? MwTheme.mono(11) : MwTheme.body(11, 500)
                                 color: GamingViews.toneColor(MwTheme.pal, player.modelData.pathTone)
                                 elide: Text.ElideRight
@@ -269,6 +276,7 @@ Rectangle {
                                     anchors.centerIn: parent
                                     text: player.modelData.badge
                                     textFormat: Text.PlainText
+                                    horizontalAlignment: Text.AlignLeft
                                     font: MwTheme.mono(10, 600)
                                     color: player.modelData.ready ? MwTheme.pal.greenText : MwTheme.pal.gamingTextMuted
                                 }
@@ -287,7 +295,8 @@ Rectangle {
                 color: MwTheme.pal.gamingSurfaceAlt
                 MwIcon {
                     id: star
-                    x: 14
+                    anchors.left: parent.left
+                    anchors.leftMargin: 14
                     y: 14
                     icon: "star"
                     size: 18
@@ -305,6 +314,7 @@ Rectangle {
                         width: parent.width
                         text: roomModel.betterHostTitle
                         textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
                         font: MwTheme.body(14, 600)
                         color: MwTheme.pal.text
                         wrapMode: Text.Wrap
@@ -313,6 +323,7 @@ Rectangle {
                         width: parent.width
                         text: roomModel.betterHostText
                         textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
                         font: MwTheme.body(13)
                         color: MwTheme.pal.textMuted
                         wrapMode: Text.Wrap
@@ -320,7 +331,7 @@ Rectangle {
                     MwButton {
                         objectName: "switchHost"
                         visible: roomModel.canSwitchHost
-                        kind: "outlineViolet"
+                        kind: ButtonKind.OutlineViolet
                         buttonHeight: 34
                         fontSize: 13
                         label: AppLanguage.l10n.gamingSwitchHost
@@ -349,14 +360,15 @@ Rectangle {
             MwButton {
                 id: leaveButton
                 objectName: "leaveRoom"
-                kind: "outlineViolet"
+                kind: ButtonKind.OutlineViolet
                 label: AppLanguage.l10n.gamingLeave
                 onTapped: roomModel.leave()
             }
             MwButton {
                 objectName: "launchGame"
                 width: parent.width - leaveButton.width - 10
-                kind: "gaming"
+                expand: true
+                kind: ButtonKind.Gaming
                 label: AppLanguage.l10n.gamingLaunchGame
                 onTapped: roomModel.launch()
             }
@@ -367,7 +379,8 @@ Rectangle {
             x: 16
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - 32
-            kind: "gaming"
+            expand: true
+            kind: ButtonKind.Gaming
             label: AppLanguage.l10n.gamingJoin
             onTapped: roomModel.join()
         }

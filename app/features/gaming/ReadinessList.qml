@@ -30,6 +30,7 @@ Column {
                     width: parent.width
                     text: line.modelData.text
                     textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
                     font: MwTheme.body(14)
                     color: MwTheme.pal.text
                     wrapMode: Text.Wrap
@@ -39,18 +40,21 @@ Column {
                     Text {
                         text: line.modelData.before
                         textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
                         font: MwTheme.body(14)
                         color: MwTheme.pal.text
                     }
                     Text {
                         text: line.modelData.mono
                         textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
                         font: MwTheme.mono(13, 700)
                         color: MwTheme.pal.text
                     }
                     Text {
                         text: line.modelData.after
                         textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
                         font: MwTheme.body(14)
                         color: MwTheme.pal.text
                     }
@@ -62,6 +66,7 @@ Column {
                         width: parent.width
                         text: modelData
                         textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
                         font: MwTheme.body(12)
                         color: MwTheme.pal.textMuted
                         wrapMode: Text.Wrap

@@ -13,9 +13,11 @@ Item {
 
     implicitWidth: size
     implicitHeight: size
+
+    Item {
+    anchors.fill: parent
     LayoutMirroring.enabled: false
     LayoutMirroring.childrenInherit: true
-
     RoomStripes {
         anchors.fill: parent
         radius: root.radius
@@ -29,5 +31,6 @@ Item {
         textFormat: Text.PlainText
         font: MwTheme.display(Math.max(1, root.size * 0.22))
         color: MwTheme.pal.violetMuted
+    }
     }
 }
