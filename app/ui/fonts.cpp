@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QHash>
+#include <QResource>
 
 namespace mw::ui {
 
@@ -45,21 +46,31 @@ bool setWeightClass(QByteArray& data, quint16 weight) {
   return false;
 }
 
+// The embedded file's bytes. The fonts are stored uncompressed, so the font
+// database reads the program's own pages in place; registered by name, it
+// held a heap copy of every file and read each again for every face.
+QByteArray embeddedBytes(const QString& path) {
+  const QResource resource(path);
+  if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                   static_cast<qsizetype>(resource.size()));
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 bool registerAll() {
   bool ok = true;
   const QStringList files = QDir(kFontDir).entryList({"*.ttf", "*.otf"}, QDir::Files);
   if (files.isEmpty()) return false;
   for (const QString& file : files) {
-    const QString path = kFontDir + '/' + file;
+    QByteArray data = embeddedBytes(kFontDir + '/' + file);
     const auto weight = kSoraWeights.constFind(file);
-    if (weight == kSoraWeights.constEnd()) {
-      if (QFontDatabase::addApplicationFont(path) < 0) ok = false;
+    // Changing the weight class detaches: only those files are copied.
+    if (weight != kSoraWeights.constEnd() && !setWeightClass(data, *weight)) {
+      ok = false;
       continue;
     }
-    QFile f(path);
-    QByteArray data = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    if (!setWeightClass(data, *weight) || QFontDatabase::addApplicationFontFromData(data) < 0)
-      ok = false;
+    if (data.isEmpty() || QFontDatabase::addApplicationFontFromData(data) < 0) ok = false;
   }
   return ok;
 }

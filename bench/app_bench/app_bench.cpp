@@ -155,15 +155,19 @@ std::optional<double> Child::waitForFrame(std::chrono::seconds limit) {
   return std::nullopt;
 }
 
-long Child::settledResidentKib(std::chrono::seconds limit) {
+long Child::settledResidentKib(std::chrono::seconds limit,
+                               const std::function<std::size_t()>& activity) {
   const auto end = std::chrono::steady_clock::now() + limit;
   std::vector<long> samples;
+  std::vector<std::size_t> activities;
   while (std::chrono::steady_clock::now() < end && pid_ > 0 && !exited(pid_)) {
     samples.push_back(residentKib(pid_));
+    activities.push_back(activity ? activity() : 0);
     if (samples.size() >= 3) {
       const auto last = samples.end() - 3;
       const auto [lo, hi] = std::minmax_element(last, samples.end());
-      if (*hi - *lo <= *hi / 100) return *hi;
+      const bool quiet = *(activities.end() - 3) == activities.back();
+      if (quiet && *hi - *lo <= *hi / 100) return *hi;
     }
     std::this_thread::sleep_for(500ms);
   }
@@ -192,10 +196,10 @@ DemoServer::DemoServer(const Programs& p, const fs::path& dir, int devices)
     out << password_ << "\n";
   }
   fs::permissions(dir / "password", fs::perms::owner_read | fs::perms::owner_write);
-  pid_ = spawn(
-      {p.demoServer, "--password-file", (dir / "password").string(), "--url-file",
-       (dir / "url").string(), "--devices", std::to_string(devices), "--host-name", "bench-host"},
-      {}, dir / "demo-server.log");
+  pid_ = spawn({p.demoServer, "--password-file", (dir / "password").string(), "--url-file",
+                (dir / "url").string(), "--devices", std::to_string(devices), "--host-name",
+                "bench-host", "--log", (dir / "requests.log").string()},
+               {}, dir / "demo-server.log");
   for (int i = 0; i < 1000 && url_.empty(); ++i) {
     std::ifstream in(dir / "url");
     std::getline(in, url_);
@@ -230,6 +234,18 @@ bool DemoServer::seedProfile(const fs::path& home) {
   int status = 0;
   ::waitpid(pid, &status, 0);
   return written && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::size_t DemoServer::answered(const std::string& request) const {
+  // Each line: time, method, path, status.
+  std::ifstream in(dir_ / "requests.log");
+  std::size_t n = 0;
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto space = line.find(' ');
+    if (space != std::string::npos && line.compare(space + 1, request.size(), request) == 0) ++n;
+  }
+  return n;
 }
 
 }  // namespace mwbench

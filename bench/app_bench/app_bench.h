@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -52,8 +53,10 @@ class Child {
   // the process ended first or `limit` passed.
   std::optional<double> waitForFrame(std::chrono::seconds limit);
   // Resident memory in KiB once it stops growing (three samples 500 ms
-  // apart within 1 %), at most `limit` after the call.
-  long settledResidentKib(std::chrono::seconds limit);
+  // apart within 1 %, with `activity` unchanged over them when given), at
+  // most `limit` after the call.
+  long settledResidentKib(std::chrono::seconds limit,
+                          const std::function<std::size_t()>& activity = {});
 
  private:
   pid_t pid_ = -1;
@@ -77,6 +80,9 @@ class DemoServer {
   const std::string& url() const { return url_; }
   // Signs in over HTTP and stores the token in `home` with mw_demo_profile.
   bool seedProfile(const std::filesystem::path& home);
+  // Requests answered so far, and those whose method and path begin with
+  // `request` ("GET /api/v1/devices").
+  std::size_t answered(const std::string& request = "") const;
 
  private:
   const Programs& programs_;

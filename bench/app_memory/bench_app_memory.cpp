@@ -1,11 +1,12 @@
 // Resident memory of the app signed in to a demo account of 1,000 devices,
-// on its devices page once its memory has settled, against a bare Qt Quick
-// window after its first frame. Both run offscreen with the same frame probe
-// preloaded; the app has no daemon. The demo server's own figure is printed
-// for reference. Target: at most 1.6 times the bare window.
+// on its devices page once the device list has arrived and its memory has
+// settled, against a bare Qt Quick window after its first frame. Both run
+// offscreen with the same frame probe preloaded; the app has no daemon. The demo server's own
+// figure is printed for reference. Target: at most 1.6 times the bare window.
 
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "app_bench.h"
 
@@ -45,7 +46,19 @@ int main() {
     std::fprintf(stderr, "bench_app_memory: the app never showed its devices page\n");
     return 1;
   }
-  const long appKib = app.settledResidentKib(std::chrono::seconds(30));
+  // The page shows before the devices arrive. The store's first refresh
+  // asks for the device list twice (to find this device, then with its
+  // view): measure once the second answer is out and the app has stopped
+  // asking for more.
+  const auto listed = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (server.answered("GET /api/v1/devices") < 2 && std::chrono::steady_clock::now() < listed)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  if (server.answered("GET /api/v1/devices") < 2) {
+    std::fprintf(stderr, "bench_app_memory: the app's first refresh never asked for its devices\n");
+    return 1;
+  }
+  const long appKib =
+      app.settledResidentKib(std::chrono::seconds(30), [&] { return server.answered(); });
   std::printf("marrowin, 1,000 devices, devices page: %7.1f MiB resident\n", appKib / 1024.0);
   std::printf("demo server with 1,000 devices:       %8.1f MiB resident\n",
               mwbench::residentKib(server.pid()) / 1024.0);

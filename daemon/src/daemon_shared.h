@@ -49,10 +49,17 @@ struct DaemonShared {
   RuntimeStatus status;  // guarded by state_lock
   std::atomic<bool> stop_requested{false};
 
+  // Stands in for the wait on `changed` when set, with state_lock held:
+  // tests see the waits the poll loop asks for without spending them.
+  using ChangeWait =
+      std::function<bool(std::unique_lock<std::mutex>& held, std::chrono::milliseconds timeout)>;
+  ChangeWait change_wait;
+
   void notify_changed() { changed.notify_all(); }
   // Releases the held lock while waiting; may return early, so callers
   // re-check their condition. Returns false when the time-out passed.
   bool wait_changed(std::unique_lock<std::mutex>& held, std::chrono::milliseconds timeout) {
+    if (change_wait) return change_wait(held, timeout);
     return changed.wait_for(held, timeout) == std::cv_status::no_timeout;
   }
   // Takes no lock, so it may be called with state_lock held; a waiter that

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -5,6 +6,7 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -208,7 +210,10 @@ TEST(AcceptLoop, SilentClientsOfOneUserHoldOnlyTheirShare) {
   ASSERT_EQ(answered.wait_for(60s), std::future_status::ready);
   std::unique_lock l(board->m);
   EXPECT_NE(board->reply.find("\"ok\":true"), std::string::npos) << board->reply;
-  // The other user's connections were still held when the status came.
+  // The other user's connections were still held when the status came
+  // (none was released); the last of their threads may only now reach
+  // its read.
+  board->changed.wait_for(l, 60s, [&] { return board->reading >= 16 && board->refused >= 68; });
   EXPECT_EQ(board->reading, 16);
   EXPECT_EQ(board->most_reading, 16);
   // Sixteen more wait for one of those to end; the rest are turned away.
@@ -262,10 +267,19 @@ TEST(HandleConnection, ReplyAndFlushAreBoundByTheRequestDeadline) {
   EXPECT_LE(board->write_deadline, before + shared->timings.request_line_deadline + 1s);
 }
 
-int threads_named(const std::string& name) {
-  int n = 0;
+std::set<std::string> thread_ids_named(const std::string& name) {
+  std::set<std::string> ids;
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
-    if (testing::read_text(task.path() / "comm") == name + "\n") ++n;
+    if (testing::read_text(task.path() / "comm") == name + "\n")
+      ids.insert(task.path().filename().string());
+  return ids;
+}
+
+// Threads of that name that are not among `earlier`: serving threads of
+// earlier tests in this process may still be there.
+int new_threads_named(const std::string& name, const std::set<std::string>& earlier) {
+  int n = 0;
+  for (const auto& id : thread_ids_named(name)) n += earlier.count(id) == 0 ? 1 : 0;
   return n;
 }
 
@@ -317,14 +331,15 @@ TEST_F(ServedDaemon, ConnectionsBeyondTheLimitWaitTheirTurn) {
     t.request_start_deadline = std::chrono::hours(1);
     t.request_line_deadline = std::chrono::hours(1);
   };
+  const auto earlier = thread_ids_named("pipe-client");
+  const auto new_ones = [&] { return new_threads_named("pipe-client", earlier); };
   start(1);
   auto hog = connect_pipe(RunMode::Dev);  // holds the only slot until it sends its line
   ASSERT_TRUE(hog);
-  // The hog is being served once a serving thread exists.
+  // The hog is being served once a serving thread of this server exists.
   const auto give_up = std::chrono::steady_clock::now() + 10s;
-  while (threads_named("pipe-client") == 0 && std::chrono::steady_clock::now() < give_up)
-    std::this_thread::yield();
-  ASSERT_EQ(threads_named("pipe-client"), 1);
+  while (new_ones() == 0 && std::chrono::steady_clock::now() < give_up) std::this_thread::yield();
+  ASSERT_EQ(new_ones(), 1);
   auto status = std::async(std::launch::async,
                            [&] { return testing::talk_to(socket, "{\"cmd\":\"status\"}\n"); });
   // Not served while the hog holds the slot, however long it is given.
@@ -352,7 +367,14 @@ TEST_F(ServedDaemon, ClientThatHangsUpDoesNotStopTheServer) {
 }
 
 TEST_F(ServedDaemon, ServingThreadsAreReusedAndLeaveWhenIdle) {
+  const auto earlier = thread_ids_named("pipe-client");
+  const auto threads_named = [&](const std::string& name) {
+    return new_threads_named(name, earlier);
+  };
   start(64);
+  // Counted while the clients are served: once they are done, the threads
+  // may already have lingered out.
+  std::atomic<int> most_threads{0};
   std::vector<std::future<int>> clients;
   for (int c = 0; c < 16; ++c) {
     clients.push_back(std::async(std::launch::async, [&] {
@@ -360,13 +382,16 @@ TEST_F(ServedDaemon, ServingThreadsAreReusedAndLeaveWhenIdle) {
       for (int i = 0; i < 25; ++i) {
         auto reply = testing::talk_to(socket, "{\"cmd\":\"status\"}\n");
         if (reply && reply->find("\"ok\":true") != std::string::npos) ++answered;
+        const int now = threads_named("pipe-client");
+        for (int seen = most_threads.load(); now > seen;)
+          if (most_threads.compare_exchange_weak(seen, now)) break;
       }
       return answered;
     }));
   }
   for (auto& c : clients) EXPECT_EQ(c.get(), 25);
-  EXPECT_GT(threads_named("pipe-client"), 0);
-  EXPECT_LE(threads_named("pipe-client"), 64);
+  EXPECT_GT(most_threads.load(), 0);
+  EXPECT_LE(most_threads.load(), 64);
   const auto give_up = std::chrono::steady_clock::now() + 10s;
   while (threads_named("pipe-client") > 0 && std::chrono::steady_clock::now() < give_up)
     std::this_thread::sleep_for(20ms);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/models/me_result.h"
+#include "core/state/freed_memory.h"
 #include "core/state/local_hostname.h"
 
 namespace {
@@ -325,6 +326,8 @@ QCoro::Task<> PruvelStore::refreshOnce() {
   loaded_ = true;
   refreshing_ = false;
   notify();
+  // The answers' text is gone now; what the store and views keep is not.
+  releaseFreedMemory();
 }
 
 QCoro::Task<> PruvelStore::resolveThisDevice() {

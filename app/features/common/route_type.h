@@ -30,6 +30,9 @@ enum class RouteType {
   MobileDeviceScreen,
   MobileRoomScreen,
   MobileShareSheet,
+  RenameDeviceDialog,
+  AddDeviceDialog,
+  AddFriendDialog,
   CreateRoomDialog,
   InviteDialog,
 };

@@ -3,6 +3,11 @@ import Marrowin.Features.Shell
 import Marrowin.Core
 import Marrowin.Ui
 import Marrowin.Features.Common
+import Marrowin.Features.Settings
+import Marrowin.Features.Devices
+import Marrowin.Features.Dns
+import Marrowin.Features.Friends
+import Marrowin.Features.Shares
 import Marrowin.Features.Gaming
 
 // The wide signed-in layout: the collapsible sidebar at the start edge and

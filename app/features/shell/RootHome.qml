@@ -3,6 +3,7 @@ import Marrowin.Core
 import Marrowin.Features.Shell
 import Marrowin.Ui
 import Marrowin.Features.Common
+import Marrowin.Features.Auth
 
 // The navigator's first route: the splash until the saved session is
 // restored, then the sign-in screen or the signed-in view of the session.

@@ -13,7 +13,7 @@ Item {
     property RouteStack navigator
     property ShellHub hub
     readonly property alias model: signedIn
-    readonly property Item shell: shellLoader.item
+    readonly property Item shell: shellLoader.item as Item
 
     SignedInModel {
         id: signedIn
@@ -22,24 +22,18 @@ Item {
         navigator: root.navigator
     }
 
+    // A change of layout builds the other shell afresh. Each shell is
+    // loaded by its file when first needed, so the one never shown (with
+    // every screen it declares) is never compiled or kept in memory.
     Loader {
         id: shellLoader
         anchors.fill: parent
-        // A change of layout builds the other shell afresh.
-        sourceComponent: signedIn.wide ? desktop : mobile
-    }
-    Component {
-        id: desktop
-        DesktopShell {
-            hub: root.hub
-            navigator: root.navigator
-        }
-    }
-    Component {
-        id: mobile
-        MobileShell {
-            hub: root.hub
-            navigator: root.navigator
+        readonly property bool wide: signedIn.wide
+        onWideChanged: shellLoader.load()
+        Component.onCompleted: shellLoader.load()
+        function load() {
+            shellLoader.setSource(shellLoader.wide ? "DesktopShell.qml" : "MobileShell.qml",
+                                  { hub: root.hub, navigator: root.navigator })
         }
     }
 }

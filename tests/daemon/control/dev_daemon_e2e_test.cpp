@@ -11,8 +11,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -26,6 +29,10 @@ using nlohmann::json;
 
 namespace {
 
+// Every wait below ends on an event (a line the daemon writes, a poll the
+// fake server receives); the time-outs only bound a daemon that hangs.
+constexpr auto kPatience = 20s;
+
 class DevDaemonProcess {
  public:
   explicit DevDaemonProcess(const std::filesystem::path& root) : root_(root) {
@@ -34,30 +41,49 @@ class DevDaemonProcess {
   }
   ~DevDaemonProcess() { kill(); }
 
+  // Starts the daemon and returns once it says it runs, which it does only
+  // after its socket listens.
   void start() {
+    int out[2];
+    ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+    std::size_t from;
+    {
+      std::lock_guard lock(mutex_);
+      from = stderr_.size();
+      ended_ = false;
+    }
     pid_ = ::fork();
     if (pid_ == 0) {
       ::setenv("LOCALAPPDATA", (root_ / "local").c_str(), 1);
       ::setenv("XDG_RUNTIME_DIR", (root_ / "run").c_str(), 1);
       ::setenv("COMPUTERNAME", "E2E-PC", 1);
-      const int err = ::open((root_ / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-      if (err >= 0) ::dup2(err, 2);
+      ::dup2(out[1], 2);
       ::execl(MARROWIND_EXE, MARROWIND_EXE, "run", "--dev", static_cast<char*>(nullptr));
       ::_exit(127);
     }
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (!exchange(R"({"cmd":"status"})").empty()) return;
-      std::this_thread::sleep_for(20ms);
-    }
-    ADD_FAILURE() << "the daemon did not answer on its socket";
+    ::close(out[1]);
+    reader_ = std::thread([this, fd = out[0]] { read_stderr(fd); });
+    ASSERT_TRUE(wait_for_line("running in this console", from))
+        << "the daemon did not start: " << stderr_text();
+    ASSERT_FALSE(exchange(R"({"cmd":"status"})").empty()) << "the daemon did not answer";
   }
 
   void kill() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+    }
+    if (reader_.joinable()) reader_.join();  // the pipe ends with the process
+  }
+
+  // Waits until the daemon's stderr (its echoed log) holds `part` at or
+  // after `from`, or the daemon ended.
+  bool wait_for_line(const std::string& part, std::size_t from = 0) {
+    std::unique_lock lock(mutex_);
+    return arrived_.wait_for(lock, kPatience, [&] {
+      return stderr_.find(part, from) != std::string::npos || ended_;
+    }) && stderr_.find(part, from) != std::string::npos;
   }
 
   // One request line, one reply line; empty when the socket is not there.
@@ -87,20 +113,9 @@ class DevDaemonProcess {
 
   json status() const { return request({{"cmd", "status"}})["status"]; }
 
-  bool wait_for_state(const std::string& state, std::chrono::milliseconds timeout = 10s) const {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (status()["state"] == state) return true;
-      std::this_thread::sleep_for(20ms);
-    }
-    return false;
-  }
-
   std::string stderr_text() const {
-    std::ifstream in(root_ / "stderr.txt");
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::lock_guard lock(mutex_);
+    return stderr_;
   }
 
   std::string file(const char* name) const {
@@ -111,9 +126,45 @@ class DevDaemonProcess {
   }
 
  private:
+  void read_stderr(int fd) {
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buf, sizeof buf)) != 0) {
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) break;
+      std::lock_guard lock(mutex_);
+      stderr_.append(buf, static_cast<size_t>(n));
+      arrived_.notify_all();
+    }
+    ::close(fd);
+    std::lock_guard lock(mutex_);
+    ended_ = true;
+    arrived_.notify_all();
+  }
+
   std::filesystem::path root_;
   pid_t pid_ = -1;
+  std::thread reader_;
+  mutable std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::string stderr_;  // of every run, for the secret checks
+  bool ended_ = false;
 };
+
+// The daemon asks with the version of the last map it took, so a poll that
+// carries the server's present version (among the polls after `first`)
+// shows the daemon has taken that map: its status answers from it now.
+bool wait_until_taken(FakeHttpServer& server, FakeMachineApi& api, std::size_t first = 0) {
+  const std::string version = std::to_string(api.version());
+  return server.waitUntil(
+      [&] {
+        const auto polls = api.polls();
+        for (std::size_t i = first; i < polls.size(); ++i)
+          if (polls[i].since == version) return true;
+        return false;
+      },
+      kPatience);
+}
 
 }  // namespace
 
@@ -140,24 +191,25 @@ TEST(DevDaemonEndToEnd, ConnectsFollowsTheNetMapAndLosesItsIdentityWhenRevoked) 
     EXPECT_EQ(up["status"]["server"], server.baseUrl());
     EXPECT_EQ(up["status"]["device"]["name"], "e2e-pc");
 
-    ASSERT_TRUE(daemon.wait_for_state("pending_approval"));
+    ASSERT_TRUE(wait_until_taken(server, api));
+    EXPECT_EQ(daemon.status()["state"], "pending_approval");
     const std::string id = api.devices().at(0).id;
     api.approve(id, true);
-    ASSERT_TRUE(daemon.wait_for_state("connected"));
+    ASSERT_TRUE(wait_until_taken(server, api));
+    EXPECT_EQ(daemon.status()["state"], "connected");
     EXPECT_EQ(daemon.status()["online"], true);
     api.setPeers(2);
-    ASSERT_TRUE(daemon.wait_for_state("connected"));
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (daemon.status()["peers"] != 2 && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(20ms);
-    }
+    ASSERT_TRUE(wait_until_taken(server, api));
+    EXPECT_EQ(daemon.status()["state"], "connected");
     EXPECT_EQ(daemon.status()["peers"], 2);
 
     // A restart keeps the identity and reconnects without a key.
     daemon.kill();
     const auto registrations = api.registrations().size();
+    const auto polls_before = api.polls().size();
     daemon.start();
-    ASSERT_TRUE(daemon.wait_for_state("connected"));
+    ASSERT_TRUE(wait_until_taken(server, api, polls_before));
+    EXPECT_EQ(daemon.status()["state"], "connected");
     EXPECT_EQ(api.registrations().size(), registrations);
     EXPECT_EQ(daemon.status()["device"]["id"], id);
 
@@ -165,7 +217,10 @@ TEST(DevDaemonEndToEnd, ConnectsFollowsTheNetMapAndLosesItsIdentityWhenRevoked) 
     const std::string token = kept["device_token"];
     const std::string private_key = kept["node_private_key"];
     api.revokeToken(id);
-    ASSERT_TRUE(daemon.wait_for_state("needs_login"));
+    // The line is written under the lock the removal holds, so a status
+    // asked after it sees the removal done.
+    ASSERT_TRUE(daemon.wait_for_line("identity removed")) << daemon.stderr_text();
+    EXPECT_EQ(daemon.status()["state"], "needs_login");
     EXPECT_EQ(daemon.status()["error"],
               "This device was removed from your account. Connect it again.");
     const json state = json::parse(daemon.file("state.json"));

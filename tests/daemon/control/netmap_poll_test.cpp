@@ -6,6 +6,7 @@
 #include <atomic>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "daemon_fixture.h"
 #include "fake_control_server/fake_http_server.h"
@@ -127,21 +128,29 @@ TEST_F(NetmapPoll, OwnEntryIsCopiedWithoutACommit) {
 }
 
 TEST_F(NetmapPoll, FailuresBackOffAndAreLoggedOncePerText) {
+  // The loop's waits are recorded with the error shown at the time and end
+  // at once: the back-off steps are the durations it asked for, not gaps
+  // measured between requests.
+  std::vector<std::pair<std::chrono::milliseconds, std::string>> waits;  // under state_lock
+  shared.change_wait = [&](std::unique_lock<std::mutex>&, std::chrono::milliseconds timeout) {
+    waits.emplace_back(timeout, shared.status.last_error.value_or("(none)"));
+    return false;
+  };
   api.failPolls(Answer::error(500, "internal", "boom"), 5);
   api.failPolls(Answer::empty(204), 1);
   start();
-  ASSERT_TRUE(api.waitForPolls(3, 5s));
-  EXPECT_EQ(locked([&] { return shared.status.last_error; }), "internal (500): boom");
   ASSERT_TRUE(api.waitForPolls(9, 10s));
   stop();
 
-  const auto polls = api.polls();
   const int expected_ms[] = {40, 80, 160, 320, 320, 320};
-  for (std::size_t i = 0; i < std::size(expected_ms); ++i) {
-    const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(polls[i + 1].arrived -
-                                                                           polls[i].arrived);
-    EXPECT_GE(gap.count(), expected_ms[i] * 9 / 10) << "gap " << i;
-    EXPECT_LT(gap.count(), expected_ms[i] + 150) << "gap " << i;
+  ASSERT_EQ(waits.size(), std::size(expected_ms));
+  for (std::size_t i = 0; i < waits.size(); ++i) {
+    EXPECT_EQ(waits[i].first.count(), expected_ms[i]) << "wait " << i;
+    if (i < 5)
+      EXPECT_EQ(waits[i].second, "internal (500): boom") << "wait " << i;
+    else
+      EXPECT_EQ(waits[i].second.rfind("unexpected answer from the server: ", 0), 0u)
+          << waits[i].second;
   }
   const std::string log = daemon.log();
   EXPECT_EQ(count(log, "poll failed: internal (500): boom\n"), 1u);
@@ -149,6 +158,7 @@ TEST_F(NetmapPoll, FailuresBackOffAndAreLoggedOncePerText) {
   EXPECT_EQ(count(log, " connected\n"), 1u);
   EXPECT_EQ(locked([&] { return shared.status.last_error; }), std::nullopt);
   // A failed request is retried with the same version it carried.
+  const auto polls = api.polls();
   EXPECT_EQ(polls[1].since, polls[2].since);
 }
 
@@ -170,9 +180,18 @@ TEST_F(NetmapPoll, RevokedTokenRemovesTheIdentity) {
     ASSERT_TRUE(api.waitForPolls(api.polls().size() + 1, 5s));
     api.revokeToken(device_id);
     ASSERT_TRUE(eventually([&] { return locked([&] { return !shared.state.device_token; }); }));
+    // Not active any more: each idle round clears the last contact, so
+    // setting it and waking the loop shows one more round, and none polls.
     const auto polls = api.polls().size();
-    std::this_thread::sleep_for(200ms);
-    EXPECT_EQ(api.polls().size(), polls);  // not active any more
+    for (int round = 0; round < 3; ++round) {
+      locked([&] {
+        shared.status.last_contact = shared.clock();
+        shared.notify_changed();
+        return 0;
+      });
+      ASSERT_TRUE(eventually([&] { return locked([&] { return !shared.status.last_contact; }); }));
+    }
+    EXPECT_EQ(api.polls().size(), polls);
     stop();
     shared.stop_requested = false;
 

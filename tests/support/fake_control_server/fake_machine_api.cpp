@@ -309,6 +309,9 @@ Answer FakeMachineApi::handleNetmap(const Call& call) {
     hold = hold_;
     seenChanges = changeCount_;
   }
+  // The server woke its waiters when the request arrived, before this
+  // record existed: wake them again so a wait for polls sees it at once.
+  server_.notify();
   auto finish = [&](Answer a) {
     std::lock_guard lock(mutex_);
     --open_;

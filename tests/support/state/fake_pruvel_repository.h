@@ -115,9 +115,11 @@ class BasicFakeRepository : public Base {
   QCoro::Task<DeviceDetail> device(QString id, std::optional<QString> viewFrom) override {
     return reply<DeviceDetail>("device", {id}, viewFrom, QStringLiteral("device:") + id);
   }
-  QCoro::Task<DeviceDetail> updateDevice(QString id, DevicePatch,
+  // The second argument is the patch's JSON body.
+  QCoro::Task<DeviceDetail> updateDevice(QString id, DevicePatch patch,
                                          std::optional<QString> viewFrom) override {
-    return reply<DeviceDetail>("updateDevice", {id}, viewFrom);
+    return reply<DeviceDetail>("updateDevice", {id, QString::fromStdString(patch.toJson().dump())},
+                               viewFrom);
   }
   QCoro::Task<> deleteDevice(QString id) override { return replyVoid("deleteDevice", {id}); }
   QCoro::Task<AuthKey> createAuthKey(int expiresInSeconds) override {
@@ -191,7 +193,10 @@ class BasicFakeRepository : public Base {
     return reply<Room>("setRoomHost", {roomId, deviceId});
   }
   QCoro::Task<DnsState> dns() override { return reply<DnsState>("dns"); }
-  QCoro::Task<DnsState> setDns(DnsConfig) override { return reply<DnsState>("setDns"); }
+  // The sent configuration's JSON is the one argument.
+  QCoro::Task<DnsState> setDns(DnsConfig config) override {
+    return reply<DnsState>("setDns", {QString::fromStdString(config.toJson().dump())});
+  }
   QCoro::Task<DnsSuggestion> shareDns(QString recipientId) override {
     return reply<DnsSuggestion>("shareDns", {recipientId});
   }

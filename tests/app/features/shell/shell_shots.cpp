@@ -1,5 +1,5 @@
 // Review shots of the app itself over fixture data, offscreen:
-//   marrowin_shell_shots <output folder>
+//   marrowin_shell_shots <output folder> [scene name prefix]
 // The splash; the desktop at 1280x800 with the expanded sidebar (every badge
 // kind, this device set and "Not set") and with the rail; the phone at
 // 430x900 with the tab bar, a pushed page and the notifications page. Dark
@@ -10,6 +10,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QQuickWindow>
 #include <QThread>
 
 #include <qcoro/qcorotimer.h>
@@ -23,11 +24,15 @@
 #include "core/models/me_result.h"
 #include "core/state/app_controller.h"
 #include "core/state/app_scope.h"
+#include "devices/devices_fixture.h"
 #include "features/common/route_nav.h"
 #include "features/common/shell_nav.h"
+#include "features/devices/add_device_model.h"
+#include "features/devices/desktop_devices_model.h"
 #include "features/gaming/create_room_model.h"
 #include "qt_test_support.h"
 #include "shell_fixture.h"
+#include "social_fixture.h"
 #include "state/fake_daemon_client.h"
 #include "state/fake_google_browser.h"
 #include "state/fake_session_repository.h"
@@ -36,10 +41,16 @@
 #include "state/memory_token_store.h"
 #include "ui/fonts.h"
 #include "ui/motion.h"
+#include "ui/mw_format.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+
+// The account a scene shows: the shell's own, the devices pages' account of
+// every device state, the friends, requests, shares and DNS settings, or a
+// gaming account with or without a live room of mine.
+enum class Fixture { Shell, Devices, Social, Gaming, GamingNoRoom };
 
 struct Scene {
   const char* name;
@@ -48,11 +59,25 @@ struct Scene {
   bool collapsed = false;     // the rail
   bool thisDevice = true;     // false: "Not set"
   std::function<void()> act;  // after the store has loaded
-  // Further answers over the shell's fixture world.
-  std::function<void(FakeSessionRepository&)> world = {};
+  Fixture fixture = Fixture::Shell;
 };
 
-using nlohmann::json;
+QQuickItem* findVisual(QQuickItem* item, const QString& name) {
+  if (item->objectName() == name) return item;
+  for (QQuickItem* child : item->childItems())
+    if (QQuickItem* found = findVisual(child, name)) return found;
+  return nullptr;
+}
+
+// An item of the shown window by its objectName.
+QQuickItem* shownItem(const QString& name) {
+  for (QWindow* w : QGuiApplication::topLevelWindows())
+    if (auto* q = qobject_cast<QQuickWindow*>(w))
+      if (QQuickItem* found = findVisual(q->contentItem(), name)) return found;
+  return nullptr;
+}
+
+using json = nlohmann::json;
 
 json gamingUser(const char* id, const char* name, const char* display) {
   return {{"id", id}, {"username", name}, {"display_name", display}, {"avatar", id[1] - '0'}};
@@ -150,6 +175,60 @@ void gamingWorld(FakeSessionRepository& repo, bool withRoom) {
   repo.answer(QStringLiteral("commonGames"), QList<GameProfile>{games[0], games[1]});
 }
 
+// The devices pages' account over the shell's fixture: a dozen devices in
+// every state, one of them this PC, and the detail of a shared NAS.
+void answerDevicesAccount(FakeSessionRepository& r) {
+  using nlohmann::json;
+  r.answer(QStringLiteral("devices"), devices_fixture::devices());
+  r.answer(QStringLiteral("me"),
+           MeResult::fromJson({{"user", devices_fixture::user("u1", "me", "Me")}}));
+  const json ports = json::array({{{"proto", "tcp"}, {"from", 22}, {"to", 22}},
+                                  {{"proto", "tcp"}, {"from", 3389}, {"to", 3389}}});
+  const json shares = json::array({{{"id", "s1"},
+                                    {"kind", "device"},
+                                    {"owner", devices_fixture::user("u1", "me")},
+                                    {"recipient", devices_fixture::user("u2", "sam", "Sam")},
+                                    {"status", "active"},
+                                    {"ports", ports}},
+                                   {{"id", "s2"},
+                                    {"kind", "subnet"},
+                                    {"owner", devices_fixture::user("u1", "me")},
+                                    {"recipient", devices_fixture::user("u3", "rana", "Rana")},
+                                    {"status", "pending"},
+                                    {"lan", {{"ip", "192.168.1.5"}, {"name", "box"}}}},
+                                   {{"id", "s3"},
+                                    {"kind", "exit_node"},
+                                    {"owner", devices_fixture::user("u1", "me")},
+                                    {"recipient", devices_fixture::user("u3", "rana", "Rana")},
+                                    {"status", "pending"}}});
+  r.answerDevice(
+      QStringLiteral("d-nas"),
+      DeviceDetail::fromJson(
+          {{"id", "d-nas"},
+           {"name", "NAS Box"},
+           {"fqdn", "nas-box.mesh.pruvel"},
+           {"os", "linux"},
+           {"kind", "server"},
+           {"mesh_ip", "100.64.0.3"},
+           {"online", true},
+           {"connection", {{"type", "relay"}, {"relay_region", "fra"}, {"rtt_ms", 48}}},
+           {"roles",
+            {{"exit_node", true}, {"subnet_router", true}, {"routes", {"192.168.1.0/24"}}}},
+           {"capabilities", {{"exit_node", true}, {"subnet_router", true}}},
+           {"lan_device_count", 4},
+           {"traffic_today", {{"rx_bytes", 2400000000LL}, {"tx_bytes", 310000000}}},
+           {"shares", shares},
+           {"lan_devices", json::array({{{"ip", "192.168.1.5"}, {"kind", "nas"}}})},
+           {"exit_usage", json::array({{{"user", devices_fixture::user("u2", "sam", "Sam")},
+                                        {"used_bytes", 1500000000},
+                                        {"data_cap_bytes", 10000000000LL},
+                                        {"active_now", true}}})}}));
+  r.answer(QStringLiteral("createAuthKey"),
+           AuthKey::fromJson(
+               {{"key", "mwk_3f9a1c7e52d04b88"},
+                {"expires_at", devices_fixture::iso(QDateTime::currentDateTime().addSecs(3600))}}));
+}
+
 void settle(int rounds = 8) {
   for (int i = 0; i < rounds; ++i) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -166,11 +245,14 @@ QImage shoot(const Scene& scene, bool dark, bool arabic) {
   prefs->values.insert("server_url", "https://demo.marrowin.test");
   ManualDelay delay;
   AppController::Seams seams;
-  const auto world = scene.world;
-  seams.repositories = [world](const QString& url, std::optional<QString> token) {
+  const Fixture fixture = scene.fixture;
+  seams.repositories = [fixture](const QString& url, std::optional<QString> token) {
     auto r = std::make_shared<FakeSessionRepository>(normalizeServerUrl(url), token);
     shellfixture::answer(*r);
-    if (world) world(*r);
+    if (fixture == Fixture::Devices) answerDevicesAccount(*r);
+    if (fixture == Fixture::Social) socialfixture::answer(*r);
+    if (fixture == Fixture::Gaming || fixture == Fixture::GamingNoRoom)
+      gamingWorld(*r, fixture == Fixture::Gaming);
     return r;
   };
   seams.tokens = std::make_shared<MemoryTokenStore>(QStringLiteral("token"));
@@ -181,8 +263,9 @@ QImage shoot(const Scene& scene, bool dark, bool arabic) {
   seams.systemLocale = [] { return QLocale(QLocale::English); };
   seams.pollInterval = 0ms;
   const bool thisDevice = scene.thisDevice;
-  seams.hostname = [thisDevice] {
-    return thisDevice ? std::optional<QString>(QStringLiteral("pc")) : std::nullopt;
+  const QString host = devicesAccount ? QStringLiteral("desk") : QStringLiteral("pc");
+  seams.hostname = [thisDevice, host] {
+    return thisDevice ? std::optional<QString>(host) : std::nullopt;
   };
   AppController controller(SettingsStore(prefs), std::move(seams));
   AppScope::install(&controller);
@@ -246,14 +329,14 @@ int main(int argc, char** argv) {
        false,
        true,
        [&] { hub()->go(Dest::Gaming); },
-       [](FakeSessionRepository& r) { gamingWorld(r, true); }},
+       Fixture::Gaming},
       {"app_desktop_gaming_no_room",
        {1280, 800},
        true,
        false,
        true,
        [&] { hub()->go(Dest::Gaming); },
-       [](FakeSessionRepository& r) { gamingWorld(r, false); }},
+       Fixture::GamingNoRoom},
       {"app_desktop_create_room_scanning",
        {1280, 800},
        true,
@@ -267,7 +350,7 @@ int main(int argc, char** argv) {
          hub()->go(Dest::Gaming);
          RouteNav::instance()->open(RouteType::CreateRoomDialog);
        },
-       [](FakeSessionRepository& r) { gamingWorld(r, false); }},
+       Fixture::GamingNoRoom},
       {"app_desktop_create_room",
        {1280, 800},
        true,
@@ -283,7 +366,7 @@ int main(int argc, char** argv) {
          hub()->go(Dest::Gaming);
          RouteNav::instance()->open(RouteType::CreateRoomDialog);
        },
-       [](FakeSessionRepository& r) { gamingWorld(r, false); }},
+       Fixture::GamingNoRoom},
       {"app_desktop_invite",
        {1280, 800},
        true,
@@ -293,21 +376,21 @@ int main(int argc, char** argv) {
          hub()->go(Dest::Gaming);
          RouteNav::instance()->open(RouteType::InviteDialog, {{"roomId", "r1"}});
        },
-       [](FakeSessionRepository& r) { gamingWorld(r, true); }},
+       Fixture::Gaming},
       {"app_phone_gaming",
        {430, 900},
        true,
        false,
        true,
        [&] { hub()->go(Dest::Gaming); },
-       [](FakeSessionRepository& r) { gamingWorld(r, true); }},
+       Fixture::Gaming},
       {"app_phone_room",
        {430, 900},
        true,
        false,
        true,
        [&] { hub()->openRoom("r1"); },
-       [](FakeSessionRepository& r) { gamingWorld(r, true); }},
+       Fixture::Gaming},
       {"app_phone", {430, 900}, true, false, true, {}},
       {"app_phone_page", {430, 900}, true, false, true, [&] { hub()->go(Dest::Dns); }},
       {"app_phone_notifications",
@@ -316,9 +399,160 @@ int main(int argc, char** argv) {
        false,
        true,
        [&] { hub()->openNotifications(); }},
+      {"app_desktop_friends",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] { hub()->go(Dest::Friends); },
+       Fixture::Social},
+      {"app_desktop_add_friend",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] {
+         hub()->go(Dest::Friends);
+         RouteNav::instance()->open(RouteType::AddFriendDialog);
+       },
+       Fixture::Social},
+      {"app_desktop_shares",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] { hub()->go(Dest::Shares); },
+       Fixture::Social},
+      {"app_desktop_dns",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] { hub()->go(Dest::Dns); },
+       Fixture::Social},
+      {"app_phone_home", {430, 900}, true, false, true, {}, Fixture::Social},
+      {"app_phone_home_off",
+       {430, 900},
+       true,
+       false,
+       true,
+       [&] { mwtest::await(AppScope::installed()->store()->local().setConnected(false)); },
+       Fixture::Social},
+      {"app_phone_friends",
+       {430, 900},
+       true,
+       false,
+       true,
+       [&] { hub()->go(Dest::Friends); },
+       Fixture::Social},
+      {"app_phone_shares",
+       {430, 900},
+       true,
+       false,
+       true,
+       [&] { hub()->go(Dest::Shares); },
+       Fixture::Social},
+      {"app_phone_dns",
+       {430, 900},
+       true,
+       false,
+       true,
+       [&] { hub()->go(Dest::Dns); },
+       Fixture::Social},
   };
+  // The devices pages over their own account.
+  auto devicesModel = [] {
+    QQuickItem* page = shownItem(QStringLiteral("DesktopDevicesScreen"));
+    return page ? page->property("model").value<DesktopDevicesModel*>() : nullptr;
+  };
+  auto open = [](RouteType type, QVariantMap args = {}) { RouteNav::instance()->open(type, args); };
+  const Scene devicesScenes[] = {
+      {"devices_desktop",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] { hub()->openDevice(QStringLiteral("d-nas")); },
+       Fixture::Devices},
+      {"devices_desktop_this",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] { hub()->openDevice(QStringLiteral("d-desk")); },
+       Fixture::Devices},
+      {"devices_desktop_narrow", {1000, 800}, true, false, true, {}, Fixture::Devices},
+      {"devices_search_empty",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] {
+         if (auto* m = devicesModel()) m->setQuery(QStringLiteral("zzz"));
+       },
+       Fixture::Devices},
+      {"devices_rename",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] {
+         open(RouteType::RenameDeviceDialog, {{QStringLiteral("name"), "NAS Box"}});
+       },
+       Fixture::Devices},
+      {"devices_add",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] { open(RouteType::AddDeviceDialog); },
+       Fixture::Devices},
+      {"devices_add_key",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] {
+         open(RouteType::AddDeviceDialog);
+         settle();
+         QQuickItem* d = shownItem(QStringLiteral("addDeviceDialog"));
+         auto* m = d ? d->property("model").value<AddDeviceModel*>() : nullptr;
+         if (m)
+           m->create();
+         else
+           std::fprintf(stderr, "marrowin_shell_shots: no add-device dialog\n");
+       },
+       Fixture::Devices},
+      {"devices_phone_nas",
+       {430, 900},
+       true,
+       false,
+       true,
+       [&] { hub()->openDevice(QStringLiteral("d-nas")); },
+       Fixture::Devices},
+      {"devices_phone_this",
+       {430, 900},
+       true,
+       false,
+       true,
+       [&] { hub()->openDevice(QStringLiteral("d-desk")); },
+       Fixture::Devices},
+      {"devices_phone_other",
+       {430, 900},
+       true,
+       false,
+       true,
+       [&] { hub()->openDevice(QStringLiteral("d-ipad")); },
+       Fixture::Devices},
+  };
+  std::vector<Scene> all(std::begin(scenes), std::end(scenes));
+  all.insert(all.end(), std::begin(devicesScenes), std::end(devicesScenes));
+  const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
   int failures = 0;
-  for (const Scene& scene : scenes) {
+  // A second argument shoots only the scenes whose names start with it.
+  for (const Scene& scene : all) {
+    if (!only.isEmpty() && !QString::fromLatin1(scene.name).startsWith(only)) continue;
+    if (scene.fixture == Fixture::Devices) MwFormat::instance()->setNow(devices_fixture::kNow);
     for (bool dark : {true, false}) {
       for (bool arabic : {false, true}) {
         const QString file =

@@ -1,0 +1,14 @@
+#include "core/state/freed_memory.h"
+
+// Any C library header says which C library this is.
+#include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+void releaseFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+  // Other system heaps return free pages by themselves.
+}

@@ -1,0 +1,264 @@
+import QtQuick
+import QtQuick.Layouts
+import Marrowin.Ui
+import Marrowin.Core
+import Marrowin.Features.Auth
+
+// The signed-out app's one screen: lays out what LoginScreenModel says and
+// forwards every edit and press to it.
+Item {
+    id: screen
+    objectName: "LoginScreen"
+    property alias model: loginModel
+    // Read from the scope by default; tests may hand one in.
+    property AppController controller: AppScope.controller
+
+    LoginScreenModel {
+        id: loginModel
+        controller: screen.controller
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: MwTheme.pal.bg
+    }
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        clip: true
+        contentWidth: width
+        contentHeight: Math.max(height, body.implicitHeight + 96)
+        boundsBehavior: Flickable.StopAtBounds
+
+        ColumnLayout {
+            id: body
+            width: Math.min(440, scroller.width - 48)
+            x: (scroller.width - width) / 2
+            y: Math.max(56, (scroller.contentHeight - implicitHeight) / 2)
+            spacing: 0
+
+            Row {
+                Layout.alignment: Qt.AlignHCenter
+                // The brand reads left to right in both languages.
+                LayoutMirroring.enabled: false
+                spacing: 14
+                PruvelLogo {
+                    anchors.verticalCenter: parent.verticalCenter
+                    size: 56
+                    variant: "hero"
+                    animate: true
+                    semanticsLabel: "Marrowin"
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Marrowin"
+                    textFormat: Text.PlainText
+                    font.family: MwTheme.display(36).family
+                    font.pixelSize: 36
+                    font.weight: MwTheme.display(36).weight
+                    font.letterSpacing: -0.72
+                    color: MwTheme.pal.text
+                }
+            }
+            Text {
+                Layout.fillWidth: true
+                Layout.topMargin: 10
+                Layout.bottomMargin: 24
+                text: AppLanguage.l10n.loginTagline
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                font: MwTheme.body(15)
+                color: MwTheme.pal.textMuted
+            }
+
+            MwCard {
+                Layout.fillWidth: true
+                implicitHeight: form.implicitHeight + 2 * padding
+
+                ColumnLayout {
+                    id: form
+                    spacing: 14
+
+                    MwSegmented {
+                        objectName: "modeSwitch"
+                        Layout.fillWidth: true
+                        expand: true
+                        segmentedStyle: "neutral"
+                        segments: [
+                            { value: false, label: AppLanguage.l10n.loginSignIn },
+                            { value: true, label: AppLanguage.l10n.loginCreateAccount }
+                        ]
+                        selected: loginModel.create
+                        onPicked: (value) => loginModel.setCreateMode(value)
+                    }
+
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 6
+                        MwTextField {
+                            id: serverField
+                            objectName: "serverField"
+                            label: AppLanguage.l10n.loginServerUrl
+                            technical: true
+                            maximumLength: 256
+                            inputMethodHints: Qt.ImhUrlCharactersOnly
+                            helperText: loginModel.serverHelper
+                            helperColor: MwTheme.pal.amberText
+                            errorText: loginModel.serverError
+                            onEdited: (text) => loginModel.server = text
+                            Component.onCompleted: text = loginModel.server
+                            suffix: Component {
+                                MwButton {
+                                    objectName: "checkButton"
+                                    label: AppLanguage.l10n.loginCheck
+                                    kind: "ghost"
+                                    buttonHeight: 36
+                                    fontSize: 14
+                                    loading: loginModel.checking
+                                    onTapped: loginModel.check()
+                                }
+                            }
+                        }
+                        RowLayout {
+                            objectName: "serverLine"
+                            visible: loginModel.hasServerLine
+                            Layout.fillWidth: true
+                            spacing: 8
+                            Dot {
+                                diameter: 7
+                                color: loginModel.serverLineOk ? MwTheme.pal.green : MwTheme.pal.red
+                            }
+                            Text {
+                                objectName: "serverLineText"
+                                Layout.fillWidth: true
+                                text: loginModel.serverLine
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                font: MwTheme.body(12)
+                                color: loginModel.serverLineOk ? MwTheme.pal.greenText
+                                                               : MwTheme.pal.redText
+                            }
+                        }
+                    }
+
+                    MwTextField {
+                        objectName: "loginField"
+                        visible: !loginModel.create
+                        label: AppLanguage.l10n.loginUsernameOrEmail
+                        maximumLength: 256
+                        errorText: loginModel.loginError
+                        onEdited: (text) => loginModel.login = text
+                    }
+                    MwTextField {
+                        objectName: "usernameField"
+                        visible: loginModel.create
+                        label: AppLanguage.l10n.loginUsername
+                        maximumLength: 32
+                        errorText: loginModel.usernameError
+                        onEdited: (text) => loginModel.username = text
+                    }
+                    MwTextField {
+                        objectName: "emailField"
+                        visible: loginModel.create
+                        label: AppLanguage.l10n.loginEmail
+                        maximumLength: 256
+                        inputMethodHints: Qt.ImhEmailCharactersOnly
+                        errorText: loginModel.emailError
+                        onEdited: (text) => loginModel.email = text
+                    }
+                    MwTextField {
+                        objectName: "displayNameField"
+                        visible: loginModel.create
+                        label: AppLanguage.l10n.loginDisplayNameOptional
+                        maximumLength: 64
+                        onEdited: (text) => loginModel.displayName = text
+                    }
+                    MwTextField {
+                        objectName: "codeField"
+                        visible: loginModel.create
+                        label: loginModel.codeLabel
+                        technical: true
+                        maximumLength: 256
+                        helperText: loginModel.codeHelper
+                        errorText: loginModel.codeError
+                        onEdited: (text) => loginModel.code = text
+                    }
+                    MwTextField {
+                        objectName: "passwordField"
+                        label: AppLanguage.l10n.loginPassword
+                        obscure: true
+                        maximumLength: 256
+                        errorText: loginModel.passwordError
+                        onEdited: (text) => loginModel.password = text
+                        onSubmitted: loginModel.submit()
+                    }
+
+                    ErrorBanner {
+                        objectName: "errorBanner"
+                        visible: loginModel.error.length > 0
+                        Layout.fillWidth: true
+                        message: loginModel.error
+                    }
+
+                    MwButton {
+                        objectName: "mainButton"
+                        Layout.fillWidth: true
+                        expand: true
+                        kind: "primary"
+                        label: loginModel.mainLabel
+                        loading: loginModel.busy
+                        interactive: !loginModel.googleBusy
+                        onTapped: loginModel.submit()
+                    }
+
+                    MwButton {
+                        objectName: "googleButton"
+                        visible: loginModel.showGoogle
+                        Layout.fillWidth: true
+                        expand: true
+                        kind: "outline"
+                        googleMark: Component { GoogleMark { size: 18 } }
+                        label: loginModel.googleLabel
+                        loading: loginModel.googleBusy
+                        interactive: !loginModel.busy
+                        onTapped: loginModel.google()
+                    }
+                    MwButton {
+                        objectName: "googleCancel"
+                        visible: loginModel.showGoogle && loginModel.googleBusy
+                        Layout.alignment: Qt.AlignHCenter
+                        kind: "ghost"
+                        label: AppLanguage.l10n.cancel
+                        onTapped: loginModel.cancelGoogle()
+                    }
+                }
+            }
+        }
+    }
+
+    Row {
+        anchors.top: parent.top
+        anchors.topMargin: 12
+        anchors.right: parent.right
+        anchors.rightMargin: 16
+        spacing: 6
+        Repeater {
+            model: [
+                { code: "en", text: AppLanguage.l10n.shellEnglishShort, name: AppLanguage.l10n.shellEnglishName },
+                { code: "ar", text: AppLanguage.l10n.shellArabicShort, name: AppLanguage.l10n.shellArabicName }
+            ]
+            delegate: MwButton {
+                required property var modelData
+                objectName: "language_" + modelData.code
+                buttonHeight: 36
+                fontSize: 14
+                kind: loginModel.localeCode === modelData.code ? "outline" : "ghost"
+                label: modelData.text
+                semanticsLabel: modelData.name
+                onTapped: loginModel.chooseLanguage(modelData.code)
+            }
+        }
+    }
+}

@@ -1,0 +1,205 @@
+#include "login_screen_model.h"
+
+#include "core/data/server_url.h"
+#include "features/auth/login_validation.h"
+#include "features/common/common_views.h"
+#include "l10n/app_language.h"
+#include "ui/feedback.h"
+#include "ui/format/ltr.h"
+
+using namespace mw::auth;
+
+LoginScreenModel::LoginScreenModel(QObject* parent) : QObject(parent) {
+  connect(AppLanguage::instance(), &AppLanguage::changed, this, &LoginScreenModel::changed);
+}
+
+LoginScreenModel::~LoginScreenModel() {
+  liveness_.end();
+}
+
+void LoginScreenModel::setController(AppController* controller) {
+  if (controller_ == controller) return;
+  disconnect(controllerChanged_);
+  controller_ = controller;
+  if (controller) {
+    controllerChanged_ =
+        connect(controller, &AppController::changed, this, &LoginScreenModel::changed);
+    if (!serverSeeded_) {
+      serverSeeded_ = true;
+      server_ = controller->settings().serverUrl();
+    }
+  }
+  Q_EMIT changed();
+}
+
+void LoginScreenModel::setServer(const QString& text) {
+  serverSeeded_ = true;
+  setField(server_, text);
+}
+
+void LoginScreenModel::setField(QString& field, const QString& text) {
+  if (field == text) return;
+  field = text;
+  Q_EMIT changed();
+}
+
+QString LoginScreenModel::serverLine() const {
+  if (info_) {
+    return info_->name() + QLatin1Char(' ') + mw::ui::ltr(info_->version()) +
+           AppLanguage::texts().loginRegistration() + info_->registration();
+  }
+  return checkError_.value_or(QString());
+}
+
+QString LoginScreenModel::serverHelper() const {
+  return isInsecureRemote(server_) ? AppLanguage::texts().loginInsecure() : QString();
+}
+
+QString LoginScreenModel::codeLabel() const {
+  const auto& t = AppLanguage::texts();
+  if (info_ && info_->setupRequired()) return t.loginSetupCode();
+  if (info_ && info_->registration() == QLatin1String("invite")) return t.loginInviteCode();
+  return t.loginInviteCodeOptional();
+}
+
+QString LoginScreenModel::codeHelper() const {
+  return info_ && info_->setupRequired() ? AppLanguage::texts().loginSetupHelper() : QString();
+}
+
+bool LoginScreenModel::codeRequired() const {
+  return info_ && (info_->setupRequired() || info_->registration() == QLatin1String("invite"));
+}
+
+QString LoginScreenModel::googleLabel() const {
+  return googleBusy_ ? AppLanguage::texts().googleFinishInBrowser()
+                     : AppLanguage::texts().loginContinueGoogle();
+}
+
+QString LoginScreenModel::mainLabel() const {
+  return create_ ? AppLanguage::texts().loginCreateAccount() : AppLanguage::texts().loginSignIn();
+}
+
+QString LoginScreenModel::localeCode() const {
+  return controller_ ? controller_->effectiveLocaleCode() : QStringLiteral("en");
+}
+
+void LoginScreenModel::setCreateMode(bool create) {
+  create_ = create;
+  error_.reset();
+  Q_EMIT changed();
+  if (create && !info_ && !checking_) check();
+}
+
+void LoginScreenModel::check() {
+  if (checking_ || !controller_) return;
+  const QString message = validateServerUrl(server_);
+  if (!message.isEmpty()) {
+    serverError_ = message;
+    Q_EMIT changed();
+    return;
+  }
+  checking_ = true;
+  info_.reset();
+  checkError_.reset();
+  Q_EMIT changed();
+  mw::common::runDetached(runCheck(server_), "server check");
+}
+
+QCoro::Task<> LoginScreenModel::runCheck(QString server) {
+  const Liveness::Token alive = liveness_.token();
+  QPointer<AppController> controller = controller_;
+  try {
+    if (!controller) throw std::runtime_error("no controller");
+    ServerInfo info = co_await controller->checkServer(server);
+    if (alive) info_ = std::move(info);
+  } catch (...) {
+    if (alive) checkError_ = describeError(std::current_exception());
+  }
+  if (!alive) co_return;
+  checking_ = false;
+  Q_EMIT changed();
+}
+
+bool LoginScreenModel::validate() {
+  serverError_ = validateServerUrl(server_);
+  if (create_) {
+    loginError_.clear();
+    usernameError_ = validateRequired(username_);
+    emailError_ = validateEmail(email_);
+    codeError_ = codeRequired() ? validateRequired(code_) : QString();
+  } else {
+    loginError_ = validateRequired(login_);
+    usernameError_.clear();
+    emailError_.clear();
+    codeError_.clear();
+  }
+  passwordError_ = validatePassword(password_, create_);
+  Q_EMIT changed();
+  return serverError_.isEmpty() && loginError_.isEmpty() && usernameError_.isEmpty() &&
+         emailError_.isEmpty() && codeError_.isEmpty() && passwordError_.isEmpty();
+}
+
+void LoginScreenModel::submit() {
+  // The keyboard's done key reaches here too: one request at a time.
+  if (busy_ || googleBusy_ || !controller_) return;
+  if (!validate()) return;
+  busy_ = true;
+  error_.reset();
+  Q_EMIT changed();
+  mw::common::runDetached(runSubmit(), "sign-in");
+}
+
+QCoro::Task<> LoginScreenModel::runSubmit() {
+  const Liveness::Token alive = liveness_.token();
+  QPointer<AppController> controller = controller_;
+  try {
+    if (!controller) throw std::runtime_error("no controller");
+    if (create_) {
+      co_await controller->registerAccount(displayName_, email_, code_, password_, server_,
+                                           username_);
+    } else {
+      co_await controller->signIn(login_, password_, server_);
+    }
+  } catch (...) {
+    if (alive) error_ = describeError(std::current_exception());
+  }
+  if (!alive) co_return;
+  busy_ = false;
+  Q_EMIT changed();
+}
+
+void LoginScreenModel::google() {
+  if (busy_ || googleBusy_ || !controller_) return;
+  if (!validateServerUrl(server_).isEmpty()) {
+    validate();
+    return;
+  }
+  googleBusy_ = true;
+  error_.reset();
+  Q_EMIT changed();
+  mw::common::runDetached(runGoogle(), "Google sign-in");
+}
+
+QCoro::Task<> LoginScreenModel::runGoogle() {
+  const Liveness::Token alive = liveness_.token();
+  QPointer<AppController> controller = controller_;
+  try {
+    if (!controller) throw std::runtime_error("no controller");
+    std::optional<QString> invite;
+    if (create_) invite = code_;
+    co_await controller->signInWithGoogle(invite, server_);
+  } catch (...) {
+    if (alive) error_ = describeError(std::current_exception());
+  }
+  if (!alive) co_return;
+  googleBusy_ = false;
+  Q_EMIT changed();
+}
+
+void LoginScreenModel::cancelGoogle() {
+  if (googleBusy_ && controller_) controller_->cancelGoogleSignIn();
+}
+
+void LoginScreenModel::chooseLanguage(const QString& code) {
+  if (controller_) controller_->chooseLocale(code);
+}

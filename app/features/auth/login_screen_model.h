@@ -1,0 +1,157 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+#include "core/models/server_info.h"
+#include "core/state/app_controller.h"
+#include "core/state/liveness.h"
+
+// The sign-in screen: the server address with its check, sign-in and
+// create-account modes, the fields and their messages, the three requests
+// (check, sign-in or registration, Google) and the language buttons. The
+// page writes every field's text here as it is typed and shows what the
+// properties say; nothing is validated until the form is sent.
+class LoginScreenModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(AppController* controller READ controller WRITE setController NOTIFY changed)
+
+  Q_PROPERTY(QString server READ server WRITE setServer NOTIFY changed)
+  Q_PROPERTY(QString login READ login WRITE setLogin NOTIFY changed)
+  Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY changed)
+  Q_PROPERTY(QString username READ username WRITE setUsername NOTIFY changed)
+  Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY changed)
+  Q_PROPERTY(QString displayName READ displayName WRITE setDisplayName NOTIFY changed)
+  Q_PROPERTY(QString code READ code WRITE setCode NOTIFY changed)
+
+  Q_PROPERTY(bool create READ create NOTIFY changed)
+  Q_PROPERTY(bool busy READ busy NOTIFY changed)
+  Q_PROPERTY(bool googleBusy READ googleBusy NOTIFY changed)
+  Q_PROPERTY(bool checking READ checking NOTIFY changed)
+  Q_PROPERTY(QString error READ error NOTIFY changed)
+
+  // The line under the server field after a check: the server's name,
+  // version and sign-up mode, or why the check failed.
+  Q_PROPERTY(bool hasServerLine READ hasServerLine NOTIFY changed)
+  Q_PROPERTY(bool serverLineOk READ serverLineOk NOTIFY changed)
+  Q_PROPERTY(QString serverLine READ serverLine NOTIFY changed)
+  // The plain-http warning; empty when the address needs none.
+  Q_PROPERTY(QString serverHelper READ serverHelper NOTIFY changed)
+
+  Q_PROPERTY(QString codeLabel READ codeLabel NOTIFY changed)
+  Q_PROPERTY(QString codeHelper READ codeHelper NOTIFY changed)
+  Q_PROPERTY(bool showGoogle READ showGoogle NOTIFY changed)
+  Q_PROPERTY(QString googleLabel READ googleLabel NOTIFY changed)
+  Q_PROPERTY(QString mainLabel READ mainLabel NOTIFY changed)
+  // The main button and the Google button take presses.
+  Q_PROPERTY(bool mainEnabled READ mainEnabled NOTIFY changed)
+  Q_PROPERTY(bool googleEnabled READ googleEnabled NOTIFY changed)
+
+  // Each field's message from the last validation; empty: none.
+  Q_PROPERTY(QString serverError READ serverError NOTIFY changed)
+  Q_PROPERTY(QString loginError READ loginError NOTIFY changed)
+  Q_PROPERTY(QString usernameError READ usernameError NOTIFY changed)
+  Q_PROPERTY(QString emailError READ emailError NOTIFY changed)
+  Q_PROPERTY(QString codeError READ codeError NOTIFY changed)
+  Q_PROPERTY(QString passwordError READ passwordError NOTIFY changed)
+
+  // "en" or "ar": the language button shown outlined.
+  Q_PROPERTY(QString localeCode READ localeCode NOTIFY changed)
+
+ public:
+  explicit LoginScreenModel(QObject* parent = nullptr);
+  ~LoginScreenModel() override;
+
+  AppController* controller() const { return controller_.data(); }
+  // The first controller also gives the server field its starting text.
+  void setController(AppController* controller);
+
+  const QString& server() const { return server_; }
+  void setServer(const QString& text);
+  const QString& login() const { return login_; }
+  void setLogin(const QString& text) { setField(login_, text); }
+  const QString& password() const { return password_; }
+  void setPassword(const QString& text) { setField(password_, text); }
+  const QString& username() const { return username_; }
+  void setUsername(const QString& text) { setField(username_, text); }
+  const QString& email() const { return email_; }
+  void setEmail(const QString& text) { setField(email_, text); }
+  const QString& displayName() const { return displayName_; }
+  void setDisplayName(const QString& text) { setField(displayName_, text); }
+  const QString& code() const { return code_; }
+  void setCode(const QString& text) { setField(code_, text); }
+
+  bool create() const { return create_; }
+  bool busy() const { return busy_; }
+  bool googleBusy() const { return googleBusy_; }
+  bool checking() const { return checking_; }
+  QString error() const { return error_.value_or(QString()); }
+  const std::optional<ServerInfo>& info() const { return info_; }
+
+  bool hasServerLine() const { return info_.has_value() || checkError_.has_value(); }
+  bool serverLineOk() const { return info_.has_value(); }
+  QString serverLine() const;
+  QString serverHelper() const;
+  QString codeLabel() const;
+  QString codeHelper() const;
+  bool codeRequired() const;
+  bool showGoogle() const { return !info_ || info_->googleEnabled(); }
+  QString googleLabel() const;
+  QString mainLabel() const;
+  bool mainEnabled() const { return !googleBusy_ && !busy_; }
+  bool googleEnabled() const { return !busy_ && !googleBusy_; }
+
+  const QString& serverError() const { return serverError_; }
+  const QString& loginError() const { return loginError_; }
+  const QString& usernameError() const { return usernameError_; }
+  const QString& emailError() const { return emailError_; }
+  const QString& codeError() const { return codeError_; }
+  const QString& passwordError() const { return passwordError_; }
+
+  QString localeCode() const;
+
+  // The mode switch: clears the banner; the first switch to create mode
+  // checks the server by itself.
+  Q_INVOKABLE void setCreateMode(bool create);
+  // Asks the server for its information; nothing is sent for an address
+  // that does not parse (the field then says why).
+  Q_INVOKABLE void check();
+  // Validates the form and signs in or creates the account.
+  Q_INVOKABLE void submit();
+  Q_INVOKABLE void google();
+  Q_INVOKABLE void cancelGoogle();
+  Q_INVOKABLE void chooseLanguage(const QString& code);
+
+ Q_SIGNALS:
+  void changed();
+
+ private:
+  void setField(QString& field, const QString& text);
+  // Runs every validator of the fields the mode shows; true when all pass.
+  bool validate();
+  QCoro::Task<> runCheck(QString server);
+  QCoro::Task<> runSubmit();
+  QCoro::Task<> runGoogle();
+
+  QPointer<AppController> controller_;
+  QMetaObject::Connection controllerChanged_;
+  bool serverSeeded_ = false;
+  QString server_, login_, password_, username_, email_, displayName_, code_;
+  bool create_ = false;
+  bool busy_ = false;
+  bool googleBusy_ = false;
+  bool checking_ = false;
+  std::optional<QString> error_;
+  std::optional<ServerInfo> info_;
+  std::optional<QString> checkError_;
+  QString serverError_, loginError_, usernameError_, emailError_, codeError_, passwordError_;
+  Liveness liveness_;
+};

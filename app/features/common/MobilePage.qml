@@ -1,0 +1,114 @@
+import QtQuick
+import Marrowin.Ui
+import Marrowin.Features.Common
+
+// The scaffold of every phone page pushed above the tabs: a header with the
+// back button, the title (or the name of the page the user came from) and an
+// action; a body that always scrolls, with pull-to-refresh when the page can
+// refresh; and an optional bottom bar.
+Rectangle {
+    id: page
+    default property alias content: body.data
+    property string title: ""
+    property string backLabel: ""
+    property color backLabelColor: MwTheme.pal.textMuted
+    property Component action: null
+    property Component bottomBar: null
+    property real gap: 12
+    // With `refreshable`, a pull past the top emits refresh(); the page shows
+    // progress while `refreshing`.
+    property bool refreshable: false
+    property bool refreshing: false
+    signal refresh()
+
+    // The slide and fade in, from the reading-end side.
+    property real progress: 1
+    readonly property real slide: MobileRoute.offsetAt(width, LayoutMirroring.enabled, progress)
+
+    objectName: "mobilePage"
+    color: MwTheme.pal.bg
+    transform: Translate { x: page.slide }
+    opacity: MobileRoute.opacityAt(progress)
+    NumberAnimation on progress {
+        from: 0
+        to: 1
+        duration: MobileRoute.pushMs
+        running: Motion.animationsAllowed
+    }
+
+    Item {
+        id: header
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 8
+        height: 48
+        MwIconButton {
+            id: back
+            objectName: "backButton"
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            icon: "chevronLeft"
+            label: CommonViews.l10n.shellBack
+            onTapped: page.RouteView.maybePop()
+        }
+        Text {
+            anchors.left: back.right
+            anchors.leftMargin: 4
+            anchors.right: actionLoader.left
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            horizontalAlignment: Text.AlignLeft
+            text: page.title !== "" ? page.title : page.backLabel
+            textFormat: Text.PlainText
+            font: page.title !== "" ? MwTheme.display(18, 700) : MwTheme.body(14, 500)
+            color: page.title !== "" ? MwTheme.pal.text : page.backLabelColor
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            Accessible.role: page.title !== "" ? Accessible.Heading : Accessible.StaticText
+        }
+        Loader {
+            id: actionLoader
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            sourceComponent: page.action
+        }
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "pageBody"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: header.bottom
+        anchors.bottom: bottomLoader.top
+        clip: true
+        flickableDirection: Flickable.VerticalFlick
+        boundsBehavior: Flickable.DragOverBounds
+        contentHeight: Math.max(body.implicitHeight + page.gap * 2, height + 1)
+        onDragEnded: if (page.refreshable && contentY < -64) page.refresh()
+
+        MwSpinner {
+            objectName: "refreshIndicator"
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: -height - 12
+            visible: page.refreshable && (page.refreshing || scroller.contentY < -8)
+        }
+        Column {
+            id: body
+            x: 16
+            y: page.gap
+            width: scroller.width - 32
+            spacing: page.gap
+        }
+    }
+
+    Loader {
+        id: bottomLoader
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        sourceComponent: page.bottomBar
+        height: item ? item.implicitHeight : 0
+    }
+}

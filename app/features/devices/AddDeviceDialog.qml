@@ -1,0 +1,100 @@
+import QtQuick
+import Marrowin.Ui
+import Marrowin.Core
+import Marrowin.Features.Common
+import Marrowin.Features.Devices
+
+// "Add a device": how to bring a device on, and a one-time key with the
+// command line for a device without a screen.
+MwDialog {
+    id: dialog
+    property PruvelStore store: PruvelScope.store
+    readonly property alias model: adder
+
+    objectName: "addDeviceDialog"
+    title: AppLanguage.l10n.devAddADevice
+    maxWidth: 460
+
+    AddDeviceModel {
+        id: adder
+        store: dialog.store
+    }
+
+    Column {
+        spacing: 14
+        Text {
+            width: parent.width
+            text: AppLanguage.l10n.devAddIntro
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: MwTheme.body(14)
+            color: MwTheme.pal.textSoft
+        }
+        MwButton {
+            objectName: "createKeyButton"
+            visible: !adder.hasKey
+            anchors.left: parent.left
+            label: AppLanguage.l10n.devCreateKey
+            icon: "key"
+            kind: ButtonKind.Outline
+            loading: adder.busy
+            onTapped: adder.create()
+        }
+        Rectangle {
+            visible: adder.hasKey
+            width: parent.width
+            height: Math.max(commandText.implicitHeight + 20, 52)
+            radius: 12
+            color: MwTheme.pal.surfaceInset
+            // The command reads left to right in every language.
+            LayoutMirroring.enabled: false
+            LayoutMirroring.childrenInherit: true
+            TextEdit {
+                id: commandText
+                objectName: "commandText"
+                anchors.left: parent.left
+                anchors.leftMargin: 12
+                anchors.right: copyButton.left
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                text: adder.command
+                textFormat: TextEdit.PlainText
+                readOnly: true
+                selectByMouse: true
+                wrapMode: TextEdit.WrapAnywhere
+                horizontalAlignment: TextEdit.AlignLeft
+                font: MwTheme.mono(13)
+                color: MwTheme.pal.text
+                selectionColor: MwTheme.pal.cyan
+            }
+            MwIconButton {
+                id: copyButton
+                objectName: "copyCommand"
+                anchors.right: parent.right
+                anchors.rightMargin: 4
+                anchors.verticalCenter: parent.verticalCenter
+                icon: "copy"
+                label: AppLanguage.l10n.devCopy
+                onTapped: adder.copy()
+            }
+        }
+        Text {
+            objectName: "keyExpiry"
+            visible: adder.hasKey
+            width: parent.width
+            text: adder.expiryText
+            textFormat: Text.PlainText
+            font: MwTheme.body(12)
+            color: MwTheme.pal.textMuted
+        }
+    }
+
+    actions: [
+        MwButton {
+            objectName: "addDeviceDone"
+            label: AppLanguage.l10n.devDone
+            kind: ButtonKind.Outline
+            onTapped: dialog.RouteView.close()
+        }
+    ]
+}

@@ -1,0 +1,80 @@
+import QtQuick
+import Marrowin.Ui
+import Marrowin.Core
+import Marrowin.Features.Devices
+
+// The drawing of the mesh with its legend; taps on a peer select it.
+Rectangle {
+    id: card
+    property DesktopDevicesModel model
+    signal picked(string deviceId)
+
+    objectName: "meshCard"
+    implicitHeight: column.implicitHeight + 36
+    radius: 18
+    color: MwTheme.pal.canvas
+    border.width: 1
+    border.color: MwTheme.pal.border
+    Accessible.role: Accessible.Grouping
+    Accessible.name: AppLanguage.l10n.devMesh
+
+    Column {
+        id: column
+        x: 18
+        y: 18
+        width: card.width - 36
+        spacing: 14
+        Flow {
+            width: parent.width
+            spacing: 14
+            CardTitle { text: AppLanguage.l10n.devMesh; width: implicitWidth }
+            Row {
+                spacing: 6
+                height: 20
+                Rectangle { width: 18; height: 2; color: MwTheme.pal.green; anchors.verticalCenter: parent.verticalCenter }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: AppLanguage.l10n.devDirect
+                    textFormat: Text.PlainText
+                    font: MwTheme.body(13)
+                    color: MwTheme.pal.textMuted
+                }
+            }
+            Row {
+                spacing: 6
+                height: 20
+                DashedLine { width: 18; height: 2; color: MwTheme.pal.amber; anchors.verticalCenter: parent.verticalCenter }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: AppLanguage.l10n.devRelay
+                    textFormat: Text.PlainText
+                    font: MwTheme.body(13)
+                    color: MwTheme.pal.textMuted
+                }
+            }
+            Row {
+                spacing: 6
+                height: 20
+                Dot { diameter: 8; color: MwTheme.pal.meshOffline; anchors.verticalCenter: parent.verticalCenter }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: AppLanguage.l10n.devOffline
+                    textFormat: Text.PlainText
+                    font: MwTheme.body(13)
+                    color: MwTheme.pal.textMuted
+                }
+            }
+        }
+        MeshMap {
+            objectName: "meshMap"
+            width: parent.width
+            height: width * 300 / 640
+            selfNode: card.model ? card.model.meshSelf : null
+            peers: card.model ? card.model.meshPeers : []
+            selectedId: card.model ? card.model.currentId : ""
+            semanticsLabel: card.model ? card.model.meshLabel : ""
+            dimmed: card.model ? !card.model.connected : false
+            onTapped: id => card.picked(id)
+        }
+    }
+}

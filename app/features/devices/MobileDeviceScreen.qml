@@ -1,0 +1,256 @@
+import QtQuick
+import QtQuick.Templates as T
+import Marrowin.Ui
+import Marrowin.Core
+import Marrowin.Features.Common
+import Marrowin.Features.Shell
+import Marrowin.Features.Devices
+
+// The phone page of one device, pushed by the phone shell with its id.
+Item {
+    id: root
+    property string deviceId: String(RouteView.arguments.deviceId || "")
+    property PruvelStore store: PruvelScope.store
+    readonly property alias model: device
+
+    objectName: "MobileDeviceScreen"
+
+    MobileDeviceModel {
+        id: device
+        store: root.store
+        deviceId: root.deviceId
+        onRemoved: root.RouteView.maybePop()
+    }
+    DeviceFacts {
+        id: facts
+        store: root.store
+        deviceId: root.deviceId
+        localeCode: AppLanguage.code
+    }
+    // One load after the first frame, once there is a store and an id.
+    Timer {
+        interval: 0
+        running: root.store !== null && root.deviceId !== ""
+        onTriggered: device.load()
+    }
+
+    MobilePage {
+        id: page
+        anchors.fill: parent
+        backLabel: AppLanguage.l10n.devMyDevices
+        gap: 14
+        refreshable: device.resolved
+        refreshing: device.loading
+        onRefresh: device.refresh()
+        action: device.resolved ? moreButton : null
+        bottomBar: device.resolved ? shareBar : null
+
+        LoadingBlock {
+            visible: !device.resolved && device.errorText === ""
+            width: parent.width
+        }
+
+        Item {
+            objectName: "deviceIdentity"
+            visible: device.resolved
+            width: parent.width
+            height: Math.max(tile.height, identity.implicitHeight)
+            DeviceIconTile {
+                id: tile
+                kind: device.kind
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Column {
+                id: identity
+                anchors.left: tile.right
+                anchors.leftMargin: 14
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 4
+                LtrText {
+                    objectName: "deviceName"
+                    width: parent.width
+                    text: device.name
+                    font: MwTheme.display(22)
+                    color: MwTheme.pal.text
+                }
+                Flow {
+                    width: parent.width
+                    spacing: 8
+                    Text {
+                        height: 20
+                        verticalAlignment: Text.AlignVCenter
+                        text: device.osLabel
+                        textFormat: Text.PlainText
+                        font: MwTheme.body(13)
+                        color: MwTheme.pal.textMuted
+                    }
+                    StatusChip {
+                        objectName: "thisDeviceChip"
+                        visible: device.thisDevice
+                        text: AppLanguage.l10n.devThisDevice
+                        tone: Tone.Cyan
+                        dot: true
+                        size: ChipSize.Xs
+                        mono: true
+                    }
+                    ConnectionChip {
+                        visible: !device.thisDevice
+                        device: facts
+                        size: ChipSize.Xs
+                    }
+                }
+            }
+        }
+
+        TwoColumnGrid {
+            visible: device.resolved
+            width: parent.width
+            gap: 8
+            KvTile { key: AppLanguage.l10n.devMeshIp; value: device.meshIp; background: MwTheme.pal.surface }
+            KvTile { key: AppLanguage.l10n.devName; value: device.fqdn; background: MwTheme.pal.surface }
+            KvTile { key: AppLanguage.l10n.devEndpoint; value: device.endpoint; background: MwTheme.pal.surface }
+            KvTile { key: AppLanguage.l10n.devTrafficToday; value: device.traffic; background: MwTheme.pal.surface }
+        }
+
+        Column {
+            objectName: "rolesSection"
+            visible: device.resolved
+            width: parent.width
+            spacing: 8
+            Accessible.role: Accessible.Grouping
+            Accessible.name: AppLanguage.l10n.devRoles
+            SectionLabel { width: parent.width; text: AppLanguage.l10n.devRoles }
+            RoleRow {
+                objectName: "exitRoleRow"
+                visible: device.showExitRow
+                width: parent.width
+                icon: "globe"
+                title: AppLanguage.l10n.devExitNode
+                subtitle: device.exitSubtitle
+                on: device.exitOn
+                onTapped: device.toggleExit()
+            }
+            RoleRow {
+                objectName: "subnetRoleRow"
+                visible: device.showSubnetRow
+                width: parent.width
+                icon: "subnet"
+                title: AppLanguage.l10n.devSubnetRouter
+                subtitle: device.subnetSubtitle
+                subtitleTechnical: device.subnetSubtitleTechnical
+                on: device.subnetOn
+                onTapped: device.toggleSubnet()
+            }
+            EmptyNote {
+                visible: device.noRolesText !== ""
+                width: parent.width
+                text: device.noRolesText
+            }
+        }
+
+        SharedWithSection {
+            visible: device.resolved
+            width: parent.width
+            store: root.store
+            deviceId: root.deviceId
+        }
+
+        ErrorBanner {
+            objectName: "loadError"
+            visible: device.errorText !== ""
+            width: parent.width
+            message: device.errorText
+            retryable: true
+            onRetry: device.load()
+        }
+    }
+
+    Component {
+        id: moreButton
+        MwIconButton {
+            id: more
+            objectName: "moreButton"
+            icon: "more"
+            label: AppLanguage.l10n.devMore
+            boxSize: 44
+            onTapped: menu.open()
+            T.Popup {
+                id: menu
+                objectName: "moreMenu"
+                y: more.height
+                x: more.width - width
+                width: 220
+                padding: 6
+                modal: true
+                dim: false
+                background: Rectangle {
+                    radius: 14
+                    color: MwTheme.pal.surfaceRaised
+                    border.width: 1
+                    border.color: MwTheme.pal.border
+                }
+                contentItem: Column {
+                    component MenuItem: MwRow {
+                        id: item
+                        property string text
+                        property color textColor: MwTheme.pal.text
+                        width: 208
+                        minimumHeight: 48
+                        radius: 10
+                        semanticsLabel: text
+                        Text {
+                            text: item.text
+                            textFormat: Text.PlainText
+                            font: MwTheme.body(15)
+                            color: item.textColor
+                        }
+                    }
+                    MenuItem {
+                        objectName: "menuRename"
+                        text: AppLanguage.l10n.devRename
+                        interactive: true
+                        onTapped: { menu.close(); device.rename() }
+                    }
+                    MenuItem {
+                        objectName: "menuCopy"
+                        text: AppLanguage.l10n.devCopyIp
+                        interactive: true
+                        onTapped: { menu.close(); device.copyIp() }
+                    }
+                    MenuItem {
+                        objectName: "menuPing"
+                        visible: device.canPing
+                        text: AppLanguage.l10n.devPing
+                        interactive: true
+                        onTapped: { menu.close(); device.ping() }
+                    }
+                    MenuItem {
+                        objectName: "menuRemove"
+                        text: AppLanguage.l10n.devRemoveDevice
+                        textColor: MwTheme.pal.redText
+                        interactive: true
+                        onTapped: { menu.close(); device.remove() }
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: shareBar
+        MobileBottomBar {
+            topBorder: true
+            MwButton {
+                objectName: "shareButton"
+                width: parent.width
+                label: AppLanguage.l10n.devShare
+                icon: "share"
+                kind: ButtonKind.Primary
+                expand: true
+                onTapped: device.share()
+            }
+        }
+    }
+}

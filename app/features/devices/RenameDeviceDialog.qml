@@ -1,0 +1,60 @@
+import QtQuick
+import Marrowin.Ui
+import Marrowin.Core
+import Marrowin.Features.Common
+import Marrowin.Features.Devices
+
+// "Rename device": closes with the typed text (Save, Enter) or with nothing
+// (Cancel, a tap outside, Escape).
+MwDialog {
+    id: dialog
+    objectName: "renameDialog"
+    title: AppLanguage.l10n.devRenameDevice
+    maxWidth: 420
+
+    RenameDialogModel {
+        id: rename
+        Component.onCompleted: start(String(dialog.RouteView.arguments.name || ""))
+    }
+
+    Column {
+        spacing: 10
+        MwTextField {
+            id: field
+            objectName: "renameField"
+            width: parent.width
+            label: AppLanguage.l10n.devDeviceName
+            technical: true
+            autofocus: true
+            maximumLength: rename.maximumLength
+            text: rename.text
+            onEdited: text => rename.text = text
+            onSubmitted: text => dialog.RouteView.close(text)
+        }
+        Text {
+            objectName: "renameHint"
+            width: parent.width
+            height: Math.max(implicitHeight, 18)
+            text: rename.hint
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: MwTheme.body(12)
+            color: MwTheme.pal.textMuted
+        }
+    }
+
+    actions: [
+        MwButton {
+            objectName: "renameCancel"
+            label: AppLanguage.l10n.cancel
+            kind: ButtonKind.Outline
+            onTapped: dialog.RouteView.close()
+        },
+        MwButton {
+            objectName: "renameSave"
+            label: AppLanguage.l10n.devSave
+            kind: ButtonKind.Primary
+            onTapped: dialog.RouteView.close(rename.text)
+        }
+    ]
+}

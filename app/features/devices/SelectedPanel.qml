@@ -1,0 +1,241 @@
+import QtQuick
+import Marrowin.Ui
+import Marrowin.Core
+import Marrowin.Features.Common
+import Marrowin.Features.Devices
+
+// The card of the device the devices page has selected: identity, the four
+// tiles, roles, the exit-node switch, who it is shared with and its actions.
+MwCard {
+    id: card
+    property PruvelStore store
+    property string deviceId
+    // Stretched to the mesh card's height on a wide page.
+    property real minimumHeight: 0
+    readonly property alias model: panel
+
+    objectName: "selectedPanel"
+    padding: 20
+    semanticsLabel: panel.found ? AppLanguage.l10n.devSelectedDevice : ""
+
+    SelectedPanelModel {
+        id: panel
+        store: card.store
+        deviceId: card.deviceId
+    }
+    DeviceFacts {
+        id: facts
+        store: card.store
+        deviceId: card.deviceId
+        localeCode: AppLanguage.code
+    }
+
+    Item {
+        visible: panel.found
+        implicitHeight: Math.max(details.implicitHeight + 16 + buttons.height, card.minimumHeight - 40)
+        Column {
+            id: details
+            width: parent.width
+            spacing: 16
+
+            Item {
+                width: parent.width
+                height: Math.max(tile.height, identity.implicitHeight, chip.height)
+                DeviceIconTile {
+                    id: tile
+                    kind: panel.kind
+                    anchors.left: parent.left
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Column {
+                    id: identity
+                    anchors.left: tile.right
+                    anchors.leftMargin: 12
+                    anchors.right: renameButton.left
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 2
+                    LtrText {
+                        objectName: "panelName"
+                        width: parent.width
+                        text: panel.name
+                        font: MwTheme.display(19, 700)
+                        color: MwTheme.pal.text
+                    }
+                    Text {
+                        width: parent.width
+                        text: panel.subLine
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        font: MwTheme.body(13)
+                        color: MwTheme.pal.textMuted
+                    }
+                }
+                MwIconButton {
+                    id: renameButton
+                    objectName: "panelRename"
+                    anchors.right: chip.left
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    icon: "edit"
+                    label: AppLanguage.l10n.devRenameDevice
+                    boxSize: 36
+                    iconSize: 17
+                    radius: 12
+                    color: MwTheme.pal.textSoft
+                    onTapped: panel.rename()
+                }
+                Item {
+                    id: chip
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: panel.thisDevice ? selfChip.width : connChip.width
+                    height: panel.thisDevice ? selfChip.height : connChip.height
+                    StatusChip {
+                        id: selfChip
+                        objectName: "panelThisDevice"
+                        visible: panel.thisDevice
+                        text: AppLanguage.l10n.devThisDevice
+                        tone: Tone.Cyan
+                        dot: true
+                        size: ChipSize.Sm
+                        mono: true
+                    }
+                    ConnectionChip {
+                        id: connChip
+                        visible: !panel.thisDevice
+                        device: facts
+                        size: ChipSize.Sm
+                    }
+                }
+            }
+
+            TwoColumnGrid {
+                width: parent.width
+                gap: 10
+                KvTile { key: AppLanguage.l10n.devMeshIp; value: panel.meshIp }
+                KvTile { key: AppLanguage.l10n.devName; value: panel.fqdn }
+                KvTile { key: AppLanguage.l10n.devEndpoint; value: panel.endpoint }
+                KvTile { objectName: "panelKeyExpires"; key: AppLanguage.l10n.devKeyExpires; value: panel.keyExpires }
+            }
+
+            Flow {
+                objectName: "panelPills"
+                width: parent.width
+                spacing: 8
+                visible: panel.pills.length > 0
+                Repeater {
+                    model: panel.pills
+                    OutlinePill {
+                        required property var modelData
+                        text: modelData.text
+                        mono: modelData.mono
+                        borderColor: modelData.game ? "#A855F7" : "#22D3EE"
+                        textColor: modelData.game ? MwTheme.pal.violetText : MwTheme.pal.cyanText
+                    }
+                }
+            }
+
+            Item {
+                objectName: "panelExitRow"
+                visible: panel.showExitRow
+                width: parent.width
+                height: visible ? Math.max(exitText.implicitHeight, exitToggle.height) : 0
+                MwIcon {
+                    id: globe
+                    icon: "globe"
+                    size: 18
+                    color: panel.exitOn ? MwTheme.pal.cyanText : MwTheme.pal.textMuted
+                    anchors.left: parent.left
+                    anchors.top: parent.top
+                    anchors.topMargin: 2
+                }
+                Column {
+                    id: exitText
+                    anchors.left: globe.right
+                    anchors.leftMargin: 10
+                    anchors.right: exitToggle.left
+                    anchors.rightMargin: 12
+                    spacing: 2
+                    Text {
+                        text: AppLanguage.l10n.devExitNode
+                        textFormat: Text.PlainText
+                        font: MwTheme.body(14, 600)
+                        color: MwTheme.pal.text
+                    }
+                    Text {
+                        width: parent.width
+                        text: panel.exitHelp
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font: MwTheme.body(12)
+                        color: MwTheme.pal.textMuted
+                    }
+                }
+                MwToggle {
+                    id: exitToggle
+                    objectName: "panelExitToggle"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    value: panel.exitOn
+                    Accessible.name: AppLanguage.l10n.devExitNode
+                    onToggledTo: on => panel.setExitNode(on)
+                }
+            }
+
+            Row {
+                width: parent.width
+                spacing: 10
+                AvatarStack {
+                    visible: panel.sharedUsers.length > 0
+                    users: panel.sharedUsers
+                    size: 24
+                    maxCount: 4
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Text {
+                    objectName: "panelSharing"
+                    width: parent.width - (panel.sharedUsers.length > 0 ? x : 0)
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: panel.sharingText
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font: MwTheme.body(13)
+                    color: MwTheme.pal.textMuted
+                }
+            }
+        }
+
+        Row {
+            id: buttons
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 44
+            spacing: 10
+            MwButton {
+                objectName: "panelShare"
+                width: parent.width - copyButton.width - pingButton.width - 20
+                label: AppLanguage.l10n.devShare
+                icon: "share"
+                kind: ButtonKind.Primary
+                expand: true
+                onTapped: panel.share()
+            }
+            MwButton {
+                id: copyButton
+                objectName: "panelCopy"
+                label: AppLanguage.l10n.devCopyIp
+                kind: ButtonKind.Outline
+                onTapped: panel.copyIp()
+            }
+            MwButton {
+                id: pingButton
+                objectName: "panelPing"
+                label: AppLanguage.l10n.devPing
+                kind: ButtonKind.Outline
+                interactive: panel.canPing
+                onTapped: panel.ping()
+            }
+        }
+    }
+}

@@ -1,0 +1,138 @@
+import QtQuick
+import Marrowin.Ui
+import Marrowin.Core
+import Marrowin.Features.Common
+import Marrowin.Features.Devices
+
+// "Shared with" on the phone device page: the user's own live shares of the
+// device by friend, each with Stop, then the members of rooms it hosts.
+Column {
+    id: section
+    property PruvelStore store
+    property string deviceId
+    readonly property alias model: shared
+
+    objectName: "sharedWithSection"
+    spacing: 8
+    Accessible.role: Accessible.Grouping
+    Accessible.name: AppLanguage.l10n.devSharedWith
+
+    SharedWithModel {
+        id: shared
+        store: section.store
+        deviceId: section.deviceId
+    }
+
+    SectionLabel { width: section.width; text: AppLanguage.l10n.devSharedWith }
+    LoadingBlock { visible: shared.loading; width: section.width }
+    EmptyNote {
+        objectName: "sharedWithEmpty"
+        visible: shared.empty
+        width: section.width
+        text: AppLanguage.l10n.devNotShared
+    }
+
+    Repeater {
+        model: shared.recipients
+        Rectangle {
+            id: recipient
+            required property var modelData
+            objectName: "recipient_" + modelData.userId
+            width: section.width
+            height: Math.max(64, lines.implicitHeight + 16)
+            radius: 14
+            color: MwTheme.pal.surface
+            MwAvatar {
+                id: avatar
+                anchors.left: parent.left
+                anchors.leftMargin: 14
+                anchors.verticalCenter: parent.verticalCenter
+                user: recipient.modelData
+                size: 36
+            }
+            Column {
+                id: lines
+                anchors.left: avatar.right
+                anchors.leftMargin: 12
+                anchors.right: stop.left
+                anchors.rightMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 2
+                Text {
+                    width: parent.width
+                    text: recipient.modelData.name
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font: MwTheme.body(15, 600)
+                    color: MwTheme.pal.text
+                }
+                Text {
+                    objectName: "recipientSummary"
+                    width: parent.width
+                    text: recipient.modelData.summary
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: MwTheme.body(12)
+                    color: MwTheme.pal.textMuted
+                }
+            }
+            MwIconButton {
+                id: stop
+                anchors.right: parent.right
+                anchors.rightMargin: 14
+                anchors.verticalCenter: parent.verticalCenter
+                icon: "stop"
+                label: recipient.modelData.stopLabel
+                boxSize: 44
+                iconSize: 18
+                radius: 12
+                color: MwTheme.pal.redText
+                borderColor: MwTheme.pal.redBorder
+                onTapped: shared.stop(recipient.modelData.userId)
+            }
+        }
+    }
+
+    Repeater {
+        model: shared.members
+        MwRow {
+            id: member
+            required property var modelData
+            width: section.width
+            minimumHeight: 64
+            padding: 14
+            radius: 14
+            color: MwTheme.pal.surface
+            semanticsLabel: modelData.name
+            interactive: true
+            onTapped: shared.openRoom(member.modelData.roomId)
+            Row {
+                spacing: 12
+                width: parent ? parent.width : 0
+                MwAvatar { user: member.modelData; size: 36; anchors.verticalCenter: parent.verticalCenter }
+                Column {
+                    width: parent.width - 36 - 12 - 12 - 18
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 2
+                    Text {
+                        width: parent.width
+                        text: member.modelData.name
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        font: MwTheme.body(15, 600)
+                        color: MwTheme.pal.text
+                    }
+                    Text {
+                        width: parent.width
+                        text: member.modelData.line
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        font: MwTheme.body(12)
+                        color: MwTheme.pal.violetMuted
+                    }
+                }
+                MwIcon { icon: "chevronRight"; size: 18; color: MwTheme.pal.textMuted; anchors.verticalCenter: parent.verticalCenter }
+            }
+        }
+    }
+}

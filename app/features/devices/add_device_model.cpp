@@ -1,0 +1,79 @@
+#include "add_device_model.h"
+
+#include <QRegularExpression>
+
+#include "features/common/common_views.h"
+#include "l10n/app_language.h"
+#include "l10n/app_localizations.h"
+#include "ui/feedback.h"
+#include "ui/format/format.h"
+#include "ui/mw_format.h"
+
+namespace {
+
+QString shellWord(const QString& value) {
+  static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9._~:/@%+=,-]+$"));
+  if (plain.match(value).hasMatch()) return value;
+  QString quoted = value;
+  quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+  return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+}  // namespace
+
+QString addDeviceCommand(const QString& server, const QString& key) {
+  return QStringLiteral("marrowind up --server %1 --auth-key %2")
+      .arg(shellWord(server), shellWord(key));
+}
+
+AddDeviceModel::AddDeviceModel(QObject* parent) : QObject(parent) {
+  connect(AppLanguage::instance(), &AppLanguage::changed, this, &AddDeviceModel::changed);
+}
+
+void AddDeviceModel::setStore(PruvelStore* store) {
+  if (store_ == store) return;
+  store_ = store;
+  Q_EMIT changed();
+}
+
+QString AddDeviceModel::command() const {
+  return key_ ? addDeviceCommand(server_, key_->key()) : QString();
+}
+
+QString AddDeviceModel::expiryText() const {
+  if (!key_) return {};
+  const auto& l10n = AppLanguage::texts();
+  return l10n.devShownOnce(mw::fmt::fmtIn(l10n, key_->expiresAt(), MwFormat::instance()->now()));
+}
+
+void AddDeviceModel::create() {
+  if (busy_ || key_ || !store_) return;
+  mw::common::runDetached(run(), "create auth key");
+}
+
+void AddDeviceModel::copy() {
+  if (key_) mw::common::runDetached(mw::common::copyToClipboard(this, command()), "copy");
+}
+
+QCoro::Task<> AddDeviceModel::run() {
+  busy_ = true;
+  Q_EMIT changed();
+  const Liveness::Token alive = liveness_.token();
+  QPointer<PruvelStore> store = store_;
+  const QString server = store->repository().serverLabel();
+  std::exception_ptr failure;
+  try {
+    AuthKey key = co_await store->createAuthKey();
+    if (!alive) co_return;
+    // A keyless command would fail on the new device while looking done here.
+    if (key.key().trimmed().isEmpty()) throw std::runtime_error("the server gave an empty key");
+    key_ = std::move(key);
+    server_ = server;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!alive) co_return;
+  if (failure) Feedback::instance()->showSnack(describeError(failure), true);
+  busy_ = false;
+  Q_EMIT changed();
+}

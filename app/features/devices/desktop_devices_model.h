@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include "core/state/keyed_list_model.h"
+#include "core/state/pruvel_store.h"
+
+// The colour a table cell takes, named by role; the page maps each to the
+// palette.
+namespace DeviceCellTones {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(CellTone)
+enum class CellTone { Text, Soft, Muted, Green, Amber, Red, Violet, Cyan };
+Q_ENUM_NS(CellTone)
+}  // namespace DeviceCellTones
+using CellTone = DeviceCellTones::CellTone;
+
+// The view-model of the desktop devices page: the header line, the banner,
+// which content shows, the mesh drawing's nodes and the table's rows. The
+// shell owns the selection (`selectedId` in, `select(id)` out); the page's
+// own state is the search text (`query`).
+class DesktopDevicesModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
+  Q_PROPERTY(QString selectedId READ selectedId WRITE setSelectedId NOTIFY changed)
+  Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
+
+  Q_PROPERTY(bool connected READ connected NOTIFY changed)
+  Q_PROPERTY(QString connectionText READ connectionText NOTIFY changed)
+  Q_PROPERTY(QString countText READ countText NOTIFY changed)
+  Q_PROPERTY(QString exitStatusText READ exitStatusText NOTIFY changed)
+  Q_PROPERTY(bool showBanner READ showBanner NOTIFY changed)
+  Q_PROPERTY(Content content READ content NOTIFY changed)
+  // The device the mesh card, the panel and the table mark; empty for none.
+  Q_PROPERTY(QString currentId READ currentId NOTIFY changed)
+  // {id, name, subLabel, status} or null.
+  Q_PROPERTY(QVariant meshSelf READ meshSelf NOTIFY changed)
+  Q_PROPERTY(QVariantList meshPeers READ meshPeers NOTIFY changed)
+  Q_PROPERTY(QString meshLabel READ meshLabel NOTIFY changed)
+  Q_PROPERTY(KeyedListModel* rows READ rows CONSTANT)
+  // Empty unless the search leaves no device.
+  Q_PROPERTY(QString noMatchText READ noMatchText NOTIFY changed)
+
+ public:
+  enum class Content { Loading, Empty, Devices };
+  Q_ENUM(Content)
+
+  explicit DesktopDevicesModel(QObject* parent = nullptr);
+
+  PruvelStore* store() const { return store_.data(); }
+  void setStore(PruvelStore* store);
+  const QString& selectedId() const { return selectedId_; }
+  void setSelectedId(const QString& id);
+  const QString& query() const { return query_; }
+  void setQuery(const QString& query);
+
+  bool connected() const;
+  QString connectionText() const;
+  QString countText() const;
+  QString exitStatusText() const;
+  bool showBanner() const;
+  Content content() const;
+  const QString& currentId() const { return currentId_; }
+  const QVariant& meshSelf() const { return meshSelf_; }
+  const QVariantList& meshPeers() const { return meshPeers_; }
+  const QString& meshLabel() const { return meshLabel_; }
+  KeyedListModel* rows() const { return rows_; }
+  QString noMatchText() const;
+
+  // A row or a mesh node was clicked.
+  Q_INVOKABLE void choose(const QString& deviceId);
+
+  // The search rule of the table, also used by its benchmark.
+  static bool matches(const Device& device, const QString& trimmedLowerQuery);
+
+ Q_SIGNALS:
+  void changed();
+  void select(const QString& deviceId);
+
+ private:
+  void rebuild();
+  void rebuildRows();
+
+  QPointer<PruvelStore> store_;
+  QMetaObject::Connection storeChanged_;
+  QString selectedId_;
+  QString query_;
+  QString currentId_;
+  QVariant meshSelf_;
+  QVariantList meshPeers_;
+  QString meshLabel_;
+  int listed_ = 0;
+  KeyedListModel* rows_;
+};

@@ -1,0 +1,63 @@
+#include "rename_device.h"
+
+#include "device_label.h"
+#include "features/common/route_nav.h"
+#include "l10n/app_language.h"
+#include "l10n/app_localizations.h"
+#include "ui/feedback.h"
+#include "ui/format/ltr.h"
+
+namespace {
+
+constexpr int kNameCap = 63;
+
+}  // namespace
+
+QCoro::Task<> renameDevice(QPointer<QObject> context, QPointer<PruvelStore> store, Device device) {
+  try {
+    QVariantMap arguments;
+    arguments.insert(QString::fromLatin1("name"), device.name());
+    const std::optional<QVariant> answer = co_await openAndWait(
+        RouteNav::instance()->stack(), RouteType::RenameDeviceDialog, std::move(arguments));
+    QString name;
+    const QString typed =
+        answer && answer->typeId() == QMetaType::QString ? answer->toString() : QString();
+    if (!renameChanges(device.name(), typed, &name) || !context || !store) co_return;
+    const QString id = device.id();
+    // Named first: g++ 12 mishandles non-trivial temporaries inside co_await.
+    std::function<QCoro::Task<>()> action = [store, id, name]() -> QCoro::Task<> {
+      if (!store) co_return;
+      DevicePatch patch{.name = name};
+      co_await store->updateDevice(id, std::move(patch));
+    };
+    co_await runAction(context, std::move(action));
+  } catch (...) {
+    qInfo("rename failed");
+  }
+}
+
+RenameDialogModel::RenameDialogModel(QObject* parent) : QObject(parent) {
+  connect(AppLanguage::instance(), &AppLanguage::changed, this, &RenameDialogModel::changed);
+}
+
+void RenameDialogModel::setText(const QString& text) {
+  if (text_ == text) return;
+  text_ = text;
+  Q_EMIT changed();
+}
+
+void RenameDialogModel::start(const QString& name) {
+  initialLength_ = static_cast<int>(name.size());
+  text_ = name;
+  Q_EMIT changed();
+}
+
+int RenameDialogModel::maximumLength() const {
+  return std::max(kNameCap, initialLength_);
+}
+
+QString RenameDialogModel::hint() const {
+  const QString label = deviceLabel(text_);
+  if (label.isEmpty()) return {};
+  return AppLanguage::texts().devReachByName(mw::ui::ltr(label + QStringLiteral(".pruvel")));
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include "core/models/device.h"
+#include "core/state/pruvel_store.h"
+
+// Opens the rename dialog for `device` and, when it closes with a changed,
+// non-empty (trimmed) name while `context` still exists, sends that name as
+// the device's only change. Failures show as an error snack; never throws.
+QCoro::Task<> renameDevice(QPointer<QObject> context, QPointer<PruvelStore> store, Device device);
+
+// The rename dialog's view-model: `text` is what the field holds; `hint`
+// the DNS name other devices will reach it by, empty when the text gives
+// no label.
+class RenameDialogModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QString text READ text WRITE setText NOTIFY changed)
+  Q_PROPERTY(QString hint READ hint NOTIFY changed)
+  // The field's cap: 63 typed characters, but a longer current name shows whole.
+  Q_PROPERTY(int maximumLength READ maximumLength NOTIFY changed)
+
+ public:
+  explicit RenameDialogModel(QObject* parent = nullptr);
+
+  const QString& text() const { return text_; }
+  void setText(const QString& text);
+  QString hint() const;
+  int maximumLength() const;
+  // Sets the dialog's starting text (the device's current name).
+  Q_INVOKABLE void start(const QString& name);
+
+ Q_SIGNALS:
+  void changed();
+
+ private:
+  QString text_;
+  int initialLength_ = 0;
+};

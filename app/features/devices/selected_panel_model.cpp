@@ -1,0 +1,160 @@
+#include "selected_panel_model.h"
+
+#include "features/common/common_views.h"
+#include "features/common/shell_nav.h"
+#include "l10n/app_language.h"
+#include "l10n/app_localizations.h"
+#include "rename_device.h"
+#include "ui/feedback.h"
+#include "ui/format/format.h"
+#include "ui/format/ltr.h"
+#include "ui/mw_format.h"
+
+SelectedPanelModel::SelectedPanelModel(QObject* parent) : QObject(parent) {
+  connect(AppLanguage::instance(), &AppLanguage::changed, this, &SelectedPanelModel::changed);
+}
+
+void SelectedPanelModel::setStore(PruvelStore* store) {
+  if (store_ == store) return;
+  disconnect(storeChanged_);
+  store_ = store;
+  if (store)
+    storeChanged_ = connect(store, &PruvelStore::changed, this, &SelectedPanelModel::reload);
+  reload();
+}
+
+void SelectedPanelModel::setDeviceId(const QString& id) {
+  if (deviceId_ == id) return;
+  deviceId_ = id;
+  reload();
+}
+
+void SelectedPanelModel::reload() {
+  device_ = store_ && !deviceId_.isEmpty() ? store_->deviceById(deviceId_) : std::nullopt;
+  Q_EMIT changed();
+}
+
+QString SelectedPanelModel::name() const {
+  return device_ ? device_->name() : QString();
+}
+
+QString SelectedPanelModel::kind() const {
+  return device_ ? enumName(device_->kind()) : QString();
+}
+
+QString SelectedPanelModel::subLine() const {
+  if (!device_) return {};
+  QString line = mw::fmt::osLabel(*device_);
+  if (device_->alwaysOn()) line += QStringLiteral(" · ") + AppLanguage::texts().devAlwaysOn();
+  return line;
+}
+
+bool SelectedPanelModel::thisDevice() const {
+  return device_ && store_ && store_->thisDeviceId() == device_->id();
+}
+
+QString SelectedPanelModel::meshIp() const {
+  return device_ ? device_->meshIp() : QString();
+}
+
+QString SelectedPanelModel::fqdn() const {
+  return device_ ? device_->fqdn() : QString();
+}
+
+QString SelectedPanelModel::endpoint() const {
+  if (!device_) return {};
+  return device_->endpoint().value_or(AppLanguage::texts().noneDash());
+}
+
+QString SelectedPanelModel::keyExpires() const {
+  if (!device_) return {};
+  return mw::fmt::fmtIn(AppLanguage::texts(), device_->keyExpiresAt(), MwFormat::instance()->now());
+}
+
+QVariantList SelectedPanelModel::pills() const {
+  QVariantList out;
+  if (!device_) return out;
+  const DeviceRoles& r = device_->roles();
+  if (!r.exitNode() && !r.subnetRouter() && !r.gameHost()) return out;
+  const auto& l10n = AppLanguage::texts();
+  auto pill = [](const QString& text, bool mono, bool game) {
+    return QVariantMap{{QStringLiteral("text"), text},
+                       {QStringLiteral("mono"), mono},
+                       {QStringLiteral("game"), game}};
+  };
+  if (r.exitNode()) out.append(pill(l10n.devExitNode(), false, false));
+  for (const QString& route : r.routes())
+    out.append(pill(l10n.devSubnetPill(mw::ui::ltr(route)), true, false));
+  if (r.gameHost()) out.append(pill(l10n.devGameHost(), false, true));
+  return out;
+}
+
+bool SelectedPanelModel::showExitRow() const {
+  return device_ && device_->capabilities().exitNode();
+}
+
+bool SelectedPanelModel::exitOn() const {
+  return device_ && device_->roles().exitNode();
+}
+
+QString SelectedPanelModel::exitHelp() const {
+  const auto& l10n = AppLanguage::texts();
+  return exitOn() ? l10n.devExitOnHelp() : l10n.devExitOffHelp();
+}
+
+QVariantList SelectedPanelModel::sharedUsers() const {
+  QVariantList out;
+  if (!device_) return out;
+  for (const UserSummary& u : device_->sharedWith())
+    out.append(
+        QVariantMap{{QStringLiteral("name"), u.name()}, {QStringLiteral("avatar"), u.avatar()}});
+  return out;
+}
+
+QString SelectedPanelModel::sharingText() const {
+  if (!device_) return {};
+  const auto& l10n = AppLanguage::texts();
+  if (device_->sharedWith().isEmpty()) return l10n.devNotShared();
+  QStringList names;
+  for (const UserSummary& u : device_->sharedWith()) names << u.name();
+  return l10n.devSharedWithNames(mw::fmt::namesList(l10n, names));
+}
+
+void SelectedPanelModel::rename() {
+  if (!device_) return;
+  mw::common::runDetached(renameDevice(this, store_, *device_), "rename");
+}
+
+void SelectedPanelModel::setExitNode(bool on) {
+  if (!device_ || !store_) return;
+  QPointer<PruvelStore> store = store_;
+  const QString id = device_->id();
+  mw::common::runDetached(
+      [](QPointer<QObject> context, QPointer<PruvelStore> store, QString id,
+         bool on) -> QCoro::Task<> {
+        std::function<QCoro::Task<>()> action = [store, id, on]() -> QCoro::Task<> {
+          if (!store) co_return;
+          DevicePatch patch{.exitNodeEnabled = on};
+          co_await store->updateDevice(id, std::move(patch));
+        };
+        co_await runAction(context, std::move(action));
+      }(this, store, id, on),
+      "exit node switch");
+  // The switch shows the stored role until the refresh says otherwise.
+  Q_EMIT changed();
+}
+
+void SelectedPanelModel::share() {
+  if (!device_) return;
+  if (ShellHub* hub = ShellNav::hub()) hub->share(device_->id(), std::nullopt);
+}
+
+void SelectedPanelModel::copyIp() {
+  if (!device_) return;
+  mw::common::runDetached(mw::common::copyToClipboard(this, device_->meshIp()), "copy");
+}
+
+void SelectedPanelModel::ping() {
+  if (!canPing()) return;
+  mw::common::runDetached(mw::common::pingDevice(this, store_, *device_), "ping");
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+
+#include "core/models/device.h"
+#include "core/state/liveness.h"
+#include "core/state/pruvel_store.h"
+
+// The view-model of the selected-device card on the desktop devices page:
+// what it shows of `deviceId` in `store` (nothing while `found` is false)
+// and its actions.
+class SelectedPanelModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
+  Q_PROPERTY(QString deviceId READ deviceId WRITE setDeviceId NOTIFY changed)
+  Q_PROPERTY(bool found READ found NOTIFY changed)
+  Q_PROPERTY(QString name READ name NOTIFY changed)
+  Q_PROPERTY(QString kind READ kind NOTIFY changed)
+  Q_PROPERTY(QString subLine READ subLine NOTIFY changed)
+  Q_PROPERTY(bool thisDevice READ thisDevice NOTIFY changed)
+  Q_PROPERTY(QString meshIp READ meshIp NOTIFY changed)
+  Q_PROPERTY(QString fqdn READ fqdn NOTIFY changed)
+  Q_PROPERTY(QString endpoint READ endpoint NOTIFY changed)
+  Q_PROPERTY(QString keyExpires READ keyExpires NOTIFY changed)
+  // [{text, mono, game}] in the order the card shows them.
+  Q_PROPERTY(QVariantList pills READ pills NOTIFY changed)
+  Q_PROPERTY(bool showExitRow READ showExitRow NOTIFY changed)
+  Q_PROPERTY(bool exitOn READ exitOn NOTIFY changed)
+  Q_PROPERTY(QString exitHelp READ exitHelp NOTIFY changed)
+  // [{name, avatar}] for the avatar stack.
+  Q_PROPERTY(QVariantList sharedUsers READ sharedUsers NOTIFY changed)
+  Q_PROPERTY(QString sharingText READ sharingText NOTIFY changed)
+  Q_PROPERTY(bool canPing READ canPing NOTIFY changed)
+
+ public:
+  explicit SelectedPanelModel(QObject* parent = nullptr);
+
+  PruvelStore* store() const { return store_.data(); }
+  void setStore(PruvelStore* store);
+  const QString& deviceId() const { return deviceId_; }
+  void setDeviceId(const QString& id);
+
+  bool found() const { return device_.has_value(); }
+  QString name() const;
+  QString kind() const;
+  QString subLine() const;
+  bool thisDevice() const;
+  QString meshIp() const;
+  QString fqdn() const;
+  QString endpoint() const;
+  QString keyExpires() const;
+  QVariantList pills() const;
+  bool showExitRow() const;
+  bool exitOn() const;
+  QString exitHelp() const;
+  QVariantList sharedUsers() const;
+  QString sharingText() const;
+  bool canPing() const { return found() && !thisDevice(); }
+
+  Q_INVOKABLE void rename();
+  Q_INVOKABLE void setExitNode(bool on);
+  Q_INVOKABLE void share();
+  Q_INVOKABLE void copyIp();
+  Q_INVOKABLE void ping();
+
+ Q_SIGNALS:
+  void changed();
+
+ private:
+  void reload();
+
+  QPointer<PruvelStore> store_;
+  QMetaObject::Connection storeChanged_;
+  QString deviceId_;
+  std::optional<Device> device_;
+};

@@ -1,0 +1,164 @@
+#include "shared_with_model.h"
+
+#include <algorithm>
+
+#include "features/common/common_views.h"
+#include "features/common/shell_nav.h"
+#include "l10n/app_language.h"
+#include "l10n/app_localizations.h"
+#include "ui/feedback.h"
+#include "ui/format/format.h"
+#include "ui/format/ltr.h"
+#include "ui/mw_format.h"
+
+QList<ShareGroup> shareGroups(const DeviceDetail& detail, const std::optional<QString>& meId) {
+  QList<ShareGroup> groups;
+  if (!meId) return groups;
+  for (const Share& s : detail.shares()) {
+    if (s.owner().id() != *meId) continue;
+    if (s.status() != ShareStatus::pending && s.status() != ShareStatus::active) continue;
+    auto it = std::find_if(groups.begin(), groups.end(),
+                           [&](const ShareGroup& g) { return g.user.id() == s.recipient().id(); });
+    if (it == groups.end()) {
+      groups.append({s.recipient(), {s}});
+    } else {
+      it->shares.append(s);
+    }
+  }
+  return groups;
+}
+
+QString shareGroupSummary(const AppLocalizations& l10n, const ShareGroup& group,
+                          const DeviceDetail& detail, const QDateTime& now) {
+  QList<Share> devices, subnets;
+  bool exit = false;
+  for (const Share& s : group.shares) {
+    if (s.kind() == ShareKind::device) devices.append(s);
+    if (s.kind() == ShareKind::subnet) subnets.append(s);
+    exit = exit || s.kind() == ShareKind::exitNode;
+  }
+  QStringList parts;
+  if (!devices.isEmpty() && subnets.isEmpty() && !exit && devices.first().ports()) {
+    QStringList ports;
+    for (const PortRule& p : *devices.first().ports()) ports << QStringLiteral(":") + p.portText();
+    parts << l10n.devPortsOnly(mw::ui::ltr(ports.join(QLatin1Char(' '))));
+  } else {
+    if (!devices.isEmpty()) parts << l10n.devShareDevice();
+    if (subnets.size() == 1) {
+      const std::optional<ShareLan>& lan = subnets.first().lan();
+      if (!lan) {
+        parts << l10n.devShareLanDevice();
+      } else {
+        const auto& lans = detail.lanDevices();
+        auto it = std::find_if(lans.begin(), lans.end(),
+                               [&](const LanDevice& d) { return d.ip() == lan->ip(); });
+        parts << (it != lans.end() ? mw::fmt::lanKindLabel(l10n, it->kind()) : lan->name());
+      }
+    } else if (subnets.size() > 1) {
+      parts << l10n.kindLanDevices(static_cast<int>(subnets.size()));
+    }
+    if (exit) parts << l10n.devExitNode();
+  }
+  const bool allPending = std::all_of(group.shares.begin(), group.shares.end(), [](const Share& s) {
+    return s.status() == ShareStatus::pending;
+  });
+  if (allPending) parts << l10n.devPending();
+  std::optional<QDateTime> earliest;
+  for (const Share& s : group.shares)
+    if (s.expiresAt() && (!earliest || *s.expiresAt() < *earliest)) earliest = s.expiresAt();
+  parts << (earliest ? mw::fmt::fmtEnds(l10n, earliest, false, now) : l10n.devPermanent());
+  return parts.join(QStringLiteral(" · "));
+}
+
+SharedWithModel::SharedWithModel(QObject* parent) : QObject(parent) {
+  connect(AppLanguage::instance(), &AppLanguage::changed, this, &SharedWithModel::reload);
+}
+
+void SharedWithModel::setStore(PruvelStore* store) {
+  if (store_ == store) return;
+  disconnect(storeChanged_);
+  store_ = store;
+  if (store) storeChanged_ = connect(store, &PruvelStore::changed, this, &SharedWithModel::reload);
+  reload();
+}
+
+void SharedWithModel::setDeviceId(const QString& id) {
+  if (deviceId_ == id) return;
+  deviceId_ = id;
+  reload();
+}
+
+void SharedWithModel::reload() {
+  detail_.reset();
+  groups_.clear();
+  recipients_.clear();
+  members_.clear();
+  if (store_ && !deviceId_.isEmpty()) detail_ = store_->detail(deviceId_);
+  if (detail_) {
+    const auto& l10n = AppLanguage::texts();
+    const QDateTime now = MwFormat::instance()->now();
+    const std::optional<QString> meId =
+        store_->me() ? std::optional<QString>(store_->me()->summary().id()) : std::nullopt;
+    groups_ = shareGroups(*detail_, meId);
+    for (const ShareGroup& g : groups_)
+      recipients_.append(
+          QVariantMap{{QStringLiteral("userId"), g.user.id()},
+                      {QStringLiteral("name"), g.user.name()},
+                      {QStringLiteral("avatar"), g.user.avatar()},
+                      {QStringLiteral("summary"), shareGroupSummary(l10n, g, *detail_, now)},
+                      {QStringLiteral("stopLabel"), l10n.devStopSharingWith(g.user.name())}});
+    for (const Room& room : store_->rooms().mine()) {
+      if (room.host().deviceId() != deviceId_) continue;
+      for (const RoomMember& m : room.members()) {
+        if (meId && m.user().id() == *meId) continue;
+        members_.append(
+            QVariantMap{{QStringLiteral("roomId"), room.id()},
+                        {QStringLiteral("name"), m.user().name()},
+                        {QStringLiteral("avatar"), m.user().avatar()},
+                        {QStringLiteral("line"),
+                         room.game().shortName() + QStringLiteral(" · ") + room.name()}});
+      }
+    }
+  }
+  Q_EMIT changed();
+}
+
+void SharedWithModel::stop(const QString& userId) {
+  mw::common::runDetached(stopFlow(userId), "stop sharing");
+}
+
+QCoro::Task<> SharedWithModel::stopFlow(QString userId) {
+  auto it = std::find_if(groups_.begin(), groups_.end(),
+                         [&](const ShareGroup& g) { return g.user.id() == userId; });
+  if (it == groups_.end() || !detail_) co_return;
+  const ShareGroup group = *it;
+  const QString deviceName = detail_->device().name();
+  const QString id = deviceId_;
+  const Liveness::Token alive = liveness_.token();
+  const auto& l10n = AppLanguage::texts();
+  QString title = l10n.devStopSharingTitle(group.user.name());
+  QString message = l10n.devLosesAccess(group.user.name(), mw::ui::ltr(deviceName));
+  QString label = l10n.devStop();
+  const bool confirmed = co_await Feedback::instance()->confirmAsync(
+      std::move(title), std::move(message), std::move(label));
+  if (!confirmed || !alive) co_return;
+  QStringList ids;
+  for (const Share& s : group.shares) ids << s.id();
+  QPointer<PruvelStore> store = store_;
+  std::function<QCoro::Task<>()> action = [store, ids]() -> QCoro::Task<> {
+    if (!store) throw std::runtime_error("the session ended");
+    co_await store->revokeShares(ids);
+  };
+  QPointer<QObject> context = this;
+  co_await runAction(context, std::move(action));
+  if (!alive || !store) co_return;
+  try {
+    co_await store->loadDetail(id);
+  } catch (...) {
+    // The section keeps the detail it had.
+  }
+}
+
+void SharedWithModel::openRoom(const QString& roomId) {
+  if (ShellHub* hub = ShellNav::hub()) hub->openRoom(roomId);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <optional>
+
+#include "core/models/device_detail.h"
+#include "core/models/share.h"
+#include "core/state/liveness.h"
+#include "core/state/pruvel_store.h"
+
+class AppLocalizations;
+
+// One recipient's listed shares of a device, in detail order.
+struct ShareGroup {
+  UserSummary user;
+  QList<Share> shares;
+};
+
+// The user's own pending or active shares of the detail's device, grouped
+// by recipient in the order their first shares come.
+QList<ShareGroup> shareGroups(const DeviceDetail& detail, const std::optional<QString>& meId);
+// "Device · NAS · pending · ends tomorrow" and the like.
+QString shareGroupSummary(const AppLocalizations& l10n, const ShareGroup& group,
+                          const DeviceDetail& detail, const QDateTime& now);
+
+// The view-model of the phone device page's "Shared with" block.
+class SharedWithModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
+  Q_PROPERTY(QString deviceId READ deviceId WRITE setDeviceId NOTIFY changed)
+  Q_PROPERTY(bool loading READ loading NOTIFY changed)
+  Q_PROPERTY(bool empty READ empty NOTIFY changed)
+  // [{userId, name, avatar, summary, stopLabel}]
+  Q_PROPERTY(QVariantList recipients READ recipients NOTIFY changed)
+  // [{roomId, name, avatar, line}]
+  Q_PROPERTY(QVariantList members READ members NOTIFY changed)
+
+ public:
+  explicit SharedWithModel(QObject* parent = nullptr);
+
+  PruvelStore* store() const { return store_.data(); }
+  void setStore(PruvelStore* store);
+  const QString& deviceId() const { return deviceId_; }
+  void setDeviceId(const QString& id);
+
+  bool loading() const { return !detail_.has_value(); }
+  bool empty() const { return detail_ && recipients_.isEmpty() && members_.isEmpty(); }
+  const QVariantList& recipients() const { return recipients_; }
+  const QVariantList& members() const { return members_; }
+
+  // Asks, then revokes every listed share of that recipient and reloads.
+  Q_INVOKABLE void stop(const QString& userId);
+  Q_INVOKABLE void openRoom(const QString& roomId);
+
+  QCoro::Task<> stopFlow(QString userId);
+
+ Q_SIGNALS:
+  void changed();
+
+ private:
+  void reload();
+
+  QPointer<PruvelStore> store_;
+  QMetaObject::Connection storeChanged_;
+  QString deviceId_;
+  std::optional<DeviceDetail> detail_;
+  QList<ShareGroup> groups_;
+  QVariantList recipients_;
+  QVariantList members_;
+  Liveness liveness_;
+};

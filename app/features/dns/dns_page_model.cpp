@@ -1,0 +1,213 @@
+#include "dns_page_model.h"
+
+#include <QVariantMap>
+
+#include "dns_rules.h"
+#include "features/common/common_views.h"
+#include "l10n/app_language.h"
+#include "ui/feedback.h"
+#include "ui/format/format.h"
+#include "ui/format/ltr.h"
+#include "ui/mw_format.h"
+
+DnsPageModel::DnsPageModel(QObject* parent)
+    : QObject(parent),
+      suggestions_(new KeyedListModel({"name", "avatar", "title", "ago", "diffs"}, this)),
+      friendChoices_(new KeyedListModel({"name", "avatar", "online"}, this)) {
+  connect(AppLanguage::instance(), &AppLanguage::changed, this, &DnsPageModel::rebuild);
+}
+
+void DnsPageModel::setStore(PruvelStore* store) {
+  if (store_ == store) return;
+  disconnect(storeChanged_);
+  store_ = store;
+  if (store) storeChanged_ = connect(store, &PruvelStore::changed, this, &DnsPageModel::rebuild);
+  rebuild();
+}
+
+void DnsPageModel::setDesktop(bool desktop) {
+  if (desktop_ == desktop) return;
+  desktop_ = desktop;
+  Q_EMIT changed();
+}
+
+QString DnsPageModel::meshHint() const {
+  const QString name =
+      store_ ? mw::dns::hintName(store_->devices(), store_->thisDeviceId()) : QString();
+  return AppLanguage::texts().dnsReachByName(mw::ui::ltr(name));
+}
+
+QStringList DnsPageModel::nameservers() const {
+  return hasDns() ? store_->dns()->config().nameservers() : QStringList();
+}
+
+QStringList DnsPageModel::searchDomains() const {
+  return hasDns() ? store_->dns()->config().searchDomains() : QStringList();
+}
+
+QStringList DnsPageModel::splitDns() const {
+  QStringList out;
+  if (hasDns())
+    for (const SplitDns& s : store_->dns()->config().split()) out << mw::dns::splitText(s);
+  return out;
+}
+
+void DnsPageModel::rebuild() {
+  const AppLocalizations& l10n = AppLanguage::texts();
+  const QDateTime now = MwFormat::instance()->now();
+  QList<KeyedListModel::Row> rows, friends;
+  if (store_) {
+    for (const DnsSuggestion& s : store_->dnsSuggestions()) {
+      QVariantList diffs;
+      for (const DnsDiff& d : s.diff()) {
+        QStringList before, after;
+        for (const QString& v : d.before()) before << mw::dns::diffChip(l10n, v, false);
+        for (const QString& v : d.after()) after << mw::dns::diffChip(l10n, v, true);
+        diffs.append(QVariantMap{{QStringLiteral("label"), mw::dns::fieldLabel(l10n, d.field())},
+                                 {QStringLiteral("before"), before},
+                                 {QStringLiteral("after"), after}});
+      }
+      rows.append({s.id(),
+                   {s.from().name(), s.from().avatar(), l10n.dnsSuggested(s.from().name()),
+                    mw::fmt::fmtAgo(l10n, s.createdAt(), now), diffs}});
+    }
+    for (const Friend& f : store_->friends())
+      friends.append({f.user().id(), {f.user().name(), f.user().avatar(), f.online()}});
+  }
+  suggestions_->setRows(std::move(rows));
+  friendChoices_->setRows(std::move(friends));
+  // The dialogs need what they act on: they close when it goes.
+  if (!hasDns()) editing_ = false;
+  if (!canShare()) picking_ = false;
+  Q_EMIT changed();
+}
+
+void DnsPageModel::setBusy(QString key) {
+  busyKey_ = std::move(key);
+  Q_EMIT changed();
+}
+
+QCoro::Task<> DnsPageModel::runBusy(QString key, std::function<QCoro::Task<>()> action,
+                                    std::optional<QString> success) {
+  if (busy() || !store_) co_return;
+  const Liveness::Token alive = liveness_.token();
+  setBusy(key);
+  auto run = runAction(this, std::move(action), std::move(success));
+  co_await std::move(run);
+  if (alive) setBusy({});
+}
+
+QCoro::Task<> DnsPageModel::toggleTask() {
+  if (!hasDns()) co_return;
+  QPointer<PruvelStore> store = store_;
+  const DnsConfig next = store_->dns()->config().copyWith(!magicDns());
+  auto busyRun = runBusy(QStringLiteral("magicDns"),
+                         [store, next]() -> QCoro::Task<> { return store->setDns(next); });
+  co_await std::move(busyRun);
+}
+
+void DnsPageModel::edit() {
+  if (!hasDns() || busy()) return;
+  editNameservers_ = nameservers().join(QStringLiteral(", "));
+  editSearchDomains_ = searchDomains().join(QStringLiteral(", "));
+  editing_ = true;
+  Q_EMIT changed();
+}
+
+void DnsPageModel::cancelEdit() {
+  if (!editing_) return;
+  editing_ = false;
+  Q_EMIT changed();
+}
+
+QCoro::Task<> DnsPageModel::saveTask(QString nameservers, QString searchDomains) {
+  if (!editing_) co_return;
+  editing_ = false;
+  Q_EMIT changed();
+  if (!hasDns()) co_return;
+  QPointer<PruvelStore> store = store_;
+  const DnsConfig next = store_->dns()->config().copyWith(
+      std::nullopt, mw::dns::splitValues(nameservers.left(kFieldMaxLength)),
+      mw::dns::splitValues(searchDomains.left(kFieldMaxLength)));
+  auto busyRun = runBusy(QStringLiteral("edit"),
+                         [store, next]() -> QCoro::Task<> { return store->setDns(next); });
+  co_await std::move(busyRun);
+}
+
+QCoro::Task<> DnsPageModel::restoreTask() {
+  if (!backupAvailable()) co_return;
+  QPointer<PruvelStore> store = store_;
+  auto busyRun = runBusy(
+      QStringLiteral("restore"), [store]() -> QCoro::Task<> { return store->restoreDns(); },
+      AppLanguage::texts().dnsRestored());
+  co_await std::move(busyRun);
+}
+
+void DnsPageModel::share() {
+  if (!hasDns() || !canShare() || busy()) return;
+  picking_ = true;
+  Q_EMIT changed();
+}
+
+void DnsPageModel::cancelPick() {
+  if (!picking_) return;
+  picking_ = false;
+  Q_EMIT changed();
+}
+
+QCoro::Task<> DnsPageModel::pickTask(QString userId) {
+  if (!picking_) co_return;
+  picking_ = false;
+  Q_EMIT changed();
+  const auto f = store_ ? store_->friendById(userId) : std::nullopt;
+  if (!f) co_return;
+  QPointer<PruvelStore> store = store_;
+  auto busyRun = runBusy(
+      QStringLiteral("share"),
+      [store, userId]() -> QCoro::Task<> {
+        auto call = store->shareDns(userId);
+        co_await std::move(call);
+      },
+      AppLanguage::texts().dnsSentTo(f->user().name()));
+  co_await std::move(busyRun);
+}
+
+QCoro::Task<> DnsPageModel::applyTask(QString suggestionId) {
+  QPointer<PruvelStore> store = store_;
+  auto busyRun = runBusy(
+      QStringLiteral("apply:") + suggestionId,
+      [store, suggestionId]() -> QCoro::Task<> { return store->applyDnsSuggestion(suggestionId); },
+      AppLanguage::texts().dnsApplied());
+  co_await std::move(busyRun);
+}
+
+QCoro::Task<> DnsPageModel::dismissTask(QString suggestionId) {
+  QPointer<PruvelStore> store = store_;
+  auto busyRun =
+      runBusy(QStringLiteral("dismiss:") + suggestionId, [store, suggestionId]() -> QCoro::Task<> {
+        return store->dismissDnsSuggestion(suggestionId);
+      });
+  co_await std::move(busyRun);
+}
+
+void DnsPageModel::toggleMagicDns() {
+  mw::common::runDetached(toggleTask(), "switch Mesh DNS");
+}
+void DnsPageModel::saveEdit(const QString& nameservers, const QString& searchDomains) {
+  mw::common::runDetached(saveTask(nameservers, searchDomains), "save DNS settings");
+}
+void DnsPageModel::restore() {
+  mw::common::runDetached(restoreTask(), "restore DNS settings");
+}
+void DnsPageModel::pickFriend(const QString& userId) {
+  mw::common::runDetached(pickTask(userId), "share DNS settings");
+}
+void DnsPageModel::apply(const QString& suggestionId) {
+  mw::common::runDetached(applyTask(suggestionId), "apply a DNS suggestion");
+}
+void DnsPageModel::dismiss(const QString& suggestionId) {
+  mw::common::runDetached(dismissTask(suggestionId), "dismiss a DNS suggestion");
+}
+void DnsPageModel::refresh() {
+  if (store_) mw::common::runDetached(store_->refresh(), "refresh the DNS screen");
+}

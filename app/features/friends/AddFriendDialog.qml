@@ -1,0 +1,67 @@
+import QtQuick
+import QtQuick.Layouts
+import Marrowin.Ui
+import Marrowin.Core
+import Marrowin.Features.Common
+import Marrowin.Features.Friends
+
+// The add-friend dialog (RouteType.AddFriendDialog): one field, the
+// server's refusal under it, Cancel and "Send request". A success closes
+// the dialog; the model then shows the snack.
+MwDialog {
+    id: dialog
+    property PruvelStore store: PruvelScope.store
+
+    objectName: "addFriendDialog"
+    maxWidth: 420
+    title: AppLanguage.l10n.addFriendTitle
+
+    AddFriendDialogModel {
+        id: dialogModel
+        store: dialog.store
+        onCloseRequested: dialog.RouteView.close()
+    }
+
+    ColumnLayout {
+        spacing: 8
+        MwTextField {
+            id: query
+            objectName: "friendQuery"
+            Layout.fillWidth: true
+            label: AppLanguage.l10n.addFriendField
+            inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+            maximumLength: 254
+            autofocus: true
+            errorText: dialogModel.fieldError
+            onSubmitted: dialogModel.submit(query.text)
+        }
+        Text {
+            objectName: "submitError"
+            Layout.fillWidth: true
+            visible: dialogModel.submitError.length > 0
+            text: dialogModel.submitError
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignLeft
+            font: MwTheme.body(13)
+            color: MwTheme.pal.redText
+        }
+    }
+
+    actions: [
+        MwButton {
+            objectName: "cancelAddFriend"
+            kind: ButtonKind.Outline
+            label: AppLanguage.l10n.cancel
+            onTapped: dialog.RouteView.close()
+        },
+        MwButton {
+            objectName: "sendRequest"
+            kind: ButtonKind.Primary
+            icon: "userPlus"
+            label: AppLanguage.l10n.addFriendSend
+            loading: dialogModel.busy
+            onTapped: dialogModel.submit(query.text)
+        }
+    ]
+}

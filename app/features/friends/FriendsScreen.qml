@@ -1,0 +1,464 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Marrowin.Ui
+import Marrowin.Core
+import Marrowin.Features.Common
+import Marrowin.Features.Friends
+
+// The friends page: the friends card (online first) and the requests card.
+// The desktop form is a page with a header; the phone form a tab that
+// scrolls and refreshes on a pull. FriendsPageModel decides what shows.
+Item {
+    id: screen
+    property bool desktop: false
+    property PruvelStore store: PruvelScope.store
+    property alias model: pageModel
+
+    objectName: "FriendsScreen"
+
+    FriendsPageModel {
+        id: pageModel
+        store: screen.store
+        desktop: screen.desktop
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: MwTheme.pal.bg
+        visible: !screen.desktop
+    }
+
+    component AddButton: MwButton {
+        id: addButtonRoot
+        property FriendsPageModel page
+        objectName: "addFriend"
+        kind: ButtonKind.Primary
+        icon: "userPlus"
+        buttonHeight: 40
+        fontSize: 14
+        label: AppLanguage.l10n.friendsAdd
+        onTapped: addButtonRoot.page.addFriend()
+    }
+
+    component Subtitle: Text {
+        text: AppLanguage.l10n.friendsSubtitle
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignLeft
+        font: MwTheme.body(14)
+        color: MwTheme.pal.textMuted
+    }
+
+    component FriendsCard: MwCard {
+        id: friendsCardRoot
+        property FriendsPageModel page
+        objectName: "friendsCard"
+        semanticsLabel: AppLanguage.l10n.friendsTitle
+        Column {
+            width: parent.width
+            spacing: 4
+            CardTitle {
+                width: parent.width
+                text: AppLanguage.l10n.friendsTitle
+                Text {
+                    objectName: "friendsCount"
+                    text: friendsCardRoot.page.countText
+                    textFormat: Text.PlainText
+                    font: MwTheme.body(13)
+                    color: MwTheme.pal.textMuted
+                }
+            }
+            EmptyNote {
+                objectName: "friendsEmpty"
+                width: parent.width
+                visible: friendsCardRoot.page.noFriends
+                icon: "friends"
+                text: AppLanguage.l10n.friendsEmpty
+            }
+            Repeater {
+                model: friendsCardRoot.page.friends
+                delegate: FriendRow { page: friendsCardRoot.page }
+            }
+        }
+    }
+
+    component FriendRow: Item {
+        property FriendsPageModel page
+        id: row
+        required property int index
+        required property string key
+        required property string name
+        required property string username
+        required property int avatar
+        required property bool online
+        required property string status
+        required property int statusTone
+        required property bool canJoin
+        required property string shareLabel
+
+        objectName: "friendRow_" + key
+        width: parent ? parent.width : 0
+        implicitHeight: 64
+        Rectangle {
+            visible: row.index > 0
+            width: parent.width
+            height: 1
+            color: MwTheme.pal.divider
+        }
+        RowLayout {
+            anchors.fill: parent
+            spacing: 12
+            MwAvatar {
+                name: row.name
+                avatarNumber: row.avatar
+                size: 40
+                online: row.online
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 6
+                    Text {
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: implicitWidth
+                        Layout.maximumWidth: implicitWidth
+                        Layout.minimumWidth: 40
+                        text: row.name
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        font: MwTheme.body(14, 600)
+                        color: MwTheme.pal.text
+                    }
+                    LtrText {
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 0
+                        text: row.username
+                        font: MwTheme.mono(12)
+                        color: MwTheme.pal.textMuted
+                    }
+                }
+                Text {
+                    objectName: "friendStatus"
+                    Layout.fillWidth: true
+                    text: row.status
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    horizontalAlignment: Text.AlignLeft
+                    font: MwTheme.body(13)
+                    color: row.statusTone === Tone.Neutral ? MwTheme.pal.textMuted
+                                                           : MwTheme.toneText(row.statusTone)
+                }
+            }
+            MwButton {
+                objectName: "join"
+                visible: row.canJoin
+                kind: ButtonKind.Gaming
+                buttonHeight: 32
+                fontSize: 13
+                label: AppLanguage.l10n.friendsJoin
+                loading: row.page.busyKey === "join:" + row.key
+                enabled: !row.page.busy
+                onTapped: row.page.join(row.key)
+            }
+            MwIconButton {
+                objectName: "share"
+                icon: "share"
+                color: MwTheme.pal.cyanText
+                label: row.shareLabel
+                onTapped: row.page.shareWith(row.key)
+            }
+            MwIconButton {
+                id: more
+                objectName: "more"
+                icon: "more"
+                label: AppLanguage.l10n.friendsMore
+                enabled: !row.page.busy
+                onTapped: menu.open()
+                T.Popup {
+                    id: menu
+                    y: more.height + 4
+                    x: row.LayoutMirroring.enabled ? 0 : more.width - width
+                    padding: 6
+                    background: Rectangle {
+                        radius: 12
+                        color: MwTheme.pal.surfaceRaised
+                        border.width: 1
+                        border.color: MwTheme.pal.border
+                    }
+                    contentItem: MwRow {
+                        objectName: "removeFriend"
+                        implicitWidth: removeText.implicitWidth + 24
+                        semanticsLabel: AppLanguage.l10n.friendsRemove
+                        interactive: true
+                        onTapped: { menu.close(); row.page.removeFriend(row.key) }
+                        Text {
+                            id: removeText
+                            text: AppLanguage.l10n.friendsRemove
+                            textFormat: Text.PlainText
+                            font: MwTheme.body(14, 500)
+                            color: MwTheme.pal.redText
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    component RequestsCard: MwCard {
+        id: requestsCardRoot
+        property FriendsPageModel page
+        objectName: "requestsCard"
+        semanticsLabel: AppLanguage.l10n.friendsRequests
+        Column {
+            width: parent.width
+            spacing: 10
+            CardTitle { width: parent.width; text: AppLanguage.l10n.friendsRequests }
+            EmptyNote {
+                objectName: "requestsEmpty"
+                width: parent.width
+                visible: requestsCardRoot.page.noRequests
+                text: AppLanguage.l10n.friendsCaughtUp
+            }
+            Repeater {
+                model: requestsCardRoot.page.incoming
+                delegate: Column {
+                    id: req
+                    required property string key
+                    required property string name
+                    required property int avatar
+                    required property string line
+                    objectName: "incoming_" + key
+                    width: parent ? parent.width : 0
+                    spacing: 10
+                    RowLayout {
+                        width: parent.width
+                        spacing: 10
+                        MwAvatar { name: req.name; avatarNumber: req.avatar; size: 36 }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 2
+                            Text {
+                                Layout.fillWidth: true
+                                text: req.name
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                horizontalAlignment: Text.AlignLeft
+                                font: MwTheme.body(14, 600)
+                                color: MwTheme.pal.text
+                            }
+                            Text {
+                                Layout.fillWidth: true
+                                text: req.line
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                horizontalAlignment: Text.AlignLeft
+                                font: MwTheme.body(12)
+                                color: MwTheme.pal.textMuted
+                            }
+                        }
+                    }
+                    RowLayout {
+                        width: parent.width
+                        spacing: 8
+                        MwButton {
+                            objectName: "accept"
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                            expand: true
+                            kind: ButtonKind.Primary
+                            buttonHeight: 36
+                            fontSize: 13
+                            label: AppLanguage.l10n.friendsAccept
+                            loading: requestsCardRoot.page.busyKey === "accept:" + req.key
+                            enabled: !requestsCardRoot.page.busy
+                            onTapped: requestsCardRoot.page.accept(req.key)
+                        }
+                        MwButton {
+                            objectName: "decline"
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                            expand: true
+                            kind: ButtonKind.Outline
+                            buttonHeight: 36
+                            fontSize: 13
+                            label: AppLanguage.l10n.friendsDecline
+                            loading: requestsCardRoot.page.busyKey === "decline:" + req.key
+                            enabled: !requestsCardRoot.page.busy
+                            onTapped: requestsCardRoot.page.decline(req.key)
+                        }
+                    }
+                }
+            }
+            Repeater {
+                model: requestsCardRoot.page.outgoing
+                delegate: RowLayout {
+                    id: out
+                    required property string key
+                    required property string name
+                    required property int avatar
+                    objectName: "outgoing_" + key
+                    width: parent ? parent.width : 0
+                    spacing: 10
+                    MwAvatar { name: out.name; avatarNumber: out.avatar; size: 36 }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        Text {
+                            Layout.fillWidth: true
+                            text: out.name
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            horizontalAlignment: Text.AlignLeft
+                            font: MwTheme.body(14, 600)
+                            color: MwTheme.pal.text
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            text: AppLanguage.l10n.friendsRequestWaiting
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            horizontalAlignment: Text.AlignLeft
+                            font: MwTheme.body(12)
+                            color: MwTheme.pal.textMuted
+                        }
+                    }
+                    StatusChip {
+                        text: AppLanguage.l10n.friendsPending
+                        tone: Tone.Relay
+                        size: ChipSize.Xs
+                    }
+                }
+            }
+        }
+    }
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: screen.desktop ? desktopForm : phoneForm
+    }
+
+    Component {
+        id: desktopForm
+        DesktopPage {
+            PageHeader {
+                title: AppLanguage.l10n.friendsTitle
+                subtitle: Subtitle { width: parent ? parent.width : 0 }
+                actions: AddButton { page: pageModel }
+            }
+            Item {
+                visible: !pageModel.showList
+                implicitHeight: loading.implicitHeight
+                LoadingBlock { id: loading; anchors.horizontalCenter: parent.horizontalCenter }
+            }
+            FlexWrap {
+                visible: pageModel.showList
+                gap: 20
+                topAligned: true
+                FlexItem { flex: 2; minWidth: 420; FriendsCard { page: pageModel } }
+                FlexItem { flex: 1; minWidth: 300; RequestsCard { page: pageModel } }
+            }
+        }
+    }
+
+    Component {
+        id: phoneForm
+        Flickable {
+            id: scroller
+            objectName: "friendsScroll"
+            clip: true
+            contentWidth: width
+            contentHeight: Math.max(column.implicitHeight + 32, height + 1)
+            boundsBehavior: Flickable.DragOverBounds
+            onDragEnded: if (contentY < -64) pageModel.refresh()
+            MwSpinner {
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: -height - 12
+                visible: screen.store !== null && (screen.store.refreshing || scroller.contentY < -8)
+            }
+            Column {
+                id: column
+                x: 16
+                y: 16
+                width: scroller.width - 32
+                spacing: 16
+                RowLayout {
+                    width: parent.width
+                    spacing: 12
+                    PageTitle {
+                        Layout.fillWidth: true
+                        size: 22
+                        text: AppLanguage.l10n.friendsTitle
+                    }
+                    AddButton { page: pageModel }
+                }
+                Subtitle { width: parent.width }
+                RequestsCard { page: pageModel; width: parent.width; visible: pageModel.showRequestsCard }
+                FriendsCard { page: pageModel; width: parent.width; visible: pageModel.showList }
+                Item {
+                    width: parent.width
+                    visible: !pageModel.showList
+                    implicitHeight: phoneLoading.implicitHeight
+                    height: implicitHeight
+                    LoadingBlock { id: phoneLoading; anchors.horizontalCenter: parent.horizontalCenter }
+                }
+            }
+        }
+    }
+
+    // "Which device?": over the page while the model asks.
+    Rectangle {
+        objectName: "deviceChoice"
+        anchors.fill: parent
+        visible: pageModel.choosingDevice
+        color: MwTheme.pal.barrier
+        MouseArea { anchors.fill: parent; onClicked: pageModel.cancelDeviceChoice() }
+        MwDialog {
+            anchors.centerIn: parent
+            maxWidth: 460
+            title: AppLanguage.l10n.friendsWhichDevice
+            Column {
+                spacing: 4
+                Repeater {
+                    model: pageModel.deviceChoices
+                    delegate: MwRow {
+                        id: choice
+                        required property string key
+                        required property string name
+                        required property string kind
+                        required property string os
+                        objectName: "deviceChoice_" + key
+                        width: parent ? parent.width : 0
+                        semanticsLabel: name
+                        interactive: true
+                        onTapped: pageModel.chooseDevice(choice.key)
+                        RowLayout {
+                            width: parent.width
+                            spacing: 12
+                            DeviceIconTile { kind: choice.kind; box: 36; iconSize: 18 }
+                            DeviceName { Layout.fillWidth: true; name: choice.name }
+                            Text {
+                                text: choice.os
+                                textFormat: Text.PlainText
+                                font: MwTheme.body(13)
+                                color: MwTheme.pal.textMuted
+                            }
+                        }
+                    }
+                }
+            }
+            actions: [
+                MwButton {
+                    objectName: "cancelDeviceChoice"
+                    kind: ButtonKind.Outline
+                    label: AppLanguage.l10n.cancel
+                    onTapped: pageModel.cancelDeviceChoice()
+                }
+            ]
+        }
+    }
+}

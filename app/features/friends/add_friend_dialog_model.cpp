@@ -1,0 +1,51 @@
+#include "add_friend_dialog_model.h"
+
+#include "features/common/common_views.h"
+#include "l10n/app_language.h"
+#include "ui/feedback.h"
+
+void AddFriendDialogModel::setStore(PruvelStore* store) {
+  if (store_ == store) return;
+  store_ = store;
+  Q_EMIT changed();
+}
+
+QCoro::Task<> AddFriendDialogModel::submitTask(QString text) {
+  if (busy_) co_return;
+  const QString query = text.left(kMaxLength).trimmed();
+  if (query.isEmpty()) {
+    fieldError_ = AppLanguage::texts().addFriendRequired();
+    Q_EMIT changed();
+    co_return;
+  }
+  if (!store_) co_return;
+  busy_ = true;
+  fieldError_.clear();
+  submitError_.clear();
+  Q_EMIT changed();
+  const Liveness::Token alive = liveness_.token();
+  QString failure;
+  try {
+    auto call = store_->sendFriendRequest(query);
+    const FriendRequest request = co_await std::move(call);
+    if (!alive) co_return;
+    const QString sent = AppLanguage::texts().addFriendSent(request.to().name());
+    // The view may go with the dialog: nothing of this object is touched after.
+    Q_EMIT closeRequested();
+    Feedback::instance()->showSnack(sent);
+    if (!alive) co_return;
+    busy_ = false;
+    Q_EMIT changed();
+    co_return;
+  } catch (...) {
+    failure = describeError(std::current_exception());
+  }
+  if (!alive) co_return;
+  submitError_ = failure;
+  busy_ = false;
+  Q_EMIT changed();
+}
+
+void AddFriendDialogModel::submit(const QString& text) {
+  mw::common::runDetached(submitTask(text), "send a friend request");
+}

@@ -1,0 +1,192 @@
+#include "friends_page_model.h"
+
+#include "features/common/common_views.h"
+#include "features/common/route_nav.h"
+#include "features/common/shell_nav.h"
+#include "friend_rows.h"
+#include "l10n/app_language.h"
+#include "ui/feedback.h"
+#include "ui/format/format.h"
+#include "ui/mw_format.h"
+
+FriendsPageModel::FriendsPageModel(QObject* parent)
+    : QObject(parent),
+      friends_(new KeyedListModel(
+          {"name", "username", "avatar", "online", "status", "statusTone", "canJoin", "shareLabel"},
+          this)),
+      incoming_(new KeyedListModel({"name", "avatar", "line"}, this)),
+      outgoing_(new KeyedListModel({"name", "avatar"}, this)),
+      deviceChoices_(new KeyedListModel({"name", "kind", "os"}, this)) {
+  connect(AppLanguage::instance(), &AppLanguage::changed, this, &FriendsPageModel::rebuild);
+}
+
+void FriendsPageModel::setStore(PruvelStore* store) {
+  if (store_ == store) return;
+  disconnect(storeChanged_);
+  store_ = store;
+  if (store)
+    storeChanged_ = connect(store, &PruvelStore::changed, this, &FriendsPageModel::rebuild);
+  rebuild();
+}
+
+void FriendsPageModel::setDesktop(bool desktop) {
+  if (desktop_ == desktop) return;
+  desktop_ = desktop;
+  Q_EMIT changed();
+}
+
+bool FriendsPageModel::showList() const {
+  return store_ && (store_->loaded() || !store_->friends().isEmpty());
+}
+
+bool FriendsPageModel::noFriends() const {
+  return !store_ || store_->friends().isEmpty();
+}
+
+bool FriendsPageModel::noRequests() const {
+  return !store_ || (store_->friendRequests().incoming().isEmpty() &&
+                     store_->friendRequests().outgoing().isEmpty());
+}
+
+QString FriendsPageModel::countText() const {
+  return AppLanguage::texts().friendsCount(store_ ? static_cast<int>(store_->friends().size()) : 0);
+}
+
+void FriendsPageModel::rebuild() {
+  const AppLocalizations& l10n = AppLanguage::texts();
+  const QDateTime now = MwFormat::instance()->now();
+  QList<KeyedListModel::Row> rows, in, out;
+  if (store_) {
+    for (const Friend& f : mw::friends::orderFriends(store_->friends())) {
+      const auto status = mw::friends::statusLine(l10n, f, now);
+      rows.append({f.user().id(),
+                   {f.user().name(), QStringLiteral("@") + f.user().username(), f.user().avatar(),
+                    f.online(), status.text, static_cast<int>(status.tone), mw::friends::canJoin(f),
+                    l10n.friendsShareWith(f.user().name())}});
+    }
+    for (const FriendRequest& r : store_->friendRequests().incoming()) {
+      in.append({r.id(),
+                 {r.from().name(), r.from().avatar(),
+                  l10n.friendsWantsToBe() + QStringLiteral(" · ") +
+                      mw::fmt::fmtAgo(l10n, r.createdAt(), now)}});
+    }
+    for (const FriendRequest& r : store_->friendRequests().outgoing())
+      out.append({r.id(), {r.to().name(), r.to().avatar()}});
+  }
+  friends_->setRows(std::move(rows));
+  incoming_->setRows(std::move(in));
+  outgoing_->setRows(std::move(out));
+  Q_EMIT changed();
+}
+
+void FriendsPageModel::setBusy(QString key) {
+  busyKey_ = std::move(key);
+  Q_EMIT changed();
+}
+
+QCoro::Task<> FriendsPageModel::runBusy(QString key, std::function<QCoro::Task<>()> action) {
+  if (busy() || !store_) co_return;
+  const Liveness::Token alive = liveness_.token();
+  setBusy(key);
+  auto run = runAction(this, std::move(action));
+  co_await std::move(run);
+  if (alive) setBusy({});
+}
+
+void FriendsPageModel::addFriend() {
+  RouteNav::instance()->open(RouteType::AddFriendDialog);
+}
+
+QCoro::Task<> FriendsPageModel::joinTask(QString userId) {
+  if (busy() || !store_) co_return;
+  const auto f = store_->friendById(userId);
+  if (!f || !mw::friends::canJoin(*f)) co_return;
+  const QString roomId = f->playing()->roomId();
+  const Liveness::Token alive = liveness_.token();
+  QPointer<PruvelStore> store = store_;
+  setBusy(QStringLiteral("join:") + userId);
+  std::function<QCoro::Task<>()> action = [store, roomId]() -> QCoro::Task<> {
+    return store->joinRoom(roomId);
+  };
+  auto run = runAction(this, std::move(action));
+  const bool ok = co_await std::move(run);
+  if (!alive) co_return;
+  setBusy({});
+  if (ok) {
+    if (ShellHub* hub = ShellNav::hub()) hub->openRoom(roomId);
+  }
+}
+
+void FriendsPageModel::join(const QString& userId) {
+  mw::common::runDetached(joinTask(userId), "join a friend's room");
+}
+
+void FriendsPageModel::shareWith(const QString& userId) {
+  if (!store_ || !store_->friendById(userId)) return;
+  QList<KeyedListModel::Row> rows;
+  for (const Device& d : store_->sortedDevices()) {
+    if (!d.approved()) continue;
+    rows.append({d.id(), {d.name(), mw::fmt::deviceIcon(d.kind()), mw::fmt::osLabel(d)}});
+  }
+  deviceChoices_->setRows(std::move(rows));
+  choosingFor_ = userId;
+  Q_EMIT changed();
+}
+
+void FriendsPageModel::chooseDevice(const QString& deviceId) {
+  if (!choosingFor_) return;
+  const QString friendId = *std::exchange(choosingFor_, std::nullopt);
+  Q_EMIT changed();
+  if (deviceChoices_->indexOf(deviceId) < 0) return;
+  if (ShellHub* hub = ShellNav::hub()) hub->share(deviceId, std::optional<QString>(friendId));
+}
+
+void FriendsPageModel::cancelDeviceChoice() {
+  if (!choosingFor_) return;
+  choosingFor_.reset();
+  Q_EMIT changed();
+}
+
+QCoro::Task<> FriendsPageModel::removeTask(QString userId) {
+  if (busy() || !store_) co_return;
+  const auto f = store_->friendById(userId);
+  if (!f) co_return;
+  const AppLocalizations& l10n = AppLanguage::texts();
+  const Liveness::Token alive = liveness_.token();
+  auto question = Feedback::instance()->confirmAsync(
+      l10n.friendsRemoveTitle(f->user().name()), l10n.friendsRemoveMessage(), l10n.friendsRemove());
+  const bool confirmed = co_await std::move(question);
+  if (!confirmed || !alive) co_return;
+  QPointer<PruvelStore> store = store_;
+  std::function<QCoro::Task<>()> action = [store, userId]() -> QCoro::Task<> {
+    return store->removeFriend(userId);
+  };
+  auto run = runBusy(QStringLiteral("remove:") + userId, std::move(action));
+  co_await std::move(run);
+}
+
+void FriendsPageModel::removeFriend(const QString& userId) {
+  mw::common::runDetached(removeTask(userId), "remove a friend");
+}
+
+void FriendsPageModel::accept(const QString& requestId) {
+  QPointer<PruvelStore> store = store_;
+  mw::common::runDetached(runBusy(QStringLiteral("accept:") + requestId,
+                                  [store, requestId]() -> QCoro::Task<> {
+                                    return store->acceptFriendRequest(requestId);
+                                  }),
+                          "accept a friend request");
+}
+
+void FriendsPageModel::decline(const QString& requestId) {
+  QPointer<PruvelStore> store = store_;
+  mw::common::runDetached(runBusy(QStringLiteral("decline:") + requestId,
+                                  [store, requestId]() -> QCoro::Task<> {
+                                    return store->declineFriendRequest(requestId);
+                                  }),
+                          "decline a friend request");
+}
+
+void FriendsPageModel::refresh() {
+  if (store_) mw::common::runDetached(store_->refresh(), "refresh the friends page");
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+#include "core/state/keyed_list_model.h"
+#include "core/state/liveness.h"
+#include "core/state/pruvel_store.h"
+
+// The friends page: the friends list (online first) with status lines,
+// Join, Share and Remove, and the requests card with Accept and Decline.
+// While a request runs, `busyKey` names the control that runs it ("join:",
+// "remove:", "accept:" or "decline:" and the id) and every other request
+// control is disabled. "Share" asks "Which device?" through `choosingDevice`
+// and `deviceChoices`, then hands the device and friend to the shell.
+class FriendsPageModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
+  Q_PROPERTY(bool desktop READ desktop WRITE setDesktop NOTIFY changed)
+  Q_PROPERTY(bool showList READ showList NOTIFY changed)
+  Q_PROPERTY(bool showRequestsCard READ showRequestsCard NOTIFY changed)
+  Q_PROPERTY(bool noFriends READ noFriends NOTIFY changed)
+  Q_PROPERTY(bool noRequests READ noRequests NOTIFY changed)
+  Q_PROPERTY(QString countText READ countText NOTIFY changed)
+  Q_PROPERTY(KeyedListModel* friends READ friends CONSTANT)
+  Q_PROPERTY(KeyedListModel* incoming READ incoming CONSTANT)
+  Q_PROPERTY(KeyedListModel* outgoing READ outgoing CONSTANT)
+  Q_PROPERTY(bool busy READ busy NOTIFY changed)
+  Q_PROPERTY(QString busyKey READ busyKey NOTIFY changed)
+  Q_PROPERTY(bool choosingDevice READ choosingDevice NOTIFY changed)
+  Q_PROPERTY(KeyedListModel* deviceChoices READ deviceChoices CONSTANT)
+
+ public:
+  explicit FriendsPageModel(QObject* parent = nullptr);
+
+  PruvelStore* store() const { return store_.data(); }
+  void setStore(PruvelStore* store);
+  bool desktop() const { return desktop_; }
+  void setDesktop(bool desktop);
+
+  // Loaded, or friends already there; otherwise the page shows a spinner.
+  bool showList() const;
+  // Always on the desktop; on the phone only with a request to show.
+  bool showRequestsCard() const { return desktop_ || !noRequests(); }
+  bool noFriends() const;
+  bool noRequests() const;
+  QString countText() const;
+  KeyedListModel* friends() const { return friends_; }
+  KeyedListModel* incoming() const { return incoming_; }
+  KeyedListModel* outgoing() const { return outgoing_; }
+  bool busy() const { return !busyKey_.isEmpty(); }
+  const QString& busyKey() const { return busyKey_; }
+  bool choosingDevice() const { return choosingFor_.has_value(); }
+  KeyedListModel* deviceChoices() const { return deviceChoices_; }
+
+  Q_INVOKABLE void addFriend();
+  Q_INVOKABLE void join(const QString& userId);
+  Q_INVOKABLE void shareWith(const QString& userId);
+  Q_INVOKABLE void chooseDevice(const QString& deviceId);
+  Q_INVOKABLE void cancelDeviceChoice();
+  Q_INVOKABLE void removeFriend(const QString& userId);
+  Q_INVOKABLE void accept(const QString& requestId);
+  Q_INVOKABLE void decline(const QString& requestId);
+  Q_INVOKABLE void refresh();
+
+  // The tasks behind the intents above, awaitable from tests.
+  QCoro::Task<> joinTask(QString userId);
+  QCoro::Task<> removeTask(QString userId);
+
+ Q_SIGNALS:
+  void changed();
+
+ private:
+  void rebuild();
+  void setBusy(QString key);
+  QCoro::Task<> runBusy(QString key, std::function<QCoro::Task<>()> action);
+
+  QPointer<PruvelStore> store_;
+  QMetaObject::Connection storeChanged_;
+  bool desktop_ = true;
+  QString busyKey_;
+  std::optional<QString> choosingFor_;
+  KeyedListModel* friends_;
+  KeyedListModel* incoming_;
+  KeyedListModel* outgoing_;
+  KeyedListModel* deviceChoices_;
+  Liveness liveness_;
+};

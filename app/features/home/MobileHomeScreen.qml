@@ -1,0 +1,327 @@
+import QtQuick
+import QtQuick.Layouts
+import Marrowin.Ui
+import Marrowin.Core
+import Marrowin.Features.Common
+import Marrowin.Features.Home
+
+// The phone home tab: header with the bell and the account, the connection
+// card of this device and the user's other devices. HomePageModel decides.
+Rectangle {
+    id: screen
+    property PruvelStore store: PruvelScope.store
+    property alias model: pageModel
+
+    objectName: "MobileHomeScreen"
+    color: MwTheme.pal.bg
+
+    HomePageModel {
+        id: pageModel
+        store: screen.store
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "homeScroll"
+        anchors.fill: parent
+        clip: true
+        contentWidth: width
+        contentHeight: Math.max(column.implicitHeight + 32, height + 1)
+        boundsBehavior: Flickable.DragOverBounds
+        onDragEnded: if (contentY < -64) pageModel.refresh()
+
+        MwSpinner {
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: -height - 12
+            visible: pageModel.refreshing || scroller.contentY < -8
+        }
+
+        Column {
+            id: column
+            x: 16
+            y: 12
+            width: scroller.width - 32
+            spacing: 16
+
+            RowLayout {
+                width: parent.width
+                spacing: 10
+                PruvelLogo { size: 28; animate: false; semanticsLabel: "Marrowin" }
+                Text {
+                    Layout.fillWidth: true
+                    text: "Marrowin"
+                    textFormat: Text.PlainText
+                    horizontalAlignment: MwTheme.rtl ? Text.AlignRight : Text.AlignLeft
+                    LayoutMirroring.enabled: false
+                    font: MwTheme.display(20)
+                    color: MwTheme.pal.text
+                }
+                MwIconButton {
+                    objectName: "bell"
+                    icon: "bell"
+                    count: pageModel.unread
+                    label: pageModel.bellLabel
+                    onTapped: pageModel.openNotifications()
+                }
+                MwPressable {
+                    objectName: "account"
+                    visible: pageModel.hasMe
+                    semanticsLabel: AppLanguage.l10n.homeAccount
+                    onTapped: pageModel.openAccount()
+                    MwAvatar { name: pageModel.meName; avatarNumber: pageModel.meAvatar; size: 34 }
+                }
+            }
+
+            Rectangle {
+                id: card
+                objectName: "connectionCard"
+                width: parent.width
+                height: cardColumn.implicitHeight + 36
+                radius: 20
+                color: MwTheme.pal.cyanSurface
+                border.width: 1
+                border.color: pageModel.connected ? MwTheme.pal.cyanBorder : MwTheme.pal.border
+                clip: true
+                Accessible.role: Accessible.Grouping
+                Accessible.name: pageModel.connectionTitle
+
+                Rectangle {
+                    id: glow
+                    objectName: "glow"
+                    visible: pageModel.connected
+                    width: 140
+                    height: 140
+                    radius: 70
+                    y: -40
+                    x: MwTheme.rtl ? -40 : card.width - width + 40
+                    color: "transparent"
+                    property real pulse: 0.45
+                    opacity: Motion.animationsAllowed ? pulse : 0.45
+                    SequentialAnimation on pulse {
+                        running: Motion.animationsAllowed
+                        loops: Animation.Infinite
+                        NumberAnimation { from: 0.25; to: 0.7; duration: 1200; easing.type: Easing.InOutQuad }
+                        NumberAnimation { from: 0.7; to: 0.25; duration: 1200; easing.type: Easing.InOutQuad }
+                    }
+                    Canvas {
+                        anchors.fill: parent
+                        onPaint: {
+                            const ctx = getContext("2d")
+                            const g = ctx.createRadialGradient(70, 70, 0, 70, 70, 70)
+                            g.addColorStop(0, Qt.rgba(0x22 / 255, 0xD3 / 255, 0xEE / 255, 0.35))
+                            g.addColorStop(0.7, Qt.rgba(0x22 / 255, 0xD3 / 255, 0xEE / 255, 0))
+                            ctx.fillStyle = g
+                            ctx.fillRect(0, 0, width, height)
+                        }
+                    }
+                }
+
+                Column {
+                    id: cardColumn
+                    x: 18
+                    y: 18
+                    width: parent.width - 36
+                    spacing: 16
+                    RowLayout {
+                        width: parent.width
+                        spacing: 12
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 4
+                            Text {
+                                objectName: "connectionTitle"
+                                Layout.fillWidth: true
+                                text: pageModel.connectionTitle
+                                textFormat: Text.PlainText
+                                horizontalAlignment: Text.AlignLeft
+                                font: MwTheme.display(24)
+                                color: MwTheme.pal.text
+                            }
+                            LtrText {
+                                objectName: "thisDeviceLine"
+                                Layout.fillWidth: true
+                                text: pageModel.thisDeviceLine
+                                font: MwTheme.mono(12)
+                                color: MwTheme.pal.textMuted
+                            }
+                        }
+                        MwToggle {
+                            objectName: "connectSwitch"
+                            large: true
+                            value: pageModel.connected
+                            Accessible.name: AppLanguage.l10n.homeConnected
+                            onToggledTo: (on) => pageModel.setConnected(on)
+                        }
+                    }
+                    RowLayout {
+                        width: parent.width
+                        spacing: 8
+                        Repeater {
+                            model: [
+                                {label: AppLanguage.l10n.homeOnline, value: pageModel.onlineTile, tone: Tone.Neutral},
+                                {label: AppLanguage.l10n.homeDirect, value: pageModel.directTile, tone: Tone.Direct},
+                                {label: AppLanguage.l10n.homeRelay, value: pageModel.relayTile, tone: Tone.Relay}
+                            ]
+                            delegate: Rectangle {
+                                id: tile
+                                required property var modelData
+                                required property int index
+                                objectName: "tile" + index
+                                Layout.fillWidth: true
+                                Layout.preferredWidth: 1
+                                implicitHeight: 58
+                                radius: 12
+                                color: MwTheme.pal.surfaceInset
+                                Column {
+                                    x: 12
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: parent.width - 24
+                                    spacing: 2
+                                    Text {
+                                        width: parent.width
+                                        text: tile.modelData.label
+                                        textFormat: Text.PlainText
+                                        horizontalAlignment: Text.AlignLeft
+                                        font: MwTheme.body(12)
+                                        color: MwTheme.pal.textMuted
+                                    }
+                                    LtrText {
+                                        objectName: "tileValue"
+                                        width: parent.width
+                                        text: tile.modelData.value
+                                        font: MwTheme.mono(16, 600)
+                                        color: tile.modelData.tone === Tone.Neutral
+                                               ? MwTheme.pal.text : MwTheme.toneText(tile.modelData.tone)
+                                    }
+                                }
+                            }
+                        }
+                    }
+                    MwRow {
+                        objectName: "exitRow"
+                        width: parent.width
+                        color: MwTheme.pal.surfaceInset
+                        semanticsLabel: pageModel.exitLabel
+                        interactive: true
+                        onTapped: pageModel.openExit()
+                        RowLayout {
+                            width: parent.width
+                            spacing: 10
+                            MwIcon { icon: "globe"; size: 18; color: MwTheme.pal.cyanText }
+                            Text {
+                                Layout.fillWidth: true
+                                text: AppLanguage.l10n.homeExitNode
+                                textFormat: Text.PlainText
+                                horizontalAlignment: Text.AlignLeft
+                                font: MwTheme.body(14, 500)
+                                color: MwTheme.pal.text
+                            }
+                            Text {
+                                objectName: "exitValue"
+                                text: pageModel.exitValue
+                                textFormat: Text.PlainText
+                                font: MwTheme.body(13)
+                                color: MwTheme.pal.textMuted
+                            }
+                            MwIcon { icon: "chevronRight"; size: 16; color: MwTheme.pal.textMuted }
+                        }
+                    }
+                }
+            }
+
+            RowLayout {
+                width: parent.width
+                Text {
+                    Layout.fillWidth: true
+                    text: AppLanguage.l10n.homeMyDevices
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
+                    font: MwTheme.display(16, 700)
+                    color: MwTheme.pal.text
+                    Accessible.role: Accessible.Heading
+                }
+                Text {
+                    text: AppLanguage.l10n.homePullToRefresh
+                    textFormat: Text.PlainText
+                    font: MwTheme.body(12)
+                    color: MwTheme.pal.textMuted
+                }
+            }
+
+            ErrorBanner {
+                objectName: "homeError"
+                width: parent.width
+                visible: pageModel.showError
+                message: AppLanguage.l10n.homeRefreshFailed
+                retryable: true
+                onRetry: pageModel.refresh()
+            }
+            Item {
+                width: parent.width
+                visible: pageModel.showLoading
+                height: visible ? loading.implicitHeight : 0
+                LoadingBlock { id: loading; anchors.horizontalCenter: parent.horizontalCenter }
+            }
+            EmptyNote {
+                objectName: "homeEmpty"
+                width: parent.width
+                visible: pageModel.showEmpty
+                text: AppLanguage.l10n.homeNoDevices
+            }
+
+            Repeater {
+                model: pageModel.devices
+                delegate: MwRow {
+                    id: row
+                    required property string key
+                    required property string name
+                    required property string line
+                    required property int dotTone
+                    required property bool online
+                    required property string latency
+                    required property int latencyTone
+                    required property string semantics
+                    objectName: "homeDevice_" + key
+                    width: parent ? parent.width : 0
+                    color: MwTheme.pal.surface
+                    semanticsLabel: semantics
+                    interactive: true
+                    onTapped: pageModel.openDevice(row.key)
+                    RowLayout {
+                        width: parent.width
+                        spacing: 12
+                        Dot {
+                            color: row.dotTone === Tone.Neutral ? MwTheme.pal.textFaint : MwTheme.toneFill(row.dotTone)
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 2
+                            LtrText {
+                                Layout.fillWidth: true
+                                text: row.name
+                                font: MwTheme.body(14, 600)
+                                color: row.online ? MwTheme.pal.text : MwTheme.pal.textMuted
+                            }
+                            Text {
+                                Layout.fillWidth: true
+                                text: row.line
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                horizontalAlignment: Text.AlignLeft
+                                font: MwTheme.mono(12)
+                                color: MwTheme.pal.textMuted
+                            }
+                        }
+                        Text {
+                            text: row.latency
+                            textFormat: Text.PlainText
+                            font: MwTheme.mono(12)
+                            color: row.latencyTone === Tone.Neutral ? MwTheme.pal.textMuted
+                                                                    : MwTheme.toneText(row.latencyTone)
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

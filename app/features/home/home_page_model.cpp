@@ -1,0 +1,139 @@
+#include "home_page_model.h"
+
+#include "features/common/common_views.h"
+#include "features/common/dest.h"
+#include "features/common/device_summaries.h"
+#include "features/common/shell_nav.h"
+#include "l10n/app_language.h"
+#include "ui/format/format.h"
+#include "ui/format/ltr.h"
+#include "ui/mw_format.h"
+
+HomePageModel::HomePageModel(QObject* parent)
+    : QObject(parent),
+      devices_(new KeyedListModel(
+          {"name", "line", "dotTone", "online", "latency", "latencyTone", "semantics"}, this)) {
+  connect(AppLanguage::instance(), &AppLanguage::changed, this, &HomePageModel::rebuild);
+}
+
+void HomePageModel::setStore(PruvelStore* store) {
+  if (store_ == store) return;
+  disconnect(storeChanged_);
+  store_ = store;
+  if (store) storeChanged_ = connect(store, &PruvelStore::changed, this, &HomePageModel::rebuild);
+  rebuild();
+}
+
+int HomePageModel::unread() const {
+  return store_ ? static_cast<int>(store_->notifications().unread()) : 0;
+}
+
+QString HomePageModel::bellLabel() const {
+  const int n = unread();
+  return n > 0 ? AppLanguage::texts().shellNotificationsUnread(n)
+               : AppLanguage::texts().shellNotifications();
+}
+
+QString HomePageModel::connectionTitle() const {
+  return connected() ? AppLanguage::texts().homeConnected()
+                     : AppLanguage::texts().homeDisconnected();
+}
+
+QString HomePageModel::thisDeviceLine() const {
+  const auto device = store_ ? store_->thisDevice() : std::nullopt;
+  if (!device) return AppLanguage::texts().homeNotSet();
+  return device->name() + QStringLiteral(" · ") + device->meshIp();
+}
+
+QString HomePageModel::onlineTile() const {
+  if (!store_) return QStringLiteral("0/0");
+  return QStringLiteral("%1/%2").arg(store_->onlineDeviceCount()).arg(store_->devices().size());
+}
+
+QString HomePageModel::directTile() const {
+  return QString::number(store_ ? store_->onlineDeviceCount() - store_->relayDeviceCount() : 0);
+}
+
+QString HomePageModel::relayTile() const {
+  return QString::number(store_ ? store_->relayDeviceCount() : 0);
+}
+
+QString HomePageModel::exitValue() const {
+  if (!store_) return mw::fmt::exitRowValue(AppLanguage::texts(), ExitMode::off, {}, ExitNodes());
+  return mw::fmt::exitRowValue(AppLanguage::texts(), store_->local(), store_->exitNodes());
+}
+
+QString HomePageModel::exitLabel() const {
+  return AppLanguage::texts().homeExitNode() + QStringLiteral(": ") + exitValue();
+}
+
+Tone::Value HomePageModel::dotTone(const Device& device) {
+  switch (device.connection().type()) {
+    case ConnectionType::direct:
+      return Tone::Value::Direct;
+    case ConnectionType::relay:
+      return Tone::Value::Relay;
+    case ConnectionType::offline:
+      return Tone::Value::Offline;
+    default:
+      break;
+  }
+  return device.online() ? Tone::Value::Neutral : Tone::Value::Offline;
+}
+
+Tone::Value HomePageModel::latencyTone(const Device& device) {
+  switch (device.connection().type()) {
+    case ConnectionType::direct:
+      return Tone::Value::Direct;
+    case ConnectionType::relay:
+      return Tone::Value::Relay;
+    default:
+      break;
+  }
+  return device.online() ? Tone::Value::Neutral : Tone::Value::Offline;
+}
+
+void HomePageModel::rebuild() {
+  const AppLocalizations& l10n = AppLanguage::texts();
+  const QDateTime now = MwFormat::instance()->now();
+  QList<KeyedListModel::Row> rows;
+  if (store_) {
+    const auto thisId = store_->thisDeviceId();
+    for (const Device& d : store_->sortedDevices()) {
+      if (thisId && d.id() == *thisId) continue;
+      QString line = mw::ui::ltr(d.meshIp());
+      const QString suffix = mw::common::roleSuffix(l10n, d);
+      if (!suffix.isEmpty()) line += QStringLiteral(" · ") + suffix;
+      rows.append({d.id(),
+                   {d.name(), line, static_cast<int>(dotTone(d)), d.online(),
+                    mw::fmt::latencyLabel(l10n, d, now), static_cast<int>(latencyTone(d)),
+                    d.name() + QStringLiteral(", ") + mw::fmt::connectionLabel(l10n, d, now)}});
+    }
+  }
+  devices_->setRows(std::move(rows));
+  Q_EMIT changed();
+}
+
+void HomePageModel::setConnected(bool on) {
+  if (store_) mw::common::runDetached(store_->local().setConnected(on), "switch the connection");
+}
+
+void HomePageModel::openNotifications() {
+  if (ShellHub* hub = ShellNav::hub()) hub->openNotifications();
+}
+
+void HomePageModel::openAccount() {
+  if (ShellHub* hub = ShellNav::hub()) hub->go(Dest::Settings);
+}
+
+void HomePageModel::openExit() {
+  if (ShellHub* hub = ShellNav::hub()) hub->go(Dest::ExitNodes);
+}
+
+void HomePageModel::openDevice(const QString& deviceId) {
+  if (ShellHub* hub = ShellNav::hub()) hub->openDevice(deviceId);
+}
+
+void HomePageModel::refresh() {
+  if (store_) mw::common::runDetached(store_->refresh(), "refresh the home page");
+}

@@ -1,0 +1,381 @@
+import QtQuick
+import QtQuick.Layouts
+import Marrowin.Ui
+import Marrowin.Core
+import Marrowin.Features.Common
+import Marrowin.Features.Settings
+
+// The settings page, desktop or phone: lays out what SettingsScreenModel
+// and the This PC card's model say and forwards every choice to them.
+Item {
+    id: screen
+    objectName: "SettingsScreen"
+    property bool desktop: false
+    property alias model: settingsModel
+    // Read from the scopes by default; tests and the shots may hand them in.
+    property PruvelStore store: PruvelScope.store
+    property AppController controller: AppScope.controller
+
+    SettingsScreenModel {
+        id: settingsModel
+        controller: screen.controller
+        store: screen.store
+        desktop: screen.desktop
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: MwTheme.pal.bg
+        visible: !screen.desktop
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "settingsScroller"
+        anchors.fill: parent
+        clip: true
+        contentWidth: width
+        contentHeight: items.implicitHeight + (screen.desktop ? 60 : 40)
+        boundsBehavior: Flickable.StopAtBounds
+
+        ColumnLayout {
+            id: items
+            x: screen.desktop ? (MwTheme.rtl ? scroller.width - 32 - width : 32) : 16
+            y: screen.desktop ? 28 : 16
+            width: screen.desktop ? Math.min(760, scroller.width - 64) : scroller.width - 32
+            spacing: 16
+
+            PageTitle {
+                objectName: "settingsTitle"
+                Layout.fillWidth: true
+                size: screen.desktop ? 28 : 22
+                text: AppLanguage.l10n.settingsTitle
+            }
+
+            // Account
+            MwCard {
+                objectName: "accountCard"
+                Layout.fillWidth: true
+                semanticsLabel: AppLanguage.l10n.settingsAccount
+                implicitHeight: (settingsModel.hasMe ? accountRow.implicitHeight : 60) + 2 * padding
+                LoadingBlock { visible: !settingsModel.hasMe }
+                RowLayout {
+                    id: accountRow
+                    visible: settingsModel.hasMe
+                    spacing: 14
+                    MwAvatar {
+                        name: settingsModel.accountName
+                        avatarNumber: settingsModel.avatarNumber
+                        size: 48
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        RowLayout {
+                            Layout.fillWidth: true
+                            spacing: 8
+                            Text {
+                                objectName: "accountName"
+                                Layout.fillWidth: true
+                                Layout.maximumWidth: implicitWidth
+                                text: settingsModel.accountName
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
+                                font: MwTheme.display(18)
+                                color: MwTheme.pal.text
+                            }
+                            StatusChip {
+                                text: settingsModel.roleLabel
+                                tone: "cyan"
+                                size: "xs"
+                            }
+                            Item { Layout.fillWidth: true }
+                        }
+                        LtrText {
+                            Layout.fillWidth: true
+                            text: settingsModel.handleLine
+                            font: MwTheme.mono(12)
+                            color: MwTheme.pal.textMuted
+                        }
+                    }
+                    MwIconButton {
+                        objectName: "editName"
+                        icon: "edit"
+                        label: AppLanguage.l10n.settingsEditName
+                        boxSize: 44
+                        iconSize: 18
+                        color: MwTheme.pal.textSoft
+                        onTapped: nameDialog.open(settingsModel.displayName)
+                    }
+                }
+            }
+
+            // Google
+            MwCard {
+                objectName: "googleCard"
+                visible: settingsModel.showGoogleCard && settingsModel.hasMe
+                Layout.fillWidth: true
+                semanticsLabel: AppLanguage.l10n.settingsGoogleTitle
+                implicitHeight: googleColumn.implicitHeight + 2 * padding
+                ColumnLayout {
+                    id: googleColumn
+                    spacing: 12
+                    CardTitle { Layout.fillWidth: true; text: AppLanguage.l10n.settingsGoogleTitle }
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 10
+                        GoogleMark { size: 20 }
+                        Text {
+                            objectName: "googleText"
+                            Layout.fillWidth: true
+                            text: settingsModel.googleText
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            font: MwTheme.body(14)
+                            color: MwTheme.pal.textSoft
+                        }
+                    }
+                    MwButton {
+                        objectName: "googleConnect"
+                        visible: !settingsModel.googleLinked
+                        kind: "outline"
+                        googleMark: Component { GoogleMark { size: 18 } }
+                        label: settingsModel.googleButtonLabel
+                        loading: settingsModel.googleBusy
+                        onTapped: settingsModel.connectGoogle()
+                    }
+                    MwButton {
+                        objectName: "googleDisconnect"
+                        visible: settingsModel.googleCanDisconnect
+                        kind: "danger"
+                        label: AppLanguage.l10n.settingsGoogleDisconnect
+                        loading: settingsModel.googleBusy
+                        onTapped: settingsModel.disconnectGoogle()
+                    }
+                    Text {
+                        visible: settingsModel.googleOnly
+                        Layout.fillWidth: true
+                        text: AppLanguage.l10n.settingsGoogleOnly
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font: MwTheme.body(13)
+                        color: MwTheme.pal.textMuted
+                    }
+                }
+            }
+
+            ThisPcCard {
+                Layout.fillWidth: true
+                store: screen.store
+                controller: screen.controller
+            }
+
+            // This device
+            MwCard {
+                objectName: "thisDeviceChoice"
+                Layout.fillWidth: true
+                semanticsLabel: AppLanguage.l10n.settingsThisDevice
+                implicitHeight: deviceColumn.implicitHeight + 2 * padding
+                ColumnLayout {
+                    id: deviceColumn
+                    spacing: 4
+                    CardTitle { Layout.fillWidth: true; text: AppLanguage.l10n.settingsThisDevice }
+                    Text {
+                        Layout.fillWidth: true
+                        Layout.bottomMargin: 6
+                        text: AppLanguage.l10n.settingsThisDeviceText
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font: MwTheme.body(13)
+                        color: MwTheme.pal.textMuted
+                    }
+                    OptionRow {
+                        objectName: "deviceOption_auto"
+                        Layout.fillWidth: true
+                        title: settingsModel.autoTitle
+                        subtitle: settingsModel.autoSubtitle
+                        monoSubtitle: true
+                        isSelected: settingsModel.autoSelected
+                        onChosen: settingsModel.chooseThisDevice("")
+                    }
+                    Repeater {
+                        model: settingsModel.deviceOptions
+                        delegate: OptionRow {
+                            required property var modelData
+                            objectName: "deviceOption_" + modelData.id
+                            Layout.fillWidth: true
+                            deviceName: modelData.name
+                            subtitle: modelData.subtitle
+                            isSelected: modelData.selected
+                            onChosen: settingsModel.chooseThisDevice(modelData.id)
+                        }
+                    }
+                }
+            }
+
+            // Preferences
+            MwCard {
+                objectName: "preferencesCard"
+                Layout.fillWidth: true
+                implicitHeight: prefColumn.implicitHeight + 2 * padding
+                ColumnLayout {
+                    id: prefColumn
+                    spacing: 8
+                    SectionLabel { Layout.fillWidth: true; text: AppLanguage.l10n.settingsLanguage }
+                    MwSegmented {
+                        objectName: "languageChoice"
+                        Layout.fillWidth: true
+                        expand: true
+                        semanticsLabel: AppLanguage.l10n.settingsLanguage
+                        segments: [
+                            { value: "", label: AppLanguage.l10n.settingsSystem },
+                            { value: "en", label: AppLanguage.l10n.shellEnglishName },
+                            { value: "ar", label: AppLanguage.l10n.shellArabicName }
+                        ]
+                        selected: settingsModel.localeCode
+                        onPicked: (value) => settingsModel.chooseLocale(value)
+                    }
+                    SectionLabel {
+                        Layout.fillWidth: true
+                        Layout.topMargin: 8
+                        text: AppLanguage.l10n.settingsTheme
+                    }
+                    MwSegmented {
+                        objectName: "themeChoice"
+                        Layout.fillWidth: true
+                        expand: true
+                        semanticsLabel: AppLanguage.l10n.settingsTheme
+                        segments: [
+                            { value: "dark", label: AppLanguage.l10n.settingsDark },
+                            { value: "light", label: AppLanguage.l10n.settingsLight },
+                            { value: "system", label: AppLanguage.l10n.settingsSystem }
+                        ]
+                        selected: settingsModel.themeMode
+                        onPicked: (value) => settingsModel.chooseTheme(value)
+                    }
+                }
+            }
+
+            // Server
+            MwCard {
+                objectName: "serverCard"
+                Layout.fillWidth: true
+                implicitHeight: serverColumn.implicitHeight + 2 * padding
+                ColumnLayout {
+                    id: serverColumn
+                    spacing: 6
+                    CardTitle { Layout.fillWidth: true; text: AppLanguage.l10n.settingsServer }
+                    LtrText {
+                        objectName: "serverLabel"
+                        Layout.fillWidth: true
+                        text: settingsModel.serverLabel
+                        font: MwTheme.mono(14)
+                        color: MwTheme.pal.text
+                    }
+                    Text {
+                        visible: settingsModel.serverInfoLine.length > 0
+                        Layout.fillWidth: true
+                        text: settingsModel.serverInfoLine
+                        textFormat: Text.PlainText
+                        font: MwTheme.body(13)
+                        color: MwTheme.pal.textMuted
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        text: AppLanguage.l10n.settingsSignOutToSwitch
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font: MwTheme.body(13)
+                        color: MwTheme.pal.textMuted
+                    }
+                }
+            }
+
+            // More (phone only)
+            MwCard {
+                objectName: "moreCard"
+                visible: !screen.desktop
+                Layout.fillWidth: true
+                padding: 6
+                implicitHeight: moreColumn.implicitHeight + 2 * padding
+                ColumnLayout {
+                    id: moreColumn
+                    spacing: 0
+                    LinkRow {
+                        objectName: "moreShares"
+                        Layout.fillWidth: true
+                        icon: "share"
+                        label: AppLanguage.l10n.settingsShares
+                        count: settingsModel.sharesBadge
+                        onChosen: settingsModel.openShares()
+                    }
+                    LinkRow {
+                        objectName: "moreExitNodes"
+                        Layout.fillWidth: true
+                        icon: "globe"
+                        label: AppLanguage.l10n.settingsExitNodes
+                        onChosen: settingsModel.openExitNodes()
+                    }
+                    LinkRow {
+                        objectName: "moreDns"
+                        Layout.fillWidth: true
+                        icon: "server"
+                        label: AppLanguage.l10n.shellDns
+                        count: settingsModel.dnsBadge
+                        onChosen: settingsModel.openDns()
+                    }
+                    LinkRow {
+                        objectName: "moreNotifications"
+                        Layout.fillWidth: true
+                        icon: "bell"
+                        label: AppLanguage.l10n.settingsNotifications
+                        count: settingsModel.notificationsBadge
+                        onChosen: settingsModel.openNotifications()
+                    }
+                }
+            }
+
+            // About
+            MwCard {
+                objectName: "aboutCard"
+                Layout.fillWidth: true
+                implicitHeight: aboutColumn.implicitHeight + 2 * padding
+                ColumnLayout {
+                    id: aboutColumn
+                    spacing: 6
+                    CardTitle { Layout.fillWidth: true; text: AppLanguage.l10n.settingsAbout }
+                    Text {
+                        Layout.fillWidth: true
+                        text: AppLanguage.l10n.settingsDaemonSimulated
+                        textFormat: Text.PlainText
+                        font: MwTheme.body(14)
+                        color: MwTheme.pal.text
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        text: AppLanguage.l10n.settingsSimulatedText
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font: MwTheme.body(13)
+                        color: MwTheme.pal.textMuted
+                    }
+                }
+            }
+
+            MwButton {
+                objectName: "signOut"
+                kind: "danger"
+                icon: "logout"
+                label: AppLanguage.l10n.settingsSignOut
+                onTapped: settingsModel.signOut()
+            }
+        }
+    }
+
+    EditNameDialog {
+        id: nameDialog
+        anchors.fill: parent
+        onSaved: (name) => settingsModel.saveName(name)
+    }
+}

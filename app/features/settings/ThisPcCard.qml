@@ -1,0 +1,182 @@
+import QtQuick
+import QtQuick.Layouts
+import Marrowin.Ui
+import Marrowin.Core
+import Marrowin.Features.Common
+import Marrowin.Features.Settings
+
+// The settings screen's card of this PC's background service: lays out what
+// ThisPcCardModel says and forwards presses to it.
+MwCard {
+    id: card
+    objectName: "thisPcCard"
+    property alias model: pcModel
+    property PruvelStore store
+    property AppController controller: AppScope.controller
+
+    padding: 18
+    semanticsLabel: AppLanguage.l10n.thisPcTitle
+    implicitHeight: column.implicitHeight + 2 * padding
+
+    ThisPcCardModel {
+        id: pcModel
+        controller: card.controller
+        store: card.store
+    }
+
+    ColumnLayout {
+        id: column
+        spacing: 12
+
+        CardTitle {
+            Layout.fillWidth: true
+            text: AppLanguage.l10n.thisPcTitle
+        }
+        LoadingBlock {
+            visible: !pcModel.loaded
+            Layout.fillWidth: true
+        }
+        RowLayout {
+            visible: pcModel.loaded
+            Layout.fillWidth: true
+            spacing: 8
+            Dot {
+                diameter: 8
+                color: pcModel.online ? MwTheme.pal.green : MwTheme.pal.red
+            }
+            Text {
+                objectName: "thisPcStatus"
+                Layout.fillWidth: true
+                text: pcModel.statusLine
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: MwTheme.body(14)
+                color: MwTheme.pal.text
+            }
+        }
+        Text {
+            objectName: "thisPcOwner"
+            visible: pcModel.loaded && pcModel.ownerLine.length > 0
+            Layout.fillWidth: true
+            text: pcModel.ownerLine
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: MwTheme.body(13)
+            color: MwTheme.pal.textMuted
+        }
+        Text {
+            objectName: "thisPcOtherServer"
+            visible: pcModel.loaded && pcModel.showOtherServer
+            Layout.fillWidth: true
+            text: pcModel.otherServerLine
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: MwTheme.body(12)
+            color: MwTheme.pal.amberText
+        }
+        Text {
+            objectName: "thisPcRepair"
+            visible: pcModel.showRepair
+            Layout.fillWidth: true
+            text: AppLanguage.l10n.thisPcRepair
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: MwTheme.body(13)
+            color: MwTheme.pal.amberText
+        }
+        ColumnLayout {
+            visible: pcModel.showInstall
+            Layout.fillWidth: true
+            spacing: 10
+            Text {
+                Layout.fillWidth: true
+                text: AppLanguage.l10n.thisPcInstallText
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: MwTheme.body(13)
+                color: MwTheme.pal.textSoft
+            }
+            MwButton {
+                objectName: "thisPcInstall"
+                kind: "primary"
+                buttonHeight: 40
+                label: AppLanguage.l10n.thisPcInstall
+                loading: pcModel.busyKey === "install"
+                interactive: pcModel.idle
+                onTapped: pcModel.install()
+            }
+            Text {
+                Layout.fillWidth: true
+                text: AppLanguage.l10n.thisPcAdminNote
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: MwTheme.body(12)
+                color: MwTheme.pal.textMuted
+            }
+        }
+        ColumnLayout {
+            visible: pcModel.showButtons
+            Layout.fillWidth: true
+            spacing: 8
+            Flow {
+                Layout.fillWidth: true
+                spacing: 8
+                MwButton {
+                    objectName: "thisPcMain"
+                    kind: pcModel.mainOutline ? "outline" : "primary"
+                    buttonHeight: 40
+                    label: pcModel.mainLabel
+                    loading: pcModel.busyKey.length > 0 && pcModel.busyKey === pcModel.mainKey
+                    interactive: pcModel.mainEnabled
+                    onTapped: pcModel.pressMain()
+                }
+                MwButton {
+                    objectName: "thisPcRemove"
+                    visible: pcModel.removeShown
+                    kind: "danger"
+                    buttonHeight: 40
+                    label: AppLanguage.l10n.thisPcRemove
+                    loading: pcModel.busyKey === "remove"
+                    interactive: pcModel.removeEnabled
+                    onTapped: pcModel.remove()
+                }
+            }
+            ToggleRow {
+                objectName: "thisPcUnattended"
+                Layout.fillWidth: true
+                title: AppLanguage.l10n.thisPcUnattended
+                subtitle: AppLanguage.l10n.thisPcUnattendedSub
+                value: pcModel.unattended
+                enabledSwitch: pcModel.unattendedEnabled
+                onToggledTo: (v) => pcModel.changeUnattended(v)
+            }
+        }
+        ToggleRow {
+            objectName: "thisPcStartup"
+            Layout.fillWidth: true
+            title: AppLanguage.l10n.thisPcStartup
+            subtitle: AppLanguage.l10n.thisPcStartupSub
+            value: pcModel.startup
+            enabledSwitch: pcModel.idle
+            onToggledTo: (v) => pcModel.changeStartup(v)
+        }
+        ToggleRow {
+            objectName: "thisPcKeepInTray"
+            Layout.fillWidth: true
+            title: AppLanguage.l10n.thisPcKeepInTray
+            subtitle: AppLanguage.l10n.thisPcKeepInTraySub
+            value: pcModel.keepInTray
+            onToggledTo: (v) => pcModel.changeKeepInTray(v)
+        }
+        MwButton {
+            objectName: "thisPcUninstall"
+            visible: pcModel.uninstallShown
+            kind: "ghost"
+            buttonHeight: 40
+            label: AppLanguage.l10n.thisPcUninstall
+            loading: pcModel.busyKey === "uninstall"
+            interactive: pcModel.idle
+            onTapped: pcModel.uninstall()
+        }
+    }
+}

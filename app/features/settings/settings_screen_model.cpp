@@ -1,0 +1,299 @@
+#include "settings_screen_model.h"
+
+#include "core/state/theme_mode.h"
+#include "features/common/common_views.h"
+#include "features/common/dest.h"
+#include "features/common/shell_hub.h"
+#include "features/common/shell_nav.h"
+#include "l10n/app_language.h"
+#include "ui/feedback.h"
+#include "ui/format/format.h"
+#include "ui/format/ltr.h"
+
+using mw::ui::ltr;
+
+namespace {
+
+// Plain coroutines rather than lambdas that are coroutines: the compiler
+// this builds with does not reliably keep a coroutine lambda's by-value
+// parameters and captures alive.
+QCoro::Task<> settingsQuietAction(QPointer<QObject> context,
+                                  std::function<QCoro::Task<>()> action) {
+  co_await runAction(context, std::move(action));
+}
+QCoro::Task<> settingsUpdateName(QPointer<PruvelStore> store, QString name) {
+  if (store) co_await store->updateDisplayName(name);
+}
+QCoro::Task<> settingsChooseDevice(QPointer<PruvelStore> store, std::optional<QString> id) {
+  if (store) co_await store->chooseThisDevice(id);
+}
+QCoro::Task<> settingsGoogle(QPointer<AppController> controller, QPointer<PruvelStore> store,
+                             bool connect) {
+  if (connect) {
+    if (controller) co_await controller->connectGoogle();
+  } else if (store) {
+    co_await store->disconnectGoogle();
+  }
+}
+
+}  // namespace
+
+SettingsScreenModel::SettingsScreenModel(QObject* parent) : QObject(parent) {
+  connect(AppLanguage::instance(), &AppLanguage::changed, this, &SettingsScreenModel::changed);
+}
+
+SettingsScreenModel::~SettingsScreenModel() {
+  liveness_.end();
+}
+
+void SettingsScreenModel::setController(AppController* controller) {
+  if (controller_ == controller) return;
+  disconnect(controllerChanged_);
+  controller_ = controller;
+  if (controller)
+    controllerChanged_ =
+        connect(controller, &AppController::changed, this, &SettingsScreenModel::changed);
+  Q_EMIT changed();
+}
+
+void SettingsScreenModel::setStore(PruvelStore* store) {
+  if (store_ == store) return;
+  disconnect(storeChanged_);
+  store_ = store;
+  if (store) {
+    storeChanged_ = connect(store, &PruvelStore::changed, this, &SettingsScreenModel::changed);
+    if (!infoAsked_) {
+      infoAsked_ = true;
+      mw::common::runDetached(readInfo(store), "server information read");
+    }
+  }
+  Q_EMIT changed();
+}
+
+void SettingsScreenModel::setDesktop(bool desktop) {
+  if (desktop_ == desktop) return;
+  desktop_ = desktop;
+  Q_EMIT changed();
+}
+
+QCoro::Task<> SettingsScreenModel::readInfo(QPointer<PruvelStore> store) {
+  const Liveness::Token alive = liveness_.token();
+  try {
+    if (!store) co_return;
+    ServerInfo info = co_await store->repository().info();
+    if (!alive) co_return;
+    info_ = std::move(info);
+    Q_EMIT changed();
+  } catch (...) {
+    // Silent: the page then shows what it knows without the server's name.
+  }
+}
+
+const std::optional<User>& SettingsScreenModel::me() const {
+  static const std::optional<User> none;
+  return store_ ? store_->me() : none;
+}
+
+QString SettingsScreenModel::accountName() const {
+  return hasMe() ? me()->name() : QString();
+}
+
+int SettingsScreenModel::avatarNumber() const {
+  return hasMe() ? me()->summary().avatar() : 0;
+}
+
+QString SettingsScreenModel::roleLabel() const {
+  if (!hasMe()) return {};
+  const auto& t = AppLanguage::texts();
+  switch (me()->role()) {
+    case UserRole::owner:
+      return t.settingsRoleOwner();
+    case UserRole::admin:
+      return t.settingsRoleAdmin();
+    case UserRole::member:
+      break;
+  }
+  return t.settingsRoleMember();
+}
+
+QString SettingsScreenModel::handleLine() const {
+  if (!hasMe()) return {};
+  return QStringLiteral("@") + me()->username() + QStringLiteral(" · ") + me()->email();
+}
+
+QString SettingsScreenModel::displayName() const {
+  return hasMe() ? me()->displayName() : QString();
+}
+
+bool SettingsScreenModel::showGoogleCard() const {
+  return (info_ && info_->googleEnabled()) || googleLinked();
+}
+
+bool SettingsScreenModel::googleLinked() const {
+  return hasMe() && me()->googleEmail().has_value();
+}
+
+QString SettingsScreenModel::googleText() const {
+  if (!googleLinked()) return AppLanguage::texts().settingsGoogleConnectText();
+  return AppLanguage::texts().settingsGoogleConnectedAs() + ltr(*me()->googleEmail());
+}
+
+bool SettingsScreenModel::googleCanDisconnect() const {
+  return googleLinked() && me()->hasPassword();
+}
+
+bool SettingsScreenModel::googleOnly() const {
+  return googleLinked() && !me()->hasPassword();
+}
+
+QString SettingsScreenModel::googleButtonLabel() const {
+  return googleBusy_ ? AppLanguage::texts().googleFinishInBrowser()
+                     : AppLanguage::texts().settingsGoogleConnect();
+}
+
+QString SettingsScreenModel::autoTitle() const {
+  const auto host = store_ ? store_->hostname() : std::nullopt;
+  const QString base = AppLanguage::texts().settingsDetectAuto();
+  return host ? base + QStringLiteral(" (") + ltr(*host) + QStringLiteral(")") : base;
+}
+
+QString SettingsScreenModel::autoSubtitle() const {
+  if (!store_ || store_->chosenThisDeviceId()) return {};
+  const auto device = store_->thisDevice();
+  if (!device) return {};
+  return ltr(device->name() + QStringLiteral(" · ") + device->meshIp());
+}
+
+bool SettingsScreenModel::autoSelected() const {
+  return !store_ || !store_->chosenThisDeviceId();
+}
+
+QVariantList SettingsScreenModel::deviceOptions() const {
+  QVariantList out;
+  if (!store_) return out;
+  const bool chosen = store_->chosenThisDeviceId().has_value();
+  for (const Device& d : store_->sortedDevices()) {
+    if (!d.approved()) continue;
+    QString subtitle = mw::fmt::osLabel(d);
+    if (!d.meshIp().isEmpty()) subtitle += QStringLiteral(" · ") + ltr(d.meshIp());
+    out << QVariantMap{{QStringLiteral("id"), d.id()},
+                       {QStringLiteral("name"), d.name()},
+                       {QStringLiteral("subtitle"), subtitle},
+                       {QStringLiteral("selected"), chosen && store_->thisDeviceId() == d.id()}};
+  }
+  return out;
+}
+
+QString SettingsScreenModel::localeCode() const {
+  return controller_ ? controller_->savedLocaleCode() : QString();
+}
+
+QString SettingsScreenModel::themeMode() const {
+  return controller_ ? controller_->themeModeName() : QStringLiteral("dark");
+}
+
+QString SettingsScreenModel::serverLabel() const {
+  return store_ ? store_->repository().serverLabel() : QString();
+}
+
+QString SettingsScreenModel::serverInfoLine() const {
+  if (!info_) return {};
+  return info_->name() + QLatin1Char(' ') + ltr(info_->version());
+}
+
+int SettingsScreenModel::sharesBadge() const {
+  return store_ ? static_cast<int>(store_->pendingBundles().size()) : 0;
+}
+
+int SettingsScreenModel::dnsBadge() const {
+  return store_ ? static_cast<int>(store_->dnsSuggestions().size()) : 0;
+}
+
+int SettingsScreenModel::notificationsBadge() const {
+  return store_ ? static_cast<int>(store_->notifications().unread()) : 0;
+}
+
+void SettingsScreenModel::saveName(const QString& name) {
+  const QString trimmed = name.trimmed();
+  if (trimmed.isEmpty() || !store_) return;
+  QPointer<PruvelStore> store = store_;
+  mw::common::runDetached(
+      settingsQuietAction(this, [store, trimmed] { return settingsUpdateName(store, trimmed); }),
+      "name change");
+}
+
+void SettingsScreenModel::connectGoogle() {
+  if (googleBusy_ || !controller_) return;
+  googleBusy_ = true;
+  Q_EMIT changed();
+  mw::common::runDetached(runGoogle(true), "Google link");
+}
+
+void SettingsScreenModel::disconnectGoogle() {
+  if (googleBusy_ || !googleCanDisconnect()) return;
+  mw::common::runDetached(runGoogle(false), "Google unlink");
+}
+
+QCoro::Task<> SettingsScreenModel::runGoogle(bool connect) {
+  const Liveness::Token alive = liveness_.token();
+  QPointer<AppController> controller = controller_;
+  QPointer<PruvelStore> store = store_;
+  const auto& t = AppLanguage::texts();
+  if (!connect) {
+    const QString title = t.settingsGoogleDisconnect();
+    const QString message = t.settingsGoogleDisconnectStart() +
+                            me()->googleEmail().value_or(QString()) +
+                            t.settingsGoogleDisconnectEnd();
+    const bool confirmed = co_await Feedback::instance()->confirmAsync(title, message, title);
+    if (!confirmed || !alive) co_return;
+    googleBusy_ = true;
+    Q_EMIT changed();
+  }
+  const QString success = connect ? AppLanguage::texts().settingsGoogleConnected()
+                                  : AppLanguage::texts().settingsGoogleDisconnected();
+  co_await runAction(
+      this, [controller, store, connect] { return settingsGoogle(controller, store, connect); },
+      success);
+  if (!alive) co_return;
+  googleBusy_ = false;
+  Q_EMIT changed();
+}
+
+void SettingsScreenModel::chooseThisDevice(const QString& deviceId) {
+  if (!store_) return;
+  QPointer<PruvelStore> store = store_;
+  std::optional<QString> id;
+  if (!deviceId.isEmpty()) id = deviceId;
+  // The choice is a settings write that can fail: shown as the error snack.
+  mw::common::runDetached(
+      settingsQuietAction(this, [store, id] { return settingsChooseDevice(store, id); }),
+      "this-device choice");
+}
+
+void SettingsScreenModel::chooseLocale(const QString& code) {
+  if (controller_) controller_->chooseLocale(code);
+}
+
+void SettingsScreenModel::chooseTheme(const QString& mode) {
+  if (controller_) controller_->chooseThemeMode(mode);
+}
+
+void SettingsScreenModel::signOut() {
+  if (controller_) mw::common::runDetached(controller_->signOut(), "sign-out");
+}
+
+void SettingsScreenModel::openShares() {
+  if (ShellHub* hub = ShellNav::hub()) hub->go(static_cast<int>(Dest::Shares));
+}
+
+void SettingsScreenModel::openExitNodes() {
+  if (ShellHub* hub = ShellNav::hub()) hub->go(static_cast<int>(Dest::ExitNodes));
+}
+
+void SettingsScreenModel::openDns() {
+  if (ShellHub* hub = ShellNav::hub()) hub->go(static_cast<int>(Dest::Dns));
+}
+
+void SettingsScreenModel::openNotifications() {
+  if (ShellHub* hub = ShellNav::hub()) hub->openNotifications();
+}

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+#include "core/models/server_info.h"
+#include "core/state/app_controller.h"
+#include "core/state/liveness.h"
+#include "core/state/pruvel_store.h"
+
+// The signed-in user's settings page (the This PC card has its own model):
+// the account with its name, the Google link, which device is this one, the
+// language and theme, the server, the phone's further pages and sign-out.
+// The server's information is read once per life of the page.
+class SettingsScreenModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(AppController* controller READ controller WRITE setController NOTIFY changed)
+  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
+  Q_PROPERTY(bool desktop READ desktop WRITE setDesktop NOTIFY changed)
+
+  Q_PROPERTY(bool hasMe READ hasMe NOTIFY changed)
+  Q_PROPERTY(QString accountName READ accountName NOTIFY changed)
+  Q_PROPERTY(int avatarNumber READ avatarNumber NOTIFY changed)
+  Q_PROPERTY(QString roleLabel READ roleLabel NOTIFY changed)
+  Q_PROPERTY(QString handleLine READ handleLine NOTIFY changed)
+  // What the edit-name dialog starts from.
+  Q_PROPERTY(QString displayName READ displayName NOTIFY changed)
+
+  Q_PROPERTY(bool showGoogleCard READ showGoogleCard NOTIFY changed)
+  Q_PROPERTY(bool googleLinked READ googleLinked NOTIFY changed)
+  Q_PROPERTY(QString googleText READ googleText NOTIFY changed)
+  Q_PROPERTY(bool googleCanDisconnect READ googleCanDisconnect NOTIFY changed)
+  Q_PROPERTY(bool googleOnly READ googleOnly NOTIFY changed)
+  Q_PROPERTY(bool googleBusy READ googleBusy NOTIFY changed)
+  Q_PROPERTY(QString googleButtonLabel READ googleButtonLabel NOTIFY changed)
+
+  Q_PROPERTY(QString autoTitle READ autoTitle NOTIFY changed)
+  Q_PROPERTY(QString autoSubtitle READ autoSubtitle NOTIFY changed)
+  Q_PROPERTY(bool autoSelected READ autoSelected NOTIFY changed)
+  // The approved devices, each {id, name, subtitle, selected}.
+  Q_PROPERTY(QVariantList deviceOptions READ deviceOptions NOTIFY changed)
+
+  // The saved language ("" follows the system) and the theme mode's name.
+  Q_PROPERTY(QString localeCode READ localeCode NOTIFY changed)
+  Q_PROPERTY(QString themeMode READ themeMode NOTIFY changed)
+
+  Q_PROPERTY(QString serverLabel READ serverLabel NOTIFY changed)
+  // Empty until the server's information has arrived.
+  Q_PROPERTY(QString serverInfoLine READ serverInfoLine NOTIFY changed)
+
+  Q_PROPERTY(int sharesBadge READ sharesBadge NOTIFY changed)
+  Q_PROPERTY(int dnsBadge READ dnsBadge NOTIFY changed)
+  Q_PROPERTY(int notificationsBadge READ notificationsBadge NOTIFY changed)
+
+ public:
+  explicit SettingsScreenModel(QObject* parent = nullptr);
+  ~SettingsScreenModel() override;
+
+  AppController* controller() const { return controller_.data(); }
+  void setController(AppController* controller);
+  PruvelStore* store() const { return store_.data(); }
+  // The first store's server information is read once.
+  void setStore(PruvelStore* store);
+  bool desktop() const { return desktop_; }
+  void setDesktop(bool desktop);
+
+  bool hasMe() const { return me().has_value(); }
+  QString accountName() const;
+  int avatarNumber() const;
+  QString roleLabel() const;
+  QString handleLine() const;
+  QString displayName() const;
+
+  bool showGoogleCard() const;
+  bool googleLinked() const;
+  QString googleText() const;
+  bool googleCanDisconnect() const;
+  bool googleOnly() const;
+  bool googleBusy() const { return googleBusy_; }
+  QString googleButtonLabel() const;
+
+  QString autoTitle() const;
+  QString autoSubtitle() const;
+  bool autoSelected() const;
+  QVariantList deviceOptions() const;
+
+  QString localeCode() const;
+  QString themeMode() const;
+  QString serverLabel() const;
+  QString serverInfoLine() const;
+  const std::optional<ServerInfo>& info() const { return info_; }
+
+  int sharesBadge() const;
+  int dnsBadge() const;
+  int notificationsBadge() const;
+
+  // Sends a name that is not blank, trimmed; a failure shows the error snack.
+  Q_INVOKABLE void saveName(const QString& name);
+  Q_INVOKABLE void connectGoogle();
+  // Asks first.
+  Q_INVOKABLE void disconnectGoogle();
+  // An empty id detects this device again from the host name.
+  Q_INVOKABLE void chooseThisDevice(const QString& deviceId);
+  Q_INVOKABLE void chooseLocale(const QString& code);
+  Q_INVOKABLE void chooseTheme(const QString& mode);
+  Q_INVOKABLE void signOut();
+  Q_INVOKABLE void openShares();
+  Q_INVOKABLE void openExitNodes();
+  Q_INVOKABLE void openDns();
+  Q_INVOKABLE void openNotifications();
+
+ Q_SIGNALS:
+  void changed();
+
+ private:
+  const std::optional<User>& me() const;
+  QCoro::Task<> readInfo(QPointer<PruvelStore> store);
+  QCoro::Task<> runGoogle(bool connect);
+
+  QPointer<AppController> controller_;
+  QPointer<PruvelStore> store_;
+  QMetaObject::Connection controllerChanged_, storeChanged_;
+  bool desktop_ = false;
+  bool infoAsked_ = false;
+  std::optional<ServerInfo> info_;
+  bool googleBusy_ = false;
+  Liveness liveness_;
+};

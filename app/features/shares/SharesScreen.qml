@@ -1,0 +1,384 @@
+import QtQuick
+import QtQuick.Layouts
+import Marrowin.Ui
+import Marrowin.Core
+import Marrowin.Features.Common
+import Marrowin.Features.Shares
+
+// The shares page: "Waiting for you" (bundles to accept or decline),
+// "Shared with you" (Leave) and "You’re sharing" by recipient (Stop). The
+// desktop form is a page with a header; the phone form a pushed page.
+Item {
+    id: screen
+    property bool desktop: RouteView.inRoute ? RouteView.arguments.desktop === true : false
+    property PruvelStore store: PruvelScope.store
+    property alias model: pageModel
+
+    objectName: "SharesScreen"
+
+    SharesPageModel {
+        id: pageModel
+        store: screen.store
+        desktop: screen.desktop
+    }
+
+    component Subtitle: Text {
+        text: AppLanguage.l10n.sharesSubtitle
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignLeft
+        font: MwTheme.body(14)
+        color: MwTheme.pal.textMuted
+    }
+
+    component SectionTitle: Text {
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignLeft
+        font: MwTheme.display(16, 700)
+        color: MwTheme.pal.text
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
+    }
+
+    component KindTile: Rectangle {
+        property string icon
+        width: 36
+        height: 36
+        radius: 10
+        color: MwTheme.pal.surfaceInset
+        MwIcon {
+            anchors.centerIn: parent
+            icon: parent.icon
+            size: 18
+            color: MwTheme.pal.cyanText
+        }
+    }
+
+    component ShareRow: Item {
+        property SharesPageModel page
+        id: shareRow
+        required property var share
+        property bool incoming: false
+        objectName: "shareRow_" + share.id
+        implicitHeight: 64
+        RowLayout {
+            anchors.fill: parent
+            spacing: 12
+            KindTile { icon: shareRow.share.icon }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 8
+                    Text {
+                        objectName: "shareTitle"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: implicitWidth
+                        Layout.maximumWidth: implicitWidth
+                        Layout.minimumWidth: 40
+                        text: shareRow.share.title
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        horizontalAlignment: Text.AlignLeft
+                        font: MwTheme.body(14, 600)
+                        color: MwTheme.pal.text
+                    }
+                    StatusChip {
+                        objectName: "pendingChip"
+                        visible: shareRow.share.pending
+                        text: AppLanguage.l10n.sharesPending
+                        tone: Tone.Relay
+                        size: ChipSize.Xs
+                    }
+                    Item { Layout.fillWidth: true; Layout.preferredWidth: 0 }
+                }
+                Text {
+                    objectName: "shareDetail"
+                    Layout.fillWidth: true
+                    text: shareRow.share.detail
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    horizontalAlignment: Text.AlignLeft
+                    font: MwTheme.mono(12)
+                    color: MwTheme.pal.textSoft
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: shareRow.share.line
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    horizontalAlignment: Text.AlignLeft
+                    font: MwTheme.body(12)
+                    color: MwTheme.pal.textMuted
+                }
+            }
+            MwButton {
+                objectName: shareRow.incoming ? "leave" : "stop"
+                kind: ButtonKind.Danger
+                buttonHeight: 34
+                fontSize: 13
+                label: shareRow.incoming ? AppLanguage.l10n.sharesLeave : AppLanguage.l10n.sharesStop
+                loading: shareRow.page.busyKey === "revoke:" + shareRow.share.id
+                enabled: !shareRow.page.busy
+                onTapped: shareRow.page.revoke(shareRow.share.id)
+            }
+        }
+    }
+
+    component Hairline: Rectangle {
+        height: 1
+        color: MwTheme.pal.divider
+    }
+
+    component Sections: Column {
+        id: sectionsRoot
+        property SharesPageModel page
+        spacing: 24
+        Column {
+            objectName: "waitingSection"
+            width: parent.width
+            spacing: 12
+            visible: sectionsRoot.page.hasBundles
+            Accessible.role: Accessible.Grouping
+            Accessible.name: AppLanguage.l10n.sharesWaiting
+            SectionTitle { width: parent.width; text: AppLanguage.l10n.sharesWaiting }
+            Repeater {
+                model: sectionsRoot.page.bundles
+                delegate: MwCard {
+                    id: bundle
+                    required property string key
+                    required property string name
+                    required property int avatar
+                    required property string title
+                    required property string line
+                    required property var items
+                    objectName: "bundle_" + key
+                    width: parent ? parent.width : 0
+                    borderColor: MwTheme.pal.cyan
+                    Column {
+                        width: parent.width
+                        spacing: 12
+                        RowLayout {
+                            width: parent.width
+                            spacing: 12
+                            MwAvatar { name: bundle.name; avatarNumber: bundle.avatar; size: 40 }
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                spacing: 2
+                                Text {
+                                    objectName: "bundleTitle"
+                                    Layout.fillWidth: true
+                                    text: bundle.title
+                                    textFormat: Text.PlainText
+                                    wrapMode: Text.Wrap
+                                    horizontalAlignment: Text.AlignLeft
+                                    font: MwTheme.body(15, 600)
+                                    color: MwTheme.pal.text
+                                }
+                                Text {
+                                    Layout.fillWidth: true
+                                    text: bundle.line
+                                    textFormat: Text.PlainText
+                                    elide: Text.ElideRight
+                                    horizontalAlignment: Text.AlignLeft
+                                    font: MwTheme.body(12)
+                                    color: MwTheme.pal.textMuted
+                                }
+                            }
+                        }
+                        Repeater {
+                            model: bundle.items
+                            delegate: RowLayout {
+                                id: item
+                                required property var modelData
+                                width: parent ? parent.width : 0
+                                spacing: 10
+                                MwIcon { icon: item.modelData.icon; size: 16; color: MwTheme.pal.cyanText }
+                                Text {
+                                    text: item.modelData.title
+                                    textFormat: Text.PlainText
+                                    font: MwTheme.body(13, 600)
+                                    color: MwTheme.pal.text
+                                }
+                                Text {
+                                    Layout.fillWidth: true
+                                    text: item.modelData.detail
+                                    textFormat: Text.PlainText
+                                    elide: Text.ElideRight
+                                    horizontalAlignment: Text.AlignLeft
+                                    font: MwTheme.mono(12)
+                                    color: MwTheme.pal.textSoft
+                                }
+                            }
+                        }
+                        RowLayout {
+                            width: parent.width
+                            spacing: 8
+                            MwButton {
+                                objectName: "acceptBundle"
+                                Layout.fillWidth: true
+                                Layout.preferredWidth: 1
+                                expand: true
+                                kind: ButtonKind.Primary
+                                label: AppLanguage.l10n.sharesAccept
+                                loading: sectionsRoot.page.busyKey === "accept:" + bundle.key
+                                enabled: !sectionsRoot.page.busy
+                                onTapped: sectionsRoot.page.acceptBundle(bundle.key)
+                            }
+                            MwButton {
+                                objectName: "declineBundle"
+                                Layout.fillWidth: true
+                                Layout.preferredWidth: 1
+                                expand: true
+                                kind: ButtonKind.Outline
+                                label: AppLanguage.l10n.sharesDecline
+                                loading: sectionsRoot.page.busyKey === "decline:" + bundle.key
+                                enabled: !sectionsRoot.page.busy
+                                onTapped: sectionsRoot.page.declineBundle(bundle.key)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        Column {
+            objectName: "withYouSection"
+            width: parent.width
+            spacing: 12
+            Accessible.role: Accessible.Grouping
+            Accessible.name: AppLanguage.l10n.sharesWithYou
+            SectionTitle { width: parent.width; text: AppLanguage.l10n.sharesWithYou }
+            MwCard {
+                width: parent.width
+                Column {
+                    width: parent.width
+                    EmptyNote {
+                        objectName: "nothingWithYou"
+                        width: parent.width
+                        visible: sectionsRoot.page.noIncoming
+                        icon: "inbox"
+                        text: AppLanguage.l10n.sharesNothingWithYou
+                    }
+                    Repeater {
+                        model: sectionsRoot.page.incoming
+                        delegate: Column {
+                            id: inRow
+                            required property int index
+                            required property string key
+                            required property string icon
+                            required property string title
+                            required property string detail
+                            required property bool pending
+                            required property string line
+                            width: parent ? parent.width : 0
+                            Hairline { width: parent.width; visible: inRow.index > 0 }
+                            ShareRow {
+                                page: sectionsRoot.page
+                                width: parent.width
+                                incoming: true
+                                share: ({id: inRow.key, icon: inRow.icon, title: inRow.title,
+                                         detail: inRow.detail, pending: inRow.pending, line: inRow.line})
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        Column {
+            objectName: "sharingSection"
+            width: parent.width
+            spacing: 12
+            Accessible.role: Accessible.Grouping
+            Accessible.name: AppLanguage.l10n.sharesYoureSharing
+            SectionTitle { width: parent.width; text: AppLanguage.l10n.sharesYoureSharing }
+            MwCard {
+                width: parent.width
+                visible: sectionsRoot.page.noOutgoing
+                EmptyNote {
+                    objectName: "notSharing"
+                    width: parent.width
+                    icon: "share"
+                    text: AppLanguage.l10n.sharesNotSharing
+                }
+            }
+            Repeater {
+                model: sectionsRoot.page.groups
+                delegate: MwCard {
+                    id: group
+                    required property string key
+                    required property string name
+                    required property int avatar
+                    required property var shares
+                    objectName: "group_" + key
+                    width: parent ? parent.width : 0
+                    Column {
+                        width: parent.width
+                        spacing: 8
+                        RowLayout {
+                            width: parent.width
+                            spacing: 10
+                            MwAvatar { name: group.name; avatarNumber: group.avatar; size: 32 }
+                            Text {
+                                Layout.fillWidth: true
+                                text: group.name
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                horizontalAlignment: Text.AlignLeft
+                                font: MwTheme.body(15, 600)
+                                color: MwTheme.pal.text
+                            }
+                        }
+                        Repeater {
+                            model: group.shares
+                            delegate: Column {
+                                id: outRow
+                                required property var modelData
+                                width: parent ? parent.width : 0
+                                Hairline { width: parent.width }
+                                ShareRow { page: sectionsRoot.page; width: parent.width; share: outRow.modelData }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: screen.desktop ? desktopForm : phoneForm
+    }
+
+    Component {
+        id: desktopForm
+        DesktopPage {
+            PageHeader {
+                title: AppLanguage.l10n.sharesTitle
+                subtitle: Subtitle { width: parent ? parent.width : 0 }
+            }
+            Item {
+                visible: pageModel.showLoading
+                implicitHeight: loading.implicitHeight
+                LoadingBlock { id: loading; anchors.horizontalCenter: parent.horizontalCenter }
+            }
+            Sections { page: pageModel; visible: !pageModel.showLoading }
+        }
+    }
+
+    Component {
+        id: phoneForm
+        MobilePage {
+            title: AppLanguage.l10n.sharesTitle
+            gap: 16
+            refreshable: true
+            refreshing: screen.store !== null && screen.store.refreshing
+            onRefresh: pageModel.refresh()
+            Subtitle { width: parent.width }
+            Sections { page: pageModel; width: parent.width }
+        }
+    }
+}

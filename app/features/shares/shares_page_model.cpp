@@ -1,0 +1,175 @@
+#include "shares_page_model.h"
+
+#include <QVariantMap>
+
+#include "features/common/common_views.h"
+#include "l10n/app_language.h"
+#include "share_text.h"
+#include "ui/feedback.h"
+#include "ui/format/format.h"
+#include "ui/mw_format.h"
+
+namespace {
+
+QVariantMap shareMap(const AppLocalizations& l10n, const Share& s, bool incoming,
+                     const QDateTime& now) {
+  const auto text = mw::shares::shareText(l10n, s);
+  QStringList line;
+  if (incoming) line << l10n.sharesFrom(s.owner().name());
+  line << mw::fmt::fmtEnds(l10n, s.expiresAt(), false, now);
+  return {{QStringLiteral("id"), s.id()},
+          {QStringLiteral("icon"), mw::shares::kindIcon(s.kind())},
+          {QStringLiteral("title"), text.title},
+          {QStringLiteral("detail"), text.detail},
+          {QStringLiteral("pending"), s.status() == ShareStatus::pending},
+          {QStringLiteral("line"), line.join(QStringLiteral(" · "))}};
+}
+
+std::optional<Share> findShare(const QList<Share>& shares, const QString& id) {
+  for (const Share& s : shares)
+    if (s.id() == id) return s;
+  return std::nullopt;
+}
+
+}  // namespace
+
+SharesPageModel::SharesPageModel(QObject* parent)
+    : QObject(parent),
+      bundles_(new KeyedListModel({"name", "avatar", "title", "line", "items"}, this)),
+      incoming_(new KeyedListModel({"icon", "title", "detail", "pending", "line"}, this)),
+      groups_(new KeyedListModel({"name", "avatar", "shares"}, this)) {
+  connect(AppLanguage::instance(), &AppLanguage::changed, this, &SharesPageModel::rebuild);
+}
+
+void SharesPageModel::setStore(PruvelStore* store) {
+  if (store_ == store) return;
+  disconnect(storeChanged_);
+  store_ = store;
+  if (store) storeChanged_ = connect(store, &PruvelStore::changed, this, &SharesPageModel::rebuild);
+  rebuild();
+}
+
+void SharesPageModel::setDesktop(bool desktop) {
+  if (desktop_ == desktop) return;
+  desktop_ = desktop;
+  Q_EMIT changed();
+}
+
+void SharesPageModel::rebuild() {
+  const AppLocalizations& l10n = AppLanguage::texts();
+  const QDateTime now = MwFormat::instance()->now();
+  QList<KeyedListModel::Row> bundles, incoming, groups;
+  if (store_) {
+    for (const ShareBundle& b : store_->pendingBundles()) {
+      QVariantList items;
+      for (const Share& s : b.shares()) {
+        const auto text = mw::shares::shareText(l10n, s);
+        items.append(QVariantMap{{QStringLiteral("icon"), mw::shares::kindIcon(s.kind())},
+                                 {QStringLiteral("title"), text.title},
+                                 {QStringLiteral("detail"), text.detail}});
+      }
+      bundles.append({b.id(),
+                      {b.owner().name(), b.owner().avatar(),
+                       l10n.bundleTitle(b.owner().name(), static_cast<int>(b.shares().size())),
+                       mw::fmt::fmtAgo(l10n, b.createdAt(), now) + QStringLiteral(" · ") +
+                           mw::fmt::fmtEnds(l10n, b.expiresAt(), false, now),
+                       items}});
+    }
+    for (const Share& s : store_->incomingShares()) {
+      if (s.status() != ShareStatus::active) continue;
+      const QVariantMap m = shareMap(l10n, s, true, now);
+      incoming.append({s.id(), {m["icon"], m["title"], m["detail"], m["pending"], m["line"]}});
+    }
+    QList<Share> mine;
+    for (const Share& s : store_->outgoingShares())
+      if (s.status() == ShareStatus::pending || s.status() == ShareStatus::active) mine << s;
+    for (const QList<Share>& group : mw::shares::groupByRecipient(mine)) {
+      QVariantList rows;
+      for (const Share& s : group) rows.append(shareMap(l10n, s, false, now));
+      const UserSummary& to = group.first().recipient();
+      groups.append({to.id(), {to.name(), to.avatar(), rows}});
+    }
+  }
+  bundles_->setRows(std::move(bundles));
+  incoming_->setRows(std::move(incoming));
+  groups_->setRows(std::move(groups));
+  Q_EMIT changed();
+}
+
+void SharesPageModel::setBusy(QString key) {
+  busyKey_ = std::move(key);
+  Q_EMIT changed();
+}
+
+QCoro::Task<> SharesPageModel::runBusy(QString key, std::function<QCoro::Task<>()> action,
+                                       std::optional<QString> success) {
+  if (busy() || !store_) co_return;
+  const Liveness::Token alive = liveness_.token();
+  setBusy(key);
+  auto run = runAction(this, std::move(action), std::move(success));
+  co_await std::move(run);
+  if (alive) setBusy({});
+}
+
+QCoro::Task<> SharesPageModel::acceptTask(QString bundleId) {
+  QPointer<PruvelStore> store = store_;
+  auto busyRun = runBusy(
+      QStringLiteral("accept:") + bundleId,
+      [store, bundleId]() -> QCoro::Task<> { return store->acceptBundle(bundleId); },
+      AppLanguage::texts().sharesAccepted());
+  co_await std::move(busyRun);
+}
+
+QCoro::Task<> SharesPageModel::declineTask(QString bundleId) {
+  QPointer<PruvelStore> store = store_;
+  auto busyRun = runBusy(
+      QStringLiteral("decline:") + bundleId,
+      [store, bundleId]() -> QCoro::Task<> { return store->declineBundle(bundleId); },
+      AppLanguage::texts().sharesDeclined());
+  co_await std::move(busyRun);
+}
+
+QCoro::Task<> SharesPageModel::revokeTask(QString shareId) {
+  if (busy() || !store_) co_return;
+  const AppLocalizations& l10n = AppLanguage::texts();
+  const auto received = findShare(store_->incomingShares(), shareId);
+  const auto given = received ? std::nullopt : findShare(store_->outgoingShares(), shareId);
+  if (!received && !given) co_return;
+  const QString title = mw::shares::shareText(l10n, received ? *received : *given).title;
+  QString question, message, label;
+  if (received) {
+    question = l10n.sharesLeave() + QStringLiteral(" — ") + title;
+    message = title;
+    label = l10n.sharesLeave();
+  } else {
+    const QString person = given->recipient().name();
+    question = l10n.sharesStopTitle(person);
+    message = l10n.sharesLosesAccess(person, title);
+    label = l10n.sharesStop();
+  }
+  const Liveness::Token alive = liveness_.token();
+  auto asked = Feedback::instance()->confirmAsync(question, message, label);
+  const bool confirmed = co_await std::move(asked);
+  if (!confirmed || !alive) co_return;
+  QPointer<PruvelStore> store = store_;
+  auto busyRun = runBusy(QStringLiteral("revoke:") + shareId, [store, shareId]() -> QCoro::Task<> {
+    return store->revokeShares(QStringList(shareId));
+  });
+  co_await std::move(busyRun);
+}
+
+void SharesPageModel::acceptBundle(const QString& bundleId) {
+  mw::common::runDetached(acceptTask(bundleId), "accept a bundle");
+}
+
+void SharesPageModel::declineBundle(const QString& bundleId) {
+  mw::common::runDetached(declineTask(bundleId), "decline a bundle");
+}
+
+void SharesPageModel::revoke(const QString& shareId) {
+  mw::common::runDetached(revokeTask(shareId), "end a share");
+}
+
+void SharesPageModel::refresh() {
+  if (store_) mw::common::runDetached(store_->refresh(), "refresh the shares page");
+}

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "devices_fixture.h"
+#include "features/devices/desktop_devices_model.h"
+#include "features/devices/selected_panel_model.h"
+#include "l10n/app_language.h"
+#include "ui/feedback.h"
+#include "ui/mw_format.h"
+
+using namespace devices_fixture;
+
+namespace {
+
+QStringList column(const KeyedListModel& rows, const char* role) {
+  QStringList out;
+  for (int i = 0; i < rows.count(); ++i) out << plain(rows.value(i, role).toString());
+  return out;
+}
+
+class DesktopDevices : public ::testing::Test {
+ protected:
+  void SetUp() override { MwFormat::instance()->setNow(kNow); }
+  void TearDown() override {
+    MwFormat::instance()->resetNow();
+    AppLanguage::instance()->reset();
+  }
+};
+
+TEST_F(DesktopDevices, HeaderCountsEveryDeviceAndFollowsTheConnectSwitch) {
+  auto store = makeStore(repoWith(devices()));
+  DesktopDevicesModel page;
+  page.setStore(store.get());
+  EXPECT_EQ(page.countText(), "7 of 9 online");
+  EXPECT_TRUE(page.connected());
+  EXPECT_EQ(page.connectionText(), "Connected");
+  EXPECT_EQ(page.exitStatusText(), "Exit node: off");
+
+  QSignalSpy changed(&page, &DesktopDevicesModel::changed);
+  mwtest::await(store->local().setConnected(false));
+  EXPECT_GE(changed.size(), 1);
+  EXPECT_EQ(page.connectionText(), "Disconnected");
+
+  AppLanguage::instance()->setChosenCode(QStringLiteral("ar"));
+  EXPECT_EQ(page.countText(), QString::fromUtf8("7 من 9 متصلة"));
+}
+
+TEST_F(DesktopDevices, TableListsThisDeviceFirstAndWaitingDevicesLast) {
+  auto store = makeStore(repoWith(devices()));
+  DesktopDevicesModel page;
+  page.setStore(store.get());
+  const KeyedListModel& rows = *page.rows();
+  EXPECT_EQ(column(rows, "name"), (QStringList{"desk", "pi-hole", "laptop-2", "NAS Box", "work-pc",
+                                               "living-room", "ipad", "pixel", "new-box"}));
+  EXPECT_TRUE(rows.value(0, "thisDevice").toBool());
+  EXPECT_EQ(rows.value(0, "connection").toString(), QString::fromUtf8("—"));
+  EXPECT_TRUE(rows.value(8, "waiting").toBool());
+  const int laptop = rows.indexOf("d-laptop");
+  EXPECT_EQ(plain(rows.value(laptop, "connection").toString()),
+            QString::fromUtf8("● Direct · 12 ms"));
+  EXPECT_EQ(rows.value(laptop, "connectionTone").toInt(), static_cast<int>(CellTone::Green));
+  EXPECT_EQ(rows.value(laptop, "shared").toString(), QString::fromUtf8("2 friends · 3 ports"));
+  EXPECT_EQ(plain(rows.value(laptop, "accessibleName").toString()),
+            QString::fromUtf8("laptop-2, Direct · 12 ms"));
+  EXPECT_EQ(rows.value(0, "accessibleName").toString(), "desk, This device");
+  const int nas = rows.indexOf("d-nas");
+  EXPECT_EQ(rows.value(nas, "roles").toString(), QString::fromUtf8("Exit · Subnet"));
+  EXPECT_EQ(rows.value(nas, "connectionTone").toInt(), static_cast<int>(CellTone::Amber));
+  const int tv = rows.indexOf("d-tv");
+  EXPECT_EQ(rows.value(tv, "rolesTone").toInt(), static_cast<int>(CellTone::Violet));
+  const int pixel = rows.indexOf("d-phone");
+  EXPECT_EQ(rows.value(pixel, "nameTone").toInt(), static_cast<int>(CellTone::Muted));
+  EXPECT_EQ(rows.value(pixel, "connectionTone").toInt(), static_cast<int>(CellTone::Red));
+  EXPECT_EQ(rows.value(pixel, "rolesTone").toInt(), static_cast<int>(CellTone::Muted));
+}
+
+TEST_F(DesktopDevices, MeshLeavesOutThisDeviceAndWaitingOnesAndDrawsUnknownByOnline) {
+  auto store = makeStore(repoWith(devices()));
+  DesktopDevicesModel page;
+  page.setStore(store.get());
+  const QVariantMap self = page.meshSelf().toMap();
+  EXPECT_EQ(self.value("id"), "d-desk");
+  EXPECT_EQ(plain(self.value("subLabel").toString()), QString::fromUtf8("you · 100.64.0.1"));
+  QStringList ids, statuses;
+  for (const QVariant& v : page.meshPeers()) {
+    ids << v.toMap().value("id").toString();
+    statuses << v.toMap().value("status").toString();
+  }
+  EXPECT_EQ(ids, (QStringList{"d-pi", "d-laptop", "d-nas", "d-work", "d-tv", "d-ipad", "d-phone"}));
+  EXPECT_EQ(statuses,
+            (QStringList{"direct", "direct", "relay", "relay", "direct", "offline", "offline"}));
+  EXPECT_EQ(page.meshLabel(), "Mesh map: 2 direct, 2 through a relay, 2 offline");
+
+  // Without this device resolved every approved device is a peer.
+  auto unresolved = makeStore(repoWith(devices()), std::nullopt);
+  page.setStore(unresolved.get());
+  EXPECT_FALSE(page.meshSelf().isValid());
+  EXPECT_EQ(page.meshPeers().size(), 8);
+  EXPECT_FALSE(page.rows()->value(0, "thisDevice").toBool());
+}
+
+TEST_F(DesktopDevices, SelectionFallsBackToTheFirstOtherDeviceThenToThisOne) {
+  auto store = makeStore(repoWith(devices()));
+  DesktopDevicesModel page;
+  page.setStore(store.get());
+  const struct {
+    QString selected;
+    QString current;
+  } cases[] = {{{}, "d-pi"}, {"d-nas", "d-nas"}, {"d-gone", "d-pi"}, {"d-desk", "d-desk"}};
+  for (const auto& c : cases) {
+    page.setSelectedId(c.selected);
+    EXPECT_EQ(page.currentId(), c.current) << c.selected.toStdString();
+  }
+
+  auto alone = makeStore(repoWith({devices().first()}));
+  page.setStore(alone.get());
+  page.setSelectedId({});
+  EXPECT_EQ(page.currentId(), "d-desk");
+
+  // Clicks go to the shell; the defaults are not reported.
+  QSignalSpy select(&page, &DesktopDevicesModel::select);
+  page.choose("d-laptop");
+  ASSERT_EQ(select.size(), 1);
+  EXPECT_EQ(select[0][0].toString(), "d-laptop");
+}
+
+TEST_F(DesktopDevices, SearchFiltersOnlyTheTable) {
+  auto store = makeStore(repoWith(devices()));
+  DesktopDevicesModel page;
+  page.setStore(store.get());
+  page.setSelectedId("d-nas");
+  const QVariantList peers = page.meshPeers();
+  const struct {
+    QString query;
+    QStringList names;
+  } cases[] = {
+      {"  LAPTOP ", {"laptop-2"}},
+      {"   ",
+       {"desk", "pi-hole", "laptop-2", "NAS Box", "work-pc", "living-room", "ipad", "pixel",
+        "new-box"}},
+      {"PIXEL", {"pixel"}},
+      {"nas-box.mesh", {"NAS Box"}},
+      {"100.64.0.8", {"pi-hole"}},
+      {"zzz", {}},
+  };
+  for (const auto& c : cases) {
+    page.setQuery(c.query);
+    EXPECT_EQ(column(*page.rows(), "name"), c.names) << c.query.toStdString();
+    EXPECT_EQ(page.currentId(), "d-nas");
+    EXPECT_EQ(page.meshPeers(), peers);
+  }
+  page.setQuery(" zzz ");
+  EXPECT_EQ(page.noMatchText(), QString::fromUtf8("No devices match “ zzz ”"));
+  page.setQuery("pi");
+  EXPECT_EQ(page.noMatchText(), QString());
+}
+
+TEST_F(DesktopDevices, ContentWaitsForTheFirstLoadAndBannerNeedsALoadedStore) {
+  DesktopDevicesModel page;
+  EXPECT_EQ(page.content(), DesktopDevicesModel::Content::Loading);
+
+  auto emptyRepo = repoWith({});
+  auto empty = makeStore(emptyRepo);
+  page.setStore(empty.get());
+  EXPECT_EQ(page.content(), DesktopDevicesModel::Content::Empty);
+  EXPECT_FALSE(page.showBanner());
+  EXPECT_EQ(page.noMatchText(), QString());
+
+  auto repo = repoWith(devices());
+  auto store = makeStore(repo);
+  page.setStore(store.get());
+  EXPECT_EQ(page.content(), DesktopDevicesModel::Content::Devices);
+  repo->fail("devices", "network");
+  mwtest::await(store->refresh());
+  EXPECT_TRUE(page.showBanner());
+  EXPECT_EQ(page.rows()->count(), 9);
+}
+
+class SelectedPanel : public DesktopDevices {
+ protected:
+  void SetUp() override {
+    DesktopDevices::SetUp();
+    Feedback::instance()->attachMessenger(&messenger);
+    Feedback::instance()->hideSnack();
+  }
+  void TearDown() override {
+    Feedback::instance()->detachMessenger(&messenger);
+    DesktopDevices::TearDown();
+  }
+  QObject messenger;
+};
+
+TEST_F(SelectedPanel, ShowsTilesRolesAndSharing) {
+  auto store = makeStore(repoWith(devices()));
+  SelectedPanelModel panel;
+  panel.setStore(store.get());
+  EXPECT_FALSE(panel.found());
+
+  panel.setDeviceId("d-nas");
+  EXPECT_EQ(panel.endpoint(), QString::fromUtf8("—"));
+  EXPECT_EQ(panel.keyExpires(), "expired");
+  QStringList pills;
+  for (const QVariant& p : panel.pills()) pills << plain(p.toMap().value("text").toString());
+  EXPECT_EQ(pills, (QStringList{"Exit node", "Subnet 192.168.1.0/24", "Subnet 10.0.0.0/24"}));
+  EXPECT_TRUE(panel.showExitRow());
+  EXPECT_TRUE(panel.exitOn());
+  EXPECT_EQ(panel.sharingText(), "Not shared with anyone");
+  EXPECT_TRUE(panel.canPing());
+
+  panel.setDeviceId("d-laptop");
+  EXPECT_EQ(panel.endpoint(), "203.0.113.7:41641");
+  EXPECT_EQ(panel.keyExpires(), "in 20 days");
+  EXPECT_TRUE(panel.pills().isEmpty());
+  EXPECT_FALSE(panel.showExitRow());
+  EXPECT_EQ(panel.sharingText(), "Shared with sam and Rana");
+  EXPECT_EQ(panel.sharedUsers().size(), 2);
+
+  panel.setDeviceId("d-tv");
+  EXPECT_EQ(panel.keyExpires(), "never");
+  ASSERT_EQ(panel.pills().size(), 1);
+  EXPECT_TRUE(panel.pills()[0].toMap().value("game").toBool());
+
+  panel.setDeviceId("d-desk");
+  EXPECT_TRUE(panel.thisDevice());
+  EXPECT_FALSE(panel.canPing());
+  EXPECT_EQ(panel.subLine(), QString::fromUtf8("Windows 11 · always on"));
+  // The exit switch stays on offer for this device.
+  EXPECT_TRUE(panel.showExitRow());
+  EXPECT_FALSE(panel.exitOn());
+  EXPECT_EQ(panel.exitHelp(), "Exit node is off: nobody can use this device as an exit node.");
+}
+
+TEST_F(SelectedPanel, ExitSwitchPatchesOnlyTheRoleAndReportsFailure) {
+  auto repo = repoWith(devices());
+  auto store = makeStore(repo);
+  SelectedPanelModel panel;
+  panel.setStore(store.get());
+  panel.setDeviceId("d-desk");
+  panel.setExitNode(true);
+  mwtest::spin(std::chrono::milliseconds(20));
+  const auto* call = repo->last("updateDevice");
+  ASSERT_NE(call, nullptr);
+  EXPECT_EQ(call->args, (QStringList{"d-desk", R"({"exit_node_enabled":true})"}));
+  EXPECT_FALSE(Feedback::instance()->snackShown());
+
+  repo->fail("updateDevice", "forbidden");
+  panel.setExitNode(false);
+  mwtest::spin(std::chrono::milliseconds(20));
+  EXPECT_TRUE(Feedback::instance()->snackError());
+  EXPECT_EQ(Feedback::instance()->snackText(), "failed: updateDevice");
+  EXPECT_FALSE(panel.exitOn());
+}
+
+}  // namespace

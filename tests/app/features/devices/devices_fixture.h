@@ -1,0 +1,161 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include "core/local/mock_local_node.h"
+#include "core/models/device.h"
+#include "core/state/pruvel_store.h"
+#include "qt_test_support.h"
+#include "state/fake_pruvel_repository.h"
+#include "state/memory_preferences_store.h"
+
+// An account of devices in every state the devices pages draw, for the
+// view-model tests, the page tests and the review shots. "desk" is this PC.
+namespace devices_fixture {
+
+inline const QDateTime kNow = QDateTime(QDate(2026, 3, 10), QTime(12, 0));
+
+// Texts without their direction isolates, as a reader sees them.
+inline QString plain(QString text) {
+  for (char16_t c : {u'\u2066', u'\u2067', u'\u2068', u'\u2069'}) text.remove(QChar(c));
+  return text;
+}
+
+inline std::string iso(const QDateTime& t) {
+  return t.toUTC().toString(Qt::ISODate).toStdString();
+}
+
+inline nlohmann::json user(const char* id, const char* username, const char* display = "") {
+  return {{"id", id}, {"username", username}, {"display_name", display}, {"avatar", 3}};
+}
+
+inline QList<Device> devices() {
+  using nlohmann::json;
+  const std::string seen = iso(kNow.addSecs(-2 * 3600));
+  const std::string soon = iso(kNow.addDays(20).addSecs(6 * 3600));
+  const std::string past = iso(kNow.addDays(-1));
+  QList<json> rows = {
+      {{"id", "d-desk"},
+       {"name", "desk"},
+       {"fqdn", "desk.mesh.pruvel"},
+       {"os", "windows"},
+       {"os_version", "Windows 11"},
+       {"kind", "desktop"},
+       {"mesh_ip", "100.64.0.1"},
+       {"online", true},
+       {"connection", {{"type", "self"}}},
+       {"always_on", true},
+       {"capabilities", {{"exit_node", true}}}},
+      {{"id", "d-laptop"},
+       {"name", "laptop-2"},
+       {"fqdn", "laptop-2.mesh.pruvel"},
+       {"os", "macos"},
+       {"kind", "laptop"},
+       {"mesh_ip", "100.64.0.2"},
+       {"online", true},
+       {"connection", {{"type", "direct"}, {"rtt_ms", 12}}},
+       {"endpoint", "203.0.113.7:41641"},
+       {"key_expires_at", soon},
+       {"shared_with", json::array({user("u2", "sam"), user("u3", "rana", "Rana")})},
+       {"share_summary", {{"friends", 2}, {"ports", 3}}}},
+      {{"id", "d-nas"},
+       {"name", "NAS Box"},
+       {"fqdn", "nas-box.MESH.pruvel"},
+       {"os", "linux"},
+       {"kind", "server"},
+       {"mesh_ip", "100.64.0.3"},
+       {"online", true},
+       {"connection", {{"type", "relay"}, {"relay_region", "fra"}, {"rtt_ms", 48}}},
+       {"roles",
+        {{"exit_node", true},
+         {"subnet_router", true},
+         {"routes", {"192.168.1.0/24", "10.0.0.0/24"}}}},
+       {"capabilities", {{"exit_node", true}, {"subnet_router", true}}},
+       {"lan_device_count", 4},
+       {"key_expires_at", past},
+       {"share_summary", {{"friends", 1}}}},
+      {{"id", "d-phone"},
+       {"name", "pixel"},
+       {"fqdn", "pixel.mesh.pruvel"},
+       {"os", "android"},
+       {"kind", "phone"},
+       {"mesh_ip", "100.64.0.4"},
+       {"online", false},
+       {"last_seen_at", seen},
+       {"connection", {{"type", "offline"}}}},
+      {{"id", "d-tv"},
+       {"name", "living-room"},
+       {"fqdn", "living-room.mesh.pruvel"},
+       {"os", "linux"},
+       {"kind", "tv"},
+       {"mesh_ip", "100.64.0.5"},
+       {"online", true},
+       {"roles", {{"game_host", true}}}},
+      {{"id", "d-ipad"},
+       {"name", "ipad"},
+       {"fqdn", "ipad.mesh.pruvel"},
+       {"os", "ios"},
+       {"kind", "tablet"},
+       {"mesh_ip", "100.64.0.6"},
+       {"online", false},
+       {"last_seen_at", seen}},
+      {{"id", "d-new"},
+       {"name", "new-box"},
+       {"fqdn", "new-box.mesh.pruvel"},
+       {"os", "linux"},
+       {"kind", "server"},
+       {"mesh_ip", "100.64.0.7"},
+       {"online", true},
+       {"approved", false},
+       {"connection", {{"type", "direct"}, {"rtt_ms", 5}}}},
+      {{"id", "d-pi"},
+       {"name", "pi-hole"},
+       {"fqdn", "pi-hole.mesh.pruvel"},
+       {"os", "linux"},
+       {"kind", "server"},
+       {"mesh_ip", "100.64.0.8"},
+       {"online", true},
+       {"connection", {{"type", "direct"}, {"rtt_ms", 3}}}},
+      {{"id", "d-work"},
+       {"name", "work-pc"},
+       {"fqdn", "work-pc.mesh.pruvel"},
+       {"os", "windows"},
+       {"kind", "desktop"},
+       {"mesh_ip", "100.64.0.9"},
+       {"online", true},
+       {"connection", {{"type", "relay"}, {"relay_region", "nyc"}}}},
+  };
+  QList<Device> out;
+  for (const json& r : rows) out.append(Device::fromJson(r));
+  return out;
+}
+
+using Repo = FakePruvelRepository;
+
+// A started store over `repo`; this PC is the device named `hostname`.
+inline std::unique_ptr<PruvelStore> makeStore(
+    std::shared_ptr<Repo> repo, std::optional<QString> hostname = QStringLiteral("desk")) {
+  using namespace std::chrono_literals;
+  auto store = std::make_unique<PruvelStore>(
+      std::make_unique<MockLocalNode>(), 0ms, repo, QStringLiteral("https://fake.test"),
+      SettingsStore(std::make_shared<MemoryPreferencesStore>()), [hostname] { return hostname; });
+  mwtest::await(store->start());
+  return store;
+}
+
+inline std::shared_ptr<Repo> repoWith(QList<Device> list) {
+  auto repo = std::make_shared<Repo>();
+  repo->answer("devices", std::move(list));
+  repo->answer("me", MeResult::fromJson({{"user", user("u1", "me", "Me")}}));
+  return repo;
+}
+
+}  // namespace devices_fixture

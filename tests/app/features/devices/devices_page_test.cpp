@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "devices_fixture.h"
+#include "features/devices/desktop_devices_model.h"
+#include "screen_test.h"
+#include "ui/mw_format.h"
+#include "ui/mw_theme.h"
+
+using namespace devices_fixture;
+
+namespace {
+
+class DevicesPage : public ScreenTest {
+ protected:
+  QQuickItem* loadPage(PruvelStore* store, QSize size = {1280, 800}) {
+    QQuickItem* root = load(R"(
+      import QtQuick
+      import Marrowin.Features.Devices
+      DesktopDevicesScreen { anchors.fill: parent }
+    )",
+                            size);
+    if (root) root->setProperty("store", QVariant::fromValue(store));
+    return root;
+  }
+  int rowsBuilt() {
+    int n = 0;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+      n += item->objectName().startsWith(QLatin1String("deviceRow_")) && item->isVisible();
+      for (QQuickItem* child : item->childItems()) walk(child);
+    };
+    walk(harness().window()->contentItem());
+    return n;
+  }
+};
+
+TEST_F(DevicesPage, SearchClickAndTheNoMatchRow) {
+  MwFormat::instance()->setNow(kNow);
+  auto store = makeStore(repoWith(devices()));
+  QQuickItem* root = loadPage(store.get());
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->objectName(), "DesktopDevicesScreen");
+  QSignalSpy select(root, SIGNAL(select(QString)));
+
+  auto* count = harness().find("headerCount");
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(count->property("text").toString(), "7 of 9 online");
+  EXPECT_EQ(rowsBuilt(), 9);
+  auto* panelName = harness().find("panelName");
+  ASSERT_NE(panelName, nullptr);
+  EXPECT_EQ(panelName->property("text").toString(), "pi-hole");
+
+  QQuickItem* row = harness().find("deviceRow_d-laptop");
+  ASSERT_NE(row, nullptr);
+  QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(row));
+  ASSERT_EQ(select.size(), 1);
+  EXPECT_EQ(select[0][0].toString(), "d-laptop");
+
+  auto* search = harness().find("deviceSearch");
+  ASSERT_NE(search, nullptr);
+  auto* input = search->property("input").value<QQuickItem*>();
+  ASSERT_NE(input, nullptr);
+  input->forceActiveFocus();
+  for (char c : std::string(" zzz")) QTest::keyClick(harness().window(), c);
+  QCoreApplication::processEvents();
+  auto* model = root->property("model").value<DesktopDevicesModel*>();
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->query(), " zzz");
+  auto* list = harness().find("devicesList");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->property("count").toInt(), 0);
+  auto* note = harness().find("noMatchNote");
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(note->isVisible());
+  EXPECT_EQ(note->property("text").toString(), QString::fromUtf8("No devices match “ zzz”"));
+  EXPECT_EQ(panelName->property("text").toString(), "pi-hole");
+
+  MwTheme::instance()->setRtl(true);
+  QCoreApplication::processEvents();
+  root->setProperty("store", QVariant());
+  MwFormat::instance()->resetNow();
+}
+
+// A thousand devices build only the rows on screen.
+TEST_F(DevicesPage, TableBuildsOnlyVisibleRows) {
+  QList<Device> many;
+  for (int i = 0; i < 1000; ++i)
+    many.append(Device::fromJson({{"id", "d" + std::to_string(i)},
+                                  {"name", "host-" + std::to_string(i)},
+                                  {"mesh_ip", "100.64.3." + std::to_string(i % 250)},
+                                  {"online", i % 3 != 0}}));
+  auto store = makeStore(repoWith(many));
+  QQuickItem* root = loadPage(store.get());
+  ASSERT_NE(root, nullptr);
+  const int built = rowsBuilt();
+  EXPECT_GT(built, 0);
+  EXPECT_LT(built, 60);
+  root->setProperty("store", QVariant());
+}
+
+TEST_F(DevicesPage, NarrowPageScrollsTheTableSideways) {
+  auto store = makeStore(repoWith(devices()));
+  QQuickItem* root = loadPage(store.get(), {760, 800});
+  ASSERT_NE(root, nullptr);
+  auto* bar = harness().find("tableScrollBar");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isVisible());
+  root->setProperty("store", QVariant());
+}
+
+}  // namespace
+
+namespace {
+
+class MobileDevicePage : public ScreenTest {};
+
+TEST_F(MobileDevicePage, ShowsTheDeviceAndItsMenuWithoutPingForThisDevice) {
+  auto repo = repoWith(devices());
+  auto store = makeStore(repo);
+  QQuickItem* root = load(R"(
+    import QtQuick
+    import Marrowin.Features.Devices
+    MobileDeviceScreen { anchors.fill: parent }
+  )",
+                          {430, 900});
+  ASSERT_NE(root, nullptr);
+  root->setProperty("store", QVariant::fromValue(store.get()));
+  root->setProperty("deviceId", QStringLiteral("d-desk"));
+  mwtest::spin(std::chrono::milliseconds(50));
+  EXPECT_EQ(repo->count("device"), 1);
+  auto* name = harness().find("deviceName");
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->property("text").toString(), "desk");
+  auto* chip = harness().find("thisDeviceChip");
+  ASSERT_NE(chip, nullptr);
+  EXPECT_TRUE(chip->isVisible());
+
+  QQuickItem* more = harness().find("moreButton");
+  ASSERT_NE(more, nullptr);
+  QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(more));
+  QCoreApplication::processEvents();
+  auto* ping = harness().find("menuPing");
+  auto* remove = harness().find("menuRemove");
+  ASSERT_NE(ping, nullptr);
+  ASSERT_NE(remove, nullptr);
+  EXPECT_FALSE(ping->isVisible());
+  EXPECT_TRUE(remove->isVisible());
+  root->setProperty("store", QVariant());
+}
+
+}  // namespace

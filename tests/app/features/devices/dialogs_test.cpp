@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "core/state/navigator_key.h"
+#include "core/state/route_stack.h"
+#include "devices_fixture.h"
+#include "features/common/route_nav.h"
+#include "features/devices/add_device_model.h"
+#include "features/devices/rename_device.h"
+#include "l10n/app_language.h"
+#include "ui/feedback.h"
+#include "ui/mw_format.h"
+
+using namespace devices_fixture;
+using namespace std::chrono_literals;
+
+namespace {
+
+class Dialogs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MwFormat::instance()->setNow(kNow);
+    RouteNav::instance()->setNavigatorKey(&key);
+    key.attach(&stack);
+    Feedback::instance()->attachMessenger(&messenger);
+    Feedback::instance()->hideSnack();
+  }
+  void TearDown() override {
+    Feedback::instance()->detachMessenger(&messenger);
+    RouteNav::instance()->setNavigatorKey(nullptr);
+    MwFormat::instance()->resetNow();
+  }
+  // Renames `device` and closes the dialog with `answer` (none: dismissed).
+  void renameWith(PruvelStore& store, const Device& device, std::optional<QVariant> answer,
+                  QObject* context) {
+    auto running = renameDevice(context, &store, device);
+    ASSERT_EQ(stack.depth(), 2);
+    EXPECT_EQ(stack.top().name, "RenameDeviceDialog");
+    EXPECT_EQ(stack.top().arguments.value("name"), device.name());
+    stack.pop(answer.value_or(QVariant()));
+    mwtest::await(std::move(running));
+  }
+
+  NavigatorKey key;
+  RouteStack stack{makeRoute(RouteType::Home)};
+  QObject messenger;
+};
+
+TEST_F(Dialogs, RenameSendsTheTrimmedNameOnlyWhenItChanged) {
+  auto repo = repoWith(devices());
+  auto store = makeStore(repo);
+  const Device desk = *store->deviceById(QStringLiteral("d-desk"));
+  QObject context;
+
+  const std::optional<QVariant> unchanged[] = {std::nullopt, QVariant(QStringLiteral(" desk ")),
+                                               QVariant(QStringLiteral("   "))};
+  for (const auto& answer : unchanged) renameWith(*store, desk, answer, &context);
+  EXPECT_EQ(repo->count("updateDevice"), 0);
+
+  renameWith(*store, desk, QVariant(QStringLiteral("  Office PC ")), &context);
+  ASSERT_EQ(repo->count("updateDevice"), 1);
+  EXPECT_EQ(repo->last("updateDevice")->args, (QStringList{"d-desk", R"({"name":"Office PC"})"}));
+  EXPECT_FALSE(Feedback::instance()->snackShown());
+
+  repo->fail("updateDevice", "conflict");
+  renameWith(*store, desk, QVariant(QStringLiteral("Desk")), &context);
+  EXPECT_EQ(repo->count("updateDevice"), 2);
+  EXPECT_TRUE(Feedback::instance()->snackError());
+}
+
+TEST_F(Dialogs, RenameSendsNothingWhenTheCallerHasGone) {
+  auto repo = repoWith(devices());
+  auto store = makeStore(repo);
+  auto context = std::make_unique<QObject>();
+  auto running =
+      renameDevice(context.get(), store.get(), *store->deviceById(QStringLiteral("d-desk")));
+  context.reset();
+  stack.pop(QStringLiteral("Office"));
+  mwtest::await(std::move(running));
+  EXPECT_EQ(repo->count("updateDevice"), 0);
+}
+
+TEST_F(Dialogs, RenameHintShowsTheLabelUnderTheFixedSuffix) {
+  RenameDialogModel model;
+  model.start(QStringLiteral("desk"));
+  EXPECT_EQ(model.maximumLength(), 63);
+  model.setText(QStringLiteral(" Office PC "));
+  EXPECT_EQ(plain(model.hint()), "Other devices reach it by name: office-pc.pruvel");
+  model.setText(QString::fromUtf8("مكتبي"));
+  EXPECT_EQ(model.hint(), QString());
+  model.start(QString(70, QLatin1Char('n')));
+  EXPECT_EQ(model.maximumLength(), 70);
+}
+
+TEST_F(Dialogs, AddDeviceShowsACommandThatRunsWhenPasted) {
+  EXPECT_EQ(addDeviceCommand("https://fake.test", "mw-key-123"),
+            "marrowind up --server https://fake.test --auth-key mw-key-123");
+  EXPECT_EQ(addDeviceCommand("https://fake.test/a b", "k';rm -rf ~"),
+            R"(marrowind up --server 'https://fake.test/a b' --auth-key 'k'\'';rm -rf ~')");
+
+  auto repo = repoWith(devices());
+  auto store = makeStore(repo);
+  repo->answer("createAuthKey",
+               AuthKey::fromJson({{"key", "mw-key-123"}, {"expires_at", iso(kNow.addSecs(3600))}}));
+  repo->hold = true;
+  AddDeviceModel model;
+  model.setStore(store.get());
+  model.create();
+  model.create();
+  EXPECT_TRUE(model.busy());
+  EXPECT_EQ(repo->count("createAuthKey"), 1);
+  EXPECT_EQ(repo->last("createAuthKey")->args, QStringList{"3600"});
+  repo->hold = false;
+  repo->release();
+  mwtest::spin(10ms);
+  EXPECT_FALSE(model.busy());
+  ASSERT_TRUE(model.hasKey());
+  EXPECT_EQ(model.command(), "marrowind up --server https://fake.test --auth-key mw-key-123");
+  EXPECT_EQ(model.expiryText(), QString::fromUtf8("Shown once · expires in 1 h"));
+  model.create();
+  EXPECT_EQ(repo->count("createAuthKey"), 1);
+}
+
+TEST_F(Dialogs, AddDeviceTreatsAFailureOrAnEmptyKeyAsNoKey) {
+  auto repo = repoWith(devices());
+  auto store = makeStore(repo);
+  AddDeviceModel model;
+  model.setStore(store.get());
+
+  repo->answer("createAuthKey", AuthKey::fromJson({{"key", ""}}));
+  model.create();
+  mwtest::spin(10ms);
+  EXPECT_FALSE(model.hasKey());
+  EXPECT_FALSE(model.busy());
+  EXPECT_TRUE(Feedback::instance()->snackError());
+  EXPECT_EQ(Feedback::instance()->snackText(), "Something went wrong");
+
+  Feedback::instance()->hideSnack();
+  repo->fail("createAuthKey", "network");
+  model.create();
+  mwtest::spin(10ms);
+  EXPECT_FALSE(model.hasKey());
+  EXPECT_TRUE(Feedback::instance()->snackError());
+
+  // A key without an expiry reads "never"; closing mid-request drops it.
+  repo->answer("createAuthKey", AuthKey::fromJson({{"key", "k2"}}));
+  model.create();
+  mwtest::spin(10ms);
+  EXPECT_EQ(model.expiryText(), QString::fromUtf8("Shown once · expires never"));
+
+  Feedback::instance()->hideSnack();
+  repo->hold = true;
+  auto closing = std::make_unique<AddDeviceModel>();
+  closing->setStore(store.get());
+  closing->create();
+  closing.reset();
+  repo->hold = false;
+  repo->release();
+  mwtest::spin(10ms);
+  EXPECT_FALSE(Feedback::instance()->snackShown());
+}
+
+}  // namespace

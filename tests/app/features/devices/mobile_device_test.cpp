@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "common/fake_shell.h"
+#include "devices_fixture.h"
+#include "features/common/shell_hub.h"
+#include "features/common/shell_nav.h"
+#include "features/devices/mobile_device_model.h"
+#include "features/devices/shared_with_model.h"
+#include "ui/feedback.h"
+#include "ui/mw_format.h"
+
+using namespace devices_fixture;
+using namespace std::chrono_literals;
+using nlohmann::json;
+
+namespace {
+
+class MobileDevice : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MwFormat::instance()->setNow(kNow);
+    Feedback::instance()->attachMessenger(&messenger);
+    Feedback::instance()->hideSnack();
+    ShellNav::instance()->setHub(&hub);
+    hub.attach(&shell);
+  }
+  void TearDown() override {
+    hub.detach(&shell);
+    ShellNav::instance()->setHub(nullptr);
+    if (Feedback::instance()->confirmOpen()) Feedback::instance()->answerConfirm(false);
+    Feedback::instance()->detachMessenger(&messenger);
+    MwFormat::instance()->resetNow();
+  }
+  QObject messenger;
+  ShellHub hub;
+  FakeShell shell;
+};
+
+json share(const char* id, const char* kind, const char* to, const char* status,
+           json extra = json::object()) {
+  json s = {{"id", id},
+            {"kind", kind},
+            {"owner", user("u1", "me")},
+            {"recipient", user(to, to)},
+            {"status", status},
+            {"device", {{"id", "d-nas"}}}};
+  s.update(extra);
+  return s;
+}
+
+TEST_F(MobileDevice, ResolvesFromTheListThenFromTheCachedDetail) {
+  auto repo = repoWith(devices());
+  auto store = makeStore(repo);
+  MobileDeviceModel page;
+  page.setStore(store.get());
+  page.setDeviceId("d-laptop");
+  EXPECT_TRUE(page.resolved());
+  EXPECT_EQ(page.name(), "laptop-2");
+
+  page.setDeviceId("d-old");
+  EXPECT_FALSE(page.resolved());
+  repo->fail("device", "not_found");
+  mwtest::await(page.loadOnce());
+  EXPECT_FALSE(page.resolved());
+  EXPECT_EQ(page.errorText(), "failed: device");
+
+  repo->succeed("device");
+  repo->answerDevice("d-old",
+                     DeviceDetail::fromJson({{"id", "d-old"}, {"name", "old-nas"}, {"os", "ios"}}));
+  mwtest::await(page.loadOnce());
+  EXPECT_TRUE(page.resolved());
+  EXPECT_EQ(page.name(), "old-nas");
+  EXPECT_EQ(page.errorText(), QString());
+  EXPECT_EQ(page.noRolesText(), QString::fromUtf8("iOS can’t be an exit node or a subnet router."));
+}
+
+TEST_F(MobileDevice, TilesRolesAndMenuFollowTheDevice) {
+  auto repo = repoWith(devices());
+  repo->answerDevice(
+      "d-nas",
+      DeviceDetail::fromJson(
+          {{"id", "d-nas"},
+           {"exit_usage",
+            json::array({{{"user", user("u5", "lee")}, {"used_bytes", 10}, {"active_now", false}},
+                         {{"user", user("u2", "sam", "Sam")},
+                          {"used_bytes", 1500000000},
+                          {"data_cap_bytes", 10000000000LL},
+                          {"active_now", true}}})}}));
+  auto store = makeStore(repo);
+  MobileDeviceModel page;
+  page.setStore(store.get());
+  page.setDeviceId("d-nas");
+  EXPECT_EQ(page.endpoint(), QString::fromUtf8("—"));
+  EXPECT_EQ(page.exitSubtitle(), "Offered to friends · nobody using it");
+  mwtest::await(page.loadOnce());
+  EXPECT_EQ(plain(page.exitSubtitle()), QString::fromUtf8("Sam using now · 1.5 GB of 10"));
+  EXPECT_TRUE(page.subnetSubtitleTechnical());
+  EXPECT_EQ(plain(page.subnetSubtitle()),
+            QString::fromUtf8("192.168.1.0/24, 10.0.0.0/24 · 4 devices found"));
+  EXPECT_TRUE(page.canPing());
+
+  page.toggleSubnet();
+  mwtest::spin(10ms);
+  EXPECT_EQ(repo->last("updateDevice")->args,
+            (QStringList{"d-nas", R"({"subnet_router_enabled":false})"}));
+  page.share();
+  EXPECT_EQ(shell.calls, QStringList{"share d-nas"});
+
+  page.setDeviceId("d-desk");
+  EXPECT_TRUE(page.thisDevice());
+  EXPECT_FALSE(page.canPing());
+  EXPECT_EQ(page.exitSubtitle(), "Friends can route their internet through this device");
+  EXPECT_FALSE(page.showSubnetRow());
+  page.toggleExit();
+  mwtest::spin(10ms);
+  EXPECT_EQ(repo->last("updateDevice")->args,
+            (QStringList{"d-desk", R"({"exit_node_enabled":true})"}));
+}
+
+TEST_F(MobileDevice, RemoveAsksThenClosesThePageOnlyWhenItWorked) {
+  auto repo = repoWith(devices());
+  auto store = makeStore(repo);
+  MobileDeviceModel page;
+  page.setStore(store.get());
+  page.setDeviceId("d-desk");
+  QSignalSpy removed(&page, &MobileDeviceModel::removed);
+
+  page.remove();
+  ASSERT_TRUE(Feedback::instance()->confirmOpen());
+  EXPECT_EQ(plain(Feedback::instance()->confirmTitle()), "Remove desk?");
+  Feedback::instance()->answerConfirm(false);
+  mwtest::spin(10ms);
+  EXPECT_EQ(repo->count("deleteDevice"), 0);
+
+  repo->fail("deleteDevice", "forbidden");
+  page.remove();
+  Feedback::instance()->answerConfirm(true);
+  mwtest::spin(10ms);
+  EXPECT_EQ(repo->count("deleteDevice"), 1);
+  EXPECT_EQ(removed.size(), 0);
+  EXPECT_TRUE(Feedback::instance()->snackError());
+
+  repo->succeed("deleteDevice");
+  page.remove();
+  Feedback::instance()->answerConfirm(true);
+  mwtest::spin(10ms);
+  EXPECT_EQ(repo->last("deleteDevice")->args, QStringList{"d-desk"});
+  EXPECT_EQ(removed.size(), 1);
+}
+
+TEST_F(MobileDevice, SharedWithGroupsMyLiveSharesByRecipient) {
+  const std::string today = iso(QDateTime(kNow.date(), QTime(18, 5)));
+  const std::string later = iso(kNow.addDays(3));
+  const json ports = json::array({{{"proto", "tcp"}, {"from", 22}, {"to", 22}},
+                                  {{"proto", "tcp"}, {"from", 3389}, {"to", 3389}}});
+  json shares = json::array({
+      share("s1", "device", "u2", "active", {{"ports", ports}}),
+      share("s2", "subnet", "u3", "pending",
+            {{"lan", {{"ip", "192.168.1.5"}, {"name", "box"}}}, {"expires_at", later}}),
+      share("s3", "device", "u3", "pending", {{"ports", ports}, {"expires_at", today}}),
+      share("s4", "exit_node", "u4", "pending"),
+      share("s5", "exit_node", "u4", "active"),
+      share("s6", "subnet", "u5", "active"),
+      share("s7", "subnet", "u5", "active"),
+      share("s8", "subnet", "u5", "active"),
+      share("s9", "device", "u6", "revoked"),
+  });
+  json theirs = share("s10", "device", "u7", "active");
+  theirs["owner"] = user("u9", "other");
+  shares.push_back(theirs);
+  auto repo = repoWith(devices());
+  repo->answerDevice(
+      "d-nas", DeviceDetail::fromJson(
+                   {{"id", "d-nas"},
+                    {"name", "NAS Box"},
+                    {"shares", shares},
+                    {"lan_devices", json::array({{{"ip", "192.168.1.5"}, {"kind", "nas"}}})}}));
+  repo->answer("rooms", Rooms::fromJson(
+                            {{"mine", json::array({{{"id", "r1"},
+                                                    {"name", "Friday"},
+                                                    {"game", {{"name", "Valheim"}}},
+                                                    {"host", {{"device_id", "d-nas"}}},
+                                                    {"members", json::array({
+                                                                    {{"user", user("u1", "me")}},
+                                                                    {{"user", user("u8", "kim")}},
+                                                                })}},
+                                                   {{"id", "r2"},
+                                                    {"host", {{"device_id", "d-pi"}}},
+                                                    {"members", json::array({
+                                                                    {{"user", user("u9", "zed")}},
+                                                                })}}})}}));
+  auto store = makeStore(repo);
+  SharedWithModel section;
+  section.setStore(store.get());
+  section.setDeviceId("d-nas");
+  EXPECT_TRUE(section.loading());
+  mwtest::await(store->loadDetail(QStringLiteral("d-nas")));
+  EXPECT_FALSE(section.loading());
+
+  QStringList lines;
+  for (const QVariant& r : section.recipients())
+    lines << r.toMap().value("name").toString() + ": " +
+                 plain(r.toMap().value("summary").toString());
+  EXPECT_EQ(lines, (QStringList{
+                       QString::fromUtf8("u2: :22 :3389 only · permanent"),
+                       QString::fromUtf8("u3: Device · NAS · pending · ends today · 18:05"),
+                       QString::fromUtf8("u4: Exit node · permanent"),
+                       QString::fromUtf8("u5: 3 LAN devices · permanent"),
+                   }));
+  ASSERT_EQ(section.members().size(), 1);
+  EXPECT_EQ(section.members()[0].toMap().value("name"), "kim");
+  EXPECT_EQ(section.members()[0].toMap().value("line"), QString::fromUtf8("Valheim · Friday"));
+  section.openRoom("r1");
+  EXPECT_EQ(shell.calls, QStringList{"openRoom r1"});
+
+  // Stop revokes every listed share of that friend, then reloads, even when
+  // a revocation fails.
+  const int loads = repo->count("device");
+  repo->fail("revokeShare:s5", "forbidden");
+  section.stop("u4");
+  ASSERT_TRUE(Feedback::instance()->confirmOpen());
+  EXPECT_EQ(plain(Feedback::instance()->confirmMessage()),
+            "u4 loses access to NAS Box right away.");
+  Feedback::instance()->answerConfirm(true);
+  mwtest::spin(20ms);
+  QStringList revoked;
+  for (const auto& c : repo->calls)
+    if (c.name == "revokeShare") revoked << c.args;
+  EXPECT_EQ(revoked, (QStringList{"s4", "s5"}));
+  EXPECT_TRUE(Feedback::instance()->snackError());
+  EXPECT_EQ(repo->count("device"), loads + 1);
+}
+
+TEST_F(MobileDevice, SharedWithIsEmptyWithADetailAndNoRows) {
+  auto repo = repoWith(devices());
+  auto store = makeStore(repo);
+  mwtest::await(store->loadDetail(QStringLiteral("d-pi")));
+  SharedWithModel section;
+  section.setStore(store.get());
+  section.setDeviceId("d-pi");
+  EXPECT_TRUE(section.empty());
+}
+
+}  // namespace

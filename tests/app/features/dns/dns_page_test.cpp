@@ -1,0 +1,214 @@
+#include "features/dns/dns_page_model.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/local/mock_local_node.h"
+#include "features/dns/dns_rules.h"
+#include "l10n/app_language.h"
+#include "qt_test_support.h"
+#include "screen_test.h"
+#include "state/fake_pruvel_repository.h"
+#include "state/memory_preferences_store.h"
+#include "ui/feedback.h"
+
+using namespace std::chrono_literals;
+using nlohmann::json;
+
+namespace {
+
+TEST(DnsRules, TypedListsSplitOnRunsOfCommasAndBlanks) {
+  const QStringList two{"1.1.1.1", "8.8.8.8"};
+  for (const char* text :
+       {"1.1.1.1,8.8.8.8", "1.1.1.1 8.8.8.8", "1.1.1.1\n8.8.8.8", " 1.1.1.1 ,, ,\t8.8.8.8 , "})
+    EXPECT_EQ(mw::dns::splitValues(QString::fromUtf8(text)), two) << text;
+  EXPECT_EQ(mw::dns::splitValues("1.1.1.1,, 8.8.8.8\n9.9.9.9"),
+            (QStringList{"1.1.1.1", "8.8.8.8", "9.9.9.9"}));
+  EXPECT_EQ(mw::dns::splitValues(" , ,, "), QStringList());
+  EXPECT_EQ(mw::dns::splitValues("b a b"), (QStringList{"b", "a", "b"}));  // as typed
+}
+
+TEST(DnsRules, HintsChipsAndSplitTexts) {
+  const AppLocalizations& l10n = AppLanguage::texts();
+  const auto dev = [](const char* id, const char* fqdn) {
+    return Device::fromJson({{"id", id}, {"fqdn", fqdn}});
+  };
+  EXPECT_EQ(mw::dns::hintName({dev("me", "me.pruvel"), dev("n", "nas.pruvel")}, QString("me")),
+            "nas.pruvel");
+  EXPECT_EQ(mw::dns::hintName({dev("me", "me.pruvel")}, QString("me")), "home-server.pruvel");
+  EXPECT_EQ(mw::dns::hintName({dev("x", "")}, std::nullopt), "");
+  EXPECT_EQ(mw::dns::diffChip(l10n, "on", true), "+ on");
+  EXPECT_EQ(mw::dns::diffChip(l10n, "1.1.1.1", false), "\u2212 1.1.1.1");
+  EXPECT_EQ(mw::dns::splitText(SplitDns("corp", {"10.0.0.53", "10.0.0.54"})),
+            "corp → 10.0.0.53, 10.0.0.54");
+  EXPECT_EQ(mw::dns::splitText(SplitDns("corp", {})), "corp → ");
+  AppLanguage::instance()->setChosenCode("ar");
+  EXPECT_EQ(mw::dns::diffChip(AppLanguage::texts(), "off", false), "\u2212 معطّل");
+  EXPECT_EQ(mw::dns::diffChip(AppLanguage::texts(), "offline", false), "\u2212 offline");
+  AppLanguage::instance()->reset();
+}
+
+class DnsPage : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    Feedback::instance()->attachMessenger(&messenger);
+  }
+  void TearDown() override {
+    model.reset();
+    store.reset();
+    ScreenTest::TearDown();
+  }
+
+  void start(json dns, QList<DnsSuggestion> suggestions = {}, QList<Friend> friends = {}) {
+    if (!dns.is_null())
+      repo->answer("dns", DnsState::fromJson(dns));
+    else
+      repo->fail("dns", "network");
+    repo->answer("dnsSuggestions", std::move(suggestions));
+    repo->answer("friends", std::move(friends));
+    store = std::make_unique<PruvelStore>(std::make_unique<MockLocalNode>(), 0ms, repo,
+                                          QStringLiteral("https://fake.test"),
+                                          SettingsStore(std::make_shared<MemoryPreferencesStore>()),
+                                          [] { return std::optional<QString>(); });
+    mwtest::await(store->start());
+    model = std::make_unique<DnsPageModel>();
+    model->setStore(store.get());
+  }
+
+  json sent() const { return json::parse(repo->last("setDns")->args.at(0).toStdString()); }
+
+  QObject messenger;
+  std::shared_ptr<FakePruvelRepository> repo = std::make_shared<FakePruvelRepository>();
+  std::unique_ptr<PruvelStore> store;
+  std::unique_ptr<DnsPageModel> model;
+};
+
+const json kConfig = {{"config",
+                       {{"magic_dns", true},
+                        {"nameservers", {"1.1.1.1"}},
+                        {"search_domains", {"corp.example"}},
+                        {"split", {{{"domain", "lab"}, {"nameservers", {"10.0.0.53"}}}}}}},
+                      {"backup_available", false}};
+
+TEST_F(DnsPage, WithoutSettingsOnlyTheSpinnerAndNoActions) {
+  start(nullptr);
+  EXPECT_FALSE(model->hasDns());
+  model->edit();
+  EXPECT_FALSE(model->editing());
+  mwtest::await(model->toggleTask());
+  EXPECT_EQ(repo->count("setDns"), 0);
+}
+
+TEST_F(DnsPage, TheCardShowsTheSettings) {
+  start(kConfig);
+  EXPECT_TRUE(model->magicDns());
+  EXPECT_EQ(model->nameservers(), QStringList{"1.1.1.1"});
+  EXPECT_EQ(model->splitDns(), QStringList{"lab → 10.0.0.53"});
+  EXPECT_EQ(model->meshHint(), "Reach devices by name — \u2066home-server.pruvel\u2069");
+  EXPECT_FALSE(model->backupAvailable());
+  EXPECT_FALSE(model->canShare());
+}
+
+TEST_F(DnsPage, TheSwitchSendsTheOppositeAndKeepsTheRest) {
+  start(kConfig);
+  mwtest::await(model->toggleTask());
+  const json c = sent();
+  EXPECT_EQ(c["magic_dns"], false);
+  EXPECT_EQ(c["nameservers"], json({"1.1.1.1"}));
+  EXPECT_EQ(c["split"][0]["domain"], "lab");
+}
+
+TEST_F(DnsPage, EditSavesTheTypedListsAndCancelSendsNothing) {
+  start(kConfig);
+  model->edit();
+  ASSERT_TRUE(model->editing());
+  EXPECT_EQ(model->editNameservers(), "1.1.1.1");
+  model->cancelEdit();
+  EXPECT_FALSE(model->editing());
+  EXPECT_EQ(repo->count("setDns"), 0);
+
+  model->edit();
+  mwtest::await(model->saveTask("1.1.1.1,, 8.8.8.8\n9.9.9.9", " , "));
+  const json c = sent();
+  EXPECT_EQ(c["nameservers"], json({"1.1.1.1", "8.8.8.8", "9.9.9.9"}));
+  EXPECT_EQ(c["search_domains"], json::array());  // blanks clear the setting
+  EXPECT_EQ(c["magic_dns"], true);
+  EXPECT_EQ(c["split"].size(), 1u);
+  // A save without the dialog open sends nothing.
+  mwtest::await(model->saveTask("x", "y"));
+  EXPECT_EQ(repo->count("setDns"), 1);
+}
+
+TEST_F(DnsPage, SuggestionsShowTheirDiffAndApplyOffersRestore) {
+  json applied = kConfig;
+  applied["backup_available"] = true;
+  start(kConfig,
+        {DnsSuggestion::fromJson(
+            {{"id", "g1"},
+             {"from", {{"id", "u1"}, {"username", "ann"}}},
+             {"diff",
+              {{{"field", "magic_dns"}, {"before", {"on"}}, {"after", {"off"}}},
+               {{"field", "nameservers"}, {"before", json::array()}, {"after", {"9.9.9.9"}}}}}})});
+  ASSERT_EQ(model->suggestions()->count(), 1);
+  EXPECT_EQ(model->suggestions()->value(0, "title").toString(),
+            "\u2068ann\u2069 suggested DNS settings");
+  const QVariantList diffs = model->suggestions()->value(0, "diffs").toList();
+  ASSERT_EQ(diffs.size(), 2);
+  EXPECT_EQ(diffs[0].toMap()["label"], "Mesh DNS");
+  EXPECT_EQ(diffs[0].toMap()["before"].toStringList(), QStringList{"\u2212 on"});
+  EXPECT_EQ(diffs[1].toMap()["before"].toStringList(), QStringList());
+  EXPECT_EQ(diffs[1].toMap()["after"].toStringList(), QStringList{"+ 9.9.9.9"});
+
+  repo->answer("applyDnsSuggestion", DnsState::fromJson(applied));
+  repo->answer("dns", DnsState::fromJson(applied));
+  mwtest::await(model->applyTask("g1"));
+  EXPECT_EQ(Feedback::instance()->snackText(),
+            "Applied — you can restore your old settings in one tap.");
+  EXPECT_TRUE(model->backupAvailable());
+  mwtest::await(model->restoreTask());
+  EXPECT_EQ(repo->count("restoreDns"), 1);
+  EXPECT_EQ(Feedback::instance()->snackText(), "Previous DNS settings restored.");
+  mwtest::await(model->dismissTask("g1"));
+  EXPECT_EQ(repo->last("dismissDnsSuggestion")->args, QStringList{"g1"});
+}
+
+TEST_F(DnsPage, ShareGoesToThePickedFriendOnly) {
+  start(kConfig, {},
+        {Friend::fromJson({{"user", {{"id", "u1"}, {"username", "ann"}}}, {"online", true}})});
+  ASSERT_TRUE(model->canShare());
+  model->share();
+  ASSERT_TRUE(model->pickingFriend());
+  mwtest::await(model->pickTask("nobody"));
+  EXPECT_EQ(repo->count("shareDns"), 0);
+  model->share();
+  mwtest::await(model->pickTask("u1"));
+  EXPECT_EQ(repo->last("shareDns")->args, QStringList{"u1"});
+  EXPECT_EQ(Feedback::instance()->snackText(), "Sent to \u2068ann\u2069");
+
+  repo->fail("setDns", "forbidden");
+  mwtest::await(model->toggleTask());
+  EXPECT_TRUE(Feedback::instance()->snackError());
+  EXPECT_TRUE(model->magicDns());  // the switch stays where it was
+}
+
+TEST_F(DnsPage, ThePageLaysOutBothParts) {
+  start(kConfig);
+  QQuickItem* root = load(R"(
+    import QtQuick
+    import Marrowin.Features.Dns
+    DnsScreen { width: 1280; height: 800; desktop: true }
+  )");
+  ASSERT_NE(root, nullptr);
+  root->setProperty("store", QVariant::fromValue(store.get()));
+  QCoreApplication::processEvents();
+  EXPECT_NE(harness().find("dnsConfigCard"), nullptr);
+  EXPECT_NE(harness().find("noSuggestions"), nullptr);
+  QQuickItem* restore = harness().find("restoreDns");
+  ASSERT_NE(restore, nullptr);
+  EXPECT_FALSE(restore->isVisible());
+  root->setProperty("store", QVariant());
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+#include "features/friends/friends_page_model.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include <memory>
+
+#include "core/local/mock_local_node.h"
+#include "fake_shell.h"
+#include "features/common/shell_hub.h"
+#include "features/common/shell_nav.h"
+#include "features/friends/friend_rows.h"
+#include "l10n/app_language.h"
+#include "qt_test_support.h"
+#include "screen_test.h"
+#include "state/fake_pruvel_repository.h"
+#include "state/memory_preferences_store.h"
+#include "ui/feedback.h"
+
+using namespace std::chrono_literals;
+using nlohmann::json;
+
+namespace {
+
+json user(const char* id, const char* name) {
+  return {{"id", id}, {"username", QString(id).toLower().toStdString()}, {"display_name", name}};
+}
+
+Friend buddy(const char* id, const char* name, bool online, json playing = nullptr,
+             int devices = 2) {
+  json j = {{"user", user(id, name)}, {"online", online}, {"device_count", devices}};
+  if (!playing.is_null()) j["playing"] = playing;
+  return Friend::fromJson(j);
+}
+
+json room(const char* game, bool joinable, bool mine, int members = 3) {
+  return {{"game_name", game},  {"room_id", "r1"},      {"room_name", "Friday"},
+          {"members", members}, {"joinable", joinable}, {"in_my_room", mine}};
+}
+
+class FriendsPage : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    Feedback::instance()->attachMessenger(&messenger);
+    hub.attach(&shell);
+    ShellNav::instance()->setHub(&hub);
+  }
+  void TearDown() override {
+    ShellNav::instance()->setHub(nullptr);
+    model.reset();
+    store.reset();
+    ScreenTest::TearDown();
+  }
+
+  void start(QList<Friend> friends, FriendRequests requests = {}, QList<Device> devices = {}) {
+    repo->answer("friends", std::move(friends));
+    repo->answer("friendRequests", std::move(requests));
+    repo->answer("devices", std::move(devices));
+    store = std::make_unique<PruvelStore>(
+        std::make_unique<MockLocalNode>(), 0ms, repo, QStringLiteral("https://fake.test"),
+        SettingsStore(std::make_shared<MemoryPreferencesStore>()),
+        [] { return std::optional<QString>(QStringLiteral("desk")); });
+    mwtest::await(store->start());
+    model = std::make_unique<FriendsPageModel>();
+    model->setStore(store.get());
+  }
+
+  QStringList column(KeyedListModel* m, const char* role) const {
+    QStringList out;
+    for (int i = 0; i < m->count(); ++i) out << m->value(i, role).toString();
+    return out;
+  }
+
+  QString snack() const { return Feedback::instance()->snackText(); }
+
+  QObject messenger;
+  FakeShell shell;
+  ShellHub hub;
+  std::shared_ptr<FakePruvelRepository> repo = std::make_shared<FakePruvelRepository>();
+  std::unique_ptr<PruvelStore> store;
+  std::unique_ptr<FriendsPageModel> model;
+};
+
+TEST(FriendRows, StatusLinesInTheirOrderOfPrecedence) {
+  const AppLocalizations& l10n = AppLanguage::texts();
+  const QDateTime now = QDateTime::currentDateTime();
+  struct Case {
+    Friend f;
+    const char* text;
+    Tone::Value tone;
+    bool join;
+  } cases[] = {
+      // Offline wins over playing data, and a missing time reads "—".
+      {buddy("a", "A", false, room("Valheim", true, false)), "Last seen —", Tone::Value::Neutral,
+       false},
+      {buddy("b", "B", true, room("Valheim", true, true)), "In your room · \u2068Friday\u2069",
+       Tone::Value::Violet, false},
+      {buddy("c", "C", true, nullptr, 1), "Online · 1 device", Tone::Value::Direct, false},
+      {buddy("d", "D", true, nullptr, 0), "Online · 0 devices", Tone::Value::Direct, false},
+      {buddy("e", "E", true, room("Minecraft: Java Edition", true, false, 4)),
+       "Playing \u2068Minecraft\u2069 · 4 in room", Tone::Value::Violet, true},
+      {buddy("f", "F", true, room("", false, false)), "Playing  · 3 in room", Tone::Value::Violet,
+       false},
+  };
+  for (const Case& c : cases) {
+    const auto line = mw::friends::statusLine(l10n, c.f, now);
+    EXPECT_EQ(line.text, QString::fromUtf8(c.text)) << c.text;
+    EXPECT_EQ(line.tone, c.tone) << c.text;
+    EXPECT_EQ(mw::friends::canJoin(c.f), c.join) << c.text;
+  }
+}
+
+TEST_F(FriendsPage, OnlineFriendsComeFirstAndTheCountCoversAll) {
+  start({buddy("1", "One", false), buddy("2", "Two", true), buddy("3", "Three", false),
+         buddy("4", "Four", true), buddy("5", "Five", true)});
+  EXPECT_EQ(column(model->friends(), "key"), (QStringList{"2", "4", "5", "1", "3"}));
+  EXPECT_EQ(model->countText(), "5 friends");
+  EXPECT_EQ(model->friends()->value(0, "username").toString(), "@2");
+  EXPECT_EQ(model->friends()->value(0, "shareLabel").toString(), "Share with \u2068Two\u2069");
+}
+
+TEST_F(FriendsPage, SpinnerUntilLoadedAndRequestsCardByLayout) {
+  FriendsPageModel bare;
+  EXPECT_FALSE(bare.showList());
+  start({});
+  EXPECT_TRUE(model->showList());
+  EXPECT_TRUE(model->noFriends());
+  EXPECT_EQ(model->countText(), "0 friends");
+  EXPECT_TRUE(model->noRequests());
+  EXPECT_TRUE(model->showRequestsCard());  // the desktop always shows it
+  model->setDesktop(false);
+  EXPECT_FALSE(model->showRequestsCard());
+}
+
+TEST_F(FriendsPage, RequestsListIncomingAndOutgoingAndAnswerThem) {
+  start({}, FriendRequests::fromJson({{"incoming", {{{"id", "q1"}, {"from", user("u1", "Ann")}}}},
+                                      {"outgoing", {{{"id", "q2"}, {"to", user("u2", "Bob")}}}}}));
+  model->setDesktop(false);
+  EXPECT_TRUE(model->showRequestsCard());
+  EXPECT_EQ(model->incoming()->value(0, "line").toString(), "wants to be friends · —");
+  EXPECT_EQ(model->outgoing()->value(0, "name").toString(), "Bob");
+
+  repo->hold = true;
+  model->accept("q1");
+  EXPECT_EQ(model->busyKey(), "accept:q1");
+  model->decline("q1");  // ignored while one runs
+  repo->hold = false;
+  repo->release();
+  mwtest::spin(20ms);
+  EXPECT_FALSE(model->busy());
+  EXPECT_EQ(repo->count("acceptFriendRequest"), 1);
+  EXPECT_EQ(repo->count("declineFriendRequest"), 0);
+  EXPECT_FALSE(Feedback::instance()->snackShown());  // success says nothing
+
+  repo->fail("declineFriendRequest", "conflict");
+  model->decline("q1");
+  mwtest::spin(20ms);
+  EXPECT_EQ(snack(), "failed: declineFriendRequest");
+  EXPECT_TRUE(Feedback::instance()->snackError());
+}
+
+TEST_F(FriendsPage, JoinOpensTheRoomOnlyAfterItWorked) {
+  start({buddy("e", "E", true, room("Valheim", true, false))});
+  // No device for this PC yet: the store refuses before any request.
+  mwtest::await(model->joinTask("e"));
+  EXPECT_EQ(repo->count("joinRoom"), 0);
+  EXPECT_EQ(snack(), "Choose this device in Settings first.");
+  EXPECT_TRUE(shell.calls.isEmpty());
+
+  repo->answer("devices", QList<Device>{Device::fromJson({{"id", "d1"}, {"name", "desk"}})});
+  mwtest::await(store->refresh());
+  mwtest::await(store->chooseThisDevice(QStringLiteral("d1")));
+  mwtest::await(model->joinTask("e"));
+  EXPECT_EQ(repo->last("joinRoom")->args, (QStringList{"r1", "d1"}));
+  EXPECT_EQ(shell.calls, QStringList{"openRoom r1"});
+}
+
+TEST_F(FriendsPage, ShareAsksWhichApprovedDeviceAndHandsItToTheShell) {
+  start({buddy("f1", "Fay", true)}, {},
+        {Device::fromJson({{"id", "d1"}, {"name", "nas"}, {"kind", "server"}, {"os", "linux"}}),
+         Device::fromJson({{"id", "d2"}, {"name", "new-box"}, {"approved", false}})});
+  model->shareWith("f1");
+  ASSERT_TRUE(model->choosingDevice());
+  EXPECT_EQ(column(model->deviceChoices(), "key"), QStringList{"d1"});
+  EXPECT_EQ(model->deviceChoices()->value(0, "os").toString(), "Linux");
+  model->cancelDeviceChoice();
+  EXPECT_FALSE(model->choosingDevice());
+  EXPECT_TRUE(shell.calls.isEmpty());
+
+  model->shareWith("f1");
+  model->chooseDevice("d2");  // not offered: nothing is shared
+  EXPECT_TRUE(shell.calls.isEmpty());
+  model->shareWith("f1");
+  model->chooseDevice("d1");
+  EXPECT_EQ(shell.calls, QStringList{"share d1"});
+  EXPECT_EQ(shell.lastFriendId, std::optional<QString>("f1"));
+}
+
+TEST_F(FriendsPage, RemoveAsksFirstAndSendsOnlyWhenConfirmed) {
+  start({buddy("f1", "Fay", true)});
+  auto refused = model->removeTask("f1");
+  EXPECT_EQ(Feedback::instance()->confirmTitle(), "Remove \u2068Fay\u2069?");
+  EXPECT_EQ(Feedback::instance()->confirmMessage(), "Shares in both directions stop right away.");
+  EXPECT_EQ(Feedback::instance()->confirmLabel(), "Remove friend");
+  Feedback::instance()->answerConfirm(false);
+  mwtest::await(std::move(refused));
+  EXPECT_EQ(repo->count("removeFriend"), 0);
+
+  auto confirmed = model->removeTask("f1");
+  Feedback::instance()->answerConfirm(true);
+  mwtest::await(std::move(confirmed));
+  EXPECT_EQ(repo->last("removeFriend")->args, QStringList{"f1"});
+}
+
+// The page itself: the list's rows and the spinner follow the model.
+TEST_F(FriendsPage, DesktopPageShowsRowsAndTheRequestsCard) {
+  start({buddy("1", "One", false), buddy("2", "Two", true, room("Valheim", true, false))});
+  QQuickItem* root = load(R"(
+    import QtQuick
+    import Marrowin.Features.Friends
+    FriendsScreen { width: 1280; height: 800; desktop: true }
+  )");
+  ASSERT_NE(root, nullptr);
+  root->setProperty("store", QVariant::fromValue(store.get()));
+  QCoreApplication::processEvents();
+  ASSERT_NE(harness().find("friendRow_2"), nullptr);
+  ASSERT_NE(harness().find("friendRow_1"), nullptr);
+  EXPECT_LT(harness().find("friendRow_2")->y(), harness().find("friendRow_1")->y());
+  QQuickItem* empty = harness().find("requestsEmpty");
+  ASSERT_NE(empty, nullptr);
+  EXPECT_TRUE(empty->isVisible());
+  root->setProperty("store", QVariant());
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+#include "features/home/home_page_model.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/local/mock_local_node.h"
+#include "fake_shell.h"
+#include "features/common/shell_hub.h"
+#include "features/common/shell_nav.h"
+#include "qt_test_support.h"
+#include "screen_test.h"
+#include "state/fake_pruvel_repository.h"
+#include "state/memory_preferences_store.h"
+#include "ui/motion.h"
+
+using namespace std::chrono_literals;
+using nlohmann::json;
+
+namespace {
+
+Device dev(const char* id, bool online, const char* type, json extra = json::object()) {
+  json j = {{"id", id},
+            {"name", id},
+            {"mesh_ip", "100.64.0.1"},
+            {"online", online},
+            {"connection", {{"type", type}, {"relay_region", "fra"}}}};
+  j.update(extra);
+  return Device::fromJson(j);
+}
+
+class HomePage : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    hub.attach(&shell);
+    ShellNav::instance()->setHub(&hub);
+  }
+  void TearDown() override {
+    ShellNav::instance()->setHub(nullptr);
+    model.reset();
+    store.reset();
+    ScreenTest::TearDown();
+  }
+
+  void start(QList<Device> devices, std::optional<QString> host = QStringLiteral("desk")) {
+    repo->answer("devices", std::move(devices));
+    store = std::make_unique<PruvelStore>(
+        std::make_unique<MockLocalNode>(), 0ms, repo, QStringLiteral("https://fake.test"),
+        SettingsStore(std::make_shared<MemoryPreferencesStore>()), [host] { return host; });
+    mwtest::await(store->start());
+    model = std::make_unique<HomePageModel>();
+    model->setStore(store.get());
+  }
+
+  FakeShell shell;
+  ShellHub hub;
+  std::shared_ptr<FakePruvelRepository> repo = std::make_shared<FakePruvelRepository>();
+  std::unique_ptr<PruvelStore> store;
+  std::unique_ptr<HomePageModel> model;
+};
+
+TEST_F(HomePage, TilesCountOnlineDirectAndRelayed) {
+  start({dev("desk", true, "self"), dev("nas", true, "direct"), dev("tv", true, "relay"),
+         dev("old", false, "offline"), dev("pi", false, "unknown")});
+  EXPECT_EQ(model->onlineTile(), "3/5");
+  EXPECT_EQ(model->directTile(), "2");  // this device counts as not relayed
+  EXPECT_EQ(model->relayTile(), "1");
+  // This device is on the card, not in the list.
+  EXPECT_EQ(model->thisDeviceLine(), "desk · 100.64.0.1");
+  EXPECT_EQ(model->devices()->count(), 4);
+  EXPECT_EQ(model->devices()->indexOf("desk"), -1);
+  EXPECT_FALSE(model->showLoading());
+  EXPECT_FALSE(model->showEmpty());
+}
+
+TEST_F(HomePage, DeviceRowsTakeTheirToneFromTheConnection) {
+  start({dev("nas", true, "direct", {{"connection", {{"type", "direct"}, {"rtt_ms", 9}}}}),
+         dev("tv", true, "relay"), dev("old", false, "offline"), dev("pi", true, "unknown"),
+         dev("gw", false, "unknown", {{"roles", {{"exit_node", true}}}})});
+  struct Case {
+    const char* id;
+    Tone::Value dot;
+    Tone::Value latency;
+  } cases[] = {{"nas", Tone::Value::Direct, Tone::Value::Direct},
+               {"tv", Tone::Value::Relay, Tone::Value::Relay},
+               {"old", Tone::Value::Offline, Tone::Value::Offline},
+               {"pi", Tone::Value::Neutral, Tone::Value::Neutral},
+               {"gw", Tone::Value::Offline, Tone::Value::Offline}};
+  for (const Case& c : cases) {
+    const int row = model->devices()->indexOf(c.id);
+    ASSERT_GE(row, 0) << c.id;
+    EXPECT_EQ(model->devices()->value(row, "dotTone").toInt(), int(c.dot)) << c.id;
+    EXPECT_EQ(model->devices()->value(row, "latencyTone").toInt(), int(c.latency)) << c.id;
+  }
+  const int gw = model->devices()->indexOf("gw");
+  EXPECT_EQ(model->devices()->value(gw, "line").toString(), "\u2066100.64.0.1\u2069 · exit");
+}
+
+TEST_F(HomePage, SwitchBellAndAccount) {
+  start({}, std::nullopt);
+  EXPECT_EQ(model->thisDeviceLine(), "Not set");
+  EXPECT_TRUE(model->connected());
+  EXPECT_EQ(model->connectionTitle(), "Connected");
+  model->setConnected(false);
+  mwtest::spin(10ms);
+  EXPECT_FALSE(model->connected());
+  EXPECT_EQ(model->connectionTitle(), "Disconnected");
+
+  EXPECT_EQ(model->bellLabel(), "Notifications");
+  repo->answer("notifications", NotificationsResult({}, 3));
+  mwtest::await(store->refresh());
+  EXPECT_EQ(model->bellLabel(), "Notifications, 3 unread");
+  EXPECT_EQ(model->unread(), 3);
+
+  model->openNotifications();
+  model->openExit();
+  model->openDevice("nas");
+  model->openAccount();
+  EXPECT_EQ(shell.calls,
+            (QStringList{"openNotifications", QStringLiteral("go %1").arg(int(Dest::ExitNodes)),
+                         "openDevice nas", QStringLiteral("go %1").arg(int(Dest::Settings))}));
+}
+
+TEST_F(HomePage, AFailedFirstRefreshShowsTheBannerAndTheEmptyNote) {
+  start({});
+  // start() answers every load first: fail them now, as a first load would.
+  repo->fail("devices", "network");
+  mwtest::await(store->refresh());
+  EXPECT_TRUE(model->showError());
+  EXPECT_TRUE(model->showEmpty());
+  EXPECT_FALSE(model->showLoading());
+  repo->succeed("devices");
+  model->refresh();
+  mwtest::spin(20ms);
+  EXPECT_FALSE(model->showError());
+}
+
+TEST_F(HomePage, ExitRowFollowsTheNode) {
+  start({});
+  EXPECT_EQ(model->exitValue(), "None");
+  mwtest::await(store->local().useExitNode(QStringLiteral("gone")));
+  EXPECT_EQ(model->exitValue(), "None");  // the store no longer lists it
+  mwtest::await(store->local().setExitMode(ExitMode::perApp));
+  EXPECT_EQ(model->exitValue(), "Per app");
+  EXPECT_EQ(model->exitLabel(), "Exit node: Per app");
+}
+
+// The glow holds still at 0.45 without motion and pulses once motion is
+// allowed, without the page being built again.
+TEST_F(HomePage, GlowFollowsReducedMotion) {
+  start({});
+  QQuickItem* root = load(R"(
+    import QtQuick
+    import Marrowin.Features.Home
+    MobileHomeScreen { width: 430; height: 900 }
+  )",
+                          {430, 900});
+  ASSERT_NE(root, nullptr);
+  root->setProperty("store", QVariant::fromValue(store.get()));
+  QQuickItem* glow = harness().find("glow");
+  ASSERT_NE(glow, nullptr);
+  EXPECT_TRUE(glow->isVisible());
+  EXPECT_DOUBLE_EQ(glow->opacity(), 0.45);
+  Motion::instance()->setAnimationsAllowed(true);
+  QCoreApplication::processEvents();
+  EXPECT_NE(glow->opacity(), 0.45);
+  EXPECT_EQ(harness().find("glow"), glow);
+  Motion::instance()->setAnimationsAllowed(false);
+  root->setProperty("store", QVariant());
+}
+
+}  // namespace

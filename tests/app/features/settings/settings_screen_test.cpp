@@ -1,0 +1,213 @@
+#include "features/settings/settings_screen_model.h"
+
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QTest>
+
+#include "app_controller_fixture.h"
+#include "held_daemon.h"
+#include "screen_test.h"
+#include "ui/feedback.h"
+
+namespace {
+
+using nlohmann::json;
+
+QList<Device> devices() {
+  return {Device::fromJson({{"id", "d1"}, {"name", "pc"}, {"mesh_ip", "100.64.0.1"}}),
+          Device::fromJson({{"id", "d2"}, {"name", "Ann's laptop"}, {"os", "linux"}}),
+          Device::fromJson({{"id", "d3"}, {"name", "new-box"}, {"approved", false}})};
+}
+
+MeResult me() {
+  const json user = {{"id", "u1"},
+                     {"username", "ann"},
+                     {"display_name", "Ann"},
+                     {"email", "ann@example.com"},
+                     {"role", "owner"}};
+  return MeResult::fromJson(json{{"user", user}});
+}
+
+class SettingsScreenTest : public mwtest::AppControllerTest {
+ protected:
+  void SetUp() override {
+    configureRepo = [](FakeSessionRepository& r) {
+      r.answer(QStringLiteral("devices"), devices());
+      r.answer(QStringLiteral("me"), me());
+      r.answer(QStringLiteral("info"),
+               ServerInfo::fromJson({{"name", "Home"}, {"version", "2.0"}}));
+    };
+    AppControllerTest::SetUp();
+    signIn();
+    mwtest::await(controller->store()->refresh());
+    model.setController(controller.get());
+    model.setStore(controller->store());
+    settle();
+  }
+  void settle() {
+    for (int i = 0; i < 5; ++i) mwtest::drainEvents();
+  }
+  int calls(const char* name) {
+    return static_cast<int>(std::count_if(repo().calls.begin(), repo().calls.end(),
+                                          [&](const auto& c) { return c.name == name; }));
+  }
+
+  SettingsScreenModel model;
+};
+
+TEST_F(SettingsScreenTest, AccountAndServer) {
+  EXPECT_TRUE(model.hasMe());
+  EXPECT_EQ(model.accountName(), "Ann");
+  EXPECT_EQ(model.roleLabel(), "Owner");
+  EXPECT_EQ(model.handleLine(), "@ann · ann@example.com");
+  EXPECT_EQ(model.serverLabel(), "https://a.test");
+  EXPECT_EQ(model.serverInfoLine(), QString::fromUtf8("Home \u20662.0\u2069"));
+  // The server has no Google sign-in and the user no Google e-mail.
+  EXPECT_FALSE(model.showGoogleCard());
+  EXPECT_EQ(calls("info"), 1);
+  model.setStore(nullptr);
+  model.setStore(controller->store());
+  settle();
+  EXPECT_EQ(calls("info"), 1);
+}
+
+TEST_F(SettingsScreenTest, EditNameSendsTheTrimmedNameAndNothingForBlanks) {
+  model.saveName(QStringLiteral("   "));
+  settle();
+  EXPECT_EQ(calls("updateMe"), 0);
+  model.saveName(QStringLiteral("  Ann  "));
+  settle();
+  ASSERT_EQ(calls("updateMe"), 1);
+  const auto it = std::find_if(repo().calls.begin(), repo().calls.end(),
+                               [](const auto& c) { return c.name == "updateMe"; });
+  EXPECT_EQ(it->args.front(), "Ann");
+}
+
+TEST_F(SettingsScreenTest, ThisDeviceOffersApprovedDevicesOnly) {
+  EXPECT_EQ(model.autoTitle(), QString::fromUtf8("Detect automatically (\u2066pc\u2069)"));
+  EXPECT_TRUE(model.autoSelected());
+  EXPECT_EQ(model.autoSubtitle(), QString::fromUtf8("\u2066pc · 100.64.0.1\u2069"));
+  QVariantList options = model.deviceOptions();
+  ASSERT_EQ(options.size(), 2);
+  QStringList ids;
+  for (const QVariant& o : options) ids << o.toMap().value("id").toString();
+  EXPECT_EQ(ids, (QStringList{"d1", "d2"}));
+  EXPECT_EQ(options[1].toMap().value("subtitle").toString(), "Linux");
+  EXPECT_FALSE(options[0].toMap().value("selected").toBool());
+
+  model.chooseThisDevice(QStringLiteral("d2"));
+  settle();
+  EXPECT_FALSE(model.autoSelected());
+  EXPECT_TRUE(model.autoSubtitle().isEmpty());
+  options = model.deviceOptions();
+  EXPECT_TRUE(std::any_of(options.begin(), options.end(), [](const QVariant& o) {
+    return o.toMap().value("id") == "d2" && o.toMap().value("selected").toBool();
+  }));
+
+  model.chooseThisDevice(QString());
+  settle();
+  EXPECT_TRUE(model.autoSelected());
+  EXPECT_FALSE(pref(QStringLiteral("this_device:https://a.test")).isValid());
+}
+
+TEST_F(SettingsScreenTest, PreferencesGoThroughTheController) {
+  EXPECT_EQ(model.localeCode(), "");
+  model.chooseLocale(QStringLiteral("ar"));
+  EXPECT_EQ(model.localeCode(), "ar");
+  model.chooseLocale(QString());
+  EXPECT_EQ(model.localeCode(), "");
+  EXPECT_EQ(model.themeMode(), "dark");
+  model.chooseTheme(QStringLiteral("light"));
+  EXPECT_EQ(model.themeMode(), "light");
+  EXPECT_EQ(pref(QStringLiteral("theme")).toString(), "light");
+}
+
+TEST_F(SettingsScreenTest, GoogleCardFollowsTheLinkAndThePassword) {
+  const auto user = [](json extra) {
+    json u = {{"id", "u1"}, {"username", "ann"}};
+    u.update(extra);
+    return MeResult::fromJson(json{{"user", u}});
+  };
+  repo().answer(QStringLiteral("me"), user({{"google_email", "ann@gmail.test"}}));
+  mwtest::await(controller->store()->refresh());
+  EXPECT_TRUE(model.showGoogleCard());
+  EXPECT_TRUE(model.googleCanDisconnect());
+  EXPECT_EQ(model.googleText(), QString::fromUtf8("Connected as \u2066ann@gmail.test\u2069"));
+  repo().answer(QStringLiteral("me"),
+                user({{"google_email", "ann@gmail.test"}, {"has_password", false}}));
+  mwtest::await(controller->store()->refresh());
+  EXPECT_FALSE(model.googleCanDisconnect());
+  EXPECT_TRUE(model.googleOnly());
+}
+
+QQuickItem* segmentOf(QQuickItem* item, int index) {
+  const QString name = QStringLiteral("segment_%1").arg(index);
+  for (QQuickItem* child : item->childItems()) {
+    if (child->objectName() == name) return child;
+    if (QQuickItem* found = segmentOf(child, index)) return found;
+  }
+  return nullptr;
+}
+
+class SettingsPageTest : public ScreenTest {
+ protected:
+  struct Controller : mwtest::AppControllerTest {
+    void TestBody() override {}
+    using AppControllerTest::configureRepo;
+    using AppControllerTest::controller;
+    using AppControllerTest::daemon;
+    using AppControllerTest::SetUp;
+    using AppControllerTest::signIn;
+    using AppControllerTest::TearDown;
+  };
+  void TearDown() override {
+    ScreenTest::TearDown();
+    fixture.TearDown();
+  }
+  Controller fixture;
+};
+
+// The page through the real QML, on the phone: the This PC card reads the
+// daemon, the More card is there, and a theme press reaches the controller.
+TEST_F(SettingsPageTest, PhonePageShowsTheCardsAndTakesChoices) {
+  fixture.SetUp();
+  fixture.signIn();
+  QQuickItem* root = load(R"(
+    import QtQuick
+    import Marrowin.Features.Settings
+    SettingsScreen { width: 430; height: 900; desktop: false; store: null; controller: null }
+  )",
+                          {430, 900});
+  ASSERT_NE(root, nullptr);
+  root->setProperty("store", QVariant::fromValue(fixture.controller->store()));
+  root->setProperty("controller", QVariant::fromValue(fixture.controller.get()));
+  for (int i = 0; i < 5; ++i) mwtest::drainEvents();
+
+  EXPECT_EQ(harness().find("settingsTitle")->property("size").toDouble(), 22);
+  EXPECT_TRUE(harness().find("moreCard")->isVisible());
+  QQuickItem* status = harness().find("thisPcStatus");
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->property("text").toString(), "This PC isn’t connected");
+  EXPECT_EQ(harness().find("thisPcMain")->property("label").toString(), "Connect this PC");
+
+  QQuickItem* theme = harness().find("themeChoice");
+  ASSERT_NE(theme, nullptr);
+  QQuickItem* segment = segmentOf(theme, 1);
+  ASSERT_NE(segment, nullptr);
+  // Scrolled into view first, as the user would.
+  QQuickItem* scroller = harness().find("settingsScroller");
+  const QPointF at = theme->mapToItem(scroller, QPointF(0, 0));
+  scroller->setProperty("contentY", scroller->property("contentY").toDouble() + at.y() - 200);
+  for (int i = 0; i < 3; ++i) mwtest::drainEvents();
+  QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(segment));
+  EXPECT_EQ(fixture.controller->themeModeName(), "light");
+
+  root->setProperty("desktop", true);
+  EXPECT_FALSE(harness().find("moreCard")->isVisible());
+  EXPECT_EQ(harness().find("settingsTitle")->property("size").toDouble(), 28);
+  root->setProperty("store", QVariant());
+  root->setProperty("controller", QVariant());
+}
+
+}  // namespace

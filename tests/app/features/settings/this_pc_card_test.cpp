@@ -1,0 +1,279 @@
+#include "features/settings/this_pc_card_model.h"
+
+#include <gtest/gtest.h>
+
+#include "app_controller_fixture.h"
+#include "held_daemon.h"
+#include "ui/feedback.h"
+
+namespace {
+
+class ThisPcCardTest : public mwtest::AppControllerTest {
+ protected:
+  void SetUp() override {
+    held = std::make_shared<HeldDaemon>();
+    daemon = held;
+    AppControllerTest::SetUp();
+    signIn(QStringLiteral("https://a.test"));
+    Feedback::instance()->reset();
+    Feedback::instance()->attachMessenger(&messenger);
+  }
+  void TearDown() override {
+    held->hold = false;
+    while (held->waiting() > 0) held->releaseOne();
+    Feedback::instance()->answerConfirm(false);
+    settle();
+    Feedback::instance()->reset();
+    AppControllerTest::TearDown();
+  }
+  void settle() {
+    for (int i = 0; i < 5; ++i) mwtest::drainEvents();
+  }
+  DaemonStatus registered(const char* state, const char* server = "https://a.test") {
+    DaemonStatus s;
+    s.state = QString::fromUtf8(state);
+    s.deviceId = QStringLiteral("pc-1");
+    s.deviceName = QStringLiteral("desk");
+    s.meshIp = QStringLiteral("100.64.0.9");
+    if (server) s.server = QString::fromUtf8(server);
+    s.youAreOwner = true;
+    s.owner = QStringLiteral("HOST\\ann");
+    return s;
+  }
+  std::unique_ptr<ThisPcCardModel> card() {
+    auto m = std::make_unique<ThisPcCardModel>();
+    m->setStore(controller->store());
+    m->setController(controller.get());
+    settle();
+    return m;
+  }
+
+  std::shared_ptr<HeldDaemon> held;
+  QObject messenger;
+};
+
+TEST_F(ThisPcCardTest, WithoutADaemonOffersTheInstallOrTheRepair) {
+  held->running = false;
+  held->hold = true;
+  auto m = card();
+  // Before the first read: a spinner, the two app toggles, no service button.
+  EXPECT_FALSE(m->loaded());
+  EXPECT_FALSE(m->showInstall());
+  EXPECT_FALSE(m->uninstallShown());
+  held->releaseOne();
+  settle();
+  EXPECT_TRUE(m->loaded());
+  EXPECT_EQ(m->statusLine(), "Background service is off");
+  EXPECT_FALSE(m->online());
+  EXPECT_TRUE(m->showInstall());
+  EXPECT_FALSE(m->showRepair());
+  EXPECT_FALSE(m->showButtons());
+  EXPECT_FALSE(m->uninstallShown());
+
+  held->installer = true;
+  EXPECT_TRUE(m->showRepair());
+  EXPECT_FALSE(m->showInstall());
+}
+
+TEST_F(ThisPcCardTest, EachDaemonStateRow) {
+  struct Row {
+    const char* state;
+    bool registered;
+    const char* line;
+    const char* mainKey;
+    const char* mainLabel;
+  };
+  const Row rows[] = {
+      {"needs_login", false, "This PC isn’t connected", "connect", "Connect this PC"},
+      {"stopped", true, "Disconnected", "up", "Connect"},
+      {"waiting_for_owner", true, "Waiting for your Windows sign-in", "down", "Disconnect"},
+      {"pending_approval", true, "Waiting for admin approval", "down", "Disconnect"},
+      {"connected", true, "Connected · \u2066desk\u2069 · \u2066100.64.0.9\u2069", "down",
+       "Disconnect"},
+      {"error", true, "Can’t reach the server", "down", "Disconnect"},
+      {"starting", true, "Connecting…", "down", "Disconnect"},
+  };
+  auto m = card();
+  for (const Row& r : rows) {
+    DaemonStatus s = registered(r.state);
+    if (!r.registered) s.deviceId.reset();
+    held->current = s;
+    m->refresh();
+    settle();
+    SCOPED_TRACE(r.state);
+    EXPECT_TRUE(m->showButtons());
+    EXPECT_EQ(m->statusLine(), QString::fromUtf8(r.line));
+    EXPECT_EQ(m->mainKey(), r.mainKey);
+    EXPECT_EQ(m->mainLabel(), QString::fromUtf8(r.mainLabel));
+    EXPECT_EQ(m->mainOutline(), QString::fromUtf8(r.mainKey) == "down");
+    EXPECT_TRUE(m->mainEnabled());
+    EXPECT_EQ(m->removeShown(), r.registered);
+    EXPECT_EQ(m->unattendedEnabled(), r.registered);
+    EXPECT_EQ(m->ownerLine().isEmpty(), !r.registered);
+    EXPECT_FALSE(m->showOtherServer());
+    EXPECT_TRUE(m->uninstallShown());
+  }
+  // A state without a device id counts as not registered; its line stays.
+  DaemonStatus s = registered("connected");
+  s.deviceId.reset();
+  held->current = s;
+  m->refresh();
+  settle();
+  EXPECT_EQ(m->mainKey(), "connect");
+  EXPECT_TRUE(m->statusLine().startsWith("Connected · "));
+}
+
+TEST_F(ThisPcCardTest, AnotherOwnerWhoIsNoAdministratorControlsNothingButTheAppToggles) {
+  DaemonStatus s = registered("connected");
+  s.youAreOwner = false;
+  s.owner = QStringLiteral("HOST\\bob");
+  held->current = s;
+  auto m = card();
+  EXPECT_EQ(m->ownerLine(), QString::fromUtf8("Connected by \u2066HOST\\bob\u2069"));
+  EXPECT_FALSE(m->mainEnabled());
+  EXPECT_FALSE(m->removeEnabled());
+  EXPECT_FALSE(m->unattendedEnabled());
+  m->pressMain();
+  m->changeUnattended(true);
+  EXPECT_FALSE(held->calls.contains("down"));
+  EXPECT_FALSE(held->calls.contains("setUnattended"));
+  EXPECT_TRUE(m->keepInTray());
+  m->changeKeepInTray(false);
+  EXPECT_FALSE(m->keepInTray());
+
+  // "Connect this PC" stays open to anyone.
+  s.state = QStringLiteral("needs_login");
+  s.deviceId.reset();
+  held->current = s;
+  m->refresh();
+  settle();
+  EXPECT_TRUE(m->mainEnabled());
+}
+
+TEST_F(ThisPcCardTest, OtherServerAndAStoppedDaemonWithoutAServer) {
+  held->current = registered("connected", "https://elsewhere.test");
+  auto m = card();
+  EXPECT_TRUE(m->showOtherServer());
+  EXPECT_EQ(m->otherServerLine(), QString::fromUtf8("This PC is connected to another server: "
+                                                    "\u2066https://elsewhere.test\u2069"));
+
+  held->current = registered("stopped", nullptr);
+  m->refresh();
+  settle();
+  EXPECT_EQ(m->otherServerLine(), "This PC is connected to another server: ");
+  // No server to send: "Connect" cannot send the daemon an up without one.
+  EXPECT_EQ(m->mainKey(), "up");
+  EXPECT_FALSE(m->mainEnabled());
+  m->pressMain();
+  EXPECT_TRUE(std::none_of(held->calls.begin(), held->calls.end(),
+                           [](const QString& c) { return c.startsWith("up"); }));
+}
+
+TEST_F(ThisPcCardTest, ActionsRunOneAtATimeAndReadTheStatusAgain) {
+  held->current = registered("stopped");
+  auto m = card();
+  const auto reads = held->calls.count("status");
+  m->pressMain();
+  settle();
+  EXPECT_TRUE(held->calls.contains("up https://a.test - -"));
+  EXPECT_TRUE(m->idle());
+  EXPECT_EQ(held->calls.count("status"), reads + 1);
+
+  // A failing action shows its sentence as a red snack and reads again too.
+  held->fail(QStringLiteral("down"), QStringLiteral("daemon_missing"));
+  m->refresh();
+  settle();
+  ASSERT_EQ(m->mainKey(), "down");
+  m->pressMain();
+  settle();
+  EXPECT_TRUE(Feedback::instance()->snackShown());
+  EXPECT_TRUE(Feedback::instance()->snackError());
+  EXPECT_EQ(Feedback::instance()->snackText(), "The Marrowin background service isn’t running.");
+  EXPECT_EQ(held->calls.count("status"), reads + 3);
+
+  // Connect this PC goes through the controller: a one-time key, then up.
+  held->current = DaemonStatus{};
+  m->refresh();
+  settle();
+  ASSERT_EQ(m->mainKey(), "connect");
+  m->pressMain();
+  settle();
+  EXPECT_TRUE(std::any_of(held->calls.begin(), held->calls.end(), [](const QString& c) {
+    return c.startsWith("up https://a.test ") && c.endsWith(" desktop");
+  }));
+}
+
+TEST_F(ThisPcCardTest, StatusReadsNeverOverlapAndTheLastStartedDecides) {
+  held->current = registered("connected");
+  held->hold = true;
+  auto m = card();
+  ASSERT_EQ(held->waiting(), 1);
+  m->poll();  // a tick while the read waits is skipped
+  EXPECT_EQ(held->waiting(), 1);
+  m->refresh();  // asked for meanwhile: runs after
+  EXPECT_EQ(held->waiting(), 1);
+  held->current = registered("stopped");
+  held->releaseOne();
+  settle();
+  // The first read's answer is not shown; the second read is under way.
+  EXPECT_FALSE(m->loaded());
+  ASSERT_EQ(held->waiting(), 1);
+  held->releaseOne();
+  settle();
+  EXPECT_TRUE(m->loaded());
+  EXPECT_EQ(m->statusLine(), "Disconnected");
+  EXPECT_EQ(held->waiting(), 0);
+  m->poll();
+  EXPECT_EQ(held->waiting(), 1);
+}
+
+TEST_F(ThisPcCardTest, RemoveAsksInsideTheActionAndUninstallAsksBeforeIt) {
+  held->current = registered("connected");
+  auto m = card();
+  m->remove();
+  settle();
+  ASSERT_TRUE(Feedback::instance()->confirmOpen());
+  EXPECT_EQ(Feedback::instance()->confirmTitle(), "Remove this PC");
+  EXPECT_EQ(Feedback::instance()->confirmMessage(),
+            QString::fromUtf8("Remove \u2066desk\u2069 from your account? Connecting it again "
+                              "needs a new sign-in."));
+  EXPECT_EQ(m->busyKey(), "remove");
+  EXPECT_FALSE(m->mainEnabled());
+  EXPECT_FALSE(m->unattendedEnabled());
+  Feedback::instance()->answerConfirm(false);
+  settle();
+  EXPECT_TRUE(m->idle());
+  EXPECT_FALSE(held->calls.contains("logout"));
+  EXPECT_FALSE(Feedback::instance()->snackShown());
+
+  m->remove();
+  settle();
+  Feedback::instance()->answerConfirm(true);
+  settle();
+  EXPECT_TRUE(held->calls.contains("logout"));
+  EXPECT_TRUE(std::any_of(repo().calls.begin(), repo().calls.end(),
+                          [](const auto& c) { return c.name == "deleteDevice"; }));
+
+  held->current = registered("connected");
+  m->refresh();
+  settle();
+  m->uninstall();
+  settle();
+  ASSERT_TRUE(Feedback::instance()->confirmOpen());
+  EXPECT_EQ(Feedback::instance()->confirmTitle(), "Remove background service");
+  EXPECT_TRUE(m->idle());  // nothing is disabled while this question is open
+  Feedback::instance()->answerConfirm(true);
+  settle();
+  EXPECT_TRUE(held->calls.contains("uninstallService"));
+}
+
+TEST_F(ThisPcCardTest, StartAtSignInIsReadAgainAfterItsChange) {
+  auto m = card();
+  EXPECT_FALSE(m->startup());
+  m->changeStartup(true);
+  settle();
+  EXPECT_TRUE(m->startup());
+  EXPECT_TRUE(held->launch);
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+#include "features/shares/shares_page_model.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/local/mock_local_node.h"
+#include "features/shares/share_text.h"
+#include "l10n/app_language.h"
+#include "qt_test_support.h"
+#include "screen_test.h"
+#include "state/fake_pruvel_repository.h"
+#include "state/memory_preferences_store.h"
+#include "ui/feedback.h"
+
+using namespace std::chrono_literals;
+using nlohmann::json;
+
+namespace {
+
+const QString L = QStringLiteral("\u2066");
+const QString R = QStringLiteral("\u2069");
+
+json user(const char* id) {
+  return {{"id", id}, {"username", id}};
+}
+
+Share share(json j) {
+  if (!j.contains("device")) j["device"] = {{"id", "d1"}, {"name", "nas"}};
+  if (!j.contains("owner")) j["owner"] = user("me");
+  if (!j.contains("recipient")) j["recipient"] = user("A");
+  return Share::fromJson(j);
+}
+
+TEST(ShareText, TitlesAndDetailsByKind) {
+  const AppLocalizations& l10n = AppLanguage::texts();
+  struct Case {
+    json j;
+    QString title;
+    QString detail;
+  } cases[] = {
+      {{{"kind", "device"}}, "nas", "All ports"},
+      {{{"kind", "device"},
+        {"ports",
+         {{{"proto", "tcp"}, {"from", 22}, {"to", 22}},
+          {{"proto", "any"}, {"from", 3389}, {"to", 3390}}}}},
+       "nas",
+       L + "22/tcp · 3389–3390" + R},
+      {{{"kind", "subnet"},
+        {"lan", {{"ip", "192.168.1.20"}, {"name", "printer"}, {"virtual_ip", "10.77.1.20"}}}},
+       "printer",
+       L + "192.168.1.20" + R + " → " + L + "10.77.1.20" + R + " · via " + L + "nas" + R},
+      // No LAN entry: a stand-in title, and the detail starts at the separator.
+      {{{"kind", "subnet"}}, "LAN device", " · via " + L + "nas" + R},
+      {{{"kind", "exit_node"}, {"exit", {{"used_bytes", 1500000000}}}},
+       "Exit node · nas",
+       L + "1.5 GB" + R + " · no cap"},
+      {{{"kind", "exit_node"}}, "Exit node · nas", L + "0 B" + R + " · no cap"},
+      {{{"kind", "exit_node"},
+        {"exit", {{"used_bytes", 2000000000}, {"data_cap_bytes", 10000000000}}}},
+       "Exit node · nas",
+       L + "2 GB" + R + " of " + L + "10 GB" + R},
+  };
+  for (const Case& c : cases) {
+    const auto text = mw::shares::shareText(l10n, share(c.j));
+    EXPECT_EQ(text.title, c.title) << c.j.dump();
+    EXPECT_EQ(text.detail, c.detail) << c.j.dump();
+  }
+}
+
+class SharesPage : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    Feedback::instance()->attachMessenger(&messenger);
+  }
+  void TearDown() override {
+    model.reset();
+    store.reset();
+    ScreenTest::TearDown();
+  }
+
+  void start(QList<Share> outgoing, QList<Share> incoming = {}, QList<ShareBundle> bundles = {}) {
+    repo->answer("shares:outgoing", std::move(outgoing));
+    repo->answer("shares:incoming", std::move(incoming));
+    repo->answer("bundles", std::move(bundles));
+    store = std::make_unique<PruvelStore>(std::make_unique<MockLocalNode>(), 0ms, repo,
+                                          QStringLiteral("https://fake.test"),
+                                          SettingsStore(std::make_shared<MemoryPreferencesStore>()),
+                                          [] { return std::optional<QString>(); });
+    mwtest::await(store->start());
+    model = std::make_unique<SharesPageModel>();
+    model->setStore(store.get());
+  }
+
+  QObject messenger;
+  std::shared_ptr<FakePruvelRepository> repo = std::make_shared<FakePruvelRepository>();
+  std::unique_ptr<PruvelStore> store;
+  std::unique_ptr<SharesPageModel> model;
+};
+
+TEST_F(SharesPage, OutgoingSharesGroupByRecipientAndOnlyLiveOnesShow) {
+  start({share({{"id", "s1"}, {"recipient", user("A")}, {"status", "active"}}),
+         share({{"id", "s2"}, {"recipient", user("B")}, {"status", "pending"}}),
+         share({{"id", "s3"}, {"recipient", user("A")}, {"status", "pending"}}),
+         share({{"id", "s4"}, {"recipient", user("C")}, {"status", "revoked"}})},
+        {share({{"id", "i1"}, {"owner", user("Z")}, {"status", "active"}}),
+         share({{"id", "i2"}, {"owner", user("Z")}, {"status", "pending"}})});
+  ASSERT_EQ(model->groups()->count(), 2);
+  EXPECT_EQ(model->groups()->keyAt(0), "A");
+  EXPECT_EQ(model->groups()->keyAt(1), "B");
+  const QVariantList a = model->groups()->value(0, "shares").toList();
+  ASSERT_EQ(a.size(), 2);
+  EXPECT_EQ(a[0].toMap()["id"], "s1");
+  EXPECT_EQ(a[1].toMap()["id"], "s3");
+  EXPECT_FALSE(a[0].toMap()["pending"].toBool());
+  EXPECT_TRUE(a[1].toMap()["pending"].toBool());
+  EXPECT_EQ(a[0].toMap()["line"], "permanent");
+  ASSERT_EQ(model->incoming()->count(), 1);
+  EXPECT_EQ(model->incoming()->value(0, "line").toString(), "from \u2068Z\u2069 · permanent");
+  EXPECT_FALSE(model->hasBundles());  // absent, not an empty section
+}
+
+TEST_F(SharesPage, EmptySectionsAndTheDesktopSpinner) {
+  SharesPageModel bare;
+  EXPECT_TRUE(bare.showLoading());
+  bare.setDesktop(false);
+  EXPECT_FALSE(bare.showLoading());
+  start({});
+  EXPECT_FALSE(model->showLoading());
+  EXPECT_TRUE(model->noIncoming());
+  EXPECT_TRUE(model->noOutgoing());
+}
+
+TEST_F(SharesPage, BundlesAcceptAndDeclineWithTheirSnacks) {
+  const auto bundle = [](const char* id, int n) {
+    json shares = json::array();
+    for (int i = 0; i < n; ++i) shares.push_back({{"id", "x"}, {"kind", "device"}});
+    return ShareBundle::fromJson({{"id", id}, {"owner", user("Kim")}, {"shares", shares}});
+  };
+  start({}, {}, {bundle("b1", 1), bundle("b3", 3)});
+  ASSERT_TRUE(model->hasBundles());
+  EXPECT_EQ(model->bundles()->value(0, "title").toString(),
+            "\u2068Kim\u2069 shared 1 thing with you");
+  EXPECT_EQ(model->bundles()->value(1, "title").toString(),
+            "\u2068Kim\u2069 shared 3 things with you");
+  EXPECT_EQ(model->bundles()->value(1, "items").toList().size(), 3);
+
+  mwtest::await(model->acceptTask("b1"));
+  EXPECT_EQ(repo->last("acceptBundle")->args, QStringList{"b1"});
+  EXPECT_EQ(Feedback::instance()->snackText(), "Accepted — it’s on your mesh now.");
+  EXPECT_FALSE(Feedback::instance()->confirmOpen());  // no question asked
+  mwtest::await(model->declineTask("b3"));
+  EXPECT_EQ(Feedback::instance()->snackText(), "Declined");
+
+  repo->fail("acceptBundle", "network");
+  mwtest::await(model->acceptTask("b3"));
+  EXPECT_TRUE(Feedback::instance()->snackError());
+  EXPECT_EQ(model->bundles()->count(), 2);  // the last data stays
+}
+
+TEST_F(SharesPage, StopAndLeaveAskFirstThenRevoke) {
+  start({share({{"id", "s1"}, {"recipient", user("B")}, {"status", "active"}})},
+        {share({{"id", "i1"},
+                {"owner", user("Z")},
+                {"status", "active"},
+                {"device", {{"id", "d9"}, {"name", "zed-pc"}}}})});
+  auto stop = model->revokeTask("s1");
+  EXPECT_EQ(Feedback::instance()->confirmTitle(), "Stop sharing with \u2068B\u2069?");
+  EXPECT_EQ(Feedback::instance()->confirmMessage(),
+            "\u2068B\u2069 loses access to nas right away.");
+  EXPECT_EQ(Feedback::instance()->confirmLabel(), "Stop");
+  Feedback::instance()->answerConfirm(false);
+  mwtest::await(std::move(stop));
+  EXPECT_EQ(repo->count("revokeShare"), 0);
+
+  auto leave = model->revokeTask("i1");
+  EXPECT_EQ(Feedback::instance()->confirmTitle(), "Leave — zed-pc");
+  EXPECT_EQ(Feedback::instance()->confirmMessage(), "zed-pc");
+  EXPECT_EQ(Feedback::instance()->confirmLabel(), "Leave");
+  Feedback::instance()->answerConfirm(true);
+  mwtest::await(std::move(leave));
+  EXPECT_EQ(repo->last("revokeShare")->args, QStringList{"i1"});
+  EXPECT_FALSE(model->busy());
+}
+
+TEST_F(SharesPage, ThePageShowsAllThreeSections) {
+  start({share({{"id", "s1"}, {"recipient", user("B")}, {"status", "pending"}})},
+        {share({{"id", "i1"}, {"owner", user("Z")}, {"status", "active"}})},
+        {ShareBundle::fromJson({{"id", "b1"},
+                                {"owner", user("Kim")},
+                                {"shares", {{{"id", "x"}, {"kind", "device"}}}}})});
+  QQuickItem* root = load(R"(
+    import QtQuick
+    import Marrowin.Features.Shares
+    SharesScreen { width: 1280; height: 800; desktop: true }
+  )");
+  ASSERT_NE(root, nullptr);
+  root->setProperty("store", QVariant::fromValue(store.get()));
+  QCoreApplication::processEvents();
+  for (const char* name : {"bundle_b1", "shareRow_i1", "group_B", "shareRow_s1"})
+    EXPECT_NE(harness().find(name), nullptr) << name;
+  ASSERT_NE(harness().find("pendingChip"), nullptr);
+  root->setProperty("store", QVariant());
+}
+
+}  // namespace
