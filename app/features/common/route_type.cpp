@@ -8,8 +8,7 @@ namespace {
 
 using K = Routes::Kind;
 
-// In enumerator order (checked by the tests). Screens not built yet point
-// at the shell's placeholders; each screen's area takes its line back.
+// In enumerator order (checked by the tests).
 constexpr std::array kRouteEntries{
     RouteEntry{RouteType::Home, K::Page, nullptr, nullptr},
     RouteEntry{RouteType::NotificationsPanel, K::Panel, "Common", "NotificationsPanel.qml",
@@ -20,7 +19,7 @@ constexpr std::array kRouteEntries{
     RouteEntry{RouteType::MobileExitAppsScreen, K::Page, "Exit", "MobileExitAppsScreen.qml"},
     RouteEntry{RouteType::DnsScreen, K::Page, "Dns", "DnsScreen.qml"},
     RouteEntry{RouteType::MobileDeviceScreen, K::Page, "Devices", "MobileDeviceScreen.qml"},
-    RouteEntry{RouteType::MobileRoomScreen, K::Page, "Shell", "placeholders/MobileRoomScreen.qml"},
+    RouteEntry{RouteType::MobileRoomScreen, K::Page, "Gaming", "MobileRoomScreen.qml"},
     RouteEntry{RouteType::MobileShareSheet, K::Sheet, "Share", "MobileShareSheet.qml"},
     RouteEntry{RouteType::RenameDeviceDialog, K::Dialog, "Devices", "RenameDeviceDialog.qml"},
     RouteEntry{RouteType::AddDeviceDialog, K::Dialog, "Devices", "AddDeviceDialog.qml"},
@@ -30,6 +29,8 @@ constexpr std::array kRouteEntries{
     RouteEntry{RouteType::AddPortDialog, K::Dialog, "Share", "AddPortDialog.qml"},
     RouteEntry{RouteType::ShareLanPicker, K::Dialog, "Share", "ShareLanPickerDialog.qml"},
     RouteEntry{RouteType::ShareCapDialog, K::Dialog, "Share", "ShareCapDialog.qml"},
+    RouteEntry{RouteType::CreateRoomDialog, K::Dialog, "Gaming", "CreateRoomDialog.qml"},
+    RouteEntry{RouteType::InviteDialog, K::Dialog, "Gaming", "InviteDialog.qml"},
 };
 
 QMetaEnum routeTypeEnum() {

@@ -39,6 +39,8 @@ enum class RouteType {
   AddPortDialog,
   ShareLanPicker,
   ShareCapDialog,
+  CreateRoomDialog,
+  InviteDialog,
 };
 Q_ENUM_NS(RouteType)
 }  // namespace RouteTypes

@@ -10,6 +10,7 @@ import Marrowin.Features.Exit
 import Marrowin.Features.Friends
 import Marrowin.Features.Share
 import Marrowin.Features.Shares
+import Marrowin.Features.Gaming
 
 // Components here are created by Loaders (or by another file) and read ids
 // of this file. Qt 6.4's qmllint calls every such read unqualified unless the

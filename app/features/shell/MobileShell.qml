@@ -6,6 +6,7 @@ import Marrowin.Features.Common
 import Marrowin.Features.Settings
 import Marrowin.Features.Friends
 import Marrowin.Features.Home
+import Marrowin.Features.Gaming
 
 // The narrow signed-in layout: four tabs kept alive, the tab bar below.
 Rectangle {

@@ -13,6 +13,8 @@
 #include <QQuickWindow>
 #include <QThread>
 
+#include <qcoro/qcorotimer.h>
+
 #include <cstdio>
 #include <functional>
 #include <iterator>
@@ -21,6 +23,7 @@
 
 #include "core/data/server_url.h"
 #include "core/local/mock_local_node.h"
+#include "core/models/me_result.h"
 #include "core/state/app_controller.h"
 #include "core/state/app_scope.h"
 #include "devices/devices_fixture.h"
@@ -29,6 +32,7 @@
 #include "features/common/shell_nav.h"
 #include "features/devices/add_device_model.h"
 #include "features/devices/desktop_devices_model.h"
+#include "features/gaming/create_room_model.h"
 #include "qt_test_support.h"
 #include "share_shots.h"
 #include "shell_fixture.h"
@@ -48,8 +52,9 @@ namespace {
 using namespace std::chrono_literals;
 
 // The account a scene shows: the shell's own, the devices pages' account of
-// every device state, or the friends, requests, shares and DNS settings.
-enum class Fixture { Shell, Devices, Social };
+// every device state, the friends, requests, shares and DNS settings, or a
+// gaming account with or without a live room of mine.
+enum class Fixture { Shell, Devices, Social, Gaming, GamingNoRoom };
 
 struct Scene {
   const char* name;
@@ -105,6 +110,104 @@ QQuickItem* shownItem(const QString& name) {
     if (auto* q = qobject_cast<QQuickWindow*>(w))
       if (QQuickItem* found = findVisual(q->contentItem(), name)) return found;
   return nullptr;
+}
+
+using json = nlohmann::json;
+
+json gamingUser(const char* id, const char* name, const char* display) {
+  return {{"id", id}, {"username", name}, {"display_name", display}, {"avatar", id[1] - '0'}};
+}
+
+// A gaming world: me (u9) hosting a live room on this PC with two friends,
+// a friend's room to join, game profiles and common games.
+void gamingWorld(FakeSessionRepository& repo, bool withRoom) {
+  repo.answer(QStringLiteral("me"),
+              MeResult::fromJson({{"user", gamingUser("u9", "demo", "Demo")}}));
+  auto cell = [](int rtt, const char* path) { return json{{"rtt_ms", rtt}, {"path", path}}; };
+  const json game = {{"id", "cs2"},         {"name", "Counter-Strike 2"},
+                     {"short_name", "CS2"}, {"abbr", "CS"},
+                     {"bg", "#1F2A44"},     {"fg", "#F5B041"}};
+  json room = {
+      {"id", "r1"},
+      {"name", "Friday night LAN"},
+      {"game", game},
+      {"owner", gamingUser("u9", "demo", "Demo")},
+      {"host",
+       {{"device_id", "d0"}, {"device_name", "pc"}, {"user", gamingUser("u9", "demo", "Demo")}}},
+      {"server_address", "100.64.0.1:27015"},
+      {"lan_emulation", true},
+      {"created_at",
+       QDateTime::currentDateTimeUtc().addSecs(-47 * 60).toString(Qt::ISODate).toStdString()},
+      {"members",
+       {{{"user", gamingUser("u9", "demo", "Demo")}, {"state", "ready"}, {"is_host", true}},
+        {{"user", gamingUser("u0", "friend0", "Mira")},
+         {"state", "ready"},
+         {"device", {{"name", "mira-pc"}}}},
+        {{"user", gamingUser("u1", "friend1", "Tarek")}, {"state", "joining"}}}},
+      {"ping_matrix",
+       {{"user_ids", {"u9", "u0", "u1"}},
+        {"rows",
+         {{nullptr, cell(18, "direct"), cell(64, "relay")},
+          {cell(18, "direct"), nullptr, cell(22, "direct")},
+          {cell(64, "relay"), cell(22, "direct"), nullptr}}}}},
+      {"stats", {{"jitter_ms", 3.4}, {"loss_pct", 0.2}}},
+      {"best_host",
+       {{"user", gamingUser("u0", "friend0", "Mira")},
+        {"device_id", "dm"},
+        {"device_name", "mira-pc"},
+        {"max_rtt_ms", 22}}}};
+  const json theirs = {
+      {"id", "rf"},
+      {"name", "Minecraft survival"},
+      {"game",
+       {{"id", "mc"},
+        {"name", "Minecraft"},
+        {"short_name", "Minecraft"},
+        {"abbr", "MC"},
+        {"bg", "#2E4A1F"},
+        {"fg", "#B8E986"}}},
+      {"owner", gamingUser("u1", "friend1", "Tarek")},
+      {"members", {{{"user", gamingUser("u1", "friend1", "Tarek")}, {"state", "ready"}}}}};
+  repo.answer(QStringLiteral("rooms"),
+              Rooms::fromJson({{"mine", withRoom ? json::array({room}) : json::array()},
+                               {"friends", json::array({theirs})}}));
+  QList<Friend> friends;
+  friends << Friend::fromJson({{"user", gamingUser("u0", "friend0", "Mira")},
+                               {"online", true},
+                               {"playing",
+                                {{"game_name", "Counter-Strike 2"},
+                                 {"room_id", "r1"},
+                                 {"members", 3},
+                                 {"joinable", true},
+                                 {"in_my_room", withRoom}}}});
+  friends << Friend::fromJson({{"user", gamingUser("u1", "friend1", "Tarek")},
+                               {"online", true},
+                               {"playing",
+                                {{"game_name", "Minecraft: Java Edition"},
+                                 {"room_id", "rf"},
+                                 {"members", 1},
+                                 {"joinable", true},
+                                 {"in_my_room", false}}}});
+  friends << Friend::fromJson({{"user", gamingUser("u2", "friend2", "Lena")}, {"online", false}});
+  repo.answer(QStringLiteral("friends"), friends);
+  QList<GameProfile> games;
+  json withPorts = game;
+  withPorts["ports"] = {{{"proto", "udp"}, {"from", 27015}, {"to", 27030}}};
+  games << GameProfile::fromJson(withPorts);
+  games << GameProfile::fromJson({{"id", "mc"},
+                                  {"name", "Minecraft"},
+                                  {"short_name", "Minecraft"},
+                                  {"abbr", "MC"},
+                                  {"bg", "#2E4A1F"},
+                                  {"fg", "#B8E986"},
+                                  {"ports", {{{"proto", "tcp"}, {"from", 25565}, {"to", 25565}}}}});
+  games << GameProfile::fromJson({{"id", "aoe"},
+                                  {"name", "Age of Empires II"},
+                                  {"short_name", "AoE II"},
+                                  {"abbr", "AO"},
+                                  {"lan_broadcast", true}});
+  repo.answer(QStringLiteral("games"), games);
+  repo.answer(QStringLiteral("commonGames"), QList<GameProfile>{games[0], games[1]});
 }
 
 // The devices pages' account over the shell's fixture: a dozen devices in
@@ -183,6 +286,8 @@ QImage shoot(const Scene& scene, bool dark, bool arabic) {
     shellfixture::answer(*r);
     if (fixture == Fixture::Devices) answerDevicesAccount(*r);
     if (fixture == Fixture::Social) socialfixture::answer(*r);
+    if (fixture == Fixture::Gaming || fixture == Fixture::GamingNoRoom)
+      gamingWorld(*r, fixture == Fixture::Gaming);
     if (scene.server) scene.server(*r);
     return r;
   };
@@ -261,7 +366,74 @@ int main(int argc, char** argv) {
       {"app_desktop", {1280, 800}, true, false, true, {}},
       {"app_desktop_not_set", {1280, 800}, true, false, false, {}},
       {"app_desktop_rail", {1280, 800}, true, true, true, {}},
-      {"app_desktop_gaming", {1280, 800}, true, false, true, [&] { hub()->go(Dest::Gaming); }},
+      {"app_desktop_gaming",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] { hub()->go(Dest::Gaming); },
+       Fixture::Gaming},
+      {"app_desktop_gaming_no_room",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] { hub()->go(Dest::Gaming); },
+       Fixture::GamingNoRoom},
+      {"app_desktop_create_room_scanning",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] {
+         CreateRoomModel::setDefaultScanner([]() -> QCoro::Task<QList<InstalledGame>> {
+           co_await QCoro::sleepFor(std::chrono::hours(1));
+           co_return {};
+         });
+         hub()->go(Dest::Gaming);
+         RouteNav::instance()->open(RouteType::CreateRoomDialog);
+       },
+       Fixture::GamingNoRoom},
+      {"app_desktop_create_room",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] {
+         CreateRoomModel::setDefaultScanner([]() -> QCoro::Task<QList<InstalledGame>> {
+           co_return QList<InstalledGame>{
+               InstalledGame("Counter-Strike 2", "steam", QStringLiteral("cs2")),
+               InstalledGame("Star Rush", "epic", std::nullopt,
+                             QStringLiteral("C:/Games/rush.exe"))};
+         });
+         hub()->go(Dest::Gaming);
+         RouteNav::instance()->open(RouteType::CreateRoomDialog);
+       },
+       Fixture::GamingNoRoom},
+      {"app_desktop_invite",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] {
+         hub()->go(Dest::Gaming);
+         RouteNav::instance()->open(RouteType::InviteDialog, {{"roomId", "r1"}});
+       },
+       Fixture::Gaming},
+      {"app_phone_gaming",
+       {430, 900},
+       true,
+       false,
+       true,
+       [&] { hub()->go(Dest::Gaming); },
+       Fixture::Gaming},
+      {"app_phone_room",
+       {430, 900},
+       true,
+       false,
+       true,
+       [&] { hub()->openRoom("r1"); },
+       Fixture::Gaming},
       {"app_desktop_share", {1280, 800}, true, false, true, [] { shareshots::openPage(); }},
       // Wide enough for the three steps side by side, the limits column too.
       {"app_desktop_share_wide", {1700, 1000}, true, false, true, [] { shareshots::openPage(); }},

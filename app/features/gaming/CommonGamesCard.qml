@@ -1,0 +1,59 @@
+import QtQuick
+import Marrowin.Ui
+
+// The games the featured friend and I both own.
+MwCard {
+    id: root
+    property var info: ({})
+
+    Column {
+        width: parent.width
+        Text {
+            width: parent.width
+            text: root.info.title || ""
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
+            font: MwTheme.body(14, 600)
+            color: MwTheme.pal.text
+            wrapMode: Text.Wrap
+        }
+        Item { width: 1; height: 12 }
+        Item {
+            visible: !root.info.loaded
+            width: 1
+            height: 32
+        }
+        Text {
+            visible: !!root.info.loaded && (root.info.games || []).length === 0
+            width: parent.width
+            text: AppLanguage.l10n.gamingNoCommonGames
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
+            font: MwTheme.body(13)
+            color: MwTheme.pal.textMuted
+        }
+        Flow {
+            visible: !!root.info.loaded && (root.info.games || []).length > 0
+            width: parent.width
+            spacing: 8
+            Repeater {
+                model: root.info.games || []
+                StatusChip {
+                    required property string modelData
+                    text: modelData
+                    tone: Tone.Violet
+                }
+            }
+        }
+        Item { width: 1; height: 12 }
+        Text {
+            width: parent.width
+            text: AppLanguage.l10n.gamingCommonGamesNote
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
+            font: MwTheme.body(12)
+            color: MwTheme.pal.textMuted
+            wrapMode: Text.Wrap
+        }
+    }
+}

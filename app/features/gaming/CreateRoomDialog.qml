@@ -1,0 +1,232 @@
+import QtQuick
+import Marrowin.Ui
+import Marrowin.Core
+import Marrowin.Features.Common
+import Marrowin.Features.Gaming
+
+// The create-room dialog: what is played, the room's name, a picked
+// program's name and ports, LAN emulation and the friends to invite.
+MwDialog {
+    id: dialog
+    objectName: "createRoomDialog"
+    property alias model: roomModel
+    property PruvelStore store: PruvelScope.store
+
+    title: AppLanguage.l10n.gamingCreateRoom
+    maxWidth: 560
+
+    CreateRoomModel {
+        id: roomModel
+        store: dialog.store
+        onCreated: roomId => {
+            const hub = ShellNav.hub
+            dialog.RouteView.close()
+            if (hub) hub.openRoom(roomId)
+        }
+    }
+    Component.onCompleted: roomModel.begin()
+
+    Column {
+        spacing: 14
+
+        MwTextField {
+            objectName: "roomNameField"
+            width: parent.width
+            label: AppLanguage.l10n.gamingRoomName
+            hint: roomModel.roomNameHint
+            maximumLength: 60
+            autofocus: true
+            onTextChanged: roomModel.roomName = text
+        }
+
+        SectionLabel { width: parent.width; text: AppLanguage.l10n.gamingOnThisDevice }
+        Row {
+            visible: roomModel.scanning
+            spacing: 10
+            MwSpinner { size: 16; color: MwTheme.pal.violet; anchors.verticalCenter: parent.verticalCenter }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: AppLanguage.l10n.gamingLookingForGames
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
+                font: MwTheme.body(13)
+                color: MwTheme.pal.textMuted
+            }
+        }
+        Flow {
+            objectName: "installedChips"
+            visible: !roomModel.scanning
+            width: parent.width
+            spacing: 8
+            Repeater {
+                model: roomModel.installed
+                GamingChip {
+                    required property var modelData
+                    label: modelData.label
+                    selected: modelData.selected
+                    onTapped: roomModel.chooseInstalled(modelData.key)
+                }
+            }
+            GamingChip {
+                objectName: "chooseProgramChip"
+                label: AppLanguage.l10n.gamingChooseProgram
+                violet: false
+                onTapped: roomModel.chooseProgram()
+            }
+        }
+        Text {
+            visible: roomModel.noGamesFound
+            width: parent.width
+            text: AppLanguage.l10n.gamingNoGamesFound
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
+            font: MwTheme.body(13)
+            color: MwTheme.pal.textMuted
+            wrapMode: Text.Wrap
+        }
+
+        SectionLabel {
+            visible: roomModel.others.length > 0
+            width: parent.width
+            text: AppLanguage.l10n.gamingOtherGames
+        }
+        Flow {
+            visible: roomModel.others.length > 0
+            width: parent.width
+            spacing: 8
+            Repeater {
+                model: roomModel.others
+                GamingChip {
+                    required property var modelData
+                    label: modelData.label
+                    selected: modelData.selected
+                    onTapped: roomModel.chooseProfile(modelData.key)
+                }
+            }
+        }
+
+        MwTextField {
+            objectName: "gameNameField"
+            visible: roomModel.customChosen
+            width: parent.width
+            label: AppLanguage.l10n.gamingGameName
+            maximumLength: 40
+            text: roomModel.gameName
+            onTextChanged: if (text !== roomModel.gameName) roomModel.gameName = text
+        }
+        MwTextField {
+            objectName: "portsField"
+            visible: roomModel.customChosen
+            width: parent.width
+            label: AppLanguage.l10n.gamingPorts
+            hint: "7777/udp, 25565"
+            technical: true
+            maximumLength: 256
+            errorText: roomModel.portError
+            helperText: AppLanguage.l10n.gamingPortsHelp
+            onTextChanged: roomModel.ports = text
+        }
+
+        Row {
+            width: parent.width
+            spacing: 8
+            MwIcon {
+                id: hostIcon
+                icon: "laptop"
+                size: 18
+                color: roomModel.hostKnown ? MwTheme.pal.textMuted : MwTheme.pal.amberText
+            }
+            Text {
+                objectName: "hostLine"
+                width: parent.width - hostIcon.width - 8
+                text: roomModel.hostLine
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
+                font: MwTheme.body(13)
+                color: roomModel.hostKnown ? MwTheme.pal.textSoft : MwTheme.pal.amberText
+                wrapMode: Text.Wrap
+            }
+        }
+
+        MwPressable {
+            objectName: "lanRow"
+            width: parent.width
+            minimumHeight: 56
+            fillWidth: true
+            toggle: true
+            toggled: roomModel.lanEmulation
+            semanticsLabel: AppLanguage.l10n.gamingLanEmulation
+            onTapped: roomModel.toggleLan()
+            Item {
+            implicitHeight: Math.max(56, lanText.implicitHeight + 16)
+            Column {
+                id: lanText
+                anchors.left: parent.left
+                anchors.right: lanToggle.left
+                anchors.rightMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                Text {
+                    width: parent.width
+                    text: AppLanguage.l10n.gamingLanEmulation
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
+                    font: MwTheme.body(14, 600)
+                    color: MwTheme.pal.text
+                }
+                Text {
+                    width: parent.width
+                    text: AppLanguage.l10n.gamingLanEmulationHint
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
+                    font: MwTheme.body(12)
+                    color: MwTheme.pal.textMuted
+                    wrapMode: Text.Wrap
+                }
+            }
+            MwToggleVisual {
+                id: lanToggle
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                value: roomModel.lanEmulation
+            }
+            }
+        }
+
+        SectionLabel {
+            visible: roomModel.friends.length > 0
+            width: parent.width
+            text: AppLanguage.l10n.gamingInviteFriends
+        }
+        Flow {
+            visible: roomModel.friends.length > 0
+            width: parent.width
+            spacing: 8
+            Repeater {
+                model: roomModel.friends
+                GamingChip {
+                    required property var modelData
+                    label: modelData.label
+                    selected: modelData.selected
+                    onTapped: roomModel.toggleInvite(modelData.key)
+                }
+            }
+        }
+    }
+
+    actions: [
+        MwButton {
+            kind: ButtonKind.Outline
+            label: AppLanguage.l10n.cancel
+            onTapped: dialog.RouteView.close()
+        },
+        MwButton {
+            objectName: "createRoomButton"
+            kind: ButtonKind.Gaming
+            fontWeight: 700
+            label: AppLanguage.l10n.gamingCreateRoom
+            interactive: roomModel.canCreate || roomModel.busy
+            loading: roomModel.busy
+            onTapped: roomModel.create()
+        }
+    ]
+}

@@ -1,0 +1,422 @@
+import QtQuick
+import Marrowin.Ui
+import Marrowin.Core
+import Marrowin.Features.Common
+import Marrowin.Features.Gaming
+
+// The desktop gaming page: the live room with its ping matrix and readiness
+// (or the no-room card), the game profiles, and beside them the friends,
+// the common games and the friends' rooms.
+Item {
+    id: page
+    objectName: "desktopGamingScreen"
+    property alias model: gaming
+    property PruvelStore store: PruvelScope.store
+
+    DesktopGamingModel {
+        id: gaming
+        store: page.store
+        onOpenRoom: roomId => ShellNav.of(page).openRoom(roomId)
+    }
+
+    function openCreate() { RouteNav.open(RouteType.CreateRoomDialog) }
+
+    DesktopPage {
+        anchors.fill: parent
+
+        PageHeader {
+            title: AppLanguage.l10n.gamingTitle
+            inline: true
+            subtitle: Text {
+                text: AppLanguage.l10n.gamingSubtitle
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
+                font: MwTheme.body(14)
+                color: MwTheme.pal.textMuted
+            }
+            actions: [
+                MwButton {
+                    objectName: "headerCreateRoom"
+                    kind: ButtonKind.Gaming
+                    icon: "plus"
+                    label: AppLanguage.l10n.gamingCreateRoom
+                    onTapped: page.openCreate()
+                }
+            ]
+        }
+
+        LoadingBlock { visible: gaming.loading; width: parent ? parent.width : 0 }
+
+        FlexWrap {
+            visible: !gaming.loading
+            gap: 20
+            topAligned: true
+
+            FlexItem {
+                flex: 2.2
+                minWidth: 560
+                Column {
+                    spacing: 20
+
+                    // The no-room card.
+                    Rectangle {
+                        objectName: "noRoomCard"
+                        visible: !gaming.hasRoom
+                        width: parent.width
+                        height: noRoomRow.implicitHeight + 40
+                        radius: 20
+                        color: MwTheme.pal.gamingSurface
+                        border.width: 1
+                        border.color: MwTheme.pal.gamingBorder
+                        Item {
+                            id: noRoomRow
+                            x: 20
+                            y: 20
+                            width: parent.width - 40
+                            implicitHeight: Math.max(noRoomText.implicitHeight, noRoomButton.height)
+                            MwIcon {
+                                id: padIcon
+                                anchors.left: parent.left
+                                anchors.verticalCenter: parent.verticalCenter
+                                icon: "gamepad"
+                                size: 28
+                                color: MwTheme.pal.violetText
+                            }
+                            Column {
+                                id: noRoomText
+                                anchors.left: padIcon.right
+                                anchors.leftMargin: 14
+                                anchors.right: noRoomButton.left
+                                anchors.rightMargin: 14
+                                anchors.verticalCenter: parent.verticalCenter
+                                Text {
+                                    width: parent.width
+                                    text: AppLanguage.l10n.gamingNoLiveRoom
+                                    textFormat: Text.PlainText
+                                    horizontalAlignment: Text.AlignLeft
+                                    font: MwTheme.display(20)
+                                    color: MwTheme.pal.text
+                                }
+                                Text {
+                                    width: parent.width
+                                    text: AppLanguage.l10n.gamingNoLiveRoomHint
+                                    textFormat: Text.PlainText
+                                    horizontalAlignment: Text.AlignLeft
+                                    font: MwTheme.body(13)
+                                    color: MwTheme.pal.violetMuted
+                                    wrapMode: Text.Wrap
+                                }
+                            }
+                            MwButton {
+                                id: noRoomButton
+                                anchors.right: parent.right
+                                anchors.verticalCenter: parent.verticalCenter
+                                kind: ButtonKind.Gaming
+                                label: AppLanguage.l10n.gamingCreateRoom
+                                onTapped: page.openCreate()
+                            }
+                        }
+                    }
+
+                    // The live room.
+                    RoomGlow {
+                        objectName: "activeRoomCard"
+                        visible: gaming.hasRoom
+                        width: parent.width
+                        padding: 16
+                        Accessible.role: Accessible.Grouping
+                        Accessible.name: AppLanguage.l10n.gamingActiveRoom
+                        FlexWrap {
+                            width: parent.width
+                            gap: 20
+                            topAligned: true
+                            FlexItem {
+                                flex: 0
+                                minWidth: 132
+                                RoomArt { abbr: gaming.gameAbbr; size: 132; radius: 16; stripeWidth: 10 }
+                            }
+                            FlexItem {
+                                flex: 1
+                                minWidth: 320
+                                Column {
+                                    spacing: 10
+                                    Flow {
+                                        width: parent.width
+                                        spacing: 10
+                                        LiveChip { text: gaming.liveText }
+                                        Text {
+                                            text: gaming.gameName
+                                            textFormat: Text.PlainText
+                                            horizontalAlignment: Text.AlignLeft
+                                            font: MwTheme.body(13)
+                                            color: MwTheme.pal.violetMuted
+                                        }
+                                    }
+                                    Text {
+                                        objectName: "activeRoomName"
+                                        width: parent.width
+                                        text: gaming.roomName
+                                        textFormat: Text.PlainText
+                                        horizontalAlignment: Text.AlignLeft
+                                        font: MwTheme.display(24)
+                                        color: MwTheme.pal.text
+                                        wrapMode: Text.Wrap
+                                    }
+                                    Flow {
+                                        width: parent.width
+                                        spacing: 8
+                                        MwTag { text: gaming.serverAddress; tone: Tone.Violet; mono: true; ltr: true }
+                                        MwTag {
+                                            visible: gaming.lanEmulation
+                                            text: AppLanguage.l10n.gamingLanEmulationOn
+                                            tone: Tone.Violet
+                                        }
+                                        MwTag { text: gaming.hostTag; tone: Tone.Violet }
+                                    }
+                                    Flow {
+                                        width: parent.width
+                                        spacing: 8
+                                        Repeater {
+                                            model: gaming.members
+                                            MemberPill {
+                                                required property var modelData
+                                                name: modelData.name
+                                                avatar: modelData.avatar
+                                                label: modelData.label
+                                                tone: modelData.tone
+                                            }
+                                        }
+                                    }
+                                }
+                            }
+                            FlexItem {
+                                flex: 0
+                                minWidth: 132
+                                Column {
+                                    spacing: 10
+                                    MwButton {
+                                        objectName: "inviteToRoom"
+                                        width: parent.width
+                                        kind: ButtonKind.Gaming
+                                        label: AppLanguage.l10n.gamingInvite
+                                        onTapped: RouteNav.open(RouteType.InviteDialog, {roomId: gaming.roomId})
+                                    }
+                                    MwButton {
+                                        objectName: "hostFromHere"
+                                        visible: gaming.canHostHere
+                                        width: parent.width
+                                        kind: ButtonKind.OutlineViolet
+                                        label: AppLanguage.l10n.gamingHostFromHere
+                                        onTapped: gaming.hostHere()
+                                    }
+                                    MwButton {
+                                        objectName: "closeOrLeave"
+                                        width: parent.width
+                                        kind: ButtonKind.OutlineViolet
+                                        label: gaming.owner ? AppLanguage.l10n.gamingCloseRoom : AppLanguage.l10n.gamingLeave
+                                        onTapped: gaming.owner ? gaming.closeRoom() : gaming.leave()
+                                    }
+                                }
+                            }
+                        }
+                    }
+
+                    FlexWrap {
+                        visible: gaming.hasRoom
+                        width: parent.width
+                        gap: 20
+                        FlexItem {
+                            flex: 1.3
+                            minWidth: 340
+                            MwCard {
+                                semanticsLabel: AppLanguage.l10n.gamingPingMatrix
+                                Column {
+                                    width: parent.width
+                                    spacing: 12
+                                    CardTitle {
+                                        width: parent.width
+                                        text: AppLanguage.l10n.gamingPingMatrix
+                                        Text {
+                                            text: AppLanguage.l10n.gamingPingLegend
+                                            textFormat: Text.PlainText
+                                            horizontalAlignment: Text.AlignLeft
+                                            font: MwTheme.mono(11)
+                                            color: MwTheme.pal.textMuted
+                                        }
+                                    }
+                                    PingMatrixTable {
+                                        width: parent.width
+                                        names: gaming.matrixNames
+                                        rows: gaming.matrixRows
+                                    }
+                                    Item {
+                                        width: parent.width
+                                        height: statsRow.implicitHeight
+                                        Row {
+                                            id: statsRow
+                                            anchors.left: parent.left
+                                            spacing: 12
+                                            Text {
+                                                visible: text.length > 0
+                                                text: gaming.jitterText
+                                                textFormat: Text.PlainText
+                                                horizontalAlignment: Text.AlignLeft
+                                                font: MwTheme.mono(12)
+                                                color: MwTheme.pal.textMuted
+                                            }
+                                            Text {
+                                                visible: text.length > 0
+                                                text: gaming.lossText
+                                                textFormat: Text.PlainText
+                                                horizontalAlignment: Text.AlignLeft
+                                                font: MwTheme.mono(12)
+                                                color: MwTheme.pal.textMuted
+                                            }
+                                        }
+                                        Text {
+                                            anchors.right: parent.right
+                                            width: Math.min(implicitWidth, parent.width - statsRow.width - 12)
+                                            visible: text.length > 0
+                                            text: gaming.bestHostText
+                                            textFormat: Text.PlainText
+                                            horizontalAlignment: Text.AlignLeft
+                                            font: MwTheme.body(12, 600)
+                                            color: MwTheme.pal.violetText
+                                            elide: Text.ElideRight
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                        FlexItem {
+                            flex: 1
+                            minWidth: 280
+                            MwCard {
+                                objectName: "readyCard"
+                                semanticsLabel: AppLanguage.l10n.gamingAmIReady
+                                Column {
+                                    width: parent.width
+                                    spacing: 12
+                                    CardTitle {
+                                        width: parent.width
+                                        text: AppLanguage.l10n.gamingAmIReady
+                                        MwButton {
+                                            objectName: "recheck"
+                                            kind: ButtonKind.Outline
+                                            buttonHeight: 32
+                                            fontSize: 13
+                                            label: AppLanguage.l10n.gamingRecheck
+                                            loading: gaming.checking
+                                            onTapped: gaming.recheck()
+                                        }
+                                    }
+                                    Item { visible: !gaming.checked; width: 1; height: 40 }
+                                    ReadinessList {
+                                        visible: gaming.checked
+                                        width: parent.width
+                                        checks: gaming.checks
+                                    }
+                                }
+                            }
+                        }
+                    }
+
+                    // The game profiles.
+                    Column {
+                        width: parent.width
+                        spacing: 12
+                        Accessible.role: Accessible.Grouping
+                        Accessible.name: AppLanguage.l10n.gamingProfiles
+                        Item {
+                            width: parent.width
+                            height: profilesHeading.implicitHeight
+                            Text {
+                                id: profilesHeading
+                                text: AppLanguage.l10n.gamingProfiles
+                                textFormat: Text.PlainText
+                                horizontalAlignment: Text.AlignLeft
+                                font: MwTheme.display(18)
+                                color: MwTheme.pal.text
+                                Accessible.role: Accessible.Heading
+                            }
+                            Text {
+                                anchors.right: parent.right
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: Math.min(implicitWidth, parent.width - profilesHeading.width - 12)
+                                text: AppLanguage.l10n.gamingProfilesHint
+                                textFormat: Text.PlainText
+                                horizontalAlignment: Text.AlignLeft
+                                font: MwTheme.body(13)
+                                color: MwTheme.pal.textMuted
+                                elide: Text.ElideRight
+                            }
+                        }
+                        ProfileGrid {
+                            width: parent.width
+                            profiles: gaming.profiles
+                            minTile: 190
+                            gap: 12
+                            onApply: profileId => gaming.applyProfile(profileId)
+                        }
+                    }
+                }
+            }
+
+            FlexItem {
+                flex: 1
+                minWidth: 280
+                Column {
+                    spacing: 20
+                    MwCard {
+                        objectName: "friendsCard"
+                        width: parent.width
+                        semanticsLabel: AppLanguage.l10n.gamingFriends
+                        Column {
+                            width: parent.width
+                            spacing: 4
+                            CardTitle { width: parent.width; text: AppLanguage.l10n.gamingFriends }
+                            EmptyNote {
+                                visible: gaming.friends.length === 0
+                                width: parent.width
+                                text: AppLanguage.l10n.gamingNoFriends
+                            }
+                            Repeater {
+                                model: gaming.friends
+                                FriendPresenceRow {
+                                    required property var modelData
+                                    width: parent.width
+                                    entry: modelData
+                                    onJoin: roomId => gaming.joinAndOpen(roomId)
+                                }
+                            }
+                        }
+                    }
+                    CommonGamesCard {
+                        visible: !!gaming.commonGames.present
+                        width: parent.width
+                        info: gaming.commonGames
+                    }
+                    MwCard {
+                        objectName: "friendRoomsCard"
+                        width: parent.width
+                        visible: gaming.friendRooms.length > 0
+                        Column {
+                            width: parent.width
+                            spacing: 4
+                            CardTitle { width: parent.width; text: AppLanguage.l10n.gamingFriendsRooms }
+                            Repeater {
+                                model: gaming.friendRooms
+                                FriendRoomRow {
+                                    required property var modelData
+                                    width: parent.width
+                                    entry: modelData
+                                    onJoin: roomId => gaming.joinFriendRoom(roomId)
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

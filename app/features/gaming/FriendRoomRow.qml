@@ -1,0 +1,66 @@
+import QtQuick
+import Marrowin.Ui
+
+// A friend's room: the game's monogram, the room name over its owner and
+// player count, and "Join".
+Item {
+    id: root
+    property var entry: ({})
+    property bool semiboldName: false
+    signal join(string roomId)
+
+    implicitHeight: Math.max(56, column.implicitHeight + 12)
+    // Held in a box: the monogram itself never mirrors, its place does.
+    Item {
+        id: mono
+        anchors.left: parent.left
+        anchors.verticalCenter: parent.verticalCenter
+        width: 40
+        height: 40
+    Monogram {
+        size: 40
+        text: root.entry.abbr || ""
+        background: root.entry.bg || MwTheme.pal.surfaceInset
+        foreground: root.entry.fg || MwTheme.pal.text
+    }
+    }
+    Column {
+        id: column
+        anchors.left: mono.right
+        anchors.leftMargin: 12
+        anchors.right: joinButton.left
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        Text {
+            width: parent.width
+            text: root.entry.name || ""
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
+            font: MwTheme.body(14, root.semiboldName ? 600 : 500)
+            color: MwTheme.pal.text
+            elide: Text.ElideRight
+        }
+        Text {
+            width: parent.width
+            text: root.entry.line || ""
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
+            font: MwTheme.body(12)
+            color: MwTheme.pal.textMuted
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+    }
+    MwButton {
+        id: joinButton
+        objectName: "roomJoin_" + (root.entry.id || "")
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        kind: ButtonKind.Gaming
+        label: AppLanguage.l10n.gamingJoin
+        buttonHeight: 34
+        fontSize: 13
+        fontWeight: 700
+        onTapped: root.join(root.entry.id)
+    }
+}

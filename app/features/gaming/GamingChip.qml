@@ -1,0 +1,34 @@
+import QtQuick
+import Marrowin.Ui
+
+// A fully rounded choice chip of the create-room dialog: violet, or cyan for
+// "Choose a program…".
+MwPressable {
+    id: root
+    property string label
+    property bool violet: true
+    readonly property color accent: violet ? MwTheme.pal.violet : MwTheme.pal.cyan
+
+    button: true
+    semanticsLabel: label
+    minimumWidth: 44
+    minimumHeight: 44
+
+    Rectangle {
+        implicitWidth: chipText.implicitWidth + 28
+        implicitHeight: 34
+        radius: height / 2
+        color: root.selected ? Qt.alpha(root.accent, 0.14) : MwKit.stateColor(MwTheme.pal, MwTheme.pal.surfaceInset, root.interactionStates)
+        border.width: 1
+        border.color: root.selected ? root.accent : MwTheme.pal.border
+        Text {
+            id: chipText
+            anchors.centerIn: parent
+            text: root.label
+            textFormat: Text.PlainText
+            font: MwTheme.body(13, root.selected ? 600 : 400)
+            color: root.selected ? (root.violet ? MwTheme.pal.violetTextStrong : MwTheme.pal.cyanText)
+                                 : MwTheme.pal.textSoft
+        }
+    }
+}

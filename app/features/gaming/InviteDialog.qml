@@ -1,0 +1,92 @@
+import QtQuick
+import Marrowin.Ui
+import Marrowin.Core
+import Marrowin.Features.Common
+import Marrowin.Features.Gaming
+
+// Invites friends who are not in the room yet.
+MwDialog {
+    id: dialog
+    objectName: "inviteDialog"
+    property alias model: inviteModel
+    property PruvelStore store: PruvelScope.store
+    property string roomId: RouteView.arguments.roomId || ""
+
+    title: inviteModel.title
+    maxWidth: 460
+
+    InviteModel {
+        id: inviteModel
+        store: dialog.store
+        roomId: dialog.roomId
+        onDone: dialog.RouteView.close()
+    }
+
+    Column {
+        EmptyNote {
+            visible: inviteModel.candidates.length === 0
+            width: parent.width
+            text: AppLanguage.l10n.gamingAllFriendsIn
+        }
+        Repeater {
+            model: inviteModel.candidates
+            MwPressable {
+                id: row
+                required property var modelData
+                objectName: "inviteRow_" + modelData.id
+                width: parent.width
+                minimumHeight: 52
+                fillWidth: true
+                checkable: true
+                checked: modelData.ticked
+                semanticsLabel: modelData.name
+                onTapped: inviteModel.toggle(modelData.id)
+                Item {
+                implicitHeight: 52
+                Row {
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 0
+                    MwCheckVisual {
+                        anchors.verticalCenter: parent.verticalCenter
+                        size: 20
+                        checked: row.modelData.ticked
+                    }
+                    Item { width: 12; height: 1 }
+                    MwAvatar {
+                        anchors.verticalCenter: parent.verticalCenter
+                        size: 32
+                        name: row.modelData.name
+                        avatarNumber: row.modelData.avatar
+                        online: row.modelData.online
+                    }
+                    Item { width: 10; height: 1 }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: row.modelData.name
+                        textFormat: Text.PlainText
+                        font: MwTheme.body(14, 600)
+                        color: MwTheme.pal.text
+                    }
+                }
+                }
+            }
+        }
+    }
+
+    actions: [
+        MwButton {
+            kind: ButtonKind.Outline
+            label: AppLanguage.l10n.cancel
+            onTapped: dialog.RouteView.close()
+        },
+        MwButton {
+            objectName: "inviteButton"
+            kind: ButtonKind.Gaming
+            fontWeight: 700
+            label: AppLanguage.l10n.gamingInvite
+            interactive: inviteModel.canInvite || inviteModel.busy
+            loading: inviteModel.busy
+            onTapped: inviteModel.invite()
+        }
+    ]
+}

@@ -1,0 +1,388 @@
+import QtQuick
+import Marrowin.Ui
+import Marrowin.Core
+import Marrowin.Features.Common
+import Marrowin.Features.Gaming
+
+// The phone page of one room: its game and server, the players with their
+// path and ping to me, the better-host hint, and join, or leave and launch.
+Rectangle {
+    id: page
+    objectName: "mobileRoomScreen"
+    property alias model: roomModel
+    property PruvelStore store: PruvelScope.store
+    property string roomId: RouteView.arguments.roomId || ""
+
+    color: MwTheme.pal.gamingBg
+
+    MobileRoomModel {
+        id: roomModel
+        store: page.store
+        roomId: page.roomId
+        onLeft: page.RouteView.maybePop()
+    }
+
+    // Header: back, title and the live chip.
+    Item {
+        id: header
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 8
+        height: 48
+        MwIconButton {
+            id: back
+            objectName: "backButton"
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            icon: "chevronLeft"
+            label: AppLanguage.l10n.shellBack
+            onTapped: page.RouteView.maybePop()
+        }
+        Text {
+            anchors.left: back.right
+            anchors.leftMargin: 4
+            anchors.right: live.left
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            horizontalAlignment: Text.AlignLeft
+            text: AppLanguage.l10n.gamingTitle
+            textFormat: Text.PlainText
+            font: MwTheme.display(18, 700)
+            color: MwTheme.pal.text
+            elide: Text.ElideRight
+            Accessible.role: Accessible.Heading
+        }
+        LiveChip {
+            id: live
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            visible: roomModel.found
+            text: roomModel.liveText
+            padH: 10
+            padV: 4
+        }
+    }
+
+    // Without the room: a spinner while the store refreshes, else the note.
+    Item {
+        visible: !roomModel.found
+        anchors.top: header.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.margins: 16
+        height: 160
+        LoadingBlock { anchors.centerIn: parent; visible: roomModel.refreshing }
+        EmptyNote {
+            objectName: "noRoomNote"
+            visible: !roomModel.refreshing
+            width: parent.width
+            text: AppLanguage.l10n.gamingNoLiveRoom
+        }
+    }
+
+    Flickable {
+        id: scroller
+        visible: roomModel.found
+        anchors.top: header.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: bottomBar.top
+        clip: true
+        contentWidth: width
+        contentHeight: body.implicitHeight + 32
+        boundsBehavior: Flickable.DragOverBounds
+        onDragEnded: if (contentY < -64) roomModel.refresh()
+
+        Column {
+            id: body
+            x: 16
+            y: 8
+            width: scroller.width - 32
+            spacing: 14
+
+            Row {
+                width: parent.width
+                spacing: 14
+                RoomArt { id: art; abbr: roomModel.abbr; size: 76; stripeWidth: 8 }
+                Column {
+                    width: parent.width - art.width - 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 4
+                    Text {
+                        objectName: "roomName"
+                        width: parent.width
+                        text: roomModel.name
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
+                        font: MwTheme.display(20)
+                        color: MwTheme.pal.text
+                        wrapMode: Text.Wrap
+                    }
+                    Text {
+                        width: parent.width
+                        text: roomModel.gameLine
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
+                        font: MwTheme.body(13)
+                        color: MwTheme.pal.violetMuted
+                        elide: Text.ElideRight
+                    }
+                }
+            }
+
+            Rectangle {
+                width: parent.width
+                height: 48
+                radius: 12
+                color: MwTheme.pal.gamingSurfaceAlt
+                Text {
+                    id: serverLabel
+                    anchors.left: parent.left
+                    anchors.leftMargin: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: AppLanguage.l10n.gamingServer
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
+                    font: MwTheme.body(13)
+                    color: MwTheme.pal.textMuted
+                }
+                Text {
+                    anchors.left: serverLabel.right
+                    anchors.leftMargin: 12
+                    anchors.right: copyButton.left
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: roomModel.serverAddress
+                    textFormat: Text.PlainText
+                    font: MwTheme.mono(13, 500)
+                    color: MwTheme.pal.violetTextStrong
+                    LayoutMirroring.enabled: false
+                    horizontalAlignment: Text.AlignLeft
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+                MwIconButton {
+                    id: copyButton
+                    objectName: "copyServer"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 4
+                    anchors.verticalCenter: parent.verticalCenter
+                    icon: "copy"
+                    label: AppLanguage.l10n.gamingCopyServer
+                    tooltip: AppLanguage.l10n.gamingCopyServer
+                    onTapped: roomModel.copyAddress()
+                }
+            }
+
+            Column {
+                width: parent.width
+                Accessible.role: Accessible.Grouping
+                Accessible.name: roomModel.playersTitle
+                Item {
+                    width: parent.width
+                    height: 24
+                    Text {
+                        text: roomModel.playersTitle
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
+                        font: MwTheme.body(13, 600)
+                        color: MwTheme.pal.gamingTextMuted
+                    }
+                    Text {
+                        anchors.right: parent.right
+                        text: AppLanguage.l10n.gamingPingToYou
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
+                        font: MwTheme.body(12)
+                        color: MwTheme.pal.gamingTextMuted
+                    }
+                }
+                Repeater {
+                    model: roomModel.players
+                    Item {
+                        id: player
+                        required property var modelData
+                        objectName: "player_" + modelData.id
+                        width: parent.width
+                        height: 54
+                        MwAvatar {
+                            id: avatar
+                            anchors.left: parent.left
+                            anchors.verticalCenter: parent.verticalCenter
+                            size: 32
+                            name: player.modelData.userName
+                            avatarNumber: player.modelData.avatar
+                        }
+                        Column {
+                            id: nameColumn
+                            anchors.left: avatar.right
+                            anchors.leftMargin: 10
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 96
+                            Text {
+                                width: parent.width
+                                text: player.modelData.name
+                                textFormat: Text.PlainText
+                                horizontalAlignment: Text.AlignLeft
+                                font: MwTheme.body(14, 600)
+                                color: MwTheme.pal.text
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
+                            }
+                            Text {
+                                width: parent.width
+                                text: player.modelData.path
+                                textFormat: Text.PlainText
+                                horizontalAlignment: Text.AlignLeft
+                                font: player.modelData.mono ? MwTheme.mono(11) : MwTheme.body(11, 500)
+                                color: GamingViews.toneColor(MwTheme.pal, player.modelData.pathTone)
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
+                            }
+                        }
+                        PingBar {
+                            anchors.left: nameColumn.right
+                            anchors.leftMargin: 10
+                            anchors.right: badge.left
+                            anchors.rightMargin: 10
+                            anchors.verticalCenter: parent.verticalCenter
+                            rttMs: player.modelData.rtt === null ? undefined : player.modelData.rtt
+                            fillColor: player.modelData.relay ? MwTheme.pal.amber : MwTheme.pal.green
+                            live: player.modelData.live
+                        }
+                        MwPressable {
+                            id: badge
+                            objectName: "badge_" + player.modelData.id
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            minimumWidth: 44
+                            minimumHeight: 44
+                            interactive: player.modelData.mine
+                            toggle: player.modelData.mine
+                            toggled: player.modelData.ready
+                            semanticsLabel: player.modelData.mine ? player.modelData.toggleLabel : player.modelData.badge
+                            onTapped: roomModel.toggleReady()
+                            Rectangle {
+                                id: badgeBox
+                                implicitWidth: badgeText.implicitWidth + 14
+                                implicitHeight: 22
+                                radius: 6
+                                color: player.modelData.ready ? Qt.alpha(MwTheme.pal.green, 0.14) : MwTheme.pal.gamingTrack
+                                border.width: player.modelData.mine ? 1 : 0
+                                border.color: MwTheme.pal.gamingBorder
+                                Text {
+                                    id: badgeText
+                                    anchors.centerIn: parent
+                                    text: player.modelData.badge
+                                    textFormat: Text.PlainText
+                                    horizontalAlignment: Text.AlignLeft
+                                    font: MwTheme.mono(10, 600)
+                                    color: player.modelData.ready ? MwTheme.pal.greenText : MwTheme.pal.gamingTextMuted
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            Rectangle {
+                objectName: "betterHostHint"
+                visible: roomModel.betterHost
+                width: parent.width
+                height: hintColumn.implicitHeight + 28
+                radius: 14
+                color: MwTheme.pal.gamingSurfaceAlt
+                MwIcon {
+                    id: star
+                    anchors.left: parent.left
+                    anchors.leftMargin: 14
+                    y: 14
+                    icon: "star"
+                    size: 18
+                    color: MwTheme.pal.violetText
+                }
+                Column {
+                    id: hintColumn
+                    anchors.left: star.right
+                    anchors.leftMargin: 10
+                    anchors.right: parent.right
+                    anchors.rightMargin: 14
+                    y: 14
+                    spacing: 6
+                    Text {
+                        width: parent.width
+                        text: roomModel.betterHostTitle
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
+                        font: MwTheme.body(14, 600)
+                        color: MwTheme.pal.text
+                        wrapMode: Text.Wrap
+                    }
+                    Text {
+                        width: parent.width
+                        text: roomModel.betterHostText
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
+                        font: MwTheme.body(13)
+                        color: MwTheme.pal.textMuted
+                        wrapMode: Text.Wrap
+                    }
+                    MwButton {
+                        objectName: "switchHost"
+                        visible: roomModel.canSwitchHost
+                        kind: ButtonKind.OutlineViolet
+                        buttonHeight: 34
+                        fontSize: 13
+                        label: AppLanguage.l10n.gamingSwitchHost
+                        onTapped: roomModel.switchHost()
+                    }
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        id: bottomBar
+        visible: roomModel.found
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: roomModel.found ? 72 : 0
+        color: MwTheme.pal.gamingBg
+        Rectangle { width: parent.width; height: 1; color: MwTheme.pal.gamingDivider }
+        Row {
+            visible: roomModel.member
+            x: 16
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width - 32
+            spacing: 10
+            MwButton {
+                id: leaveButton
+                objectName: "leaveRoom"
+                kind: ButtonKind.OutlineViolet
+                label: AppLanguage.l10n.gamingLeave
+                onTapped: roomModel.leave()
+            }
+            MwButton {
+                objectName: "launchGame"
+                width: parent.width - leaveButton.width - 10
+                expand: true
+                kind: ButtonKind.Gaming
+                label: AppLanguage.l10n.gamingLaunchGame
+                onTapped: roomModel.launch()
+            }
+        }
+        MwButton {
+            objectName: "joinRoom"
+            visible: !roomModel.member
+            x: 16
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width - 32
+            expand: true
+            kind: ButtonKind.Gaming
+            label: AppLanguage.l10n.gamingJoin
+            onTapped: roomModel.join()
+        }
+    }
+}

@@ -1,0 +1,94 @@
+import QtQuick
+import Marrowin.Ui
+import Marrowin.Features.Gaming
+
+// The member-by-member ping table: names across and down, "12 D" / "40 R"
+// cells coloured by path, "—" on the diagonal and where nothing was measured.
+Item {
+    id: root
+    property var names: []
+    property var rows: []
+    readonly property real nameWidth: {
+        let w = 0
+        for (let i = 0; i < measure.count; ++i) w = Math.max(w, measure.itemAt(i).implicitWidth)
+        return w + 6
+    }
+    readonly property real cellWidth: names.length > 0 ? (width - nameWidth) / names.length : 0
+
+    implicitHeight: column.implicitHeight
+
+    Repeater {
+        id: measure
+        model: root.names
+        Text {
+            required property string modelData
+            visible: false
+            text: modelData
+            textFormat: Text.PlainText
+            font: MwTheme.mono(12, 500)
+        }
+    }
+
+    Column {
+        id: column
+        width: parent.width
+        Row {
+            Item { width: root.nameWidth; height: 1 }
+            Repeater {
+                model: root.names
+                Text {
+                    required property string modelData
+                    width: root.cellWidth
+                    bottomPadding: 4
+                    horizontalAlignment: Text.AlignHCenter
+                    text: modelData
+                    textFormat: Text.PlainText
+                    font: MwTheme.mono(12, 500)
+                    color: MwTheme.pal.textMuted
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+            }
+        }
+        Repeater {
+            model: root.rows
+            Row {
+                id: matrixRow
+                required property var modelData
+                Text {
+                    width: root.nameWidth
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: matrixRow.modelData.name
+                    textFormat: Text.PlainText
+                    font: MwTheme.mono(12, 500)
+                    color: MwTheme.pal.textMuted
+                    elide: Text.ElideRight
+                }
+                Repeater {
+                    model: matrixRow.modelData.cells
+                    Item {
+                        id: cellItem
+                        required property var modelData
+                        width: root.cellWidth
+                        height: 44
+                        Rectangle {
+                            anchors.fill: parent
+                            anchors.margins: 2
+                            radius: 8
+                            color: cellItem.modelData.tone === "green" ? Qt.alpha(MwTheme.pal.green, 0.14)
+                                 : cellItem.modelData.tone === "amber" ? Qt.alpha(MwTheme.pal.amber, 0.14)
+                                 : MwTheme.pal.surfaceInset
+                            Text {
+                                anchors.centerIn: parent
+                                text: cellItem.modelData.text
+                                textFormat: Text.PlainText
+                                font: MwTheme.mono(13)
+                                color: GamingViews.toneColor(MwTheme.pal, cellItem.modelData.tone)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

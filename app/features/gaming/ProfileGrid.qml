@@ -1,0 +1,34 @@
+import QtQuick
+import Marrowin.Ui
+import Marrowin.Features.Gaming
+
+// The game profile tiles in equal columns of at least `minTile` px; the last
+// row keeps the same tile width.
+Item {
+    id: root
+    property var profiles: []
+    property real minTile: 190
+    property real gap: 12
+    readonly property int columns: GamingViews.gridColumns(width, minTile, gap)
+    readonly property real tileWidth: (width - (columns - 1) * gap) / columns
+    signal apply(string profileId)
+
+    implicitHeight: grid.implicitHeight
+    Grid {
+        id: grid
+        width: parent.width
+        columns: root.columns
+        columnSpacing: root.gap
+        rowSpacing: root.gap
+        Repeater {
+            model: root.profiles
+            GameProfileTile {
+                required property var modelData
+                objectName: "profileTile_" + modelData.id
+                width: root.tileWidth
+                profile: modelData
+                onTapped: root.apply(modelData.id)
+            }
+        }
+    }
+}

@@ -1,0 +1,296 @@
+#include "create_room_model.h"
+
+#include <QFileDialog>
+
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorosignal.h>
+
+#include "core/local/games/find_installed_games.h"
+#include "core/local/games/program_display_name.h"
+#include "features/common/common_views.h"
+#include "l10n/app_language.h"
+#include "port_list.h"
+#include "ui/feedback.h"
+#include "ui/format/ltr.h"
+
+namespace {
+
+CreateRoomModel::Scanner& defaultScanner() {
+  static CreateRoomModel::Scanner scanner;
+  return scanner;
+}
+
+CreateRoomModel::ProgramPicker& defaultPicker() {
+  static CreateRoomModel::ProgramPicker picker;
+  return picker;
+}
+
+QCoro::Task<QList<InstalledGame>> scanThisPc() {
+  co_return co_await findInstalledGames();
+}
+
+QCoro::Task<std::optional<QString>> pickWithFileDialog() {
+  QPointer<QFileDialog> dialog =
+      new QFileDialog(nullptr, QString(), QString(), QStringLiteral("Programs (*.exe)"));
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  dialog->open();
+  const auto result = co_await qCoro(dialog.data(), &QFileDialog::finished);
+  std::optional<QString> path;
+  if (dialog) {
+    if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
+      path = dialog->selectedFiles().first();
+    dialog->deleteLater();
+  }
+  co_return path;
+}
+
+QString sourceLabel(const AppLocalizations& t, const QString& source) {
+  if (source == QLatin1String("steam")) return QStringLiteral("Steam");
+  if (source == QLatin1String("epic")) return QStringLiteral("Epic");
+  if (source == QLatin1String("gog")) return QStringLiteral("GOG");
+  if (source == QLatin1String("minecraft")) return QStringLiteral("Minecraft");
+  return t.gamingSourceProgram();
+}
+
+QVariantMap chip(const QVariant& key, const QString& label, bool selected) {
+  return {{QStringLiteral("key"), key},
+          {QStringLiteral("label"), label},
+          {QStringLiteral("selected"), selected}};
+}
+
+}  // namespace
+
+CreateRoomModel::CreateRoomModel(QObject* parent)
+    : QObject(parent), scanner_(defaultScanner()), picker_(defaultPicker()) {
+  connect(AppLanguage::instance(), &AppLanguage::changed, this, &CreateRoomModel::changed);
+}
+
+void CreateRoomModel::setDefaultScanner(Scanner scanner) {
+  defaultScanner() = std::move(scanner);
+}
+
+void CreateRoomModel::setDefaultProgramPicker(ProgramPicker picker) {
+  defaultPicker() = std::move(picker);
+}
+
+void CreateRoomModel::setStore(PruvelStore* store) {
+  if (store_ == store) return;
+  disconnect(storeChanged_);
+  store_ = store;
+  if (store) storeChanged_ = connect(store, &PruvelStore::changed, this, &CreateRoomModel::changed);
+  Q_EMIT changed();
+}
+
+std::optional<Device> CreateRoomModel::thisDevice() const {
+  return store_ ? store_->thisDevice() : std::nullopt;
+}
+
+std::optional<GameProfile> CreateRoomModel::chosenProfile() const {
+  if (customGame_ || !gameId_ || !store_) return std::nullopt;
+  for (const GameProfile& g : store_->games())
+    if (g.id() == *gameId_) return g;
+  return std::nullopt;
+}
+
+QVariantList CreateRoomModel::installed() const {
+  QVariantList out;
+  if (!found_) return out;
+  const AppLocalizations& t = AppLanguage::texts();
+  for (qsizetype i = 0; i < found_->size(); ++i) {
+    const InstalledGame& g = found_->at(i);
+    const bool selected =
+        g.catalogId() ? !customGame_ && gameId_ == g.catalogId() : customGame_ == i;
+    out << chip(static_cast<int>(i),
+                g.displayName() + QStringLiteral(" \u00B7 ") + sourceLabel(t, g.source()),
+                selected);
+  }
+  return out;
+}
+
+QVariantList CreateRoomModel::others() const {
+  QVariantList out;
+  if (!store_) return out;
+  QSet<QString> installedIds;
+  if (found_)
+    for (const InstalledGame& g : *found_)
+      if (g.catalogId()) installedIds.insert(*g.catalogId());
+  for (const GameProfile& g : store_->games()) {
+    if (installedIds.contains(g.id())) continue;
+    out << chip(g.id(), g.shortName(), !customGame_ && gameId_ == g.id());
+  }
+  return out;
+}
+
+QVariantList CreateRoomModel::friends() const {
+  QVariantList out;
+  if (!store_) return out;
+  for (const Friend& f : store_->friends())
+    out << chip(f.user().id(), f.user().name(), invited_.contains(f.user().id()));
+  return out;
+}
+
+void CreateRoomModel::setRoomName(const QString& text) {
+  if (roomName_ == text) return;
+  roomName_ = text;
+  Q_EMIT changed();
+}
+
+void CreateRoomModel::setGameName(const QString& text) {
+  if (gameName_ == text) return;
+  gameName_ = text;
+  Q_EMIT changed();
+}
+
+void CreateRoomModel::setPorts(const QString& text) {
+  if (ports_ == text) return;
+  ports_ = text;
+  Q_EMIT changed();
+}
+
+QString CreateRoomModel::roomNameHint() const {
+  if (const auto profile = chosenProfile()) return profile->shortName();
+  if (customGame_) return gameName_;
+  return {};
+}
+
+QString CreateRoomModel::hostLine() const {
+  const AppLocalizations& t = AppLanguage::texts();
+  const auto device = thisDevice();
+  return device ? t.gamingHostedHere().arg(mw::ui::ltr(device->name()))
+                : t.gamingChooseThisDevice();
+}
+
+bool CreateRoomModel::lanEmulation() const {
+  if (lanOverride_) return *lanOverride_;
+  if (customGame_) return true;
+  if (const auto profile = chosenProfile()) return profile->lanBroadcast();
+  return false;
+}
+
+bool CreateRoomModel::canCreate() const {
+  if (!thisDevice() || busy_) return false;
+  return chosenProfile().has_value() || (customGame_ && !gameName_.trimmed().isEmpty());
+}
+
+void CreateRoomModel::begin() {
+  if (begun_) return;
+  begun_ = true;
+  mw::common::runDetached(scan(), "installed games scan");
+}
+
+QCoro::Task<> CreateRoomModel::scan() {
+  QPointer<CreateRoomModel> self = this;
+  QList<InstalledGame> games;
+  try {
+    // Held in a variable: a task made inside a conditional operator does not
+    // live through the await with this compiler.
+    QCoro::Task<QList<InstalledGame>> task = scanner_ ? scanner_() : scanThisPc();
+    games = co_await std::move(task);
+  } catch (...) {
+    games.clear();
+  }
+  if (!self) co_return;
+  // Programs picked while the scan ran stay, after the games it found.
+  if (found_) {
+    if (customGame_) *customGame_ += games.size();
+    games.append(*found_);
+  }
+  found_ = std::move(games);
+  Q_EMIT changed();
+}
+
+void CreateRoomModel::chooseInstalled(int index) {
+  if (!found_ || index < 0 || index >= found_->size()) return;
+  const InstalledGame& g = found_->at(index);
+  lanOverride_.reset();
+  if (!g.catalogId()) {
+    customGame_ = index;
+    gameId_.reset();
+    gameName_ = g.displayName();
+  } else {
+    gameId_ = g.catalogId();
+    customGame_.reset();
+  }
+  Q_EMIT changed();
+}
+
+void CreateRoomModel::chooseProfile(const QString& profileId) {
+  gameId_ = profileId;
+  customGame_.reset();
+  lanOverride_.reset();
+  Q_EMIT changed();
+}
+
+void CreateRoomModel::chooseProgram() {
+  mw::common::runDetached(pick(), "choose a program");
+}
+
+QCoro::Task<> CreateRoomModel::pick() {
+  QPointer<CreateRoomModel> self = this;
+  QCoro::Task<std::optional<QString>> task = picker_ ? picker_() : pickWithFileDialog();
+  const auto path = co_await std::move(task);
+  if (!self || !path || path->isEmpty()) co_return;
+  self->programPicked(*path);
+}
+
+void CreateRoomModel::programPicked(const QString& path) {
+  if (path.isEmpty()) return;
+  if (!found_) found_ = QList<InstalledGame>();
+  found_->append(InstalledGame(programDisplayName(path), QStringLiteral("picked"), std::nullopt,
+                               path, std::nullopt));
+  chooseInstalled(static_cast<int>(found_->size() - 1));
+}
+
+void CreateRoomModel::toggleLan() {
+  lanOverride_ = !lanEmulation();
+  Q_EMIT changed();
+}
+
+void CreateRoomModel::toggleInvite(const QString& userId) {
+  if (userId.isEmpty()) return;
+  if (!invited_.removeOne(userId)) invited_.append(userId);
+  Q_EMIT changed();
+}
+
+void CreateRoomModel::create() {
+  if (!canCreate()) return;
+  mw::common::runDetached(send(), "create room");
+}
+
+QCoro::Task<> CreateRoomModel::send() {
+  std::optional<QList<PortRule>> rules;
+  if (customGame_) {
+    try {
+      rules = parsePortList(ports_);
+    } catch (const PortListError&) {
+      portError_ = AppLanguage::texts().gamingPortsError();
+      Q_EMIT changed();
+      co_return;
+    }
+  }
+  QPointer<CreateRoomModel> self = this;
+  QPointer<PruvelStore> store = store_;
+  const QString gameId = customGame_ ? QStringLiteral("custom") : chosenProfile()->id();
+  const std::optional<QString> customGame =
+      customGame_ ? std::optional<QString>(gameName_.trimmed()) : std::nullopt;
+  const QString hostId = thisDevice()->id();
+  const bool lan = lanEmulation();
+  const QString name = roomName_;
+  const QStringList invite = invited_;
+  busy_ = true;
+  portError_.clear();
+  Q_EMIT changed();
+
+  std::optional<Room> room;
+  // Tasks are made before they are awaited: this compiler mishandles
+  // temporaries inside an await expression.
+  auto sending = runAction(self.data(), [&]() -> QCoro::Task<> {
+    if (!store) throw ApiException(QStringLiteral("signed_out"), QString());
+    room = co_await store->createRoom(name, gameId, hostId, customGame, rules, lan, invite);
+  });
+  co_await std::move(sending);
+  if (!self) co_return;
+  self->busy_ = false;
+  Q_EMIT self->changed();
+  if (room) Q_EMIT self->created(room->id());
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+#include "core/local/games/installed_game.h"
+#include "core/models/game_profile.h"
+#include "core/state/pruvel_store.h"
+
+// The view-model of the create-room dialog: what is played (a game found on
+// this PC, a program picked by hand or a profile of the server), the room's
+// name, a hand-picked program's ports, LAN emulation and the friends to
+// invite; `create()` sends one request and, once it worked, `created` asks
+// the dialog to close and the room to open.
+class CreateRoomModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
+  Q_PROPERTY(bool scanning READ scanning NOTIFY changed)
+  // [{index, label, selected}]: games found here and programs picked.
+  Q_PROPERTY(QVariantList installed READ installed NOTIFY changed)
+  Q_PROPERTY(bool noGamesFound READ noGamesFound NOTIFY changed)
+  // [{id, label, selected}]: the store's profiles not installed here.
+  Q_PROPERTY(QVariantList others READ others NOTIFY changed)
+  // [{id, label, selected}]
+  Q_PROPERTY(QVariantList friends READ friends NOTIFY changed)
+  Q_PROPERTY(bool customChosen READ customChosen NOTIFY changed)
+  Q_PROPERTY(QString roomName READ roomName WRITE setRoomName NOTIFY changed)
+  Q_PROPERTY(QString roomNameHint READ roomNameHint NOTIFY changed)
+  Q_PROPERTY(QString gameName READ gameName WRITE setGameName NOTIFY changed)
+  Q_PROPERTY(QString ports READ ports WRITE setPorts NOTIFY changed)
+  Q_PROPERTY(QString portError READ portError NOTIFY changed)
+  Q_PROPERTY(bool hostKnown READ hostKnown NOTIFY changed)
+  Q_PROPERTY(QString hostLine READ hostLine NOTIFY changed)
+  Q_PROPERTY(bool lanEmulation READ lanEmulation NOTIFY changed)
+  Q_PROPERTY(bool canCreate READ canCreate NOTIFY changed)
+  Q_PROPERTY(bool busy READ busy NOTIFY changed)
+
+ public:
+  using Scanner = std::function<QCoro::Task<QList<InstalledGame>>()>;
+  // Yields the chosen program file; none when nothing was chosen.
+  using ProgramPicker = std::function<QCoro::Task<std::optional<QString>>()>;
+
+  explicit CreateRoomModel(QObject* parent = nullptr);
+
+  // What new models scan and pick with; empty: this PC's scan and the
+  // platform's file dialog.
+  static void setDefaultScanner(Scanner scanner);
+  static void setDefaultProgramPicker(ProgramPicker picker);
+  void setScanner(Scanner scanner) { scanner_ = std::move(scanner); }
+  void setProgramPicker(ProgramPicker picker) { picker_ = std::move(picker); }
+
+  PruvelStore* store() const { return store_.data(); }
+  void setStore(PruvelStore* store);
+
+  bool scanning() const { return !found_.has_value(); }
+  QVariantList installed() const;
+  bool noGamesFound() const { return found_ && found_->isEmpty(); }
+  QVariantList others() const;
+  QVariantList friends() const;
+  bool customChosen() const { return customGame_.has_value(); }
+  const QString& roomName() const { return roomName_; }
+  void setRoomName(const QString& text);
+  QString roomNameHint() const;
+  const QString& gameName() const { return gameName_; }
+  void setGameName(const QString& text);
+  const QString& ports() const { return ports_; }
+  void setPorts(const QString& text);
+  const QString& portError() const { return portError_; }
+  bool hostKnown() const { return thisDevice().has_value(); }
+  QString hostLine() const;
+  bool lanEmulation() const;
+  bool canCreate() const;
+  bool busy() const { return busy_; }
+
+  // Starts the scan of this PC's games (once).
+  Q_INVOKABLE void begin();
+  Q_INVOKABLE void chooseInstalled(int index);
+  Q_INVOKABLE void chooseProfile(const QString& profileId);
+  Q_INVOKABLE void chooseProgram();
+  // A program file was picked: it joins the chips and becomes the game.
+  Q_INVOKABLE void programPicked(const QString& path);
+  Q_INVOKABLE void toggleLan();
+  Q_INVOKABLE void toggleInvite(const QString& userId);
+  Q_INVOKABLE void create();
+
+ Q_SIGNALS:
+  void changed();
+  // The room exists: the dialog closes and the shell opens it.
+  void created(const QString& roomId);
+
+ private:
+  std::optional<Device> thisDevice() const;
+  std::optional<GameProfile> chosenProfile() const;
+  QCoro::Task<> scan();
+  QCoro::Task<> pick();
+  QCoro::Task<> send();
+
+  QPointer<PruvelStore> store_;
+  QMetaObject::Connection storeChanged_;
+  Scanner scanner_;
+  ProgramPicker picker_;
+  bool begun_ = false;
+
+  QString roomName_;
+  QString gameName_;
+  QString ports_;
+  std::optional<QString> gameId_;
+  // An index into found_.
+  std::optional<qsizetype> customGame_;
+  std::optional<bool> lanOverride_;
+  QStringList invited_;
+  bool busy_ = false;
+  std::optional<QList<InstalledGame>> found_;
+  QString portError_;
+};

@@ -1,0 +1,48 @@
+#include "friend_rules.h"
+
+#include <cmath>
+
+#include "ui/format/format.h"
+#include "ui/format/ltr.h"
+
+namespace mw::gaming {
+
+std::optional<Friend> featuredFriend(const QList<Friend>& friends) {
+  for (const Friend& f : friends)
+    if (f.playing() && f.playing()->joinable() && !f.playing()->inMyRoom()) return f;
+  for (const Friend& f : friends)
+    if (f.online() && (!f.playing() || !f.playing()->inMyRoom())) return f;
+  if (friends.isEmpty()) return std::nullopt;
+  return friends.first();
+}
+
+ToneText friendStatus(const AppLocalizations& l10n, const Friend& f) {
+  if (!f.online()) return {l10n.gamingOffline(), TextTone::muted};
+  if (!f.playing()) return {l10n.gamingOnline(), TextTone::green};
+  if (f.playing()->inMyRoom()) return {l10n.gamingInYourRoom(), TextTone::violetMuted};
+  const QString& game = f.playing()->gameName();
+  const qsizetype colon = game.indexOf(u':');
+  return {l10n.gamingPlaying().arg(colon < 0 ? game : game.left(colon),
+                                   QString::number(f.playing()->members())),
+          TextTone::muted};
+}
+
+bool canJoinFriend(const Friend& f) {
+  return f.online() && f.playing() && f.playing()->joinable() && !f.playing()->inMyRoom();
+}
+
+QString profilePortsText(const AppLocalizations& l10n, const GameProfile& profile) {
+  if (profile.ports().isEmpty()) return l10n.gamingLanBroadcast();
+  return mw::ui::ltr(mw::fmt::portsText(profile.ports()));
+}
+
+QString profileAppliedText(const AppLocalizations& l10n, const GameProfile& profile) {
+  return l10n.gamingProfileSetUp().arg(profile.shortName(), profilePortsText(l10n, profile));
+}
+
+int autoGridColumns(double width, double minTile, double gap) {
+  if (!(width > 0) || !(minTile + gap > 0)) return 1;
+  return std::max(1, static_cast<int>(std::floor((width + gap) / (minTile + gap))));
+}
+
+}  // namespace mw::gaming

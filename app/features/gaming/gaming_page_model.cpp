@@ -1,0 +1,122 @@
+#include "gaming_page_model.h"
+
+#include "features/common/common_views.h"
+#include "friend_rules.h"
+#include "gaming_lists.h"
+#include "l10n/app_language.h"
+#include "ui/feedback.h"
+
+using namespace mw::gaming;
+
+GamingPageModel::GamingPageModel(QObject* parent) : QObject(parent) {
+  connect(AppLanguage::instance(), &AppLanguage::changed, this, &GamingPageModel::changed);
+}
+
+void GamingPageModel::setStore(PruvelStore* store) {
+  if (store_ == store) return;
+  disconnect(storeChanged_);
+  store_ = store;
+  featuredId_.reset();
+  if (store)
+    storeChanged_ = connect(store, &PruvelStore::changed, this, &GamingPageModel::onStoreChanged);
+  onStoreChanged();
+}
+
+void GamingPageModel::onStoreChanged() {
+  loadCommonGames();
+  storeChanged();
+  Q_EMIT changed();
+}
+
+std::optional<QString> GamingPageModel::myUserId() const {
+  // A user without an id is not known yet.
+  if (!store_ || !store_->me() || store_->me()->id().isEmpty()) return std::nullopt;
+  return store_->me()->id();
+}
+
+bool GamingPageModel::loading() const {
+  return !store_ || (!store_->loaded() && store_->rooms().mine().isEmpty());
+}
+
+QVariantList GamingPageModel::profiles() const {
+  return store_ ? profileTiles(AppLanguage::texts(), store_->games()) : QVariantList();
+}
+
+QVariantList GamingPageModel::friends() const {
+  return store_ ? presenceRows(AppLanguage::texts(), store_->friends()) : QVariantList();
+}
+
+QVariantMap GamingPageModel::commonGames() const {
+  const auto featured = store_ ? featuredFriend(store_->friends()) : std::nullopt;
+  if (!featured) return {{QStringLiteral("present"), false}};
+  const auto cached = store_->commonGamesCached(featured->user().id());
+  QStringList games;
+  if (cached)
+    for (const GameProfile& g : *cached) games << g.shortName();
+  return {
+      {QStringLiteral("present"), true},
+      {QStringLiteral("title"), AppLanguage::texts().gamingBothOwn().arg(featured->user().name())},
+      {QStringLiteral("loaded"), cached.has_value()},
+      {QStringLiteral("games"), games}};
+}
+
+QVariantList GamingPageModel::friendRooms() const {
+  return store_ ? friendRoomRows(AppLanguage::texts(), store_->rooms().friends(), false)
+                : QVariantList();
+}
+
+void GamingPageModel::loadCommonGames() {
+  const auto featured = store_ ? featuredFriend(store_->friends()) : std::nullopt;
+  if (!featured) return;
+  const QString id = featured->user().id();
+  // Once per featured friend: a failed load is asked again only for another friend.
+  if (featuredId_ == id) return;
+  featuredId_ = id;
+  if (store_->commonGamesCached(id)) return;
+  mw::common::runDetached(
+      [](QPointer<PruvelStore> store, QString userId) -> QCoro::Task<> {
+        if (store) co_await store->commonGames(userId);
+      }(store_, id),
+      "common games");
+}
+
+void GamingPageModel::applyProfile(const QString& profileId) {
+  if (!store_) return;
+  for (const GameProfile& g : store_->games()) {
+    if (g.id() != profileId) continue;
+    QPointer<PruvelStore> store = store_;
+    mw::common::runDetached(
+        [](QPointer<QObject> self, QPointer<PruvelStore> store,
+           GameProfile profile) -> QCoro::Task<> {
+          auto running = runAction(
+              self,
+              [store, profile]() -> QCoro::Task<> {
+                if (store) co_await store->local().applyGameProfile(profile);
+              },
+              profileAppliedText(AppLanguage::texts(), profile));
+          co_await std::move(running);
+        }(this, store, g),
+        "apply game profile");
+    return;
+  }
+}
+
+QCoro::Task<bool> GamingPageModel::join(QString roomId) {
+  QPointer<GamingPageModel> self = this;
+  QPointer<PruvelStore> store = store_;
+  auto running = runAction(self.data(), [store, roomId]() -> QCoro::Task<> {
+    if (store) co_await store->joinRoom(roomId);
+  });
+  const bool ok = co_await std::move(running);
+  co_return ok&& self;
+}
+
+void GamingPageModel::joinAndOpen(const QString& roomId) {
+  if (!store_ || roomId.isEmpty()) return;
+  mw::common::runDetached(
+      [](QPointer<GamingPageModel> self, QString id) -> QCoro::Task<> {
+        const bool ok = co_await self->join(id);
+        if (ok && self) Q_EMIT self->openRoom(id);
+      }(this, roomId),
+      "join room");
+}

@@ -1,0 +1,96 @@
+#include "invite_model.h"
+
+#include <QSet>
+
+#include "features/common/common_views.h"
+#include "l10n/app_language.h"
+#include "ui/feedback.h"
+
+InviteModel::InviteModel(QObject* parent) : QObject(parent) {
+  connect(AppLanguage::instance(), &AppLanguage::changed, this, &InviteModel::changed);
+}
+
+void InviteModel::setStore(PruvelStore* store) {
+  if (store_ == store) return;
+  disconnect(storeChanged_);
+  store_ = store;
+  if (store) storeChanged_ = connect(store, &PruvelStore::changed, this, &InviteModel::changed);
+  Q_EMIT changed();
+}
+
+void InviteModel::setRoomId(const QString& id) {
+  if (roomId_ == id) return;
+  roomId_ = id;
+  Q_EMIT changed();
+}
+
+std::optional<Room> InviteModel::room() const {
+  if (!store_) return std::nullopt;
+  for (const QList<Room>* list : {&store_->rooms().mine(), &store_->rooms().friends()})
+    for (const Room& r : *list)
+      if (r.id() == roomId_) return r;
+  return std::nullopt;
+}
+
+QString InviteModel::title() const {
+  const auto r = room();
+  return AppLanguage::texts().gamingInviteTo().arg(r ? r->name() : QString());
+}
+
+QList<Friend> InviteModel::candidateFriends() const {
+  QList<Friend> out;
+  const auto r = room();
+  if (!store_ || !r) return out;
+  QSet<QString> members;
+  for (const RoomMember& m : r->members()) members.insert(m.user().id());
+  for (const Friend& f : store_->friends())
+    if (!members.contains(f.user().id())) out << f;
+  return out;
+}
+
+QVariantList InviteModel::candidates() const {
+  QVariantList out;
+  for (const Friend& f : candidateFriends())
+    out << QVariantMap{{QStringLiteral("id"), f.user().id()},
+                       {QStringLiteral("name"), f.user().name()},
+                       {QStringLiteral("avatar"), f.user().avatar()},
+                       {QStringLiteral("online"), f.online()},
+                       {QStringLiteral("ticked"), ticked_.contains(f.user().id())}};
+  return out;
+}
+
+QStringList InviteModel::toInvite() const {
+  QSet<QString> open;
+  for (const Friend& f : candidateFriends()) open.insert(f.user().id());
+  QStringList ids;
+  for (const QString& id : ticked_)
+    if (open.contains(id)) ids << id;
+  return ids;
+}
+
+void InviteModel::toggle(const QString& userId) {
+  if (userId.isEmpty()) return;
+  if (!ticked_.removeOne(userId)) ticked_.append(userId);
+  Q_EMIT changed();
+}
+
+void InviteModel::invite() {
+  if (!canInvite()) return;
+  mw::common::runDetached(send(toInvite()), "invite to room");
+}
+
+QCoro::Task<> InviteModel::send(QStringList ids) {
+  QPointer<InviteModel> self = this;
+  QPointer<PruvelStore> store = store_;
+  const QString roomId = roomId_;
+  busy_ = true;
+  Q_EMIT changed();
+  auto running = runAction(self.data(), [store, roomId, ids]() -> QCoro::Task<> {
+    if (store) co_await store->inviteToRoom(roomId, ids);
+  });
+  const bool ok = co_await std::move(running);
+  if (!self) co_return;
+  self->busy_ = false;
+  Q_EMIT self->changed();
+  if (ok) Q_EMIT self->done();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <optional>
+
+#include "core/state/pruvel_store.h"
+
+// The view-model of the invite dialog of one room: the friends who are not
+// members yet, ticked in the order the user ticks them, and one invite
+// request for them.
+class InviteModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
+  Q_PROPERTY(QString roomId READ roomId WRITE setRoomId NOTIFY changed)
+  Q_PROPERTY(QString title READ title NOTIFY changed)
+  // [{id, name, avatar, online, ticked}]
+  Q_PROPERTY(QVariantList candidates READ candidates NOTIFY changed)
+  Q_PROPERTY(bool canInvite READ canInvite NOTIFY changed)
+  Q_PROPERTY(bool busy READ busy NOTIFY changed)
+
+ public:
+  explicit InviteModel(QObject* parent = nullptr);
+
+  PruvelStore* store() const { return store_.data(); }
+  void setStore(PruvelStore* store);
+  const QString& roomId() const { return roomId_; }
+  void setRoomId(const QString& id);
+
+  QString title() const;
+  QVariantList candidates() const;
+  // Ticked friends who are still not members, in tick order.
+  QStringList toInvite() const;
+  bool canInvite() const { return !busy_ && !toInvite().isEmpty(); }
+  bool busy() const { return busy_; }
+
+  Q_INVOKABLE void toggle(const QString& userId);
+  Q_INVOKABLE void invite();
+
+ Q_SIGNALS:
+  void changed();
+  // The invitations went out: the dialog closes.
+  void done();
+
+ private:
+  std::optional<Room> room() const;
+  QList<Friend> candidateFriends() const;
+  QCoro::Task<> send(QStringList ids);
+
+  QPointer<PruvelStore> store_;
+  QMetaObject::Connection storeChanged_;
+  QString roomId_;
+  QStringList ticked_;
+  bool busy_ = false;
+};

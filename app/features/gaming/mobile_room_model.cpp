@@ -1,0 +1,237 @@
+#include "mobile_room_model.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "features/common/common_views.h"
+#include "gaming_lists.h"
+#include "l10n/app_language.h"
+#include "room_rules.h"
+#include "ui/feedback.h"
+#include "ui/format/format.h"
+#include "ui/format/ltr.h"
+
+using namespace mw::gaming;
+
+MobileRoomModel::MobileRoomModel(QObject* parent) : QObject(parent) {
+  connect(AppLanguage::instance(), &AppLanguage::changed, this, &MobileRoomModel::changed);
+}
+
+void MobileRoomModel::setStore(PruvelStore* store) {
+  if (store_ == store) return;
+  disconnect(storeChanged_);
+  store_ = store;
+  if (store) storeChanged_ = connect(store, &PruvelStore::changed, this, &MobileRoomModel::changed);
+  Q_EMIT changed();
+}
+
+void MobileRoomModel::setRoomId(const QString& id) {
+  if (roomId_ == id) return;
+  roomId_ = id;
+  Q_EMIT changed();
+}
+
+std::optional<Room> MobileRoomModel::room() const {
+  if (!store_ || roomId_.isEmpty()) return std::nullopt;
+  for (const QList<Room>* list : {&store_->rooms().mine(), &store_->rooms().friends()})
+    for (const Room& r : *list)
+      if (r.id() == roomId_) return r;
+  return std::nullopt;
+}
+
+std::optional<QString> MobileRoomModel::myUserId() const {
+  // A user without an id is not known yet.
+  if (!store_ || !store_->me() || store_->me()->id().isEmpty()) return std::nullopt;
+  return store_->me()->id();
+}
+
+QString MobileRoomModel::name() const {
+  const auto r = room();
+  return r ? r->name() : QString();
+}
+QString MobileRoomModel::abbr() const {
+  const auto r = room();
+  return r ? r->game().abbr() : QString();
+}
+QString MobileRoomModel::gameLine() const {
+  const auto r = room();
+  if (!r) return {};
+  return r->game().name() + (r->lanEmulation() ? AppLanguage::texts().gamingLanOn() : QString());
+}
+QString MobileRoomModel::liveText() const {
+  const auto r = room();
+  return r ? mw::gaming::liveText(AppLanguage::texts(), *r) : QString();
+}
+QString MobileRoomModel::serverAddress() const {
+  const auto r = room();
+  return r ? r->serverAddress() : QString();
+}
+QString MobileRoomModel::playersTitle() const {
+  const auto r = room();
+  return AppLanguage::texts().gamingPlayers().arg(r ? r->members().size() : 0);
+}
+
+QVariantList MobileRoomModel::players() const {
+  QVariantList out;
+  const auto r = room();
+  if (!r) return out;
+  const AppLocalizations& t = AppLanguage::texts();
+  const auto me = myUserId();
+  for (const RoomMember& m : r->members()) {
+    const bool mine = me && m.user().id() == *me;
+    std::optional<PingCell> cell;
+    if (me && !mine) cell = r->pingMatrix().cell(*me, m.user().id());
+    const QString device = m.device() ? m.device()->name() : QString();
+    QString path;
+    TextTone tone = TextTone::muted;
+    bool mono = true;
+    if (m.isHost()) {
+      path = t.gamingPathHost().arg(mw::ui::ltr(m.device() ? device : r->host().deviceName()));
+      tone = TextTone::violet;
+      mono = false;
+    } else if (!cell) {
+      path = device;
+    } else if (cell->path() == PingPath::direct) {
+      path = t.gamingPathDirect().arg(mw::fmt::fmtMs(t, cell->rttMs()));
+      tone = TextTone::green;
+    } else {
+      path = t.gamingPathRelay().arg(mw::fmt::fmtMs(t, cell->rttMs()));
+      tone = TextTone::amber;
+    }
+    const bool ready = m.state() == MemberState::ready;
+    const QString badge = ready                               ? t.gamingPillReady()
+                          : m.state() == MemberState::joining ? t.gamingPillJoining()
+                                                              : t.gamingPillInvited();
+    out << QVariantMap{
+        {QStringLiteral("id"), m.user().id()},
+        {QStringLiteral("name"), mine ? t.gamingYou() : m.user().name()},
+        {QStringLiteral("avatar"), m.user().avatar()},
+        {QStringLiteral("userName"), m.user().name()},
+        {QStringLiteral("path"), path},
+        {QStringLiteral("pathTone"), toneName(tone)},
+        {QStringLiteral("mono"), mono},
+        {QStringLiteral("rtt"), cell ? QVariant(cell->rttMs()) : QVariant()},
+        {QStringLiteral("relay"), cell && cell->path() == PingPath::relay},
+        {QStringLiteral("live"), cell.has_value()},
+        {QStringLiteral("badge"), badge},
+        {QStringLiteral("ready"), ready},
+        {QStringLiteral("mine"), mine},
+        {QStringLiteral("toggleLabel"), ready ? t.gamingReady() : t.gamingNotReady()}};
+  }
+  return out;
+}
+
+bool MobileRoomModel::betterHost() const {
+  const auto r = room();
+  return r && betterHostHint(AppLanguage::texts(), *r).has_value();
+}
+QString MobileRoomModel::betterHostTitle() const {
+  const auto r = room();
+  const auto hint = r ? betterHostHint(AppLanguage::texts(), *r) : std::nullopt;
+  return hint ? hint->title : QString();
+}
+QString MobileRoomModel::betterHostText() const {
+  const auto r = room();
+  const auto hint = r ? betterHostHint(AppLanguage::texts(), *r) : std::nullopt;
+  return hint ? hint->text : QString();
+}
+bool MobileRoomModel::canSwitchHost() const {
+  const auto r = room();
+  return r && betterHost() && ownsRoom(*r, myUserId());
+}
+bool MobileRoomModel::member() const {
+  const auto r = room();
+  return r && memberOfRoom(*r, myUserId());
+}
+
+QCoro::Task<bool> MobileRoomModel::run(std::function<QCoro::Task<>(PruvelStore&)> action) {
+  QPointer<MobileRoomModel> self = this;
+  QPointer<PruvelStore> store = store_;
+  auto running = runAction(self.data(), [store, action]() -> QCoro::Task<> {
+    if (store) co_await action(*store);
+  });
+  const bool ok = co_await std::move(running);
+  co_return ok&& self;
+}
+
+void MobileRoomModel::refresh() {
+  if (store_) mw::common::runDetached(store_->refresh(), "refresh");
+}
+
+void MobileRoomModel::copyAddress() {
+  const auto r = room();
+  if (r) mw::common::runDetached(mw::common::copyToClipboard(this, r->serverAddress()), "copy");
+}
+
+void MobileRoomModel::toggleReady() {
+  const auto r = room();
+  const auto me = myUserId();
+  if (!r || !me) return;
+  bool ready = true;
+  for (const RoomMember& m : r->members())
+    if (m.user().id() == *me) ready = m.state() != MemberState::ready;
+  const QString id = r->id();
+  mw::common::runDetached(
+      [](MobileRoomModel* self, QString id, bool ready) -> QCoro::Task<> {
+        auto running = self->run([id, ready](PruvelStore& s) { return s.setReady(id, ready); });
+        co_await std::move(running);
+      }(this, id, ready),
+      "set ready");
+}
+
+void MobileRoomModel::switchHost() {
+  const auto r = room();
+  if (!r || !canSwitchHost()) return;
+  const QString id = r->id();
+  const QString device = r->bestHost()->deviceId();
+  mw::common::runDetached(
+      [](MobileRoomModel* self, QString id, QString device) -> QCoro::Task<> {
+        auto running =
+            self->run([id, device](PruvelStore& s) { return s.setRoomHost(id, device); });
+        co_await std::move(running);
+      }(this, id, device),
+      "switch host");
+}
+
+void MobileRoomModel::join() {
+  const auto r = room();
+  if (!r) return;
+  const QString id = r->id();
+  mw::common::runDetached(
+      [](MobileRoomModel* self, QString id) -> QCoro::Task<> {
+        auto running = self->run([id](PruvelStore& s) { return s.joinRoom(id); });
+        co_await std::move(running);
+      }(this, id),
+      "join room");
+}
+
+void MobileRoomModel::leave() {
+  const auto r = room();
+  if (!r) return;
+  const QString id = r->id();
+  mw::common::runDetached(
+      [](QPointer<MobileRoomModel> self, QString id) -> QCoro::Task<> {
+        auto running = self->run([id](PruvelStore& s) { return s.leaveRoom(id); });
+        const bool ok = co_await std::move(running);
+        if (ok && self) Q_EMIT self->left();
+      }(this, id),
+      "leave room");
+}
+
+void MobileRoomModel::launch() {
+  const auto r = room();
+  if (r) mw::common::runDetached(launchGame(*r), "launch game");
+}
+
+QCoro::Task<> MobileRoomModel::launchGame(Room room) {
+  QPointer<MobileRoomModel> self = this;
+  QPointer<PruvelStore> store = store_;
+  if (!store) co_return;
+  const bool started = co_await store->local().launchGame();
+  if (started || !self) co_return;
+  // The game could not be started from here: the address goes on the
+  // clipboard and the user is told how to join by hand.
+  if (QClipboard* clipboard = QGuiApplication::clipboard())
+    clipboard->setText(room.serverAddress());
+  Feedback::instance()->showSnack(launchFallbackText(AppLanguage::texts(), room));
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+
+#include "core/state/pruvel_store.h"
+
+// The view-model of MobileRoomScreen: one room as the store has it now, its
+// players with their path and ping to me, the better-host hint, and the
+// actions that fit me (join, or leave and launch the game).
+class MobileRoomModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
+  Q_PROPERTY(QString roomId READ roomId WRITE setRoomId NOTIFY changed)
+  Q_PROPERTY(bool found READ found NOTIFY changed)
+  Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
+  Q_PROPERTY(QString name READ name NOTIFY changed)
+  Q_PROPERTY(QString abbr READ abbr NOTIFY changed)
+  Q_PROPERTY(QString gameLine READ gameLine NOTIFY changed)
+  Q_PROPERTY(QString liveText READ liveText NOTIFY changed)
+  Q_PROPERTY(QString serverAddress READ serverAddress NOTIFY changed)
+  Q_PROPERTY(QString playersTitle READ playersTitle NOTIFY changed)
+  // [{id, name, avatar, path, pathTone, mono, rtt (or null), relay, live,
+  //   badge, ready, mine}]
+  Q_PROPERTY(QVariantList players READ players NOTIFY changed)
+  Q_PROPERTY(bool betterHost READ betterHost NOTIFY changed)
+  Q_PROPERTY(QString betterHostTitle READ betterHostTitle NOTIFY changed)
+  Q_PROPERTY(QString betterHostText READ betterHostText NOTIFY changed)
+  Q_PROPERTY(bool canSwitchHost READ canSwitchHost NOTIFY changed)
+  Q_PROPERTY(bool member READ member NOTIFY changed)
+
+ public:
+  explicit MobileRoomModel(QObject* parent = nullptr);
+
+  PruvelStore* store() const { return store_.data(); }
+  void setStore(PruvelStore* store);
+  const QString& roomId() const { return roomId_; }
+  void setRoomId(const QString& id);
+
+  bool found() const { return room().has_value(); }
+  bool refreshing() const { return store_ && store_->refreshing(); }
+  QString name() const;
+  QString abbr() const;
+  QString gameLine() const;
+  QString liveText() const;
+  QString serverAddress() const;
+  QString playersTitle() const;
+  QVariantList players() const;
+  bool betterHost() const;
+  QString betterHostTitle() const;
+  QString betterHostText() const;
+  bool canSwitchHost() const;
+  bool member() const;
+
+  Q_INVOKABLE void refresh();
+  Q_INVOKABLE void copyAddress();
+  Q_INVOKABLE void toggleReady();
+  Q_INVOKABLE void switchHost();
+  Q_INVOKABLE void join();
+  Q_INVOKABLE void leave();
+  Q_INVOKABLE void launch();
+
+ Q_SIGNALS:
+  void changed();
+  // Left the room: the page goes back.
+  void left();
+
+ private:
+  std::optional<Room> room() const;
+  std::optional<QString> myUserId() const;
+  QCoro::Task<bool> run(std::function<QCoro::Task<>(PruvelStore&)> action);
+  QCoro::Task<> launchGame(Room room);
+
+  QPointer<PruvelStore> store_;
+  QMetaObject::Connection storeChanged_;
+  QString roomId_;
+};

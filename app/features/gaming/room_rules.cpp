@@ -1,0 +1,226 @@
+#include "room_rules.h"
+
+#include "ui/format/format.h"
+#include "ui/format/ltr.h"
+
+namespace mw::gaming {
+
+namespace {
+
+const QString kDash = QStringLiteral("\u2014");
+
+// "%1 open" split at its placeholder, so the value can take its own style.
+std::pair<QString, QString> around(const QString& pattern) {
+  const qsizetype at = pattern.indexOf(QLatin1String("%1"));
+  if (at < 0) return {pattern, QString()};
+  return {pattern.left(at), pattern.mid(at + 2)};
+}
+
+TextTone stateTone(CheckState state) {
+  switch (state) {
+    case CheckState::ok:
+      return TextTone::green;
+    case CheckState::warn:
+      return TextTone::amber;
+    case CheckState::failed:
+      break;
+  }
+  return TextTone::red;
+}
+
+QString oneDecimal(double value, const char* unit) {
+  return mw::ui::ltr(QString::number(value, 'f', 1) + QLatin1String(unit));
+}
+
+}  // namespace
+
+QString toneName(TextTone tone) {
+  switch (tone) {
+    case TextTone::muted:
+      return QStringLiteral("muted");
+    case TextTone::faint:
+      return QStringLiteral("faint");
+    case TextTone::green:
+      return QStringLiteral("green");
+    case TextTone::amber:
+      return QStringLiteral("amber");
+    case TextTone::red:
+      return QStringLiteral("red");
+    case TextTone::violet:
+      return QStringLiteral("violet");
+    case TextTone::violetMuted:
+      break;
+  }
+  return QStringLiteral("violetMuted");
+}
+
+QString liveText(const AppLocalizations& l10n, const Room& room, const QDateTime& now) {
+  const qint64 seconds = room.createdAt() ? std::max<qint64>(0, room.createdAt()->secsTo(now)) : 0;
+  return QStringLiteral("\u25CF ") + l10n.gamingLive() +
+         mw::ui::ltr(mw::fmt::fmtDuration(l10n, seconds));
+}
+
+ToneText memberPillLabel(const AppLocalizations& l10n, const Room& room, const RoomMember& member,
+                         const std::optional<QString>& myUserId) {
+  if (myUserId && *myUserId != member.user().id()) {
+    const auto cell = room.pingMatrix().cell(*myUserId, member.user().id());
+    if (cell && cell->path() == PingPath::relay) return {l10n.gamingPillRelay(), TextTone::amber};
+  }
+  switch (member.state()) {
+    case MemberState::ready:
+      return {l10n.gamingPillReady(), TextTone::green};
+    case MemberState::joining:
+      return {l10n.gamingPillJoining(), TextTone::muted};
+    case MemberState::invited:
+    case MemberState::left:
+      break;
+  }
+  return {l10n.gamingPillInvited(), TextTone::muted};
+}
+
+QStringList pingMatrixNames(const Room& room) {
+  QStringList names;
+  for (const QString& id : room.pingMatrix().userIds()) {
+    QString name = QStringLiteral("?");
+    for (const RoomMember& m : room.members()) {
+      if (m.user().id() == id) {
+        name = m.user().name();
+        break;
+      }
+    }
+    names << name;
+  }
+  return names;
+}
+
+QList<QList<ToneText>> pingMatrixCells(const AppLocalizations& l10n, const Room& room) {
+  const PingMatrix& matrix = room.pingMatrix();
+  const qsizetype n = matrix.userIds().size();
+  QList<QList<ToneText>> cells;
+  for (qsizetype j = 0; j < n; ++j) {
+    QList<ToneText> row;
+    for (qsizetype k = 0; k < n; ++k) {
+      std::optional<PingCell> cell;
+      if (j != k && j < matrix.rows().size() && k < matrix.rows()[j].size())
+        cell = matrix.rows()[j][k];
+      if (!cell) {
+        row.append({kDash, TextTone::faint});
+      } else if (cell->path() == PingPath::relay) {
+        row.append(
+            {QString::number(cell->rttMs()) + u' ' + l10n.gamingCellRelay(), TextTone::amber});
+      } else {
+        row.append(
+            {QString::number(cell->rttMs()) + u' ' + l10n.gamingCellDirect(), TextTone::green});
+      }
+    }
+    cells.append(row);
+  }
+  return cells;
+}
+
+QList<ReadinessLine> readinessLines(const AppLocalizations& l10n,
+                                    const QList<ReadinessCheck>& checks) {
+  QList<ReadinessLine> lines;
+  for (const ReadinessCheck& check : checks) {
+    ReadinessLine line;
+    line.dot = stateTone(check.state);
+    switch (check.kind) {
+      case ReadinessKind::natType: {
+        QString detail = check.detail.value_or(QStringLiteral("?"));
+        if (detail == QLatin1String("easy"))
+          detail = l10n.gamingNatEasy();
+        else if (detail == QLatin1String("hard"))
+          detail = l10n.gamingNatHard();
+        line.text = l10n.gamingNatType().arg(detail);
+        break;
+      }
+      case ReadinessKind::firewall:
+        line.text = l10n.gamingFirewallAdded();
+        break;
+      case ReadinessKind::portOpen: {
+        const auto [before, after] = around(l10n.gamingPortOpen());
+        line.before = before;
+        line.mono = mw::ui::ltr(check.detail.value_or(QString()));
+        line.after = after;
+        line.text = before + line.mono + after;
+        break;
+      }
+      case ReadinessKind::lanBridge:
+        line.text = l10n.gamingLanBridged();
+        break;
+      case ReadinessKind::directPaths:
+        line.text = l10n.gamingDirectTo().arg(QString::number(check.directCount),
+                                              QString::number(check.total));
+        for (const RelayedPeer& peer : check.relayed)
+          line.notes << l10n.gamingRelayedPeer().arg(peer.name, mw::ui::ltr(peer.region));
+        break;
+    }
+    lines.append(line);
+  }
+  return lines;
+}
+
+QStringList directWithBestHost(const Room& room) {
+  QStringList names;
+  if (!room.bestHost()) return names;
+  const QString& best = room.bestHost()->user().id();
+  const QString& host = room.host().user().id();
+  for (const RoomMember& m : room.members()) {
+    const QString& id = m.user().id();
+    if (id == best || id == host) continue;
+    const auto toHost = room.pingMatrix().cell(id, host);
+    const auto toBest = room.pingMatrix().cell(id, best);
+    if (toHost && toHost->path() == PingPath::relay && toBest && toBest->path() == PingPath::direct)
+      names << m.user().name();
+  }
+  return names;
+}
+
+RoomStats roomStats(const AppLocalizations& l10n, const Room& room) {
+  RoomStats stats;
+  if (room.jitterMs()) stats.jitter = l10n.gamingJitter().arg(oneDecimal(*room.jitterMs(), " ms"));
+  if (room.lossPct()) stats.loss = l10n.gamingLoss().arg(oneDecimal(*room.lossPct(), "%"));
+  if (room.bestHost())
+    stats.bestHost = l10n.gamingBestHost().arg(room.bestHost()->deviceName(),
+                                               mw::fmt::fmtMs(l10n, room.bestHost()->maxRttMs()));
+  return stats;
+}
+
+std::optional<BetterHostHint> betterHostHint(const AppLocalizations& l10n, const Room& room) {
+  if (!room.bestHost() || room.bestHost()->deviceId() == room.host().deviceId())
+    return std::nullopt;
+  BetterHostHint hint;
+  hint.title = l10n.gamingBetterHost().arg(room.bestHost()->deviceName());
+  hint.text = l10n.gamingStaysUnder().arg(mw::fmt::fmtMs(l10n, room.bestHost()->maxRttMs()));
+  const QStringList names = directWithBestHost(room);
+  if (names.isEmpty()) {
+    hint.text += l10n.gamingStaysUnderEnd();
+  } else {
+    const QString list = mw::fmt::namesList(l10n, names);
+    hint.text += (names.size() == 1 ? l10n.gamingGoesDirect() : l10n.gamingGoDirect()).arg(list);
+  }
+  return hint;
+}
+
+QString launchFallbackText(const AppLocalizations& l10n, const Room& room) {
+  return l10n.gamingStartAndJoin().arg(room.game().shortName(), mw::ui::ltr(room.serverAddress()));
+}
+
+bool ownsRoom(const Room& room, const std::optional<QString>& myUserId) {
+  return myUserId && room.owner().id() == *myUserId;
+}
+
+bool memberOfRoom(const Room& room, const std::optional<QString>& myUserId) {
+  if (!myUserId) return false;
+  for (const RoomMember& m : room.members())
+    if (m.user().id() == *myUserId) return true;
+  return false;
+}
+
+bool canHostFromThisDevice(const Room& room, const std::optional<QString>& myUserId,
+                           const std::optional<QString>& thisDeviceId) {
+  return ownsRoom(room, myUserId) && thisDeviceId && !thisDeviceId->isEmpty() &&
+         *thisDeviceId != room.host().deviceId();
+}
+
+}  // namespace mw::gaming

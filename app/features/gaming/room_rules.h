@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+#include "core/local/readiness_check.h"
+#include "core/models/room.h"
+#include "l10n/app_localizations.h"
+
+namespace mw::gaming {
+
+// The palette colour a text of the gaming views is drawn in; the views map
+// it to the palette of the current theme ("muted" -> textMuted, ...).
+enum class TextTone { muted, faint, green, amber, red, violet, violetMuted };
+QString toneName(TextTone tone);
+
+struct ToneText {
+  QString text;
+  TextTone tone = TextTone::muted;
+  friend bool operator==(const ToneText&, const ToneText&) = default;
+};
+
+// "● LIVE · 12 min": how long the room has been live at `now` (zero without
+// a created-at time).
+QString liveText(const AppLocalizations& l10n, const Room& room,
+                 const QDateTime& now = QDateTime::currentDateTime());
+
+// A member pill's label: "RELAY" (amber) when my ping to that member goes
+// through a relay, else its state: "READY" (green), "JOINING", or "INVITED"
+// for invited and left members (muted). My own pill never says "RELAY".
+ToneText memberPillLabel(const AppLocalizations& l10n, const Room& room, const RoomMember& member,
+                         const std::optional<QString>& myUserId);
+
+// The names of the ping table's rows and columns, in matrix order: the
+// member's name, "?" for a user of the matrix who is not a member.
+QStringList pingMatrixNames(const Room& room);
+// The table's cells, row j column k: "12 D" (green), "40 R" (amber), "—"
+// (faint) on the diagonal and where the matrix has no entry.
+QList<QList<ToneText>> pingMatrixCells(const AppLocalizations& l10n, const Room& room);
+
+// One line of the readiness list. `text` is the whole line; for an open
+// port the port value (drawn bold and monospace) sits between `before` and
+// `after`, and `mono` holds it.
+struct ReadinessLine {
+  TextTone dot = TextTone::green;
+  QString text;
+  QString before;
+  QString mono;
+  QString after;
+  // One muted line per relayed peer.
+  QStringList notes;
+};
+QList<ReadinessLine> readinessLines(const AppLocalizations& l10n,
+                                    const QList<ReadinessCheck>& checks);
+
+// The names of the members whom a move to the best host would take from a
+// relayed to a direct path to the host, in member order.
+QStringList directWithBestHost(const Room& room);
+
+// The line under the ping table: "jitter 4.2 ms", "loss 0.5%" (each only when
+// known) and "Best host: <name> (max <rtt>)" (only with a best host).
+struct RoomStats {
+  QString jitter;
+  QString loss;
+  QString bestHost;
+};
+RoomStats roomStats(const AppLocalizations& l10n, const Room& room);
+
+// The phone room page's hint: "<device> is the better host" and "Everyone
+// stays under <rtt>." or "... — <names> go direct.". None without a better
+// host (none, or the current host's device).
+struct BetterHostHint {
+  QString title;
+  QString text;
+};
+std::optional<BetterHostHint> betterHostHint(const AppLocalizations& l10n, const Room& room);
+
+// "Start <game> and join <address>": what the room page shows when the game
+// did not start by itself.
+QString launchFallbackText(const AppLocalizations& l10n, const Room& room);
+
+// The user's roles in a room; nothing while the user is not known.
+bool ownsRoom(const Room& room, const std::optional<QString>& myUserId);
+bool memberOfRoom(const Room& room, const std::optional<QString>& myUserId);
+// The desktop card's "Host from this device": for the owner, when this
+// device is known and is not already the host.
+bool canHostFromThisDevice(const Room& room, const std::optional<QString>& myUserId,
+                           const std::optional<QString>& thisDeviceId);
+
+}  // namespace mw::gaming

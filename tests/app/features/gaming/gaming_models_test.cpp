@@ -1,0 +1,352 @@
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QSignalSpy>
+
+#include <qcoro/qcorotimer.h>
+
+#include "core/data/api_repository.h"
+#include "fake_control_server/fake_control_server.h"
+#include "features/gaming/create_room_model.h"
+#include "features/gaming/desktop_gaming_model.h"
+#include "features/gaming/invite_model.h"
+#include "features/gaming/mobile_room_model.h"
+#include "gaming_fixture.h"
+#include "screen_test.h"
+#include "ui/feedback.h"
+
+using namespace gamingfx;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Lets the detached tasks of a model run to their end.
+void settle() {
+  mwtest::spin(30ms);
+}
+
+// A scan that ends when the test says so.
+struct FakeScanner {
+  std::optional<QList<InstalledGame>> result;
+  bool fail = false;
+  bool ended = false;
+  CreateRoomModel::Scanner function() {
+    return [this]() -> QCoro::Task<QList<InstalledGame>> {
+      while (!ended) co_await QCoro::sleepFor(5ms);
+      if (fail) throw std::runtime_error("scan failed");
+      co_return result.value_or(QList<InstalledGame>());
+    };
+  }
+};
+
+class GamingModelsTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    Feedback::instance()->attachMessenger(&messenger);
+  }
+  void TearDown() override {
+    Feedback::instance()->reset();
+    ScreenTest::TearDown();
+  }
+  QObject messenger;
+};
+
+QVariantMap entry(const QVariantList& list, int i) {
+  return list.value(i).toMap();
+}
+
+TEST_F(GamingModelsTest, CreateRoomScanFillsTheChipsAndInstalledProfilesLeaveOtherGames) {
+  World w = world({.games = {profile("cs2", "CS2", false), profile("mc", "Minecraft", true)}});
+  FakeScanner scan;
+  scan.result =
+      QList<InstalledGame>{InstalledGame("Counter-Strike 2", "steam", QStringLiteral("cs2"))};
+  CreateRoomModel model;
+  model.setScanner(scan.function());
+  model.setStore(w.store.get());
+  model.begin();
+  EXPECT_TRUE(model.scanning());
+  scan.ended = true;
+  settle();
+  EXPECT_FALSE(model.scanning());
+  ASSERT_EQ(model.installed().size(), 1);
+  EXPECT_EQ(entry(model.installed(), 0)["label"].toString(),
+            QString::fromUtf8("Counter-Strike 2 · Steam"));
+  ASSERT_EQ(model.others().size(), 1);
+  EXPECT_EQ(entry(model.others(), 0)["key"].toString(), "mc");
+
+  // The installed chip picks its profile; the profile's LAN flag is the default.
+  model.chooseInstalled(0);
+  EXPECT_TRUE(entry(model.installed(), 0)["selected"].toBool());
+  EXPECT_FALSE(model.lanEmulation());
+  EXPECT_TRUE(model.canCreate());
+  model.chooseProfile("mc");
+  EXPECT_TRUE(model.lanEmulation());
+  EXPECT_EQ(model.roomNameHint(), "Minecraft");
+  model.toggleLan();
+  EXPECT_FALSE(model.lanEmulation());
+  // A new choice drops the manual toggle.
+  model.chooseProfile("mc");
+  EXPECT_TRUE(model.lanEmulation());
+}
+
+TEST_F(GamingModelsTest, CreateRoomFailedScanShowsNoGamesAndAPickedProgramBecomesTheGame) {
+  World w = world({});
+  FakeScanner scan;
+  scan.fail = true;
+  scan.ended = true;
+  CreateRoomModel model;
+  model.setScanner(scan.function());
+  model.setProgramPicker([]() -> QCoro::Task<std::optional<QString>> {
+    co_return QStringLiteral("/games/star_rush-deluxe.exe");
+  });
+  model.setStore(w.store.get());
+  model.begin();
+  settle();
+  EXPECT_TRUE(model.noGamesFound());
+
+  model.chooseProgram();
+  settle();
+  ASSERT_EQ(model.installed().size(), 1);
+  EXPECT_TRUE(entry(model.installed(), 0)["selected"].toBool());
+  EXPECT_TRUE(model.customChosen());
+  EXPECT_EQ(model.gameName(), "Star Rush Deluxe");
+  EXPECT_TRUE(model.lanEmulation());
+  EXPECT_TRUE(model.canCreate());
+  model.setGameName("   ");
+  EXPECT_FALSE(model.canCreate());
+}
+
+TEST_F(GamingModelsTest, CreateRoomNeedsThisDevice) {
+  World w = world({.games = {profile("cs2", "CS2", false)}, .thisDevice = std::nullopt});
+  CreateRoomModel model;
+  model.setStore(w.store.get());
+  model.chooseProfile("cs2");
+  EXPECT_FALSE(model.hostKnown());
+  EXPECT_FALSE(model.canCreate());
+  EXPECT_EQ(model.hostLine(),
+            "Choose this device in Settings first, so the room knows where it runs.");
+  model.create();
+  settle();
+  EXPECT_EQ(w.repo->count("createRoom"), 0);
+}
+
+TEST_F(GamingModelsTest, CreateRoomSendsTheCustomGameAndOpensTheRoom) {
+  World w = world({.friends = {friendJson("u2", "mira", true), friendJson("u3", "tarek", true)}});
+  w.repo->answer("createRoom", room());
+  CreateRoomModel model;
+  model.setStore(w.store.get());
+  QSignalSpy created(&model, &CreateRoomModel::created);
+  model.programPicked("/games/rush.exe");
+  EXPECT_EQ(model.hostLine(), QString::fromUtf8("Hosted on this device: \u2066desk\u2069"));
+  model.toggleInvite("u3");
+  model.toggleInvite("u2");
+  model.setPorts("7777/udp, 80-");
+  model.create();
+  settle();
+  // A bad ports text sends nothing and says how to write them.
+  EXPECT_EQ(w.repo->count("createRoom"), 0);
+  EXPECT_EQ(model.portError(), "Write ports like 7777/udp, 25565 or 27015-27030");
+  EXPECT_FALSE(model.busy());
+
+  model.setPorts("7777/udp, 25565");
+  w.repo->hold = true;
+  model.create();
+  EXPECT_TRUE(model.busy());
+  EXPECT_FALSE(model.canCreate());
+  w.repo->hold = false;
+  w.repo->release();
+  settle();
+  ASSERT_EQ(w.repo->count("createRoom"), 1);
+  EXPECT_EQ(w.repo->last("createRoom")->args,
+            (QStringList{"", "custom", "d1", "Rush", "lan", "u3,u2"}));
+  EXPECT_TRUE(model.portError().isEmpty());
+  ASSERT_EQ(created.size(), 1);
+  EXPECT_EQ(created[0][0].toString(), "r1");
+}
+
+TEST_F(GamingModelsTest, CreateRoomFailureKeepsTheDialogAndShowsTheError) {
+  World w = world({.games = {profile("cs2", "CS2", false)}});
+  w.repo->fail("createRoom", "network");
+  CreateRoomModel model;
+  model.setStore(w.store.get());
+  QSignalSpy created(&model, &CreateRoomModel::created);
+  model.chooseProfile("cs2");
+  model.setRoomName("Night");
+  model.create();
+  settle();
+  EXPECT_EQ(created.size(), 0);
+  EXPECT_FALSE(model.busy());
+  EXPECT_TRUE(model.canCreate());
+  EXPECT_TRUE(Feedback::instance()->snackError());
+  EXPECT_EQ(w.repo->last("createRoom")->args.first(), "Night");
+}
+
+TEST_F(GamingModelsTest, InviteOffersNonMembersAndSendsOnceTheStillOpenTicks) {
+  World w = world({.friends = {friendJson("u2", "mira", true), friendJson("u4", "lena", false),
+                               friendJson("u5", "sami", true)},
+                   .mine = {roomJson()}});
+  InviteModel model;
+  model.setStore(w.store.get());
+  model.setRoomId("r1");
+  QSignalSpy done(&model, &InviteModel::done);
+  EXPECT_EQ(model.title(), "Invite to Friday LAN");
+  ASSERT_EQ(model.candidates().size(), 2);  // mira is a member
+  EXPECT_EQ(entry(model.candidates(), 0)["id"].toString(), "u4");
+  EXPECT_FALSE(model.canInvite());
+  model.toggle("u5");
+  model.toggle("u5");
+  EXPECT_FALSE(model.canInvite());
+  model.toggle("u5");
+  model.toggle("u4");
+  // A tick of a friend who is no longer a candidate is not sent.
+  model.toggle("u2");
+  EXPECT_EQ(model.toInvite(), (QStringList{"u5", "u4"}));
+
+  w.repo->hold = true;
+  model.invite();
+  model.invite();
+  EXPECT_TRUE(model.busy());
+  EXPECT_FALSE(model.canInvite());
+  settle();
+  w.repo->hold = false;
+  w.repo->release();
+  settle();
+  EXPECT_EQ(w.repo->count("inviteToRoom"), 1);
+  EXPECT_EQ(w.repo->last("inviteToRoom")->args, (QStringList{"r1", "u5,u4"}));
+  EXPECT_EQ(done.size(), 1);
+}
+
+TEST_F(GamingModelsTest, InviteWithEveryFriendInTheRoomHasNobodyToOffer) {
+  World w = world({.friends = {friendJson("u2", "mira", true)}, .mine = {roomJson()}});
+  InviteModel model;
+  model.setStore(w.store.get());
+  model.setRoomId("r1");
+  EXPECT_TRUE(model.candidates().isEmpty());
+  EXPECT_FALSE(model.canInvite());
+}
+
+TEST_F(GamingModelsTest, DesktopReadinessRunsOncePerRoomId) {
+  World w = world({.mine = {roomJson()}});
+  DesktopGamingModel model;
+  model.setStore(w.store.get());
+  EXPECT_TRUE(model.checking());
+  settle();
+  EXPECT_FALSE(model.checking());
+  ASSERT_TRUE(model.checked());
+  EXPECT_EQ(entry(model.checks(), 0)["text"].toString(), "NAT type: easy");
+
+  // The same room with other members: no new check.
+  json same = roomJson();
+  same["members"].push_back(member("u4", "lena", "invited"));
+  w.repo->answer("rooms", Rooms::fromJson({{"mine", {same}}, {"friends", json::array()}}));
+  mwtest::await(w.store->refresh());
+  EXPECT_FALSE(model.checking());
+  EXPECT_TRUE(model.checked());
+
+  // Another room: the checks start over.
+  json other = roomJson();
+  other["id"] = "r2";
+  w.repo->answer("rooms", Rooms::fromJson({{"mine", {other}}, {"friends", json::array()}}));
+  mwtest::await(w.store->refresh());
+  EXPECT_TRUE(model.checking());
+  EXPECT_FALSE(model.checked());
+  model.recheck();  // ignored while one runs
+  settle();
+  EXPECT_TRUE(model.checked());
+  EXPECT_FALSE(model.checking());
+}
+
+TEST_F(GamingModelsTest, DesktopOwnerButtonsAndWithoutMe) {
+  json r = roomJson();
+  r["host"]["device_id"] = "d2";
+  World w = world({.mine = {r}});
+  DesktopGamingModel model;
+  model.setStore(w.store.get());
+  EXPECT_TRUE(model.owner());
+  EXPECT_TRUE(model.canHostHere());
+  model.hostHere();
+  settle();
+  EXPECT_EQ(w.repo->last("setRoomHost")->args, (QStringList{"r1", "d1"}));
+
+  World anon = world({.mine = {r}, .withMe = false});
+  DesktopGamingModel nobody;
+  nobody.setStore(anon.store.get());
+  EXPECT_FALSE(nobody.owner());
+  EXPECT_FALSE(nobody.canHostHere());
+  EXPECT_FALSE(nobody.checking());
+  settle();
+  EXPECT_FALSE(nobody.checked());
+}
+
+TEST_F(GamingModelsTest, RoomPageReadyToggleAndLaunchFallback) {
+  World w = world({.mine = {roomJson()}});
+  MobileRoomModel model;
+  model.setStore(w.store.get());
+  model.setRoomId("r1");
+  ASSERT_TRUE(model.found());
+  EXPECT_TRUE(model.member());
+  const QVariantList players = model.players();
+  EXPECT_EQ(entry(players, 0)["name"].toString(), "You");
+  EXPECT_EQ(entry(players, 0)["path"].toString(), QString::fromUtf8("host · \u2066desk\u2069"));
+  EXPECT_EQ(entry(players, 1)["path"].toString(), QString::fromUtf8("relay · \u206640 ms\u2069"));
+  EXPECT_EQ(entry(players, 2)["badge"].toString(), "JOINING");
+
+  model.toggleReady();  // I am ready: the toggle sends not ready
+  settle();
+  EXPECT_EQ(w.repo->last("setReady")->args, (QStringList{"r1", "false"}));
+
+  QGuiApplication::clipboard()->clear();
+  model.launch();
+  settle();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "100.64.0.1:27015");
+  EXPECT_EQ(Feedback::instance()->snackText(),
+            QString::fromUtf8("Start CS2 and join \u2066100.64.0.1:27015\u2069"));
+}
+
+TEST_F(GamingModelsTest, RoomPageForAJoiningMemberAndAnUnknownRoom) {
+  json r = roomJson();
+  r["members"][0]["state"] = "joining";
+  World w = world({.mine = {r}});
+  MobileRoomModel model;
+  model.setStore(w.store.get());
+  model.setRoomId("r1");
+  model.toggleReady();
+  settle();
+  EXPECT_EQ(w.repo->last("setReady")->args, (QStringList{"r1", "true"}));
+  model.setRoomId("nope");
+  EXPECT_FALSE(model.found());
+}
+
+// The whole road to the server: the dialog's request body as sent.
+TEST_F(GamingModelsTest, CreateRoomBodyReachesTheControlServer) {
+  mwtest::FakeControlServer server;
+  server.addDevice({{"id", "d1"}, {"name", "desk"}, {"online", true}});
+  auto repo = std::make_shared<ApiRepository>(QString::fromStdString(server.baseUrl() + "/"),
+                                              QString::fromStdString(server.issueToken()));
+  PruvelStore store(std::make_unique<MockLocalNode>(), 0ms, repo,
+                    QString::fromStdString(server.baseUrl()),
+                    SettingsStore(std::make_shared<MemoryPreferencesStore>()),
+                    [] { return std::optional<QString>(QStringLiteral("desk")); });
+  mwtest::await(store.start());
+  ASSERT_TRUE(store.thisDeviceId().has_value());
+
+  CreateRoomModel model;
+  model.setStore(&store);
+  QSignalSpy created(&model, &CreateRoomModel::created);
+  model.programPicked("/games/rush.exe");
+  model.setRoomName("LAN night");
+  model.setPorts("7777/udp 25565");
+  model.create();
+  ASSERT_TRUE(created.wait(5000));
+  const auto posts = server.journal("POST", "/api/v1/rooms");
+  ASSERT_EQ(posts.size(), 1u);
+  EXPECT_EQ(json::parse(posts[0].body),
+            json::parse(R"({"name":"LAN night","game_id":"custom","host_device_id":"d1",
+              "custom_game":"Rush","custom_ports":[{"proto":"udp","from":7777,"to":7777,"label":null},
+              {"proto":"any","from":25565,"to":25565,"label":null}],"lan_emulation":true,
+              "invite_user_ids":[]})"));
+}
+
+}  // namespace
