@@ -135,9 +135,12 @@ set(MW_QMLLINT_PENDING
     auth
     devices
     dns
+    exit
     friends
+    gaming
     home
     settings
+    share
     shares)
 
 # mw_add_qml_area(<area> [SOURCES ...] [QML_FILES ...] [LIBS ...] [IMPORTS ...])
