@@ -1,3 +1,6 @@
+// The pages run in a QGuiApplication: QTest's mouse helpers must not treat
+// qApp as a QApplication because the target also links the widgets module.
+#undef QT_WIDGETS_LIB
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
