@@ -135,7 +135,6 @@ set(MW_QMLLINT_PENDING
     auth
     devices
     dns
-    exit
     friends
     gaming
     home
