@@ -136,7 +136,6 @@ set(MW_QMLLINT_PENDING
     devices
     dns
     friends
-    gaming
     home
     settings
     share
