@@ -135,11 +135,9 @@ set(MW_QMLLINT_PENDING
     auth
     devices
     dns
-    friends
     home
     settings
-    share
-    shares)
+    share)
 
 # mw_add_qml_area(<area> [SOURCES ...] [QML_FILES ...] [LIBS ...] [IMPORTS ...])
 #
