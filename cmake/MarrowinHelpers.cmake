@@ -138,13 +138,9 @@ set(MW_QMLLINT_PENDING
     auth
     devices
     dns
-    exit
-    friends
-    gaming
     home
     settings
-    share
-    shares)
+    share)
 
 # mw_add_qml_area(<area> [SOURCES ...] [QML_FILES ...] [LIBS ...] [IMPORTS ...])
 #
