@@ -32,6 +32,8 @@ MobilePage {
                     required property var modelData
                     required property int index
                     objectName: "licenseSection_" + index
+                    LayoutMirroring.enabled: MwTheme.rtl && !section.modelData.leftToRight
+                    LayoutMirroring.childrenInherit: true
                     width: sections.width
                     implicitHeight: sectionColumn.implicitHeight + 2 * padding
                     Column {

@@ -34,9 +34,13 @@ QList<LicenseEntry> LicensePageModel::allEntries() const {
 
 QVariantList LicensePageModel::entries() const {
   QVariantList list;
-  for (const LicenseEntry& e : allEntries()) {
-    list.append(QVariantMap{{QStringLiteral("name"), e.packages.join(QStringLiteral(", "))},
-                            {QStringLiteral("paragraphs"), e.paragraphs}});
+  const QList<LicenseEntry> all = allEntries();
+  const bool appRtl = AppLanguage::instance()->rtl();
+  for (qsizetype i = 0; i < all.size(); ++i) {
+    const bool toolkit = i == all.size() - 1;
+    list.append(QVariantMap{{QStringLiteral("name"), all[i].packages.join(QStringLiteral(", "))},
+                            {QStringLiteral("paragraphs"), all[i].paragraphs},
+                            {QStringLiteral("leftToRight"), !toolkit || !appRtl}});
   }
   return list;
 }

@@ -19,8 +19,10 @@ class LicensePageModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QString title READ title NOTIFY changed)
-  // One map per entry: "name" (its packages, comma separated) and
-  // "paragraphs" (a list of texts, one per line of the licence).
+  // One map per entry: "name" (its packages, comma separated),
+  // "paragraphs" (a list of texts, one per line of the licence) and
+  // "leftToRight" (the registered licences are English texts, laid out left
+  // to right in either language; the toolkit's entry is in the app's).
   Q_PROPERTY(QVariantList entries READ entries NOTIFY changed)
 
  public:

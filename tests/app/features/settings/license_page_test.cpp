@@ -54,6 +54,7 @@ TEST_F(LicensePageModelTest, FontsInOrderThenTheToolkitEachSplitAtLineBreaks) {
   ASSERT_EQ(shown.size(), 4);
   EXPECT_EQ(shown[1].toMap()["name"].toString(), "IBM Plex Sans Arabic (font)");
   EXPECT_EQ(shown[1].toMap()["paragraphs"].toStringList(), entries[1].paragraphs);
+  EXPECT_TRUE(shown[1].toMap()["leftToRight"].toBool());
 }
 
 TEST_F(LicensePageModelTest, TheToolkitEntryFollowsTheLanguage) {
@@ -70,6 +71,9 @@ TEST_F(LicensePageModelTest, TheToolkitEntryFollowsTheLanguage) {
   EXPECT_GE(changed.count(), 1);
   EXPECT_EQ(model.title(), QString::fromUtf8("تراخيص المصادر المفتوحة"));
   const QStringList arabic = model.allEntries().constLast().paragraphs;
+  // The fonts' English texts stay left to right; the toolkit's Arabic does not.
+  EXPECT_TRUE(model.entries().constFirst().toMap()["leftToRight"].toBool());
+  EXPECT_FALSE(model.entries().constLast().toMap()["leftToRight"].toBool());
   EXPECT_NE(arabic[1], english[1]);
   EXPECT_EQ(model.allEntries().constFirst().packages, QStringList{"Sora (font)"});
   AppLanguage::instance()->reset();
