@@ -8,6 +8,7 @@
 #include "features/common/route_type.h"
 #include "l10n/name_isolate.h"
 #include "share_fixtures.h"
+#include "store_page_test.h"
 #include "ui/feedback.h"
 #include "ui/format/ltr.h"
 
@@ -15,20 +16,17 @@ using namespace sharetest;
 
 namespace {
 
-class MobileShareFlow : public ::testing::Test {
+class MobileShareFlow : public StorePageTest<MobileShareModel, SharesRepository> {
  protected:
   void SetUp() override {
-    Feedback::instance()->reset();
-    Feedback::instance()->attachMessenger(&snackHost);
+    StorePageTest::SetUp();
     repo->answer("friends",
                  QList<Friend>{friendOf("u1", "Ann", false), friendOf("u2", "Bo", true)});
     repo->answer("devices", QList<Device>{device("d1", "box", roles), device("d2", "laptop")});
     repo->answerDevice("d1", detailOf(deviceJson("d1", "box", roles), lans));
   }
-  void TearDown() override { Feedback::instance()->reset(); }
-
   MobileShareModel& open(std::optional<QString> friendId = std::nullopt) {
-    store = storeOver(repo);
+    startStore();
     model = std::make_unique<MobileShareModel>();
     model->setRoutes(&routes);
     model->setStore(store.get());
@@ -42,15 +40,11 @@ class MobileShareFlow : public ::testing::Test {
   Roles roles{.subnet = true, .exit = true};
   json lans = json::array({lanJson("192.168.1.10", "nas"), lanJson("192.168.1.20", "printer"),
                            lanJson("192.168.1.30", "tv")});
-  QObject snackHost;
-  std::shared_ptr<SharesRepository> repo = std::make_shared<SharesRepository>();
-  std::unique_ptr<PruvelStore> store;
   RouteStack routes{makeRoute(RouteType::Home)};
-  std::unique_ptr<MobileShareModel> model;
 };
 
 TEST_F(MobileShareFlow, UsesTheCachedDetailAndPrefersTheGivenFriend) {
-  store = storeOver(repo);
+  startStore();
   mwtest::await(store->loadDetail(q("d1")));
   const int loads = repo->count("device");
   MobileShareModel sheet;

@@ -117,15 +117,6 @@ inline void settle() {
   mwtest::spin(5ms);
 }
 
-inline std::unique_ptr<PruvelStore> storeOver(std::shared_ptr<FakePruvelRepository> repo) {
-  auto store = std::make_unique<PruvelStore>(
-      std::make_unique<MockLocalNode>(), 0ms, repo, QStringLiteral("https://fake.test"),
-      SettingsStore(std::make_shared<MemoryPreferencesStore>()),
-      [] { return std::optional<QString>(); });
-  mwtest::await(store->start());
-  return store;
-}
-
 // Records every request the store sends for new shares.
 class SharesRepository : public FakePruvelRepository {
  public:
