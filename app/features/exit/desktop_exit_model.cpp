@@ -98,13 +98,9 @@ QVariantList DesktopExitModel::exits() const {
 }
 
 QVariantList DesktopExitModel::usages() const {
-  QVariantList out;
-  if (!store_) return out;
-  for (const ExitUsage& usage : store_->exitNodes().usingMine()) {
-    out.append(usageRow(AppLanguage::texts(), MwTheme::instance()->pal(), *store_, usage,
-                        MwFormat::instance()->now()));
-  }
-  return out;
+  return store_ ? usageRows(AppLanguage::texts(), MwTheme::instance()->pal(), *store_,
+                            MwFormat::instance()->now())
+                : QVariantList();
 }
 
 QVariantList DesktopExitModel::rules() const {

@@ -96,13 +96,9 @@ QVariantList MobileExitModel::exitRows(bool mine) const {
 }
 
 QVariantList MobileExitModel::usages() const {
-  QVariantList out;
-  if (!store_) return out;
-  for (const ExitUsage& usage : store_->exitNodes().usingMine()) {
-    out.append(usageRow(AppLanguage::texts(), MwTheme::instance()->pal(), *store_, usage,
-                        MwFormat::instance()->now()));
-  }
-  return out;
+  return store_ ? usageRows(AppLanguage::texts(), MwTheme::instance()->pal(), *store_,
+                            MwFormat::instance()->now())
+                : QVariantList();
 }
 
 QList<Device> MobileExitModel::lanDevices() const {

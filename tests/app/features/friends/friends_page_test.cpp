@@ -7,8 +7,6 @@
 #include <memory>
 
 #include "fake_shell.h"
-#include "features/common/shell_hub.h"
-#include "features/common/shell_nav.h"
 #include "features/friends/friend_rows.h"
 #include "l10n/app_language.h"
 #include "qt_test_support.h"
@@ -39,16 +37,6 @@ json room(const char* game, bool joinable, bool mine, int members = 3) {
 
 class FriendsPage : public StorePageTest<FriendsPageModel> {
  protected:
-  void SetUp() override {
-    StorePageTest::SetUp();
-    hub.attach(&shell);
-    ShellNav::instance()->setHub(&hub);
-  }
-  void TearDown() override {
-    ShellNav::instance()->setHub(nullptr);
-    StorePageTest::TearDown();
-  }
-
   void start(QList<Friend> friends, FriendRequests requests = {}, QList<Device> devices = {}) {
     repo->answer("friends", std::move(friends));
     repo->answer("friendRequests", std::move(requests));
@@ -64,8 +52,7 @@ class FriendsPage : public StorePageTest<FriendsPageModel> {
 
   QString snack() const { return Feedback::instance()->snackText(); }
 
-  FakeShell shell;
-  ShellHub hub;
+  HubShell shell;
 };
 
 TEST(FriendRows, StatusLinesInTheirOrderOfPrecedence) {

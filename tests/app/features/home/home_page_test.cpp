@@ -5,8 +5,6 @@
 #include <memory>
 
 #include "fake_shell.h"
-#include "features/common/shell_hub.h"
-#include "features/common/shell_nav.h"
 #include "qt_test_support.h"
 #include "state/fake_pruvel_repository.h"
 #include "store_page_test.h"
@@ -29,23 +27,12 @@ Device dev(const char* id, bool online, const char* type, json extra = json::obj
 
 class HomePage : public StorePageTest<HomePageModel> {
  protected:
-  void SetUp() override {
-    StorePageTest::SetUp();
-    hub.attach(&shell);
-    ShellNav::instance()->setHub(&hub);
-  }
-  void TearDown() override {
-    ShellNav::instance()->setHub(nullptr);
-    StorePageTest::TearDown();
-  }
-
   void start(QList<Device> devices, std::optional<QString> host = QStringLiteral("desk")) {
     repo->answer("devices", std::move(devices));
     open(host);
   }
 
-  FakeShell shell;
-  ShellHub hub;
+  HubShell shell;
 };
 
 TEST_F(HomePage, TilesCountOnlineDirectAndRelayed) {

@@ -10,7 +10,6 @@
 #include "l10n/app_language.h"
 #include "l10n/name_isolate.h"
 #include "share_fixtures.h"
-#include "store_page_test.h"
 #include "ui/feedback.h"
 #include "ui/format/ltr.h"
 
@@ -19,33 +18,20 @@ using namespace sharetest;
 namespace {
 
 // The store, a snack host and the page's model over one shared device.
-class DesktopShareFlow : public StorePageTest<DesktopShareModel, SharesRepository> {
+class DesktopShareFlow : public ShareFlowTest<DesktopShareModel> {
  protected:
   void SetUp() override {
-    StorePageTest::SetUp();
+    ShareFlowTest::SetUp();
     repo->answer("friends",
                  QList<Friend>{friendOf("u1", "Ann", false), friendOf("u2", "Bo", true, 2)});
     repo->answer("devices", QList<Device>{device("d1", "box", roles), device("d2", "laptop"),
                                           device("d3", "phone")});
     repo->answerDevice("d1", detailOf(deviceJson("d1", "box", roles), lans));
   }
-  DesktopShareModel& open(std::optional<QString> friendId = std::nullopt) {
-    startStore();
-    model = std::make_unique<DesktopShareModel>();
-    model->setRoutes(&routes);
-    model->setStore(store.get());
-    model->setDeviceId(q("d1"));
-    if (friendId) model->setFriendId(*friendId);
-    model->load();
-    settle();
-    return *model;
-  }
-
   Roles roles{.subnet = true, .exit = true};
   json lans = json::array({lanJson("192.168.1.10", "nas"), lanJson("192.168.1.20", "printer"),
                            lanJson("192.168.1.30", "tv"), lanJson("192.168.1.40", "cam", true),
                            lanJson("192.168.1.50", "hub")});
-  RouteStack routes{makeRoute(RouteType::Home)};
 };
 
 TEST(ShareRecipient, PrefersTheGivenFriendThenTheFirstOnlineThenTheFirst) {

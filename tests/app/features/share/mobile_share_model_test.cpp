@@ -8,7 +8,6 @@
 #include "features/common/route_type.h"
 #include "l10n/name_isolate.h"
 #include "share_fixtures.h"
-#include "store_page_test.h"
 #include "ui/feedback.h"
 #include "ui/format/ltr.h"
 
@@ -16,31 +15,18 @@ using namespace sharetest;
 
 namespace {
 
-class MobileShareFlow : public StorePageTest<MobileShareModel, SharesRepository> {
+class MobileShareFlow : public ShareFlowTest<MobileShareModel> {
  protected:
   void SetUp() override {
-    StorePageTest::SetUp();
+    ShareFlowTest::SetUp();
     repo->answer("friends",
                  QList<Friend>{friendOf("u1", "Ann", false), friendOf("u2", "Bo", true)});
     repo->answer("devices", QList<Device>{device("d1", "box", roles), device("d2", "laptop")});
     repo->answerDevice("d1", detailOf(deviceJson("d1", "box", roles), lans));
   }
-  MobileShareModel& open(std::optional<QString> friendId = std::nullopt) {
-    startStore();
-    model = std::make_unique<MobileShareModel>();
-    model->setRoutes(&routes);
-    model->setStore(store.get());
-    model->setDeviceId(q("d1"));
-    if (friendId) model->setFriendId(*friendId);
-    model->load();
-    settle();
-    return *model;
-  }
-
   Roles roles{.subnet = true, .exit = true};
   json lans = json::array({lanJson("192.168.1.10", "nas"), lanJson("192.168.1.20", "printer"),
                            lanJson("192.168.1.30", "tv")});
-  RouteStack routes{makeRoute(RouteType::Home)};
 };
 
 TEST_F(MobileShareFlow, UsesTheCachedDetailAndPrefersTheGivenFriend) {
