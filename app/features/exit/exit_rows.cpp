@@ -51,6 +51,14 @@ QVariantMap usageRow(const AppLocalizations& l10n, const MwPalette& pal, const P
   };
 }
 
+QVariantList usageRows(const AppLocalizations& l10n, const MwPalette& pal, const PruvelStore& store,
+                       const QDateTime& now) {
+  QVariantList out;
+  for (const ExitUsage& usage : store.exitNodes().usingMine())
+    out.append(usageRow(l10n, pal, store, usage, now));
+  return out;
+}
+
 QVariantMap routeButton(const AppLocalizations& l10n, const MwPalette& pal, const ExitNodes& nodes,
                         const AppRoute& route, const QString& name, bool shortForm) {
   const QString label = routeLabel(l10n, nodes, route, shortForm);

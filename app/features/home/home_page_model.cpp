@@ -10,19 +10,9 @@
 #include "ui/mw_format.h"
 
 HomePageModel::HomePageModel(QObject* parent)
-    : QObject(parent),
+    : StorePageModel(parent),
       devices_(new KeyedListModel(
-          {"name", "line", "dotTone", "online", "latency", "latencyTone", "semantics"}, this)) {
-  connect(AppLanguage::instance(), &AppLanguage::changed, this, &HomePageModel::rebuild);
-}
-
-void HomePageModel::setStore(PruvelStore* store) {
-  if (store_ == store) return;
-  disconnect(storeChanged_);
-  store_ = store;
-  if (store) storeChanged_ = connect(store, &PruvelStore::changed, this, &HomePageModel::rebuild);
-  rebuild();
-}
+          {"name", "line", "dotTone", "online", "latency", "latencyTone", "semantics"}, this)) {}
 
 int HomePageModel::unread() const {
   return store_ ? static_cast<int>(store_->notifications().unread()) : 0;
