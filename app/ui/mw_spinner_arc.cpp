@@ -1,4 +1,4 @@
-#include "ui/mw_spinner.h"
+#include "ui/mw_spinner_arc.h"
 
 #include <QPainter>
 
