@@ -20,7 +20,8 @@ T.MenuItem {
         textFormat: Text.PlainText
         font: item.font
         color: item.enabled ? MwTheme.pal.text : MwTheme.pal.textMuted
-        horizontalAlignment: Text.AlignLeft
+        // A menu sits in the window's overlay, outside the page's mirroring.
+        horizontalAlignment: AppLanguage.rtl ? Text.AlignRight : Text.AlignLeft
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
     }
