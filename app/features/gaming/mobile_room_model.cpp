@@ -8,7 +8,7 @@
 #include "l10n/app_language.h"
 #include "room_rules.h"
 #include "ui/feedback.h"
-#include "ui/format/format.h"
+#include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
 
 using namespace mw::gaming;

@@ -8,7 +8,7 @@
 #include "features/common/shell_nav.h"
 #include "l10n/app_language.h"
 #include "ui/feedback.h"
-#include "ui/format/format.h"
+#include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
 
 using mw::ui::ltr;

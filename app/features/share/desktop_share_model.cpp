@@ -6,7 +6,7 @@
 #include "features/common/route_nav.h"
 #include "l10n/app_language.h"
 #include "ui/feedback.h"
-#include "ui/format/format.h"
+#include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
 #include "ui/rich_message.h"
 
