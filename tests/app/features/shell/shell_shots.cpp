@@ -636,6 +636,15 @@ int main(int argc, char** argv) {
     s.actOn = scrollToThisPc;
     return s;
   };
+  // The confirmation that "Remove this PC" asks for.
+  Scene removeConfirm =
+      withDaemon("app_this_pc_remove_confirm",
+                 [](FakeDaemonClient& d) { d.current = pcStatus("connected"); });
+  removeConfirm.actOn = [scrollToThisPc](QQuickItem* root) {
+    scrollToThisPc(root);
+    if (QQuickItem* button = itemNamed(root, "thisPcRemove"))
+      QMetaObject::invokeMethod(button, "tapped");
+  };
   // The end of the licences page: the toolkit's entry, in the app's language.
   Scene licensesEnd{"app_licenses_phone_end", {430, 900}, true, false, true, licenses};
   licensesEnd.actOn = [](QQuickItem* root) {
@@ -763,6 +772,7 @@ int main(int argc, char** argv) {
       withDaemon("app_this_pc_error", [](FakeDaemonClient& d) { d.current = pcStatus("error"); }),
       withDaemon("app_this_pc_other_owner",
                  [](FakeDaemonClient& d) { d.current = pcStatus("connected", false); }),
+      removeConfirm,
   };
   std::vector<Scene> all(std::begin(scenes), std::end(scenes));
   all.insert(all.end(), std::begin(devicesScenes), std::end(devicesScenes));
