@@ -132,15 +132,11 @@ set(MW_FEATURE_AREAS
 # Take an area out as soon as `cmake --build --target mw_feature_<area>_qmllint`
 # passes; a new area never goes in.
 set(MW_QMLLINT_PENDING
-    auth
     devices
     dns
     exit
     friends
     gaming
-    home
-    settings
-    share
     shares)
 
 # mw_add_qml_area(<area> [SOURCES ...] [QML_FILES ...] [LIBS ...] [IMPORTS ...])
