@@ -132,8 +132,6 @@ set(MW_FEATURE_AREAS
 # Take an area out as soon as `cmake --build --target mw_feature_<area>_qmllint`
 # passes; a new area never goes in.
 set(MW_QMLLINT_PENDING
-    devices
-    dns
     exit
     friends
     gaming
