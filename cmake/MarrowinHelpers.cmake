@@ -130,18 +130,6 @@ set(MW_FEATURE_AREAS
     home
     shell)
 
-# Areas that landed before their pages were linted and still give warnings:
-# their lint tests are listed by ctest as disabled until the area is clean.
-# Take an area out as soon as `cmake --build --target mw_feature_<area>_qmllint`
-# passes; a new area never goes in.
-set(MW_QMLLINT_PENDING
-    auth
-    devices
-    dns
-    home
-    settings
-    share)
-
 # mw_add_qml_area(<area> [SOURCES ...] [QML_FILES ...] [LIBS ...] [IMPORTS ...])
 #
 # One screen area under app/features/<area>/: the static library
@@ -185,8 +173,5 @@ function(mw_add_qml_area area)
   set_property(GLOBAL APPEND PROPERTY MW_QML_AREAS ${area})
   if(A_QML_FILES)
     mw_add_qmllint_test(${lib} Marrowin.Features.${Area})
-    if(area IN_LIST MW_QMLLINT_PENDING AND TEST qmllint.Marrowin.Features.${Area})
-      set_tests_properties(qmllint.Marrowin.Features.${Area} PROPERTIES DISABLED TRUE)
-    endif()
   endif()
 endfunction()

@@ -109,6 +109,11 @@ Item {
                             errorText: loginModel.serverError
                             onEdited: (text) => loginModel.server = text
                             Component.onCompleted: text = loginModel.server
+                            // A Loader in the field creates the suffix, and Qt 6.4
+                            // cannot create a bound component there, so this
+                            // file stays unbound and qmllint cannot see that the
+                            // suffix runs in this file's context.
+                            // qmllint disable unqualified
                             suffix: Component {
                                 MwButton {
                                     objectName: "checkButton"
@@ -120,6 +125,7 @@ Item {
                                     onTapped: loginModel.check()
                                 }
                             }
+                            // qmllint enable unqualified
                         }
                         RowLayout {
                             objectName: "serverLine"
@@ -238,29 +244,11 @@ Item {
         }
     }
 
-    Row {
+    LoginLanguageButtons {
         anchors.top: parent.top
         anchors.topMargin: 12
         anchors.right: parent.right
         anchors.rightMargin: 16
-        spacing: 6
-        Repeater {
-            model: [
-                { code: "en", text: AppLanguage.l10n.shellEnglishShort, name: AppLanguage.l10n.shellEnglishName },
-                { code: "ar", text: AppLanguage.l10n.shellArabicShort, name: AppLanguage.l10n.shellArabicName }
-            ]
-            delegate: MwButton {
-                id: lang
-                required property var modelData
-                objectName: "language_" + lang.modelData.code
-                buttonHeight: 36
-                fontSize: 14
-                kind: loginModel.localeCode === lang.modelData.code ? ButtonKind.Outline
-                                                                    : ButtonKind.Ghost
-                label: lang.modelData.text
-                semanticsLabel: lang.modelData.name
-                onTapped: loginModel.chooseLanguage(lang.modelData.code)
-            }
-        }
+        model: loginModel
     }
 }

@@ -5,6 +5,12 @@ import Marrowin.Core
 import Marrowin.Features.Common
 import Marrowin.Features.Devices
 
+// The list view creates the header and footer components here, and they and
+// the row delegate read ids of this file. Qt 6.4's qmllint calls every such
+// read unqualified unless the file binds its components, and Qt 6.4 refuses
+// to create a bound header or footer, so the check is off for this file.
+// qmllint disable unqualified
+
 // The desktop devices page. One list view scrolls the whole page: the
 // header, the mesh card and the selected-device panel ride in its header,
 // the table's rows are its delegates (only visible rows are built), and the
@@ -176,7 +182,7 @@ Item {
                 width: top.inner
                 message: AppLanguage.l10n.devRefreshFailed
                 retryable: true
-                onRetry: if (root.store) root.store.refresh()
+                onRetry: page.refresh()
             }
 
             LoadingBlock {
@@ -242,6 +248,7 @@ Item {
                     anchors.margins: 1
                     clip: true
                     Row {
+                        id: headings
                         readonly property var widths: DevicesTable.columnWidths(root.tableWidth)
                         x: MwTheme.rtl ? parent.width - width + root.tableShift : -root.tableShift
                         width: root.tableWidth
@@ -251,17 +258,18 @@ Item {
                                     AppLanguage.l10n.devColOs, AppLanguage.l10n.devColConnection,
                                     AppLanguage.l10n.devColRoles, AppLanguage.l10n.devColShared]
                             Item {
+                                id: heading
                                 required property int index
                                 required property string modelData
-                                width: parent.widths[index]
+                                width: headings.widths[heading.index]
                                 height: parent.height
                                 Text {
                                     anchors.left: parent.left
-                                    anchors.leftMargin: parent.index === 0 ? 20 : 12
+                                    anchors.leftMargin: heading.index === 0 ? 20 : 12
                                     anchors.right: parent.right
-                                    anchors.rightMargin: parent.index === 5 ? 20 : 12
+                                    anchors.rightMargin: heading.index === 5 ? 20 : 12
                                     anchors.verticalCenter: parent.verticalCenter
-                                    text: parent.modelData
+                                    text: heading.modelData
                                     textFormat: Text.PlainText
                                     elide: Text.ElideRight
                                     font.family: MwTheme.body(12, 500).family

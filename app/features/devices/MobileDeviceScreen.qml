@@ -167,6 +167,27 @@ Item {
         }
     }
 
+    // A row of the "more" menu.
+    component MenuItem: MwRow {
+        id: item
+        property string text
+        property color textColor: MwTheme.pal.text
+        width: 208
+        minimumHeight: 48
+        radius: 10
+        semanticsLabel: item.text
+        Text {
+            text: item.text
+            textFormat: Text.PlainText
+            font: MwTheme.body(15)
+            color: item.textColor
+        }
+    }
+
+    // MobilePage creates these with Loaders, which cannot create bound
+    // components in Qt 6.4, so qmllint cannot see that they run in this
+    // file's context.
+    // qmllint disable unqualified
     Component {
         id: moreButton
         MwIconButton {
@@ -192,21 +213,6 @@ Item {
                     border.color: MwTheme.pal.border
                 }
                 contentItem: Column {
-                    component MenuItem: MwRow {
-                        id: item
-                        property string text
-                        property color textColor: MwTheme.pal.text
-                        width: 208
-                        minimumHeight: 48
-                        radius: 10
-                        semanticsLabel: text
-                        Text {
-                            text: item.text
-                            textFormat: Text.PlainText
-                            font: MwTheme.body(15)
-                            color: item.textColor
-                        }
-                    }
                     MenuItem {
                         objectName: "menuRename"
                         text: AppLanguage.l10n.devRename
@@ -253,4 +259,5 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 }

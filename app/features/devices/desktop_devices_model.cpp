@@ -1,5 +1,6 @@
 #include "desktop_devices_model.h"
 
+#include "features/common/common_views.h"
 #include "features/common/device_summaries.h"
 #include "l10n/app_language.h"
 #include "l10n/app_localizations.h"
@@ -119,6 +120,10 @@ QString DesktopDevicesModel::noMatchText() const {
 
 void DesktopDevicesModel::choose(const QString& deviceId) {
   if (!deviceId.isEmpty()) Q_EMIT select(deviceId);
+}
+
+void DesktopDevicesModel::refresh() {
+  if (store_) mw::common::runDetached(store_->refresh(), "refresh the devices page");
 }
 
 bool DesktopDevicesModel::matches(const Device& device, const QString& q) {

@@ -76,6 +76,8 @@ class DesktopDevicesModel : public QObject {
 
   // A row or a mesh node was clicked.
   Q_INVOKABLE void choose(const QString& deviceId);
+  // The banner's Retry: one more refresh of the store.
+  Q_INVOKABLE void refresh();
 
   // The search rule of the table, also used by its benchmark.
   static bool matches(const Device& device, const QString& trimmedLowerQuery);

@@ -174,188 +174,6 @@ Item {
         }
     }
 
-    component ChipColumn: Column {
-        id: chips
-        property string label
-        property var values: []
-        property bool after: false
-        spacing: 6
-        Text {
-            text: chips.label
-            textFormat: Text.PlainText
-            font: MwTheme.body(12, 500)
-            color: MwTheme.pal.textMuted
-        }
-        Text {
-            visible: chips.values.length === 0
-            text: "—"
-            textFormat: Text.PlainText
-            font: MwTheme.mono(12)
-            color: MwTheme.pal.textMuted
-        }
-        Repeater {
-            model: chips.values
-            delegate: Rectangle {
-                required property string modelData
-                width: Math.min(chips.width, chipText.implicitWidth + 16)
-                height: chipText.implicitHeight + 8
-                radius: 8
-                color: MwTheme.alpha(chips.after ? MwTheme.pal.green : MwTheme.pal.red, 0.1)
-                LtrText {
-                    id: chipText
-                    anchors.centerIn: parent
-                    width: parent.width - 16
-                    text: parent.modelData
-                    font: MwTheme.mono(12)
-                    color: chips.after ? MwTheme.pal.greenText : MwTheme.pal.redText
-                }
-            }
-        }
-    }
-
-    component Suggestions: Column {
-        id: suggestionsRoot
-        property DnsPageModel page
-        objectName: "dnsSuggestions"
-        spacing: 12
-        Accessible.role: Accessible.Grouping
-        Accessible.name: AppLanguage.l10n.dnsSuggestions
-        Text {
-            width: parent.width
-            text: AppLanguage.l10n.dnsSuggestions
-            textFormat: Text.PlainText
-            horizontalAlignment: Text.AlignLeft
-            font: MwTheme.display(16, 700)
-            color: MwTheme.pal.text
-            Accessible.role: Accessible.Heading
-        }
-        MwCard {
-            width: parent.width
-            visible: suggestionsRoot.page.noSuggestions
-            EmptyNote {
-                objectName: "noSuggestions"
-                width: parent.width
-                icon: "server"
-                text: AppLanguage.l10n.dnsNoSuggestions
-            }
-        }
-        Repeater {
-            model: suggestionsRoot.page.suggestions
-            delegate: MwCard {
-                id: card
-                required property string key
-                required property string name
-                required property int avatar
-                required property string title
-                required property string ago
-                required property var diffs
-                objectName: "suggestion_" + key
-                width: parent ? parent.width : 0
-                Column {
-                    width: parent.width
-                    spacing: 12
-                    RowLayout {
-                        width: parent.width
-                        spacing: 12
-                        MwAvatar { name: card.name; avatarNumber: card.avatar; size: 36 }
-                        ColumnLayout {
-                            Layout.fillWidth: true
-                            spacing: 2
-                            Text {
-                                Layout.fillWidth: true
-                                text: card.title
-                                textFormat: Text.PlainText
-                                wrapMode: Text.Wrap
-                                horizontalAlignment: Text.AlignLeft
-                                font: MwTheme.body(14, 600)
-                                color: MwTheme.pal.text
-                            }
-                            Text {
-                                Layout.fillWidth: true
-                                text: card.ago
-                                textFormat: Text.PlainText
-                                horizontalAlignment: Text.AlignLeft
-                                font: MwTheme.body(12)
-                                color: MwTheme.pal.textMuted
-                            }
-                        }
-                    }
-                    Repeater {
-                        model: card.diffs
-                        delegate: Rectangle {
-                            id: diff
-                            required property var modelData
-                            width: parent ? parent.width : 0
-                            height: diffColumn.implicitHeight + 24
-                            radius: 12
-                            color: MwTheme.pal.surfaceInset
-                            Column {
-                                id: diffColumn
-                                x: 12
-                                y: 12
-                                width: parent.width - 24
-                                spacing: 8
-                                Text {
-                                    width: parent.width
-                                    text: diff.modelData.label
-                                    textFormat: Text.PlainText
-                                    horizontalAlignment: Text.AlignLeft
-                                    font: MwTheme.body(13, 600)
-                                    color: MwTheme.pal.text
-                                }
-                                RowLayout {
-                                    width: parent.width
-                                    spacing: 12
-                                    ChipColumn {
-                                        Layout.fillWidth: true
-                                        Layout.preferredWidth: 1
-                                        Layout.alignment: Qt.AlignTop
-                                        label: AppLanguage.l10n.dnsBefore
-                                        values: diff.modelData.before
-                                    }
-                                    ChipColumn {
-                                        Layout.fillWidth: true
-                                        Layout.preferredWidth: 1
-                                        Layout.alignment: Qt.AlignTop
-                                        label: AppLanguage.l10n.dnsAfter
-                                        values: diff.modelData.after
-                                        after: true
-                                    }
-                                }
-                            }
-                        }
-                    }
-                    RowLayout {
-                        width: parent.width
-                        spacing: 8
-                        MwButton {
-                            objectName: "applySuggestion"
-                            Layout.fillWidth: true
-                            Layout.preferredWidth: 1
-                            expand: true
-                            kind: ButtonKind.Primary
-                            label: AppLanguage.l10n.dnsApply
-                            loading: suggestionsRoot.page.busyKey === "apply:" + card.key
-                            enabled: !suggestionsRoot.page.busy
-                            onTapped: suggestionsRoot.page.apply(card.key)
-                        }
-                        MwButton {
-                            objectName: "dismissSuggestion"
-                            Layout.fillWidth: true
-                            Layout.preferredWidth: 1
-                            expand: true
-                            kind: ButtonKind.Outline
-                            label: AppLanguage.l10n.dnsDismiss
-                            loading: suggestionsRoot.page.busyKey === "dismiss:" + card.key
-                            enabled: !suggestionsRoot.page.busy
-                            onTapped: suggestionsRoot.page.dismiss(card.key)
-                        }
-                    }
-                }
-            }
-        }
-    }
-
     component ConfigPart: Item {
         id: configPartRoot
         property DnsPageModel page
@@ -373,6 +191,10 @@ Item {
         sourceComponent: screen.desktop ? desktopForm : phoneForm
     }
 
+    // The Loader cannot create bound components in Qt 6.4, so this file stays
+    // unbound, and qmllint cannot see that these forms and the delegate below
+    // run in this file's context.
+    // qmllint disable unqualified
     Component {
         id: desktopForm
         DesktopPage {
@@ -384,7 +206,7 @@ Item {
                 gap: 20
                 topAligned: true
                 FlexItem { flex: 1; minWidth: 380; ConfigPart { page: pageModel } }
-                FlexItem { flex: 1.2; minWidth: 420; Suggestions { page: pageModel } }
+                FlexItem { flex: 1.2; minWidth: 420; DnsSuggestions { page: pageModel } }
             }
         }
     }
@@ -399,9 +221,10 @@ Item {
             onRefresh: pageModel.refresh()
             Subtitle { width: parent.width }
             ConfigPart { page: pageModel; width: parent.width }
-            Suggestions { page: pageModel; width: parent.width }
+            DnsSuggestions { page: pageModel; width: parent.width }
         }
     }
+    // qmllint enable unqualified
 
     // The Edit dialog.
     Rectangle {
@@ -479,7 +302,7 @@ Item {
                         width: parent ? parent.width : 0
                         semanticsLabel: name
                         interactive: true
-                        onTapped: pageModel.pickFriend(pick.key)
+                        onTapped: pageModel.pickFriend(pick.key) // qmllint disable unqualified
                         RowLayout {
                             width: parent.width
                             spacing: 12

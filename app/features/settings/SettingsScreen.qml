@@ -199,18 +199,8 @@ Item {
                         isSelected: settingsModel.autoSelected
                         onChosen: settingsModel.chooseThisDevice("")
                     }
-                    Repeater {
-                        model: settingsModel.deviceOptions
-                        delegate: OptionRow {
-                            id: option
-                            required property var modelData
-                            objectName: "deviceOption_" + option.modelData.id
-                            Layout.fillWidth: true
-                            deviceName: option.modelData.name
-                            subtitle: option.modelData.subtitle
-                            isSelected: option.modelData.selected
-                            onChosen: settingsModel.chooseThisDevice(option.modelData.id)
-                        }
+                    ThisDeviceOptions {
+                        page: settingsModel
                     }
                 }
             }

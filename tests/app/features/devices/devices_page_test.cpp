@@ -104,6 +104,28 @@ TEST_F(DevicesPage, TableBuildsOnlyVisibleRows) {
   root->setProperty("store", QVariant());
 }
 
+// Retry on the failed-refresh banner refreshes the store again.
+TEST_F(DevicesPage, BannerRetryRefreshesTheStore) {
+  auto repo = repoWith(devices());
+  auto store = makeStore(repo);
+  repo->fail("devices", "network");
+  mwtest::await(store->refresh());
+  QQuickItem* root = loadPage(store.get());
+  ASSERT_NE(root, nullptr);
+  auto* banner = harness().find("refreshBanner");
+  ASSERT_NE(banner, nullptr);
+  ASSERT_TRUE(banner->isVisible());
+  auto* retry = harness().find("bannerRetry");
+  ASSERT_NE(retry, nullptr);
+
+  repo->succeed("devices");
+  const int before = repo->count("devices");
+  QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(retry));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !banner->isVisible(); }, 5000));
+  EXPECT_EQ(repo->count("devices"), before + 1);
+  root->setProperty("store", QVariant());
+}
+
 TEST_F(DevicesPage, NarrowPageScrollsTheTableSideways) {
   auto store = makeStore(repoWith(devices()));
   QQuickItem* root = loadPage(store.get(), {760, 800});

@@ -1,0 +1,29 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Marrowin.Ui
+import Marrowin.Features.Auth
+
+// The English / Arabic switch in the sign-in screen's corner.
+Row {
+    id: row
+    required property LoginScreenModel model
+    spacing: 6
+    Repeater {
+        model: [
+            { code: "en", text: AppLanguage.l10n.shellEnglishShort, name: AppLanguage.l10n.shellEnglishName },
+            { code: "ar", text: AppLanguage.l10n.shellArabicShort, name: AppLanguage.l10n.shellArabicName }
+        ]
+        delegate: MwButton {
+            id: lang
+            required property var modelData
+            objectName: "language_" + lang.modelData.code
+            buttonHeight: 36
+            fontSize: 14
+            kind: row.model.localeCode === lang.modelData.code ? ButtonKind.Outline
+                                                               : ButtonKind.Ghost
+            label: lang.modelData.text
+            semanticsLabel: lang.modelData.name
+            onTapped: row.model.chooseLanguage(lang.modelData.code)
+        }
+    }
+}
