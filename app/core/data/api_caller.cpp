@@ -60,8 +60,12 @@ QByteArray formEncode(const QString& s) {
 ApiCaller::ApiCaller(QUrl baseUrl, std::optional<QString> token, HttpTimeouts timeouts)
     : baseUrl_(std::move(baseUrl)),
       token_(std::move(token)),
-      transport_(std::make_unique<HttpTransport>(timeouts)) {}
+      transport_(std::make_unique<HttpTransport>(timeouts)) {
+  // One thread, so answers are decoded one at a time in arrival order.
+  decoder_.setMaxThreadCount(1);
+}
 
+// The pool waits for a decoding still running; its result is dropped.
 ApiCaller::~ApiCaller() = default;
 
 QUrl ApiCaller::uri(const QString& path, const QueryMap& query) const {
@@ -79,18 +83,25 @@ QUrl ApiCaller::uri(const QString& path, const QueryMap& query) const {
   return QUrl::fromEncoded(text, QUrl::StrictMode);
 }
 
-QCoro::Task<std::optional<nlohmann::json>> ApiCaller::call(
-    QByteArray method, QString path, bool auth, std::optional<nlohmann::ordered_json> body,
-    QueryMap query) {
-  const auto self = shared_from_this();
-  Answer answer = co_await exchange(std::move(method), std::move(path), auth, std::move(body),
-                                    std::move(query));
-  co_return std::move(answer.body);
+const nlohmann::json& ApiCaller::objectOrEmpty(const std::optional<nlohmann::json>& v) {
+  static const json empty = json::object();
+  return v && v->is_object() ? *v : empty;
 }
 
-QCoro::Task<ApiCaller::Answer> ApiCaller::exchange(QByteArray method, QString path, bool auth,
-                                                   std::optional<nlohmann::ordered_json> body,
-                                                   QueryMap query) {
+std::optional<nlohmann::json> ApiCaller::decode(const QByteArray& bytes, bool& invalid) {
+  invalid = false;
+  if (bytes.isEmpty()) return std::nullopt;
+  json v = json::parse(bytes.cbegin(), bytes.cend(), nullptr, false);
+  if (v.is_discarded()) {
+    invalid = true;
+    return std::nullopt;
+  }
+  return v;
+}
+
+QCoro::Task<ApiCaller::Sent> ApiCaller::send(QByteArray method, QString path, bool auth,
+                                             std::optional<nlohmann::ordered_json> body,
+                                             QueryMap query) {
   const auto self = shared_from_this();
   const QUrl url = uri(path, query);
   HttpTransport::Headers headers{{"Accept", "application/json"}};
@@ -105,32 +116,35 @@ QCoro::Task<ApiCaller::Answer> ApiCaller::exchange(QByteArray method, QString pa
   }
 
   HttpAnswer answer;
+  std::exception_ptr failure;
   try {
     answer =
         co_await transport_->send(std::move(method), url, std::move(headers), std::move(payload));
   } catch (const ApiException&) {
-    throw;
+    failure = std::current_exception();
   } catch (const std::exception& e) {
-    throw ApiException(QStringLiteral("network"), QString::fromUtf8(e.what()));
+    failure = std::make_exception_ptr(
+        ApiException(QStringLiteral("network"), QString::fromUtf8(e.what())));
   }
+  if (failure) {
+    // Answers that arrived earlier are still being decoded: the failure
+    // waits its turn behind them, so results keep their order.
+    QFuture<void> turn = QtConcurrent::run(&decoder_, [] {});
+    co_await turn;
+    std::rethrow_exception(failure);
+  }
+  co_return Sent{answer.status, std::move(answer.body)};
+}
 
-  std::optional<json> decoded;
-  bool invalid = false;
-  if (!answer.body.isEmpty()) {
-    json v = json::parse(answer.body.cbegin(), answer.body.cend(), nullptr, false);
-    if (v.is_discarded())
-      invalid = true;
-    else
-      decoded = std::move(v);
-  }
-  if (answer.status >= 200 && answer.status <= 299) {
+void ApiCaller::check(int status, bool invalid, const std::optional<nlohmann::json>& body,
+                      bool auth) const {
+  if (succeeded(status)) {
     if (invalid)
       throw ApiException(QStringLiteral("bad_response"), QStringLiteral("Invalid JSON from server"),
-                         answer.status);
-    co_return Answer{answer.status, std::move(decoded)};
+                         status);
+    return;
   }
-
-  ApiException error = errorFor(answer.status, decoded);
+  ApiException error = errorFor(status, body);
   if (auth && error.isUnauthorized() && onUnauthorized_) {
     const auto callback = onUnauthorized_;
     callback();
@@ -138,16 +152,41 @@ QCoro::Task<ApiCaller::Answer> ApiCaller::exchange(QByteArray method, QString pa
   throw error;
 }
 
+QCoro::Task<ApiCaller::Answer> ApiCaller::exchange(QByteArray method, QString path, bool auth,
+                                                   std::optional<nlohmann::ordered_json> body,
+                                                   QueryMap query) {
+  const auto self = shared_from_this();
+  auto fetching = fetch<Answer>(std::move(method), std::move(path), auth, std::move(body),
+                                std::move(query), [](int status, std::optional<json>&& decoded) {
+                                  return Answer{status, std::move(decoded)};
+                                });
+  co_return co_await fetching;
+}
+
+QCoro::Task<std::optional<nlohmann::json>> ApiCaller::call(
+    QByteArray method, QString path, bool auth, std::optional<nlohmann::ordered_json> body,
+    QueryMap query) {
+  const auto self = shared_from_this();
+  auto fetching = fetch<std::optional<json>>(
+      std::move(method), std::move(path), auth, std::move(body), std::move(query),
+      [](int, std::optional<json>&& decoded) { return std::move(decoded); });
+  co_return co_await fetching;
+}
+
 QCoro::Task<nlohmann::json> ApiCaller::get(QString path, QueryMap query, bool auth) {
   const auto self = shared_from_this();
-  auto v = co_await call("GET", std::move(path), auth, std::nullopt, std::move(query));
-  co_return v && v->is_object() ? std::move(*v) : json::object();
+  auto fetching = getAs<json>(
+      std::move(path), std::move(query), [](const json& object) { return object; }, auth);
+  co_return co_await fetching;
 }
 
 QCoro::Task<nlohmann::json> ApiCaller::post(QString path, nlohmann::ordered_json body, bool auth) {
   const auto self = shared_from_this();
-  auto v = co_await call("POST", std::move(path), auth, std::move(body));
-  co_return v && v->is_object() ? std::move(*v) : json::object();
+  auto fetching = fetch<json>(
+      "POST", std::move(path), auth, std::move(body), {}, [](int, std::optional<json>&& decoded) {
+        return decoded && decoded->is_object() ? std::move(*decoded) : json::object();
+      });
+  co_return co_await fetching;
 }
 
 QString pathSegment(const QString& id) {

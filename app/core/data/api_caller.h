@@ -1,17 +1,22 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFuture>
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QThreadPool>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 #include <nlohmann/json.hpp>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "core/data/http_timeouts.h"
 
@@ -46,7 +51,7 @@ class ApiCaller : public std::enable_shared_from_this<ApiCaller> {
   };
 
   // One exchange. Returns a 2xx answer; throws ApiException for everything
-  // else.
+  // else. The body is decoded off the UI thread, as in `fetch`.
   QCoro::Task<Answer> exchange(QByteArray method, QString path, bool auth,
                                std::optional<nlohmann::ordered_json> body = std::nullopt,
                                QueryMap query = {});
@@ -61,7 +66,50 @@ class ApiCaller : public std::enable_shared_from_this<ApiCaller> {
                                    nlohmann::ordered_json body = nlohmann::ordered_json::object(),
                                    bool auth = true);
 
+  // One exchange whose 2xx answer becomes `T` through `read(status, body)`
+  // (body: the decoded JSON, nullopt when empty). Decoding and `read` run on
+  // this caller's decoding thread, so a large answer does not hold the UI
+  // thread; failures are thrown on the calling thread exactly as
+  // `exchange` throws them. The thread takes answers one at a time in the
+  // order they arrive, so results come back in that order too.
+  template <typename T, typename Read>
+  QCoro::Task<T> fetch(QByteArray method, QString path, bool auth,
+                       std::optional<nlohmann::ordered_json> body, QueryMap query, Read read);
+  // GET whose answer, read as an object ({} when it is none), becomes `T`
+  // through `read(object)` on the decoding thread.
+  template <typename T, typename Read>
+  QCoro::Task<T> getAs(QString path, QueryMap query, Read read, bool auth = true) {
+    return fetch<T>("GET", std::move(path), auth, std::nullopt, std::move(query),
+                    [read = std::move(read)](int, std::optional<nlohmann::json>&& v) {
+                      return read(objectOrEmpty(v));
+                    });
+  }
+
  private:
+  struct Sent {
+    int status = 0;
+    QByteArray body;
+  };
+  template <typename T>
+  struct Decoded {
+    int status = 0;
+    bool invalid = false;
+    std::optional<nlohmann::json> body;  // kept only for a failed answer
+    std::optional<T> value;
+  };
+
+  static const nlohmann::json& objectOrEmpty(const std::optional<nlohmann::json>& v);
+  // The request as sent and its whole answer; a transport failure is thrown
+  // as ApiException once the answers that came before it are decoded.
+  QCoro::Task<Sent> send(QByteArray method, QString path, bool auth,
+                         std::optional<nlohmann::ordered_json> body, QueryMap query);
+  // The body as JSON; nullopt when empty or, with `invalid` set, not JSON.
+  static std::optional<nlohmann::json> decode(const QByteArray& bytes, bool& invalid);
+  static bool succeeded(int status) { return status >= 200 && status <= 299; }
+  // Throws what a failed or unreadable answer means; returns for a 2xx one.
+  void check(int status, bool invalid, const std::optional<nlohmann::json>& body, bool auth) const;
+
+  QThreadPool decoder_;
   QUrl baseUrl_;
   std::optional<QString> token_;
   std::function<void()> onUnauthorized_;
@@ -72,3 +120,30 @@ class ApiCaller : public std::enable_shared_from_this<ApiCaller> {
 // ".." are refused with ApiException "bad_request", so no id can drop or
 // climb a path segment.
 QString pathSegment(const QString& id);
+
+template <typename T, typename Read>
+QCoro::Task<T> ApiCaller::fetch(QByteArray method, QString path, bool auth,
+                                std::optional<nlohmann::ordered_json> body, QueryMap query,
+                                Read read) {
+  const auto self = shared_from_this();
+  auto sending = send(std::move(method), std::move(path), auth, std::move(body), std::move(query));
+  Sent sent = co_await sending;
+  // A shared result: the future hands out copies, and a record list is
+  // moved out of it, not copied.
+  using Result = std::shared_ptr<Decoded<T>>;
+  auto work = [sent = std::move(sent), read = std::move(read)]() mutable -> Result {
+    auto d = std::make_shared<Decoded<T>>();
+    d->status = sent.status;
+    d->body = decode(sent.body, d->invalid);
+    sent.body.clear();
+    if (succeeded(d->status) && !d->invalid) {
+      d->value.emplace(read(d->status, std::move(d->body)));
+      d->body.reset();
+    }
+    return d;
+  };
+  QFuture<Result> decoding = QtConcurrent::run(&decoder_, std::move(work));
+  const Result decoded = co_await decoding;
+  check(decoded->status, decoded->invalid, decoded->body, auth);
+  co_return std::move(*decoded->value);
+}

@@ -136,7 +136,8 @@ QCoro::Task<User> ApiRepository::connectGoogle(GoogleCode code) {
 
 QCoro::Task<ServerInfo> ApiRepository::info() {
   const auto c = caller_;
-  co_return ServerInfo::fromJson(co_await c->get(QStringLiteral("/info"), {}, false));
+  auto read = c->getAs<ServerInfo>(QStringLiteral("/info"), {}, &ServerInfo::fromJson, false);
+  co_return co_await read;
 }
 
 QCoro::Task<> ApiRepository::logout() {
@@ -150,7 +151,8 @@ QCoro::Task<> ApiRepository::logout() {
 
 QCoro::Task<MeResult> ApiRepository::me() {
   const auto c = caller_;
-  co_return MeResult::fromJson(co_await c->get(QStringLiteral("/me")));
+  auto read = c->getAs<MeResult>(QStringLiteral("/me"), {}, &MeResult::fromJson);
+  co_return co_await read;
 }
 
 QCoro::Task<User> ApiRepository::updateMe(std::optional<QString> displayName,
@@ -171,19 +173,25 @@ QCoro::Task<User> ApiRepository::disconnectGoogle() {
 
 QCoro::Task<QStringList> ApiRepository::myGames() {
   const auto c = caller_;
-  co_return asStringList(member(co_await c->get(QStringLiteral("/me/games")), "game_ids"));
+  auto read = c->getAs<QStringList>(QStringLiteral("/me/games"), {}, [](const json& answer) {
+    return asStringList(member(answer, "game_ids"));
+  });
+  co_return co_await read;
 }
 
 QCoro::Task<QList<Device>> ApiRepository::devices(std::optional<QString> viewFrom) {
   const auto c = caller_;
-  const json answer = co_await c->get(QStringLiteral("/devices"), viewFromQuery(viewFrom));
-  co_return asList(member(answer, "devices"), Device::fromJson);
+  auto read = c->getAs<QList<Device>>(
+      QStringLiteral("/devices"), viewFromQuery(viewFrom),
+      [](const json& answer) { return asList(member(answer, "devices"), Device::fromJson); });
+  co_return co_await read;
 }
 
 QCoro::Task<DeviceDetail> ApiRepository::device(QString id, std::optional<QString> viewFrom) {
   const auto c = caller_;
   const QString path = devicePath(id);
-  co_return DeviceDetail::fromJson(co_await c->get(path, viewFromQuery(viewFrom)));
+  auto read = c->getAs<DeviceDetail>(path, viewFromQuery(viewFrom), &DeviceDetail::fromJson);
+  co_return co_await read;
 }
 
 QCoro::Task<DeviceDetail> ApiRepository::updateDevice(QString id, DevicePatch patch,
@@ -209,13 +217,17 @@ QCoro::Task<AuthKey> ApiRepository::createAuthKey(int expiresInSeconds) {
 
 QCoro::Task<QList<Friend>> ApiRepository::friends() {
   const auto c = caller_;
-  co_return asList(member(co_await c->get(QStringLiteral("/friends")), "friends"),
-                   Friend::fromJson);
+  auto read = c->getAs<QList<Friend>>(QStringLiteral("/friends"), {}, [](const json& answer) {
+    return asList(member(answer, "friends"), Friend::fromJson);
+  });
+  co_return co_await read;
 }
 
 QCoro::Task<FriendRequests> ApiRepository::friendRequests() {
   const auto c = caller_;
-  co_return FriendRequests::fromJson(co_await c->get(QStringLiteral("/friends/requests")));
+  auto read =
+      c->getAs<FriendRequests>(QStringLiteral("/friends/requests"), {}, &FriendRequests::fromJson);
+  co_return co_await read;
 }
 
 QCoro::Task<FriendRequest> ApiRepository::sendFriendRequest(QString usernameOrEmail) {
@@ -245,7 +257,10 @@ QCoro::Task<> ApiRepository::removeFriend(QString userId) {
 QCoro::Task<QList<GameProfile>> ApiRepository::commonGames(QString userId) {
   const auto c = caller_;
   const QString path = QStringLiteral("/friends/") + pathSegment(userId) + "/common-games";
-  co_return asList(member(co_await c->get(path), "games"), GameProfile::fromJson);
+  auto read = c->getAs<QList<GameProfile>>(path, {}, [](const json& answer) {
+    return asList(member(answer, "games"), GameProfile::fromJson);
+  });
+  co_return co_await read;
 }
 
 QCoro::Task<ShareBundle> ApiRepository::createShares(CreateShares request) {
@@ -256,16 +271,20 @@ QCoro::Task<ShareBundle> ApiRepository::createShares(CreateShares request) {
 QCoro::Task<QList<Share>> ApiRepository::shares(QString direction) {
   const auto c = caller_;
   const QueryMap query{{"direction", direction}, {"status", QStringLiteral("pending,active")}};
-  const json answer = co_await c->get(QStringLiteral("/shares"), query);
-  co_return asList(member(answer, "shares"), Share::fromJson);
+  auto read = c->getAs<QList<Share>>(QStringLiteral("/shares"), query, [](const json& answer) {
+    return asList(member(answer, "shares"), Share::fromJson);
+  });
+  co_return co_await read;
 }
 
 QCoro::Task<QList<ShareBundle>> ApiRepository::bundles() {
   const auto c = caller_;
   const QueryMap query{{"direction", QStringLiteral("incoming")},
                        {"status", QStringLiteral("pending")}};
-  const json answer = co_await c->get(QStringLiteral("/shares/bundles"), query);
-  co_return asList(member(answer, "bundles"), ShareBundle::fromJson);
+  auto read = c->getAs<QList<ShareBundle>>(
+      QStringLiteral("/shares/bundles"), query,
+      [](const json& answer) { return asList(member(answer, "bundles"), ShareBundle::fromJson); });
+  co_return co_await read;
 }
 
 QCoro::Task<ShareBundle> ApiRepository::acceptBundle(QString id) {
@@ -288,19 +307,23 @@ QCoro::Task<Share> ApiRepository::revokeShare(QString id) {
 
 QCoro::Task<ExitNodes> ApiRepository::exitNodes(std::optional<QString> viewFrom) {
   const auto c = caller_;
-  co_return ExitNodes::fromJson(
-      co_await c->get(QStringLiteral("/exit-nodes"), viewFromQuery(viewFrom)));
+  auto read = c->getAs<ExitNodes>(QStringLiteral("/exit-nodes"), viewFromQuery(viewFrom),
+                                  &ExitNodes::fromJson);
+  co_return co_await read;
 }
 
 QCoro::Task<QList<GameProfile>> ApiRepository::games() {
   const auto c = caller_;
-  co_return asList(member(co_await c->get(QStringLiteral("/games")), "games"),
-                   GameProfile::fromJson);
+  auto read = c->getAs<QList<GameProfile>>(QStringLiteral("/games"), {}, [](const json& answer) {
+    return asList(member(answer, "games"), GameProfile::fromJson);
+  });
+  co_return co_await read;
 }
 
 QCoro::Task<Rooms> ApiRepository::rooms(std::optional<QString> viewFrom) {
   const auto c = caller_;
-  co_return Rooms::fromJson(co_await c->get(QStringLiteral("/rooms"), viewFromQuery(viewFrom)));
+  auto read = c->getAs<Rooms>(QStringLiteral("/rooms"), viewFromQuery(viewFrom), &Rooms::fromJson);
+  co_return co_await read;
 }
 
 QCoro::Task<Room> ApiRepository::createRoom(QString name, QString gameId, QString hostDeviceId,
@@ -363,7 +386,8 @@ QCoro::Task<Room> ApiRepository::setRoomHost(QString roomId, QString deviceId) {
 
 QCoro::Task<DnsState> ApiRepository::dns() {
   const auto c = caller_;
-  co_return DnsState::fromJson(co_await c->get(QStringLiteral("/dns")));
+  auto read = c->getAs<DnsState>(QStringLiteral("/dns"), {}, &DnsState::fromJson);
+  co_return co_await read;
 }
 
 QCoro::Task<DnsState> ApiRepository::setDns(DnsConfig config) {
@@ -381,8 +405,11 @@ QCoro::Task<DnsSuggestion> ApiRepository::shareDns(QString recipientId) {
 
 QCoro::Task<QList<DnsSuggestion>> ApiRepository::dnsSuggestions() {
   const auto c = caller_;
-  co_return asList(member(co_await c->get(QStringLiteral("/dns/suggestions")), "suggestions"),
-                   DnsSuggestion::fromJson);
+  auto read = c->getAs<QList<DnsSuggestion>>(
+      QStringLiteral("/dns/suggestions"), {}, [](const json& answer) {
+        return asList(member(answer, "suggestions"), DnsSuggestion::fromJson);
+      });
+  co_return co_await read;
 }
 
 QCoro::Task<DnsState> ApiRepository::applyDnsSuggestion(QString id) {
@@ -404,7 +431,9 @@ QCoro::Task<DnsState> ApiRepository::restoreDns() {
 
 QCoro::Task<NotificationsResult> ApiRepository::notifications() {
   const auto c = caller_;
-  co_return NotificationsResult::fromJson(co_await c->get(QStringLiteral("/notifications")));
+  auto read = c->getAs<NotificationsResult>(QStringLiteral("/notifications"), {},
+                                            &NotificationsResult::fromJson);
+  co_return co_await read;
 }
 
 QCoro::Task<> ApiRepository::markNotificationRead(QString id) {

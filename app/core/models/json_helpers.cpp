@@ -74,11 +74,13 @@ struct Cursor {
   }
 };
 
-// The system time zone, read once. Converting through Qt::LocalTime asks the
-// C library, which re-checks the zone file on every call; that alone tripled
-// the cost of reading a device list.
+// The system time zone, read once per thread. Converting through
+// Qt::LocalTime asks the C library, which re-checks the zone file on every
+// call; that alone tripled the cost of reading a device list. Records are
+// read on the UI thread and on the API client's decoding thread, and one
+// QTimeZone must not be used from two threads at once.
 const QTimeZone& localZone() {
-  static const QTimeZone zone = QTimeZone::systemTimeZone();
+  thread_local const QTimeZone zone = QTimeZone::systemTimeZone();
   return zone;
 }
 

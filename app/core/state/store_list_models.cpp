@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include <optional>
+#include <utility>
 
 #include "core/models/wire_enum.h"
 #include "core/state/pruvel_store.h"
@@ -28,6 +29,30 @@ void syncRows(KeyedListModel* target, const QList<T>& records, Values values) {
   rows.reserve(records.size());
   for (const T& record : records) rows.append(values(record));
   target->setRows(std::move(rows));
+}
+
+// Whether `records` (with `key`) differ from what `target` was last brought
+// to, remembering them. The store replaces a list rather than edit it, and a
+// list still shared with the copy kept here would be detached from it
+// before any edit, so a shared one holds the same records.
+template <typename T>
+bool changedSince(std::map<const KeyedListModel*, std::any>& synced, const KeyedListModel* target,
+                  const QList<T>& records, const QString& key = {}) {
+  using Seen = std::pair<QList<T>, QString>;
+  const auto it = synced.find(target);
+  if (it != synced.end()) {
+    const Seen& seen = std::any_cast<const Seen&>(it->second);
+    if (seen.first.isSharedWith(records) && seen.second == key) return false;
+  }
+  synced[target] = Seen{records, key};
+  return true;
+}
+
+// syncRows, when the records changed since the last sync.
+template <typename T, typename Values>
+void syncChanged(std::map<const KeyedListModel*, std::any>& synced, KeyedListModel* target,
+                 const QList<T>& records, Values values) {
+  if (changedSince(synced, target, records)) syncRows(target, records, values);
 }
 
 KeyedListModel::Row requestRow(const FriendRequest& r, const UserSummary& other) {
@@ -80,16 +105,18 @@ StoreListModels::StoreListModels(QObject* parent)
 
 void StoreListModels::sync(const PruvelStore& store) {
   const QString thisId = store.thisDeviceId().value_or(QString());
-  syncRows(devices, store.sortedDevices(), [&](const Device& d) -> KeyedListModel::Row {
-    const Connection& c = d.connection();
-    return {d.id(),
-            {d.name(), d.fqdn(), enumName(d.os()), d.osVersion(), enumName(d.kind()), d.meshIp(),
-             d.approved(), d.online(), timeValue(d.lastSeenAt()), d.alwaysOn(), enumName(c.type()),
-             countValue(c.rttMs()), c.relayName().value_or(QString()), d.roles().exitNode(),
-             d.roles().subnetRouter(), d.roles().gameHost(), d.lanDeviceCount(),
-             d.shareSummary().friends(), !thisId.isEmpty() && d.id() == thisId}};
-  });
-  syncRows(friends, store.friends(), [](const Friend& f) -> KeyedListModel::Row {
+  if (changedSince(synced_, devices, store.devices(), thisId))
+    syncRows(devices, store.sortedDevices(), [&](const Device& d) -> KeyedListModel::Row {
+      const Connection& c = d.connection();
+      return {
+          d.id(),
+          {d.name(), d.fqdn(), enumName(d.os()), d.osVersion(), enumName(d.kind()), d.meshIp(),
+           d.approved(), d.online(), timeValue(d.lastSeenAt()), d.alwaysOn(), enumName(c.type()),
+           countValue(c.rttMs()), c.relayName().value_or(QString()), d.roles().exitNode(),
+           d.roles().subnetRouter(), d.roles().gameHost(), d.lanDeviceCount(),
+           d.shareSummary().friends(), !thisId.isEmpty() && d.id() == thisId}};
+    });
+  syncChanged(synced_, friends, store.friends(), [](const Friend& f) -> KeyedListModel::Row {
     const auto& playing = f.playing();
     return {f.user().id(),
             {f.user().name(), f.user().username(), f.user().avatar(), f.online(),
@@ -97,30 +124,32 @@ void StoreListModels::sync(const PruvelStore& store) {
              playing ? playing->roomId() : QString(), playing ? playing->roomName() : QString(),
              playing && playing->joinable()}};
   });
-  syncRows(incomingRequests, store.friendRequests().incoming(),
-           [](const FriendRequest& r) { return requestRow(r, r.from()); });
-  syncRows(outgoingRequests, store.friendRequests().outgoing(),
-           [](const FriendRequest& r) { return requestRow(r, r.to()); });
-  syncRows(outgoingShares, store.outgoingShares(), shareRow);
-  syncRows(incomingShares, store.incomingShares(), shareRow);
-  syncRows(bundles, store.pendingBundles(), [](const ShareBundle& b) -> KeyedListModel::Row {
-    return {b.id(),
-            {b.owner().id(), b.owner().name(), static_cast<qint64>(b.shares().size()),
-             timeValue(b.createdAt()), timeValue(b.expiresAt())}};
-  });
-  syncRows(myRooms, store.rooms().mine(), roomRow);
-  syncRows(friendRooms, store.rooms().friends(), roomRow);
-  syncRows(notifications, store.notifications().notifications(),
-           [](const AppNotification& n) -> KeyedListModel::Row {
-             const auto& from = n.from();
-             return {n.id(),
-                     {enumName(n.kind()), n.title(), n.body(), n.read(), timeValue(n.createdAt()),
-                      from ? from->id() : QString(), from ? from->name() : QString()}};
-           });
-  syncRows(dnsSuggestions, store.dnsSuggestions(),
-           [](const DnsSuggestion& s) -> KeyedListModel::Row {
-             return {s.id(),
-                     {s.from().id(), s.from().name(), timeValue(s.createdAt()),
-                      static_cast<qint64>(s.diff().size())}};
-           });
+  syncChanged(synced_, incomingRequests, store.friendRequests().incoming(),
+              [](const FriendRequest& r) { return requestRow(r, r.from()); });
+  syncChanged(synced_, outgoingRequests, store.friendRequests().outgoing(),
+              [](const FriendRequest& r) { return requestRow(r, r.to()); });
+  syncChanged(synced_, outgoingShares, store.outgoingShares(), shareRow);
+  syncChanged(synced_, incomingShares, store.incomingShares(), shareRow);
+  syncChanged(synced_, bundles, store.pendingBundles(),
+              [](const ShareBundle& b) -> KeyedListModel::Row {
+                return {b.id(),
+                        {b.owner().id(), b.owner().name(), static_cast<qint64>(b.shares().size()),
+                         timeValue(b.createdAt()), timeValue(b.expiresAt())}};
+              });
+  syncChanged(synced_, myRooms, store.rooms().mine(), roomRow);
+  syncChanged(synced_, friendRooms, store.rooms().friends(), roomRow);
+  syncChanged(synced_, notifications, store.notifications().notifications(),
+              [](const AppNotification& n) -> KeyedListModel::Row {
+                const auto& from = n.from();
+                return {
+                    n.id(),
+                    {enumName(n.kind()), n.title(), n.body(), n.read(), timeValue(n.createdAt()),
+                     from ? from->id() : QString(), from ? from->name() : QString()}};
+              });
+  syncChanged(synced_, dnsSuggestions, store.dnsSuggestions(),
+              [](const DnsSuggestion& s) -> KeyedListModel::Row {
+                return {s.id(),
+                        {s.from().id(), s.from().name(), timeValue(s.createdAt()),
+                         static_cast<qint64>(s.diff().size())}};
+              });
 }

@@ -2,6 +2,9 @@
 
 #include <QObject>
 
+#include <any>
+#include <map>
+
 #include "core/state/keyed_list_model.h"
 
 class PruvelStore;
@@ -15,7 +18,10 @@ class StoreListModels {
  public:
   explicit StoreListModels(QObject* parent);
 
-  // Brings every model to the store's current data.
+  // Brings every model to the store's current data. A model whose records
+  // have not changed since the last sync is not touched: the store notifies
+  // once for every answer of a refresh, and rebuilding a thousand rows for
+  // each would hold the UI thread.
   void sync(const PruvelStore& store);
 
   // In display order (this device first, then by connection and ping).
@@ -30,4 +36,9 @@ class StoreListModels {
   KeyedListModel* friendRooms;
   KeyedListModel* notifications;
   KeyedListModel* dnsSuggestions;
+
+ private:
+  // Per model, the records (and the key they also depend on) it was last
+  // brought to.
+  std::map<const KeyedListModel*, std::any> synced_;
 };

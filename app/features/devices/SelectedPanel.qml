@@ -39,6 +39,7 @@ MwCard {
             spacing: 16
 
             Item {
+                id: identityRow
                 width: parent.width
                 height: Math.max(tile.height, identity.implicitHeight, chip.height)
                 DeviceIconTile {
@@ -56,6 +57,7 @@ MwCard {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 2
                     LtrText {
+                        id: nameText
                         objectName: "panelName"
                         width: parent.width
                         text: panel.name
@@ -87,13 +89,18 @@ MwCard {
                 }
                 Item {
                     id: chip
+                    objectName: "panelChip"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    width: panel.thisDevice ? selfChip.width : connChip.width
+                    // What the name and the chip share of the row.
+                    width: panel.chipWidth(identityRow.width - tile.width - 12 - 8 - renameButton.width - 8,
+                                           nameText.implicitWidth,
+                                           panel.thisDevice ? selfChip.implicitWidth : connChip.implicitWidth)
                     height: panel.thisDevice ? selfChip.height : connChip.height
                     StatusChip {
                         id: selfChip
                         objectName: "panelThisDevice"
+                        width: parent.width
                         visible: panel.thisDevice
                         text: AppLanguage.l10n.devThisDevice
                         tone: Tone.Cyan
@@ -103,6 +110,7 @@ MwCard {
                     }
                     ConnectionChip {
                         id: connChip
+                        width: parent.width
                         visible: !panel.thisDevice
                         device: facts
                         size: ChipSize.Sm

@@ -65,8 +65,35 @@ void DesktopDevicesModel::setStore(PruvelStore* store) {
   disconnect(storeChanged_);
   store_ = store;
   if (store)
-    storeChanged_ = connect(store, &PruvelStore::changed, this, &DesktopDevicesModel::rebuild);
+    storeChanged_ = connect(store, &PruvelStore::changed, this, &DesktopDevicesModel::followStore);
   rebuild();
+}
+
+QVariantList DesktopDevicesModel::outputs() const {
+  return {connected(),      connectionText(), countText(),
+          exitStatusText(), showBanner(),     static_cast<int>(content()),
+          currentId_,       meshSelf_,        meshLabel_,
+          noMatchText()};
+}
+
+void DesktopDevicesModel::followStore() {
+  // The store notifies once for every answer of a refresh; most leave the
+  // devices as they were. Those redo no device and tell the view nothing
+  // unless a line of the page changed.
+  const qint64 minute = MwFormat::instance()->now().toSecsSinceEpoch() / 60;
+  const bool devicesSame = store_ && seenDevices_.isSharedWith(store_->devices()) &&
+                           seenThisId_ == store_->thisDeviceId() && seenMinute_ == minute;
+  bool redrawn = false;
+  if (!devicesSame) {
+    const QVariantList peersBefore = meshPeers_;
+    const int listedBefore = listed_;
+    recompute();
+    redrawn = meshPeers_ != peersBefore || listed_ != listedBefore;
+  }
+  QVariantList now = outputs();
+  if (!redrawn && now == shown_) return;
+  shown_ = std::move(now);
+  Q_EMIT changed();
 }
 
 void DesktopDevicesModel::setSelectedId(const QString& id) {
@@ -80,6 +107,7 @@ void DesktopDevicesModel::setQuery(const QString& query) {
   query_ = query;
   // The mesh card and the selection ignore the search: only the rows move.
   rebuildRows();
+  shown_ = outputs();
   Q_EMIT changed();
 }
 
@@ -133,6 +161,15 @@ bool DesktopDevicesModel::matches(const Device& device, const QString& q) {
 }
 
 void DesktopDevicesModel::rebuild() {
+  recompute();
+  shown_ = outputs();
+  Q_EMIT changed();
+}
+
+void DesktopDevicesModel::recompute() {
+  seenDevices_ = store_ ? store_->devices() : QList<Device>();
+  seenThisId_ = store_ ? store_->thisDeviceId() : std::nullopt;
+  seenMinute_ = MwFormat::instance()->now().toSecsSinceEpoch() / 60;
   currentId_.clear();
   meshSelf_ = QVariant();
   meshPeers_.clear();
@@ -172,7 +209,6 @@ void DesktopDevicesModel::rebuild() {
     meshLabel_ = l10n.devMeshMapLabel(direct, relay, offline);
   }
   rebuildRows();
-  Q_EMIT changed();
 }
 
 void DesktopDevicesModel::rebuildRows() {

@@ -87,8 +87,16 @@ class DesktopDevicesModel : public QObject {
   void select(const QString& deviceId);
 
  private:
+  // Everything anew, then changed().
   void rebuild();
+  // A store change: redone only when the devices (or this device, or the
+  // minute the relative times are read at) changed, told only when the
+  // page shows something else.
+  void followStore();
+  void recompute();
   void rebuildRows();
+  // The page's lines that the store can change.
+  QVariantList outputs() const;
 
   QPointer<PruvelStore> store_;
   QMetaObject::Connection storeChanged_;
@@ -100,4 +108,10 @@ class DesktopDevicesModel : public QObject {
   QString meshLabel_;
   int listed_ = 0;
   KeyedListModel* rows_;
+  // What the mesh nodes and rows were last built from.
+  QList<Device> seenDevices_;
+  std::optional<QString> seenThisId_;
+  qint64 seenMinute_ = 0;
+  // outputs() as the view was last told them.
+  QVariantList shown_;
 };

@@ -1,5 +1,7 @@
 #include "selected_panel_model.h"
 
+#include <algorithm>
+
 #include "features/common/common_views.h"
 #include "features/common/shell_nav.h"
 #include "l10n/app_language.h"
@@ -118,6 +120,14 @@ QString SelectedPanelModel::sharingText() const {
   QStringList names;
   for (const UserSummary& u : device_->sharedWith()) names << u.name();
   return l10n.devSharedWithNames(mw::fmt::namesList(l10n, names));
+}
+
+double SelectedPanelModel::chipWidth(double available, double nameWidth, double chipWidth) {
+  const double name = std::max(0.0, nameWidth);
+  const double chip = std::max(0.0, chipWidth);
+  if (available <= 0) return 0;
+  if (name + chip <= available) return chip;
+  return std::min(chip, std::max(available * 2 / 3, available - name));
 }
 
 void SelectedPanelModel::rename() {

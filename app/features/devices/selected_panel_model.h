@@ -65,6 +65,13 @@ class SelectedPanelModel : public QObject {
   QString sharingText() const;
   bool canPing() const { return found() && !thisDevice(); }
 
+  // The identity row: the width the chip gets when the name and the chip
+  // share `available` and want `nameWidth` and `chipWidth`. When both do
+  // not fit the name elides; only a chip wider than two thirds elides too,
+  // so the name keeps a third and neither pushes the other out or runs over
+  // it.
+  Q_INVOKABLE static double chipWidth(double available, double nameWidth, double chipWidth);
+
   Q_INVOKABLE void rename();
   Q_INVOKABLE void setExitNode(bool on);
   Q_INVOKABLE void share();

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "core/data/api_exception.h"
 #include "fake_control_server/fake_http_server.h"
 #include "qt_test_support.h"
@@ -187,6 +193,41 @@ TEST_F(ApiCallerTest, UnauthorizedRunsTheCallbackOnceForAuthenticatedCallsOnly) 
   server.script("GET", "/api/v1/me", Answer::error(404, "gone"), 1);
   failure(caller->call("GET", QStringLiteral("/me"), true));
   EXPECT_EQ(calls, 2);
+}
+
+TEST_F(ApiCallerTest, DecodesOffTheCallingThreadAndKeepsTheOrderOfArrival) {
+  // The first answer takes long to read; the second and a broken third
+  // arrive meanwhile and must still come back after it.
+  server.script("GET", "/api/v1/slow", Answer::json(200, "{\"n\":1}"));
+  server.script("GET", "/api/v1/quick", Answer::json(200, "{\"n\":2}").after(30ms));
+  server.script("GET", "/api/v1/broken", Answer::closed().after(60ms));
+  auto caller = make();
+  const QThread* calling = QThread::currentThread();
+  std::vector<std::string> order;
+  std::vector<const QThread*> readers;
+  int done = 0;
+  auto fetchOne = [&](QString path, std::chrono::milliseconds readFor) -> QCoro::Task<> {
+    try {
+      auto task = caller->getAs<int>(path, {}, [&, readFor](const json& object) {
+        readers.push_back(QThread::currentThread());
+        std::this_thread::sleep_for(readFor);
+        return object.value("n", 0);
+      });
+      const int n = co_await task;
+      order.push_back(std::to_string(n));
+    } catch (const ApiException& e) {
+      order.push_back(e.code().toStdString());
+    }
+    ++done;
+  };
+  auto slow = fetchOne(QStringLiteral("/slow"), 300ms);
+  auto quick = fetchOne(QStringLiteral("/quick"), 0ms);
+  auto broken = fetchOne(QStringLiteral("/broken"), 0ms);
+  for (int i = 0; i < 500 && done < 3; ++i) mwtest::spin(10ms);
+  EXPECT_EQ(order, (std::vector<std::string>{"1", "2", "network"}));
+  ASSERT_EQ(readers.size(), 2u);
+  EXPECT_NE(readers[0], calling);
+  EXPECT_NE(readers[1], calling);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
+
 #include "devices_fixture.h"
 #include "features/devices/desktop_devices_model.h"
 #include "features/devices/selected_panel_model.h"
@@ -250,6 +252,26 @@ TEST_F(SelectedPanel, ExitSwitchPatchesOnlyTheRoleAndReportsFailure) {
   EXPECT_TRUE(Feedback::instance()->snackError());
   EXPECT_EQ(Feedback::instance()->snackText(), "failed: updateDevice");
   EXPECT_FALSE(panel.exitOn());
+}
+
+TEST_F(SelectedPanel, NameAndChipShareTheIdentityRow) {
+  struct Case {
+    double available, name, chip, expected;
+  } cases[] = {
+      {300, 100, 120, 120},  // both fit: the chip as it is
+      {300, 600, 180, 180},  // a long name elides beside a wide chip
+      {300, 600, 260, 200},  // both long: the name keeps a third, the chip elides
+      {300, 60, 280, 240},   // a short name leaves the chip the rest
+      {0, 100, 120, 0},      // no room: no chip width, never a negative one
+      {-20, 100, 120, 0},
+  };
+  for (const Case& c : cases) {
+    const double chip = SelectedPanelModel::chipWidth(c.available, c.name, c.chip);
+    EXPECT_DOUBLE_EQ(chip, c.expected) << c.available << " " << c.name << " " << c.chip;
+    if (c.available > 0) {
+      EXPECT_LE(std::min(c.name, c.available - chip) + chip, c.available);
+    }
+  }
 }
 
 }  // namespace

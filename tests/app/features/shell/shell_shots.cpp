@@ -555,6 +555,32 @@ int main(int argc, char** argv) {
        [&] { hub()->openDevice(QStringLiteral("d-desk")); },
        Fixture::Devices},
       {"devices_desktop_narrow", {1000, 800}, true, false, true, {}, Fixture::Devices},
+      // A long name beside a wide connection chip: the name elides.
+      {"devices_desktop_long_name",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] { hub()->openDevice(QStringLiteral("d-long")); },
+       Fixture::Devices,
+       true,
+       [](FakeSessionRepository& r) {
+         QList<Device> list = devices_fixture::devices();
+         list.append(Device::fromJson(
+             {{"id", "d-long"},
+              {"name", "basement-media-server-with-the-very-long-name-nobody-shortened"},
+              {"fqdn", "basement-media-server-with-the-very-long-name.mesh.pruvel"},
+              {"os", "linux"},
+              {"kind", "server"},
+              {"mesh_ip", "100.64.0.10"},
+              {"online", true},
+              {"connection",
+               {{"type", "relay"},
+                {"relay_region", "fra"},
+                {"relay_name", "frankfurt-relay-3"},
+                {"rtt_ms", 148}}}}));
+         r.answer(QStringLiteral("devices"), list);
+       }},
       {"devices_search_empty",
        {1280, 800},
        true,

@@ -1,0 +1,292 @@
+// The desktop devices page of a 1,000-device account, offscreen, with the
+// real API client reading the account from an in-process HTTP server.
+//
+// (1) One keystroke in the search field, from the key event to the end of
+//     the frame that shows the filtered table, against the same filter run
+//     as a bare loop over the store's records.
+// (2) The longest UI-thread stall while a periodic refresh of the account
+//     lands, against one full frame of the idle page.
+//
+// Prints the absolute figures and the ratios; asserts no time.
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QTest>
+#include <QTimer>
+
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/data/api_repository.h"
+#include "core/state/app_controller.h"
+#include "core/state/app_scope.h"
+#include "fake_control_server/fake_control_server.h"
+#include "features/devices/desktop_devices_model.h"
+#include "ui/fonts.h"
+#include "ui/motion.h"
+
+// The large account of the store benchmark (its devices, cached details,
+// friends, rooms and notifications as JSON bytes).
+#define main bench_store_refresh_main
+#include "store_refresh/bench_store_refresh.cpp"
+#undef main
+
+namespace {
+
+using PageClock = std::chrono::steady_clock;
+
+double msSince(PageClock::time_point start) {
+  return std::chrono::duration<double, std::milli>(PageClock::now() - start).count();
+}
+
+double medianOf(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty()      ? 0
+         : v.size() % 2 ? v[v.size() / 2]
+                        : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Runs the event loop until `done` holds or `limitMs` passes.
+bool spinUntil(const std::function<bool()>& done, int limitMs = 30000) {
+  const auto start = PageClock::now();
+  while (!done()) {
+    if (msSince(start) > limitMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  return true;
+}
+
+void spinFor(int ms) {
+  const auto start = PageClock::now();
+  while (msSince(start) < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Serves the account's bytes where the app's API has them; the fake's own
+// routes answer the rest of a refresh.
+void serveAccount(mwtest::FakeControlServer& server, const Account& a) {
+  using mwtest::Answer;
+  server.script("GET", "/api/v1/devices", Answer::json(200, "{\"devices\":" + a.devices + "}"));
+  server.script("GET", "/api/v1/friends", Answer::json(200, "{\"friends\":" + a.friends + "}"));
+  server.script("GET", "/api/v1/rooms", Answer::json(200, a.rooms));
+  server.script("GET", "/api/v1/notifications", Answer::json(200, a.notifications));
+  for (const auto& [id, bytes] : a.details)
+    server.script("GET", "/api/v1/devices/" + id.toStdString(), Answer::json(200, bytes));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("QT_QUICK_BACKEND", "software");
+  // Frames follow an update request at once, so a keystroke's time is the
+  // page's work and not the platform's idle wait.
+  qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+  QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+  QGuiApplication app(argc, argv);
+  mw::ui::registerFonts();
+  Motion::instance()->setAnimationsAllowed(false);
+  AppController controller(SettingsStore(std::make_shared<MemoryPreferencesStore>()));
+  AppScope::install(&controller);
+
+  const Account account = makeAccount();
+  mwtest::FakeControlServer server;
+  server.setJournalling(false);
+  serveAccount(server, account);
+  const std::string token = server.issueToken();
+
+  auto repository = std::make_shared<ApiRepository>(QString::fromStdString(server.baseUrl()),
+                                                    QString::fromStdString(token));
+  // No timer of its own: the benchmark starts each refresh.
+  PruvelStore store(std::make_unique<MockLocalNode>(), std::chrono::hours(24), repository,
+                    repository->serverLabel(),
+                    SettingsStore(std::make_shared<MemoryPreferencesStore>()),
+                    [] { return std::optional<QString>(QStringLiteral("device-3")); });
+
+  QQmlEngine engine;
+  engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+  QQuickWindow window;
+  window.resize(1280, 800);
+  QQmlComponent component(&engine);
+  component.setData(
+      "import QtQuick\nimport Marrowin.Features.Devices\n"
+      "DesktopDevicesScreen { anchors.fill: parent }\n",
+      QUrl(QStringLiteral("qrc:/bench/devices_page.qml")));
+  std::unique_ptr<QObject> object(component.create());
+  auto* page = qobject_cast<QQuickItem*>(object.get());
+  if (!page) {
+    fmt::print("the page did not load: {}\n", component.errorString().toStdString());
+    return 1;
+  }
+  page->setParentItem(window.contentItem());
+  page->setProperty("store", QVariant::fromValue(&store));
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) {
+    fmt::print("the window was not exposed\n");
+    return 1;
+  }
+
+  // The first load, then the cached details that every refresh reloads.
+  {
+    auto first = store.refresh();
+    if (!spinUntil([&] { return store.loaded() && !store.refreshing(); })) {
+      fmt::print("the first refresh did not end\n");
+      return 1;
+    }
+    for (const auto& [id, bytes] : account.details) auto loaded = store.loadDetail(id);
+    if (!spinUntil([&] { return server.inFlight() == 0; })) return 1;
+    spinFor(300);
+  }
+  auto* list = page->findChild<QQuickItem*>(QStringLiteral("devicesList"));
+  auto* model = page->property("model").value<DesktopDevicesModel*>();
+  if (store.devices().size() != kDevices || !list || !model ||
+      list->property("count").toInt() != kDevices || store.lastError()) {
+    fmt::print("the page did not show the account\n");
+    return 1;
+  }
+  fmt::print(
+      "account: {} devices, {} cached details, {} friends, {} rooms, {} notifications, "
+      "{:.1f} MB of answers\n",
+      kDevices, kDetails, kSocial, kRooms, kNotifications, account.bytes / 1e6);
+
+  bool framed = false;
+  QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { framed = true; });
+
+  // (1) A keystroke: "7" narrows the table, Backspace brings it back.
+  QQuickItem* field = nullptr;
+  if (auto* search = page->findChild<QQuickItem*>(QStringLiteral("deviceSearch")))
+    field = search->property("input").value<QQuickItem*>();
+  if (!field) {
+    fmt::print("no search field\n");
+    return 1;
+  }
+  const QString narrowed = QStringLiteral("7");
+  const auto keystroke = [&](Qt::Key key, char text, int expectRows) {
+    // The table's list view takes the focus for its current row when the
+    // rows change; the field gets it back before each key.
+    field->forceActiveFocus();
+    spinFor(20);
+    framed = false;
+    const auto start = PageClock::now();
+    if (text)
+      QTest::keyClick(&window, text);
+    else
+      QTest::keyClick(&window, key);
+    // The frame that shows the key's result (the software loop does not
+    // always ask for one by itself after the rows change).
+    window.update();
+    if (!spinUntil([&] { return framed; }, 5000)) {
+      fmt::print("no frame after the keystroke\n");
+      return -1.0;
+    }
+    const double ms = msSince(start);
+    if (const int rows = list->property("count").toInt(); rows != expectRows) {
+      fmt::print("the table lists {} rows, not {} (query \"{}\")\n", rows, expectRows,
+                 model->query().toStdString());
+      return -1.0;
+    }
+    spinFor(20);
+    return ms;
+  };
+  int matching = 0;
+  for (const Device& d : store.sortedDevices())
+    matching += DesktopDevicesModel::matches(d, narrowed);
+  constexpr int kKeystrokes = 15;
+  std::vector<double> typed, erased, bare;
+  for (int i = 0; i < kKeystrokes; ++i) {
+    const double t = keystroke(Qt::Key_7, '7', matching);
+    const double e = keystroke(Qt::Key_Backspace, 0, kDevices);
+    if (t < 0 || e < 0) {
+      fmt::print("a keystroke did not filter the table\n");
+      return 1;
+    }
+    typed.push_back(t);
+    erased.push_back(e);
+  }
+  const QList<Device> records = store.sortedDevices();
+  for (int i = 0; i < 51; ++i) {
+    const auto start = PageClock::now();
+    int n = 0;
+    for (const Device& d : records) n += DesktopDevicesModel::matches(d, narrowed);
+    bare.push_back(msSince(start));
+    sink = sink + static_cast<std::size_t>(n);
+  }
+  const double bareMs = medianOf(bare);
+  const double typedMs = medianOf(typed), erasedMs = medianOf(erased);
+  fmt::print("bare filter loop ({} of {} match):  {:8.3f} ms\n", matching, kDevices, bareMs);
+  fmt::print("keystroke \"7\" to its frame:        {:8.3f} ms  ratio {:.1f}x\n", typedMs,
+             typedMs / bareMs);
+  fmt::print("keystroke Backspace to its frame:   {:8.3f} ms  ratio {:.1f}x\n", erasedMs,
+             erasedMs / bareMs);
+  fmt::print("keystroke ratio: {:.1f}x (target <= 3.0x)\n", std::max(typedMs, erasedMs) / bareMs);
+
+  // (2) One full frame of the idle page: a change of the page's opacity
+  // repaints all of it.
+  field->setFocus(false);
+  spinFor(200);
+  std::vector<double> frames;
+  for (int i = 0; i < 21; ++i) {
+    framed = false;
+    const auto start = PageClock::now();
+    page->setOpacity(i % 2 ? 1.0 : 0.99);
+    if (!spinUntil([&] { return framed; }, 5000)) return 1;
+    frames.push_back(msSince(start));
+    spinFor(10);
+  }
+  page->setOpacity(1.0);
+  spinFor(100);
+  const double frameMs = medianOf(frames);
+
+  // The longest gap between beats of a 1 ms timer on the UI thread, while
+  // a refresh runs and its answers are applied and drawn.
+  double longest = 0;
+  PageClock::time_point lastBeat = PageClock::now();
+  QTimer beat;
+  beat.setTimerType(Qt::PreciseTimer);
+  beat.setInterval(1);
+  QObject::connect(&beat, &QTimer::timeout, [&] {
+    const auto now = PageClock::now();
+    longest = std::max(longest, std::chrono::duration<double, std::milli>(now - lastBeat).count());
+    lastBeat = now;
+  });
+  constexpr int kRefreshes = 7;
+  std::vector<double> stalls;
+  std::vector<double> durations;
+  for (int i = 0; i < kRefreshes; ++i) {
+    longest = 0;
+    lastBeat = PageClock::now();
+    beat.start();
+    const auto start = PageClock::now();
+    auto refresh = store.refresh();
+    if (!spinUntil([&] { return !store.refreshing(); })) {
+      fmt::print("a refresh did not end\n");
+      return 1;
+    }
+    durations.push_back(msSince(start));
+    spinFor(150);  // what the refresh changed is drawn
+    beat.stop();
+    if (store.lastError() || store.devices().size() != kDevices) {
+      fmt::print("a refresh failed\n");
+      return 1;
+    }
+    // A beat is due every millisecond: the stall is what exceeds that.
+    stalls.push_back(std::max(0.0, longest - 1.0));
+    spinFor(100);
+  }
+  const double worst = *std::max_element(stalls.begin(), stalls.end());
+  fmt::print("one full frame of the idle page:    {:8.2f} ms\n", frameMs);
+  fmt::print("refresh, request to last answer:    {:8.2f} ms (median of {})\n", medianOf(durations),
+             kRefreshes);
+  fmt::print("longest UI-thread stall per refresh: median {:.2f} ms, worst {:.2f} ms\n",
+             medianOf(stalls), worst);
+  fmt::print("stall ratio: {:.2f}x one idle frame (target: no stall over 16 ms)\n",
+             worst / frameMs);
+  return 0;
+}
