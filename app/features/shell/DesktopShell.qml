@@ -53,14 +53,15 @@ Rectangle {
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         readonly property string key: shell.contentKey
-        readonly property string screen: shell.contentScreen
+        // Every screen has keys of its own, so a new key is all that loads.
         onKeyChanged: contentLoader.load()
-        onScreenChanged: contentLoader.load()
 
         Loader {
             id: contentLoader
             anchors.fill: parent
             focus: true
+            // The screen the item is, which the model may already have left.
+            property string screen
             Component.onCompleted: load()
             function load() {
                 const area = {
@@ -71,9 +72,10 @@ Rectangle {
                     "DesktopExitScreen": "Exit",
                     "DesktopGamingScreen": "Gaming",
                     "DnsScreen": "Dns"
-                }[contentArea.screen]
-                const file = area ? area + "/" + contentArea.screen : "Settings/SettingsScreen"
+                }[shell.contentScreen]
+                const file = area ? area + "/" + shell.contentScreen : "Settings/SettingsScreen"
                 contentLoader.setSource("", {})
+                contentLoader.screen = shell.contentScreen
                 contentLoader.setSource("qrc:/qt/qml/Marrowin/Features/" + file + ".qml",
                                         shell.contentArguments)
             }
@@ -86,22 +88,22 @@ Rectangle {
         target: contentLoader.item
         property: "selectedId"
         value: shell.selectedId
-        when: contentArea.screen === "DesktopDevicesScreen" && contentLoader.item !== null
+        when: contentLoader.screen === "DesktopDevicesScreen" && contentLoader.item !== null
     }
     Binding {
         target: contentLoader.item
         property: "friendId"
         value: shell.shareFriendId
-        when: contentArea.screen === "DesktopShareScreen" && contentLoader.item !== null
+        when: contentLoader.screen === "DesktopShareScreen" && contentLoader.item !== null
     }
     Connections {
         target: contentLoader.item
         ignoreUnknownSignals: true
         function onSelect(deviceId) {
-            if (contentArea.screen === "DesktopDevicesScreen") shell.select(deviceId)
+            if (contentLoader.screen === "DesktopDevicesScreen") shell.select(deviceId)
         }
         function onDone() {
-            if (contentArea.screen === "DesktopShareScreen") shell.closeShareFlow()
+            if (contentLoader.screen === "DesktopShareScreen") shell.closeShareFlow()
         }
     }
 }
