@@ -109,6 +109,9 @@ set(MW_APP_AREAS
     l10n
     ui
     features)
+if(NOT MW_SCREENS)
+  list(REMOVE_ITEM MW_APP_AREAS ui features)
+endif()
 # The screen areas under app/features (and their tests under
 # tests/app/features): common is used by every screen, an area may use the
 # areas before it, and shell builds the rest.
@@ -135,13 +138,9 @@ set(MW_QMLLINT_PENDING
     auth
     devices
     dns
-    exit
-    friends
-    gaming
     home
     settings
-    share
-    shares)
+    share)
 
 # mw_add_qml_area(<area> [SOURCES ...] [QML_FILES ...] [LIBS ...] [IMPORTS ...])
 #

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Marrowin.Ui
 import Marrowin.Features.Exit
@@ -9,6 +10,8 @@ MwCard {
     required property DesktopExitModel model
     readonly property var l10n: AppLanguage.l10n
     readonly property real tableWidth: Math.max(760, width)
+    // The default route's options are open (the model names it "_default").
+    readonly property bool defaultOpen: card.model.expandedId === "_default"
 
     padding: 0
     clipContent: true
@@ -356,7 +359,7 @@ MwCard {
                                     width: parent.width - 20
                                     anchors.verticalCenter: parent.verticalCenter
                                     route: card.model.defaultRule
-                                    expanded: card.model.defaultRule.expanded === true
+                                    expanded: card.defaultOpen
                                     onTapped: card.model.toggleDefault()
                                 }
                             }
@@ -377,16 +380,15 @@ MwCard {
                             }
                         }
                         RouteOptions {
-                            readonly property bool open: card.model.defaultRule.expanded === true
-                            visible: open
+                            visible: card.defaultOpen
                             x: 18
                             width: parent.width - 36
-                            height: open ? implicitHeight : 0
-                            options: open ? card.model.openOptions : []
+                            height: card.defaultOpen ? implicitHeight : 0
+                            options: card.defaultOpen ? card.model.openOptions : []
                             semanticsLabel: card.model.openOptionsLabel
                             onPick: key => card.model.pickRoute("_default", key)
                         }
-                        Item { width: 1; height: card.model.defaultRule.expanded === true ? 12 : 0 }
+                        Item { width: 1; height: card.defaultOpen ? 12 : 0 }
                     }
                 }
             }

@@ -4,6 +4,12 @@ import Marrowin.Core
 import Marrowin.Features.Common
 import Marrowin.Features.Exit
 
+// Components here are created by Loaders (or by another file) and read ids
+// of this file. Qt 6.4's qmllint calls every such read unqualified unless the
+// file binds its components, and Qt 6.4 refuses to create a bound component
+// in the context a Loader makes for it, so the check is off for this file.
+// qmllint disable unqualified
+
 // The desktop exit page: the mode switch, the card of the mode, and the
 // aside with the available exits, the friends using the user's exits, the
 // public address per app and the notes.

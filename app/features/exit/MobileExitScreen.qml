@@ -5,6 +5,12 @@ import Marrowin.Features.Common
 import Marrowin.Features.Shell
 import Marrowin.Features.Exit
 
+// Components here are created by Loaders (or by another file) and read ids
+// of this file. Qt 6.4's qmllint calls every such read unqualified unless the
+// file binds its components, and Qt 6.4 refuses to create a bound component
+// in the context a Loader makes for it, so the check is off for this file.
+// qmllint disable unqualified
+
 // The phone exit page: the per-app card, the exits to pick from (own, then
 // friends'), who uses the user's exits, the LAN row and the button that
 // applies the picked exit.

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // A 1 px line of 4 px dashes every 7 px from the left edge, along the top.

@@ -6,6 +6,9 @@ MwCard {
     id: root
     property var info: ({})
 
+    // Only when there is a featured friend to compare with.
+    visible: !!root.info.present
+
     Column {
         width: parent.width
         Text {

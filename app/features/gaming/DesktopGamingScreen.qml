@@ -392,7 +392,6 @@ Item {
                         }
                     }
                     CommonGamesCard {
-                        visible: !!gaming.commonGames.present
                         width: parent.width
                         info: gaming.commonGames
                     }

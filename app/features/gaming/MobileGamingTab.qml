@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Marrowin.Ui
 import Marrowin.Core
@@ -206,7 +207,6 @@ Item {
                 }
             }
             CommonGamesCard {
-                visible: !!gaming.commonGames.present
                 width: parent.width
                 info: gaming.commonGames
                 background: MwTheme.pal.gamingSurfaceAlt

@@ -1,5 +1,5 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import Marrowin.Ui
 import Marrowin.Features.Gaming
 
 // The game profile tiles in equal columns of at least `minTile` px; the last

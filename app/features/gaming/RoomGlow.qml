@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Marrowin.Ui
 
@@ -15,11 +16,17 @@ Item {
     implicitWidth: holder.implicitWidth + 2 * padding
     implicitHeight: holder.childrenRect.height + 2 * padding
 
-    SequentialAnimation on t {
+    // A plain animation of `t`: a value source on it would clash with its
+    // steady value.
+    SequentialAnimation {
         running: Motion.animationsAllowed
         loops: Animation.Infinite
-        NumberAnimation { from: 0; to: 1; duration: 1300; easing.type: Easing.InOutQuad }
-        NumberAnimation { from: 1; to: 0; duration: 1300; easing.type: Easing.InOutQuad }
+        NumberAnimation {
+            target: root; property: "t"; from: 0; to: 1; duration: 1300; easing.type: Easing.InOutQuad
+        }
+        NumberAnimation {
+            target: root; property: "t"; from: 1; to: 0; duration: 1300; easing.type: Easing.InOutQuad
+        }
         onRunningChanged: if (!running) root.t = 0.5
     }
 

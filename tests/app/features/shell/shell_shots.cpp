@@ -27,6 +27,7 @@
 #include "core/state/app_controller.h"
 #include "core/state/app_scope.h"
 #include "devices/devices_fixture.h"
+#include "exit/exit_fixtures.h"
 #include "features/auth/login_screen_model.h"
 #include "features/common/route_nav.h"
 #include "features/common/shell_nav.h"
@@ -666,11 +667,70 @@ int main(int argc, char** argv) {
     field->setProperty("text", QStringLiteral("http://192.168.1.20:8080"));
     m->setServer(QStringLiteral("http://192.168.1.20:8080"));
   };
+  // The exit nodes page in per-app mode with two rules, one through a
+  // friend's exit; in the second desktop scene the default route's options
+  // are open instead of the first rule's.
+  const auto exitNodes = [&] {
+    LocalNode& local = AppScope::installed()->store()->local();
+    const AppInfo first = MockLocalNode::catalogue().at(0);
+    const AppInfo second = MockLocalNode::catalogue().at(1);
+    mwtest::await(local.addApp(first));
+    mwtest::await(local.addApp(second));
+    mwtest::await(local.setAppRoute(second.id, AppRoute::via(QStringLiteral("vps"))));
+    hub()->go(Dest::ExitNodes);
+  };
+  const auto exitServer = [](FakeSessionRepository& r) {
+    using exitfx::exitJson;
+    r.answer(QStringLiteral("exitNodes"),
+             exitfx::nodes(
+                 json::array({exitJson("nas", true, true, 14), exitJson("old", true, false, 5)}),
+                 json::array({exitJson("vps", false, true, 38, "relay")})));
+  };
+  const auto exitScene = [&](const char* name, QSize size) {
+    Scene s{name, size, true, false, true, exitNodes, Fixture::Social};
+    s.server = exitServer;
+    return s;
+  };
+  // The model of the page that shows, to act on it as a tap would.
+  const auto pageModel = [](QQuickItem* root, const char* page) -> QObject* {
+    QQuickItem* item = itemNamed(root, page);
+    QObject* model = item ? item->property("model").value<QObject*>() : nullptr;
+    if (!model) std::fprintf(stderr, "marrowin_shell_shots: no %s\n", page);
+    return model;
+  };
+  Scene exitDefault = exitScene("app_desktop_exit_default", {1280, 1000});
+  exitDefault.actOn = [&](QQuickItem* root) {
+    if (QObject* m = pageModel(root, "DesktopExitScreen"))
+      QMetaObject::invokeMethod(m, "toggleDefault");
+  };
+  Scene exitAddApp = exitScene("app_desktop_exit_add_app", {1280, 800});
+  exitAddApp.actOn = [&](QQuickItem* root) {
+    if (QObject* m = pageModel(root, "DesktopExitScreen"))
+      QMetaObject::invokeMethod(m, "addApp", Q_ARG(bool, true));
+  };
+  Scene exitApps = exitScene("app_phone_exit_apps", {430, 900});
+  exitApps.act = [&] {
+    exitNodes();
+    hub()->openPerApp();
+  };
+  Scene exitRoute = exitApps;
+  exitRoute.name = "app_phone_exit_route";
+  exitRoute.actOn = [&](QQuickItem* root) {
+    const QString app = MockLocalNode::catalogue().at(1).id;
+    if (QObject* m = pageModel(root, "MobileExitAppsScreen"))
+      QMetaObject::invokeMethod(m, "chooseRoute", Q_ARG(QString, app));
+  };
   const Scene ownScenes[] = {
       login,
       loginCreate,
       loginError,
       loginHttp,
+      exitScene("app_desktop_exit", {1280, 800}),
+      exitDefault,
+      exitAddApp,
+      exitScene("app_phone_exit", {430, 900}),
+      exitApps,
+      exitRoute,
       {"app_settings_desktop", {1280, 800}, true, false, true, settings},
       {"app_settings_phone", {430, 900}, true, false, true, settings},
       withDaemon("app_this_pc_off", [](FakeDaemonClient& d) { d.running = false; }),
