@@ -7,6 +7,8 @@ MwIconPainter {
     width: size
     height: size
     color: MwTheme.pal.textSoft
-    rtl: LayoutMirroring.enabled
+    // The language decides, not the subtree: an icon outside a mirrored item
+    // still points the way Arabic reads.
+    rtl: AppLanguage.rtl
     Accessible.ignored: true
 }

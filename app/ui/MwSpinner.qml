@@ -1,13 +1,16 @@
 import QtQuick
 import Marrowin.Ui
 
-// Indeterminate progress: a turning arc (still when animations are off).
+// Indeterminate progress: a turning arc (still when animations are off), in
+// the theme's progress colour on its track unless given others.
 MwSpinnerArc {
     id: arc
     property real size: 16
     width: size
     height: size
     strokeWidth: 2
+    color: MwTheme.progressColor
+    trackColor: MwTheme.progressTrack
     Accessible.role: Accessible.ProgressBar
     RotationAnimator on rotation {
         from: 0

@@ -70,7 +70,7 @@ void Feedback::setLocaleCode(const QString& code) {
 }
 
 int Feedback::snackDurationMs() const {
-  return snack::durationMs(snackError_);
+  return mw::ui::snack::durationMs(snackError_);
 }
 
 QString Feedback::cancelLabel() const {
@@ -111,7 +111,7 @@ void Feedback::showSnack(const QString& text, bool error) {
   snackShown_ = true;
   snackText_ = text;
   snackError_ = error;
-  hideTimer_.start(snack::durationMs(error));
+  hideTimer_.start(mw::ui::snack::durationMs(error));
   Q_EMIT changed();
 }
 
@@ -140,7 +140,7 @@ QString Feedback::richMessage(const QString& text, const QColor& boldColor) cons
 }
 
 double Feedback::snackWidth(double windowWidth) const {
-  return snack::width(windowWidth).value_or(-1);
+  return mw::ui::snack::width(windowWidth).value_or(-1);
 }
 
 void Feedback::settle(const QPointer<QObject>& context, bool ok, const QString& success,

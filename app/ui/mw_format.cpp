@@ -8,7 +8,7 @@
 #include "core/models/lan_device.h"
 #include "l10n/app_localizations.h"
 #include "l10n/language_code.h"
-#include "ui/format/format.h"
+#include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
 
 namespace {

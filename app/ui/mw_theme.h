@@ -29,6 +29,18 @@ class MwTheme : public QObject {
   Q_PROPERTY(MwPalette pal READ pal NOTIFY changed)
   Q_PROPERTY(double displayLineHeight READ displayLineHeight CONSTANT)
   Q_PROPERTY(int tooltipDelay READ tooltipDelay CONSTANT)
+  // Scroll bars of pages and dialogs.
+  Q_PROPERTY(double scrollBarThickness READ scrollBarThickness CONSTANT)
+  Q_PROPERTY(double scrollBarRadius READ scrollBarRadius CONSTANT)
+  Q_PROPERTY(QColor scrollBarThumb READ scrollBarThumb NOTIFY changed)
+  // Progress spinners: cyan on a hairline track.
+  Q_PROPERTY(QColor progressColor READ progressColor CONSTANT)
+  Q_PROPERTY(QColor progressTrack READ progressTrack NOTIFY changed)
+  // Pop-up menus: a bordered surface with body text.
+  Q_PROPERTY(QColor menuBackground READ menuBackground NOTIFY changed)
+  Q_PROPERTY(QColor menuBorder READ menuBorder NOTIFY changed)
+  Q_PROPERTY(double menuRadius READ menuRadius CONSTANT)
+  Q_PROPERTY(double menuFontSize READ menuFontSize CONSTANT)
 
  public:
   static MwTheme* instance();
@@ -71,6 +83,15 @@ class MwTheme : public QObject {
   const MwPalette& pal() const { return dark_ ? MwPalette::dark() : MwPalette::light(); }
   double displayLineHeight() const;
   int tooltipDelay() const { return 500; }
+  double scrollBarThickness() const { return 6; }
+  double scrollBarRadius() const { return 3; }
+  QColor scrollBarThumb() const { return pal().borderStrong; }
+  QColor progressColor() const { return QColor::fromRgba(0xFF22D3EE); }
+  QColor progressTrack() const { return pal().border; }
+  QColor menuBackground() const { return pal().surface; }
+  QColor menuBorder() const { return pal().border; }
+  double menuRadius() const { return 12; }
+  double menuFontSize() const { return 14; }
 
   // A line height as the kit states it: `factor` times the font size, in
   // pixels, for Text's fixed mode. (Qt's proportional mode would multiply the

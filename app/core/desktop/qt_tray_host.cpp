@@ -7,7 +7,7 @@
 #include <QSvgRenderer>
 #include <QTimer>
 
-#include "ui/widgets/logo_art.h"
+#include "ui/widgets/logo_svg.h"
 
 QtTrayHost::QtTrayHost(HostChannel& channel, QWindow& window, bool trayAvailable, QObject* parent)
     : QObject(parent), channel_(channel), window_(&window), available_(trayAvailable) {
@@ -150,8 +150,8 @@ QIcon QtTrayHost::stateIcon(bool connected) {
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(0, 0, size, size);
-    QSvgRenderer(logo::baseSvg(variant, ink).toUtf8()).render(&painter, box);
-    const QString top = logo::topNodeSvg(variant, ink);
+    QSvgRenderer(mw::ui::logo::baseSvg(variant, ink).toUtf8()).render(&painter, box);
+    const QString top = mw::ui::logo::topNodeSvg(variant, ink);
     if (!top.isEmpty()) QSvgRenderer(top.toUtf8()).render(&painter, box);
     painter.end();
     icon.addPixmap(pixmap);

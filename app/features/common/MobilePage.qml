@@ -21,24 +21,9 @@ Rectangle {
     property bool refreshing: false
     signal refresh()
 
-    // The slide and fade in, from the reading-end side.
-    property real progress: 1
-    readonly property real slide: MobileRoute.offsetAt(width, LayoutMirroring.enabled, progress)
-
+    // The route host slides and fades the page in and out.
     objectName: "mobilePage"
     color: MwTheme.pal.bg
-    transform: Translate { x: page.slide }
-    opacity: MobileRoute.opacityAt(progress)
-    // Started once on arrival: a page already shown does not slide again.
-    NumberAnimation {
-        id: arrive
-        target: page
-        property: "progress"
-        from: 0
-        to: 1
-        duration: MobileRoute.pushMs
-    }
-    Component.onCompleted: if (Motion.animationsAllowed) arrive.start()
 
     Item {
         id: header

@@ -57,16 +57,19 @@ Item {
             opacity: 1
             transform: Translate { x: frame.shift }
             Component.onCompleted: if (slides && Motion.animationsAllowed) enter.start()
-            onLeavingChanged: if (leaving) leave.start()
+            // A page popped while it still comes in leaves from where it is.
+            onLeavingChanged: if (leaving) { enter.stop(); leave.start() }
 
             ParallelAnimation {
                 id: enter
                 NumberAnimation {
-                    target: frame; property: "shift"; duration: 260; easing.type: Easing.OutCubic
-                    from: (MwTheme.rtl ? -1 : 1) * frame.width / 4; to: 0
+                    target: frame; property: "shift"; duration: MobileRoute.pushMs
+                    easing.type: Easing.OutCubic
+                    from: MobileRoute.startOffset(frame.width, MwTheme.rtl); to: 0
                 }
                 NumberAnimation {
-                    target: frame; property: "opacity"; duration: 260; easing.type: Easing.OutCubic
+                    target: frame; property: "opacity"; duration: MobileRoute.pushMs
+                    easing.type: Easing.OutCubic
                     from: 0; to: 1
                 }
             }
@@ -74,11 +77,14 @@ Item {
                 id: leave
                 ParallelAnimation {
                     NumberAnimation {
-                        target: frame; property: "shift"; duration: 220; easing.type: Easing.InCubic
-                        to: (MwTheme.rtl ? -1 : 1) * frame.width / 4
+                        // The push's curve played backwards.
+                        target: frame; property: "shift"; duration: MobileRoute.popMs
+                        easing.type: Easing.InCubic
+                        to: MobileRoute.startOffset(frame.width, MwTheme.rtl)
                     }
                     NumberAnimation {
-                        target: frame; property: "opacity"; duration: 220; easing.type: Easing.InCubic
+                        target: frame; property: "opacity"; duration: MobileRoute.popMs
+                        easing.type: Easing.InCubic
                         to: 0
                     }
                 }

@@ -3,7 +3,7 @@
 #include "core/models/wire_enum.h"
 #include "device_summaries.h"
 #include "l10n/app_localizations.h"
-#include "ui/format/format.h"
+#include "ui/format/fmt.h"
 #include "ui/mw_format.h"
 
 void DeviceFacts::setStore(PruvelStore* store) {

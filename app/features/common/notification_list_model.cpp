@@ -6,7 +6,7 @@
 #include "l10n/app_localizations.h"
 #include "notification_title.h"
 #include "shell_nav.h"
-#include "ui/format/format.h"
+#include "ui/format/fmt.h"
 #include "ui/mw_format.h"
 #include "ui/mw_tone.h"
 

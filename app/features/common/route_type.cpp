@@ -31,6 +31,7 @@ constexpr std::array kRouteEntries{
     RouteEntry{RouteType::ShareCapDialog, K::Dialog, "Share", "ShareCapDialog.qml"},
     RouteEntry{RouteType::CreateRoomDialog, K::Dialog, "Gaming", "CreateRoomDialog.qml"},
     RouteEntry{RouteType::InviteDialog, K::Dialog, "Gaming", "InviteDialog.qml"},
+    RouteEntry{RouteType::LicensePage, K::Page, "Settings", "LicensePage.qml"},
 };
 
 QMetaEnum routeTypeEnum() {

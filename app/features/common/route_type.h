@@ -41,6 +41,8 @@ enum class RouteType {
   ShareCapDialog,
   CreateRoomDialog,
   InviteDialog,
+  // The open-source licences of the app, from the About card.
+  LicensePage,
 };
 Q_ENUM_NS(RouteType)
 }  // namespace RouteTypes

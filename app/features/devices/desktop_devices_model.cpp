@@ -3,7 +3,7 @@
 #include "features/common/device_summaries.h"
 #include "l10n/app_language.h"
 #include "l10n/app_localizations.h"
-#include "ui/format/format.h"
+#include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
 #include "ui/mw_format.h"
 

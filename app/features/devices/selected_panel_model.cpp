@@ -6,7 +6,7 @@
 #include "l10n/app_localizations.h"
 #include "rename_device.h"
 #include "ui/feedback.h"
-#include "ui/format/format.h"
+#include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
 #include "ui/mw_format.h"
 

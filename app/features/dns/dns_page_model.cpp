@@ -6,30 +6,14 @@
 #include "features/common/common_views.h"
 #include "l10n/app_language.h"
 #include "ui/feedback.h"
-#include "ui/format/format.h"
+#include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
 #include "ui/mw_format.h"
 
 DnsPageModel::DnsPageModel(QObject* parent)
-    : QObject(parent),
+    : RequestPageModel(parent),
       suggestions_(new KeyedListModel({"name", "avatar", "title", "ago", "diffs"}, this)),
-      friendChoices_(new KeyedListModel({"name", "avatar", "online"}, this)) {
-  connect(AppLanguage::instance(), &AppLanguage::changed, this, &DnsPageModel::rebuild);
-}
-
-void DnsPageModel::setStore(PruvelStore* store) {
-  if (store_ == store) return;
-  disconnect(storeChanged_);
-  store_ = store;
-  if (store) storeChanged_ = connect(store, &PruvelStore::changed, this, &DnsPageModel::rebuild);
-  rebuild();
-}
-
-void DnsPageModel::setDesktop(bool desktop) {
-  if (desktop_ == desktop) return;
-  desktop_ = desktop;
-  Q_EMIT changed();
-}
+      friendChoices_(new KeyedListModel({"name", "avatar", "online"}, this)) {}
 
 QString DnsPageModel::meshHint() const {
   const QString name =
@@ -80,21 +64,6 @@ void DnsPageModel::rebuild() {
   if (!hasDns()) editing_ = false;
   if (!canShare()) picking_ = false;
   Q_EMIT changed();
-}
-
-void DnsPageModel::setBusy(QString key) {
-  busyKey_ = std::move(key);
-  Q_EMIT changed();
-}
-
-QCoro::Task<> DnsPageModel::runBusy(QString key, std::function<QCoro::Task<>()> action,
-                                    std::optional<QString> success) {
-  if (busy() || !store_) co_return;
-  const Liveness::Token alive = liveness_.token();
-  setBusy(key);
-  auto run = runAction(this, std::move(action), std::move(success));
-  co_await std::move(run);
-  if (alive) setBusy({});
 }
 
 QCoro::Task<> DnsPageModel::toggleTask() {

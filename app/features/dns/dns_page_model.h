@@ -1,31 +1,24 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
-#include <QMetaObject>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
-#include <functional>
-#include <optional>
-
 #include "core/state/keyed_list_model.h"
-#include "core/state/liveness.h"
 #include "core/state/pruvel_store.h"
+#include "features/common/store_page_model.h"
 
 // The DNS screen: the user's settings card (Mesh DNS switch, the value
 // groups, Edit, Restore previous, Share my DNS) and friends' suggestions with
 // their differences and Apply / Dismiss. The Edit and "Pick a friend"
 // dialogs are open while `editing` / `pickingFriend` are set; `busyKey`
 // names the control whose request runs.
-class DnsPageModel : public QObject {
+class DnsPageModel : public RequestPageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
-  Q_PROPERTY(bool desktop READ desktop WRITE setDesktop NOTIFY changed)
   Q_PROPERTY(bool hasDns READ hasDns NOTIFY changed)
   Q_PROPERTY(bool magicDns READ magicDns NOTIFY changed)
   Q_PROPERTY(QString meshHint READ meshHint NOTIFY changed)
@@ -44,18 +37,11 @@ class DnsPageModel : public QObject {
   Q_PROPERTY(bool pickingFriend READ pickingFriend NOTIFY changed)
   // Rows keyed by user id: name, avatar, online.
   Q_PROPERTY(KeyedListModel* friendChoices READ friendChoices CONSTANT)
-  Q_PROPERTY(bool busy READ busy NOTIFY changed)
-  Q_PROPERTY(QString busyKey READ busyKey NOTIFY changed)
 
  public:
   static constexpr int kFieldMaxLength = 400;
 
   explicit DnsPageModel(QObject* parent = nullptr);
-
-  PruvelStore* store() const { return store_.data(); }
-  void setStore(PruvelStore* store);
-  bool desktop() const { return desktop_; }
-  void setDesktop(bool desktop);
 
   bool hasDns() const { return store_ && store_->dns().has_value(); }
   bool magicDns() const { return hasDns() && store_->dns()->config().magicDns(); }
@@ -72,8 +58,6 @@ class DnsPageModel : public QObject {
   const QString& editSearchDomains() const { return editSearchDomains_; }
   bool pickingFriend() const { return picking_; }
   KeyedListModel* friendChoices() const { return friendChoices_; }
-  bool busy() const { return !busyKey_.isEmpty(); }
-  const QString& busyKey() const { return busyKey_; }
 
   // Sends the opposite of the switch as it is shown.
   Q_INVOKABLE void toggleMagicDns();
@@ -96,24 +80,13 @@ class DnsPageModel : public QObject {
   QCoro::Task<> applyTask(QString suggestionId);
   QCoro::Task<> dismissTask(QString suggestionId);
 
- Q_SIGNALS:
-  void changed();
-
  private:
-  void rebuild();
-  void setBusy(QString key);
-  QCoro::Task<> runBusy(QString key, std::function<QCoro::Task<>()> action,
-                        std::optional<QString> success = std::nullopt);
+  void rebuild() override;
 
-  QPointer<PruvelStore> store_;
-  QMetaObject::Connection storeChanged_;
-  bool desktop_ = true;
   bool editing_ = false;
   QString editNameservers_;
   QString editSearchDomains_;
   bool picking_ = false;
-  QString busyKey_;
   KeyedListModel* suggestions_;
   KeyedListModel* friendChoices_;
-  Liveness liveness_;
 };

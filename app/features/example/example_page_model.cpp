@@ -2,18 +2,7 @@
 
 #include "l10n/app_language.h"
 
-ExamplePageModel::ExamplePageModel(QObject* parent) : QObject(parent) {
-  connect(AppLanguage::instance(), &AppLanguage::changed, this, &ExamplePageModel::changed);
-}
-
-void ExamplePageModel::setStore(PruvelStore* store) {
-  if (store_ == store) return;
-  disconnect(storeChanged_);
-  store_ = store;
-  if (store)
-    storeChanged_ = connect(store, &PruvelStore::changed, this, &ExamplePageModel::changed);
-  Q_EMIT changed();
-}
+ExamplePageModel::ExamplePageModel(QObject* parent) : StorePageModel(parent) {}
 
 QString ExamplePageModel::title() const {
   return AppLanguage::texts().exampleTitle();

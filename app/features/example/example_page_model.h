@@ -1,22 +1,20 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
-#include <QMetaObject>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include "core/state/keyed_list_model.h"
 #include "core/state/pruvel_store.h"
+#include "features/common/store_page_model.h"
 
 // The view-model of ExamplePage, the smallest screen of the pattern every area
 // follows: the page creates it and binds `store` (from PruvelScope.store);
 // everything the page shows is a property here, with one `changed()`; what
 // the user asks for leaves as intent signals for the shell to act on.
-class ExamplePageModel : public QObject {
+class ExamplePageModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
   Q_PROPERTY(KeyedListModel* devices READ devices NOTIFY changed)
   Q_PROPERTY(QString title READ title NOTIFY changed)
   Q_PROPERTY(QString summary READ summary NOTIFY changed)
@@ -24,9 +22,6 @@ class ExamplePageModel : public QObject {
 
  public:
   explicit ExamplePageModel(QObject* parent = nullptr);
-
-  PruvelStore* store() const { return store_.data(); }
-  void setStore(PruvelStore* store);
 
   KeyedListModel* devices() const { return store_ ? store_->devicesModel() : nullptr; }
   QString title() const;
@@ -40,10 +35,5 @@ class ExamplePageModel : public QObject {
   Q_INVOKABLE void choose(const QString& deviceId);
 
  Q_SIGNALS:
-  void changed();
   void openDevice(const QString& deviceId);
-
- private:
-  QPointer<PruvelStore> store_;
-  QMetaObject::Connection storeChanged_;
 };

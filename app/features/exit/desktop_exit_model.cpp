@@ -29,27 +29,20 @@ ExitMode modeOf(int mode) {
 
 }  // namespace
 
-DesktopExitModel::DesktopExitModel(QObject* parent) : QObject(parent) {
-  connect(AppLanguage::instance(), &AppLanguage::changed, this, &DesktopExitModel::changed);
+DesktopExitModel::DesktopExitModel(QObject* parent) : StorePageModel(parent) {
   connect(MwTheme::instance(), &MwTheme::changed, this, &DesktopExitModel::changed);
 }
 
-void DesktopExitModel::setStore(PruvelStore* store) {
-  if (store_ == store) return;
-  disconnect(storeChanged_);
-  store_ = store;
-  if (store)
-    storeChanged_ = connect(store, &PruvelStore::changed, this, &DesktopExitModel::onStoreChanged);
-  seed();
-  Q_EMIT changed();
+void DesktopExitModel::storeReplaced() {
+  rebuild();
   // The page checks the public addresses once when it opens, whatever the mode.
-  if (store && !checked_) {
+  if (store_ && !checked_) {
     checked_ = true;
     checkIps();
   }
 }
 
-void DesktopExitModel::onStoreChanged() {
+void DesktopExitModel::rebuild() {
   seed();
   Q_EMIT changed();
 }
@@ -105,13 +98,9 @@ QVariantList DesktopExitModel::exits() const {
 }
 
 QVariantList DesktopExitModel::usages() const {
-  QVariantList out;
-  if (!store_) return out;
-  for (const ExitUsage& usage : store_->exitNodes().usingMine()) {
-    out.append(usageRow(AppLanguage::texts(), MwTheme::instance()->pal(), *store_, usage,
-                        MwFormat::instance()->now()));
-  }
-  return out;
+  return store_ ? usageRows(AppLanguage::texts(), MwTheme::instance()->pal(), *store_,
+                            MwFormat::instance()->now())
+                : QVariantList();
 }
 
 QVariantList DesktopExitModel::rules() const {

@@ -1,9 +1,7 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
-#include <QMetaObject>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantList>
 
@@ -11,16 +9,16 @@
 
 #include "core/local/public_ip.h"
 #include "core/state/pruvel_store.h"
+#include "features/common/store_page_model.h"
 
 // The view-model of the desktop exit page and its app rules card. Routing
 // state is read from the store's local node on every change; the page's own
 // state is the open rule row, whether the first rule was opened, the last
 // public-address check and whether one runs. Routes travel as route keys
 // ("direct", "block", "via:" + device id).
-class DesktopExitModel : public QObject {
+class DesktopExitModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
   // 0 off, 1 whole device, 2 per app (the order of the mode switch).
   Q_PROPERTY(int mode READ mode NOTIFY changed)
   Q_PROPERTY(QVariantList modes READ modes NOTIFY changed)
@@ -40,9 +38,6 @@ class DesktopExitModel : public QObject {
 
  public:
   explicit DesktopExitModel(QObject* parent = nullptr);
-
-  PruvelStore* store() const { return store_.data(); }
-  void setStore(PruvelStore* store);
 
   int mode() const;
   QVariantList modes() const;
@@ -84,17 +79,15 @@ class DesktopExitModel : public QObject {
   QCoro::Task<> runStop(QString shareId);
   QCoro::Task<> runAddApp(bool installed);
 
- Q_SIGNALS:
-  void changed();
-
  private:
-  void onStoreChanged();
+  // Seeds the open rule row from the store's first rule.
+  void rebuild() override;
+  void languageChanged() override { Q_EMIT changed(); }
+  void storeReplaced() override;
   void seed();
   LocalNode* node() const;
   void run(QCoro::Task<> task, const char* what);
 
-  QPointer<PruvelStore> store_;
-  QMetaObject::Connection storeChanged_;
   std::optional<QString> expandedId_;
   bool seeded_ = false;
   bool checked_ = false;  // the check of the page's opening was started

@@ -7,7 +7,7 @@
 #include "core/local/local_node.h"
 #include "core/state/pruvel_store.h"
 #include "l10n/app_localizations.h"
-#include "ui/format/format.h"
+#include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
 #include "ui/mw_palette.h"
 

@@ -5,7 +5,7 @@
 #include "l10n/app_language.h"
 #include "l10n/app_localizations.h"
 #include "ui/feedback.h"
-#include "ui/format/format.h"
+#include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
 #include "ui/mw_palette.h"
 #include "ui/rich_message.h"
@@ -49,6 +49,14 @@ QVariantMap usageRow(const AppLocalizations& l10n, const MwPalette& pal, const P
        l10n.exitUsageToday(mw::ui::ltr(mw::fmt::fmtBytes(usage.usedTodayBytes())),
                            mw::fmt::fmtUntil(l10n, usage.expiresAt(), now))},
   };
+}
+
+QVariantList usageRows(const AppLocalizations& l10n, const MwPalette& pal, const PruvelStore& store,
+                       const QDateTime& now) {
+  QVariantList out;
+  for (const ExitUsage& usage : store.exitNodes().usingMine())
+    out.append(usageRow(l10n, pal, store, usage, now));
+  return out;
 }
 
 QVariantMap routeButton(const AppLocalizations& l10n, const MwPalette& pal, const ExitNodes& nodes,

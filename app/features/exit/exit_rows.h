@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariantList>
 #include <QVariantMap>
 
 #include <qcoro/qcorotask.h>
@@ -28,6 +29,9 @@ QVariantMap exitRow(const AppLocalizations& l10n, const MwPalette& pal, const Ex
 // avatar, line (styled text), today.
 QVariantMap usageRow(const AppLocalizations& l10n, const MwPalette& pal, const PruvelStore& store,
                      const ExitUsage& usage, const QDateTime& now);
+// The rows of every friend using one of the user's exits, in the store's order.
+QVariantList usageRows(const AppLocalizations& l10n, const MwPalette& pal, const PruvelStore& store,
+                       const QDateTime& now);
 // How a route button or chip shows a route: label, hasDot, dotColor,
 // textColor, semantics ("Route for <name>: <label>").
 QVariantMap routeButton(const AppLocalizations& l10n, const MwPalette& pal, const ExitNodes& nodes,

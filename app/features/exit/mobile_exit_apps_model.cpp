@@ -24,18 +24,8 @@ bool phonePlatform() {
 
 }  // namespace
 
-MobileExitAppsModel::MobileExitAppsModel(QObject* parent) : QObject(parent) {
-  connect(AppLanguage::instance(), &AppLanguage::changed, this, &MobileExitAppsModel::changed);
+MobileExitAppsModel::MobileExitAppsModel(QObject* parent) : StorePageModel(parent) {
   connect(MwTheme::instance(), &MwTheme::changed, this, &MobileExitAppsModel::changed);
-}
-
-void MobileExitAppsModel::setStore(PruvelStore* store) {
-  if (store_ == store) return;
-  disconnect(storeChanged_);
-  store_ = store;
-  if (store)
-    storeChanged_ = connect(store, &PruvelStore::changed, this, &MobileExitAppsModel::changed);
-  Q_EMIT changed();
 }
 
 void MobileExitAppsModel::setQuery(const QString& query) {

@@ -1,21 +1,19 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
-#include <QMetaObject>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantList>
 
 #include "core/state/pruvel_store.h"
+#include "features/common/store_page_model.h"
 
 // The view-model of the phone per-app exit page: the mode control (off
 // shows as per app), the search over the rules, each rule's route chip,
 // the route of everything else and the kill switch of all rules.
-class MobileExitAppsModel : public QObject {
+class MobileExitAppsModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
   Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
   // The selected segment: 1 whole device, 2 per app.
   Q_PROPERTY(int mode READ mode NOTIFY changed)
@@ -28,8 +26,6 @@ class MobileExitAppsModel : public QObject {
  public:
   explicit MobileExitAppsModel(QObject* parent = nullptr);
 
-  PruvelStore* store() const { return store_.data(); }
-  void setStore(PruvelStore* store);
   const QString& query() const { return query_; }
   void setQuery(const QString& query);
 
@@ -51,11 +47,6 @@ class MobileExitAppsModel : public QObject {
   QCoro::Task<> runChooseRoute(QString appId);
   QCoro::Task<> runAddApps();
 
- Q_SIGNALS:
-  void changed();
-
  private:
-  QPointer<PruvelStore> store_;
-  QMetaObject::Connection storeChanged_;
   QString query_;
 };

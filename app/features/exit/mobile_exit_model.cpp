@@ -9,7 +9,7 @@
 #include "l10n/app_language.h"
 #include "l10n/app_localizations.h"
 #include "ui/feedback.h"
-#include "ui/format/format.h"
+#include "ui/format/fmt.h"
 #include "ui/mw_format.h"
 #include "ui/mw_theme.h"
 
@@ -28,22 +28,11 @@ QCoro::Task<> patchLan(QPointer<PruvelStore> store, QStringList ids, bool allow)
 
 }  // namespace
 
-MobileExitModel::MobileExitModel(QObject* parent) : QObject(parent) {
-  connect(AppLanguage::instance(), &AppLanguage::changed, this, &MobileExitModel::changed);
+MobileExitModel::MobileExitModel(QObject* parent) : StorePageModel(parent) {
   connect(MwTheme::instance(), &MwTheme::changed, this, &MobileExitModel::changed);
 }
 
-void MobileExitModel::setStore(PruvelStore* store) {
-  if (store_ == store) return;
-  disconnect(storeChanged_);
-  store_ = store;
-  if (store)
-    storeChanged_ = connect(store, &PruvelStore::changed, this, &MobileExitModel::onStoreChanged);
-  applyDefault();
-  Q_EMIT changed();
-}
-
-void MobileExitModel::onStoreChanged() {
+void MobileExitModel::rebuild() {
   applyDefault();
   Q_EMIT changed();
 }
@@ -107,13 +96,9 @@ QVariantList MobileExitModel::exitRows(bool mine) const {
 }
 
 QVariantList MobileExitModel::usages() const {
-  QVariantList out;
-  if (!store_) return out;
-  for (const ExitUsage& usage : store_->exitNodes().usingMine()) {
-    out.append(usageRow(AppLanguage::texts(), MwTheme::instance()->pal(), *store_, usage,
-                        MwFormat::instance()->now()));
-  }
-  return out;
+  return store_ ? usageRows(AppLanguage::texts(), MwTheme::instance()->pal(), *store_,
+                            MwFormat::instance()->now())
+                : QVariantList();
 }
 
 QList<Device> MobileExitModel::lanDevices() const {

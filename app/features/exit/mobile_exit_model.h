@@ -1,22 +1,20 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
-#include <QMetaObject>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantList>
 
 #include <optional>
 
 #include "core/state/pruvel_store.h"
+#include "features/common/store_page_model.h"
 
 // The view-model of the phone exit page. The chosen exit is only a selection
 // of the page (`selectedId`) until the bottom button applies it.
-class MobileExitModel : public QObject {
+class MobileExitModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
   Q_PROPERTY(QString perAppSummary READ perAppSummary NOTIFY changed)
   Q_PROPERTY(bool noExits READ noExits NOTIFY changed)
   Q_PROPERTY(QVariantList ownExits READ ownExits NOTIFY changed)
@@ -33,9 +31,6 @@ class MobileExitModel : public QObject {
 
  public:
   explicit MobileExitModel(QObject* parent = nullptr);
-
-  PruvelStore* store() const { return store_.data(); }
-  void setStore(PruvelStore* store);
 
   QString perAppSummary() const;
   bool noExits() const;
@@ -64,11 +59,10 @@ class MobileExitModel : public QObject {
   QCoro::Task<> runStop(QString shareId);
   QCoro::Task<> runToggleLan();
 
- Q_SIGNALS:
-  void changed();
-
  private:
-  void onStoreChanged();
+  // Selects the default exit while nothing is selected.
+  void rebuild() override;
+  void languageChanged() override { Q_EMIT changed(); }
   void applyDefault();
   QList<ExitNode> exits() const;
   std::optional<ExitNode> selectedExit() const;
@@ -77,8 +71,6 @@ class MobileExitModel : public QObject {
   // The devices of the user's own exit nodes (this device included).
   QList<Device> lanDevices() const;
 
-  QPointer<PruvelStore> store_;
-  QMetaObject::Connection storeChanged_;
   std::optional<QString> selectedId_;
   bool lanBusy_ = false;
 };

@@ -4,7 +4,7 @@
 
 #include "l10n/app_localizations.h"
 #include "l10n/name_isolate.h"
-#include "ui/format/format.h"
+#include "ui/format/fmt.h"
 
 namespace mw::friends {
 

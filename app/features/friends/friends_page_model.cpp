@@ -6,34 +6,17 @@
 #include "friend_rows.h"
 #include "l10n/app_language.h"
 #include "ui/feedback.h"
-#include "ui/format/format.h"
+#include "ui/format/fmt.h"
 #include "ui/mw_format.h"
 
 FriendsPageModel::FriendsPageModel(QObject* parent)
-    : QObject(parent),
+    : RequestPageModel(parent),
       friends_(new KeyedListModel(
           {"name", "username", "avatar", "online", "status", "statusTone", "canJoin", "shareLabel"},
           this)),
       incoming_(new KeyedListModel({"name", "avatar", "line"}, this)),
       outgoing_(new KeyedListModel({"name", "avatar"}, this)),
-      deviceChoices_(new KeyedListModel({"name", "kind", "os"}, this)) {
-  connect(AppLanguage::instance(), &AppLanguage::changed, this, &FriendsPageModel::rebuild);
-}
-
-void FriendsPageModel::setStore(PruvelStore* store) {
-  if (store_ == store) return;
-  disconnect(storeChanged_);
-  store_ = store;
-  if (store)
-    storeChanged_ = connect(store, &PruvelStore::changed, this, &FriendsPageModel::rebuild);
-  rebuild();
-}
-
-void FriendsPageModel::setDesktop(bool desktop) {
-  if (desktop_ == desktop) return;
-  desktop_ = desktop;
-  Q_EMIT changed();
-}
+      deviceChoices_(new KeyedListModel({"name", "kind", "os"}, this)) {}
 
 bool FriendsPageModel::showList() const {
   return store_ && (store_->loaded() || !store_->friends().isEmpty());
@@ -77,20 +60,6 @@ void FriendsPageModel::rebuild() {
   incoming_->setRows(std::move(in));
   outgoing_->setRows(std::move(out));
   Q_EMIT changed();
-}
-
-void FriendsPageModel::setBusy(QString key) {
-  busyKey_ = std::move(key);
-  Q_EMIT changed();
-}
-
-QCoro::Task<> FriendsPageModel::runBusy(QString key, std::function<QCoro::Task<>()> action) {
-  if (busy() || !store_) co_return;
-  const Liveness::Token alive = liveness_.token();
-  setBusy(key);
-  auto run = runAction(this, std::move(action));
-  co_await std::move(run);
-  if (alive) setBusy({});
 }
 
 void FriendsPageModel::addFriend() {

@@ -1,19 +1,16 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
-#include <QMetaObject>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
-#include <functional>
 #include <optional>
 
 #include "core/state/keyed_list_model.h"
-#include "core/state/liveness.h"
 #include "core/state/pruvel_store.h"
+#include "features/common/store_page_model.h"
 
 // The friends page: the friends list (online first) with status lines,
 // Join, Share and Remove, and the requests card with Accept and Decline.
@@ -21,11 +18,9 @@
 // "remove:", "accept:" or "decline:" and the id) and every other request
 // control is disabled. "Share" asks "Which device?" through `choosingDevice`
 // and `deviceChoices`, then hands the device and friend to the shell.
-class FriendsPageModel : public QObject {
+class FriendsPageModel : public RequestPageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
-  Q_PROPERTY(bool desktop READ desktop WRITE setDesktop NOTIFY changed)
   Q_PROPERTY(bool showList READ showList NOTIFY changed)
   Q_PROPERTY(bool showRequestsCard READ showRequestsCard NOTIFY changed)
   Q_PROPERTY(bool noFriends READ noFriends NOTIFY changed)
@@ -34,18 +29,11 @@ class FriendsPageModel : public QObject {
   Q_PROPERTY(KeyedListModel* friends READ friends CONSTANT)
   Q_PROPERTY(KeyedListModel* incoming READ incoming CONSTANT)
   Q_PROPERTY(KeyedListModel* outgoing READ outgoing CONSTANT)
-  Q_PROPERTY(bool busy READ busy NOTIFY changed)
-  Q_PROPERTY(QString busyKey READ busyKey NOTIFY changed)
   Q_PROPERTY(bool choosingDevice READ choosingDevice NOTIFY changed)
   Q_PROPERTY(KeyedListModel* deviceChoices READ deviceChoices CONSTANT)
 
  public:
   explicit FriendsPageModel(QObject* parent = nullptr);
-
-  PruvelStore* store() const { return store_.data(); }
-  void setStore(PruvelStore* store);
-  bool desktop() const { return desktop_; }
-  void setDesktop(bool desktop);
 
   // Loaded, or friends already there; otherwise the page shows a spinner.
   bool showList() const;
@@ -57,8 +45,6 @@ class FriendsPageModel : public QObject {
   KeyedListModel* friends() const { return friends_; }
   KeyedListModel* incoming() const { return incoming_; }
   KeyedListModel* outgoing() const { return outgoing_; }
-  bool busy() const { return !busyKey_.isEmpty(); }
-  const QString& busyKey() const { return busyKey_; }
   bool choosingDevice() const { return choosingFor_.has_value(); }
   KeyedListModel* deviceChoices() const { return deviceChoices_; }
 
@@ -76,22 +62,12 @@ class FriendsPageModel : public QObject {
   QCoro::Task<> joinTask(QString userId);
   QCoro::Task<> removeTask(QString userId);
 
- Q_SIGNALS:
-  void changed();
-
  private:
-  void rebuild();
-  void setBusy(QString key);
-  QCoro::Task<> runBusy(QString key, std::function<QCoro::Task<>()> action);
+  void rebuild() override;
 
-  QPointer<PruvelStore> store_;
-  QMetaObject::Connection storeChanged_;
-  bool desktop_ = true;
-  QString busyKey_;
   std::optional<QString> choosingFor_;
   KeyedListModel* friends_;
   KeyedListModel* incoming_;
   KeyedListModel* outgoing_;
   KeyedListModel* deviceChoices_;
-  Liveness liveness_;
 };

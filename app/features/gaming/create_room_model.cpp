@@ -61,9 +61,7 @@ QVariantMap chip(const QVariant& key, const QString& label, bool selected) {
 }  // namespace
 
 CreateRoomModel::CreateRoomModel(QObject* parent)
-    : QObject(parent), scanner_(defaultScanner()), picker_(defaultPicker()) {
-  connect(AppLanguage::instance(), &AppLanguage::changed, this, &CreateRoomModel::changed);
-}
+    : StorePageModel(parent), scanner_(defaultScanner()), picker_(defaultPicker()) {}
 
 void CreateRoomModel::setDefaultScanner(Scanner scanner) {
   defaultScanner() = std::move(scanner);
@@ -71,14 +69,6 @@ void CreateRoomModel::setDefaultScanner(Scanner scanner) {
 
 void CreateRoomModel::setDefaultProgramPicker(ProgramPicker picker) {
   defaultPicker() = std::move(picker);
-}
-
-void CreateRoomModel::setStore(PruvelStore* store) {
-  if (store_ == store) return;
-  disconnect(storeChanged_);
-  store_ = store;
-  if (store) storeChanged_ = connect(store, &PruvelStore::changed, this, &CreateRoomModel::changed);
-  Q_EMIT changed();
 }
 
 std::optional<Device> CreateRoomModel::thisDevice() const {

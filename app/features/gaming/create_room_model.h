@@ -16,16 +16,16 @@
 #include "core/local/games/installed_game.h"
 #include "core/models/game_profile.h"
 #include "core/state/pruvel_store.h"
+#include "features/common/store_page_model.h"
 
 // The view-model of the create-room dialog: what is played (a game found on
 // this PC, a program picked by hand or a profile of the server), the room's
 // name, a hand-picked program's ports, LAN emulation and the friends to
 // invite; `create()` sends one request and, once it worked, `created` asks
 // the dialog to close and the room to open.
-class CreateRoomModel : public QObject {
+class CreateRoomModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
   Q_PROPERTY(bool scanning READ scanning NOTIFY changed)
   // [{index, label, selected}]: games found here and programs picked.
   Q_PROPERTY(QVariantList installed READ installed NOTIFY changed)
@@ -60,9 +60,6 @@ class CreateRoomModel : public QObject {
   void setScanner(Scanner scanner) { scanner_ = std::move(scanner); }
   void setProgramPicker(ProgramPicker picker) { picker_ = std::move(picker); }
 
-  PruvelStore* store() const { return store_.data(); }
-  void setStore(PruvelStore* store);
-
   bool scanning() const { return !found_.has_value(); }
   QVariantList installed() const;
   bool noGamesFound() const { return found_ && found_->isEmpty(); }
@@ -95,7 +92,6 @@ class CreateRoomModel : public QObject {
   Q_INVOKABLE void create();
 
  Q_SIGNALS:
-  void changed();
   // The room exists: the dialog closes and the shell opens it.
   void created(const QString& roomId);
 
@@ -106,8 +102,6 @@ class CreateRoomModel : public QObject {
   QCoro::Task<> pick();
   QCoro::Task<> send();
 
-  QPointer<PruvelStore> store_;
-  QMetaObject::Connection storeChanged_;
   Scanner scanner_;
   ProgramPicker picker_;
   bool begun_ = false;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "ui/format/format.h"
+#include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
 
 namespace mw::gaming {

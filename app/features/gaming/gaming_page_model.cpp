@@ -8,21 +8,14 @@
 
 using namespace mw::gaming;
 
-GamingPageModel::GamingPageModel(QObject* parent) : QObject(parent) {
-  connect(AppLanguage::instance(), &AppLanguage::changed, this, &GamingPageModel::changed);
-}
+GamingPageModel::GamingPageModel(QObject* parent) : StorePageModel(parent) {}
 
-void GamingPageModel::setStore(PruvelStore* store) {
-  if (store_ == store) return;
-  disconnect(storeChanged_);
-  store_ = store;
+void GamingPageModel::storeReplaced() {
   featuredId_.reset();
-  if (store)
-    storeChanged_ = connect(store, &PruvelStore::changed, this, &GamingPageModel::onStoreChanged);
-  onStoreChanged();
+  rebuild();
 }
 
-void GamingPageModel::onStoreChanged() {
+void GamingPageModel::rebuild() {
   loadCommonGames();
   storeChanged();
   Q_EMIT changed();

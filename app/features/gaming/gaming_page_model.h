@@ -1,9 +1,7 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
-#include <QMetaObject>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -11,15 +9,15 @@
 #include <optional>
 
 #include "core/state/pruvel_store.h"
+#include "features/common/store_page_model.h"
 
 // What the desktop gaming page and the phone gaming tab share: the game
 // profile tiles, the friends' presence rows, the featured friend's common
 // games and the friends' rooms, with the actions on them. Everything is read
 // from the store at each call, so a store change redraws it all.
-class GamingPageModel : public QObject {
+class GamingPageModel : public StorePageModel {
   Q_OBJECT
   QML_ANONYMOUS
-  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
   Q_PROPERTY(bool loading READ loading NOTIFY changed)
   Q_PROPERTY(QVariantList profiles READ profiles NOTIFY changed)
   Q_PROPERTY(QVariantList friends READ friends NOTIFY changed)
@@ -29,9 +27,6 @@ class GamingPageModel : public QObject {
 
  public:
   explicit GamingPageModel(QObject* parent = nullptr);
-
-  PruvelStore* store() const { return store_.data(); }
-  void setStore(PruvelStore* store);
 
   // Before the first refresh, while none of my rooms is known.
   bool loading() const;
@@ -46,7 +41,6 @@ class GamingPageModel : public QObject {
   Q_INVOKABLE void joinAndOpen(const QString& roomId);
 
  Q_SIGNALS:
-  void changed();
   // Asks the shell to open a room (ShellHub.openRoom).
   void openRoom(const QString& roomId);
 
@@ -58,11 +52,12 @@ class GamingPageModel : public QObject {
   QCoro::Task<bool> join(QString roomId);
 
  private:
-  void onStoreChanged();
+  // Looks the featured friend's common games up, then `storeChanged()`.
+  void rebuild() override;
+  void languageChanged() override { Q_EMIT changed(); }
+  void storeReplaced() override;
   void loadCommonGames();
 
-  QPointer<PruvelStore> store_;
-  QMetaObject::Connection storeChanged_;
   // The featured friend whose common games were last looked up.
   std::optional<QString> featuredId_;
 };

@@ -6,17 +6,7 @@
 #include "l10n/app_language.h"
 #include "ui/feedback.h"
 
-InviteModel::InviteModel(QObject* parent) : QObject(parent) {
-  connect(AppLanguage::instance(), &AppLanguage::changed, this, &InviteModel::changed);
-}
-
-void InviteModel::setStore(PruvelStore* store) {
-  if (store_ == store) return;
-  disconnect(storeChanged_);
-  store_ = store;
-  if (store) storeChanged_ = connect(store, &PruvelStore::changed, this, &InviteModel::changed);
-  Q_EMIT changed();
-}
+InviteModel::InviteModel(QObject* parent) : StorePageModel(parent) {}
 
 void InviteModel::setRoomId(const QString& id) {
   if (roomId_ == id) return;

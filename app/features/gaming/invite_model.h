@@ -2,7 +2,6 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -10,14 +9,14 @@
 #include <optional>
 
 #include "core/state/pruvel_store.h"
+#include "features/common/store_page_model.h"
 
 // The view-model of the invite dialog of one room: the friends who are not
 // members yet, ticked in the order the user ticks them, and one invite
 // request for them.
-class InviteModel : public QObject {
+class InviteModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
   Q_PROPERTY(QString roomId READ roomId WRITE setRoomId NOTIFY changed)
   Q_PROPERTY(QString title READ title NOTIFY changed)
   // [{id, name, avatar, online, ticked}]
@@ -28,8 +27,6 @@ class InviteModel : public QObject {
  public:
   explicit InviteModel(QObject* parent = nullptr);
 
-  PruvelStore* store() const { return store_.data(); }
-  void setStore(PruvelStore* store);
   const QString& roomId() const { return roomId_; }
   void setRoomId(const QString& id);
 
@@ -44,7 +41,6 @@ class InviteModel : public QObject {
   Q_INVOKABLE void invite();
 
  Q_SIGNALS:
-  void changed();
   // The invitations went out: the dialog closes.
   void done();
 
@@ -53,8 +49,6 @@ class InviteModel : public QObject {
   QList<Friend> candidateFriends() const;
   QCoro::Task<> send(QStringList ids);
 
-  QPointer<PruvelStore> store_;
-  QMetaObject::Connection storeChanged_;
   QString roomId_;
   QStringList ticked_;
   bool busy_ = false;

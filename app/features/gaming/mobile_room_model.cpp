@@ -8,22 +8,12 @@
 #include "l10n/app_language.h"
 #include "room_rules.h"
 #include "ui/feedback.h"
-#include "ui/format/format.h"
+#include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
 
 using namespace mw::gaming;
 
-MobileRoomModel::MobileRoomModel(QObject* parent) : QObject(parent) {
-  connect(AppLanguage::instance(), &AppLanguage::changed, this, &MobileRoomModel::changed);
-}
-
-void MobileRoomModel::setStore(PruvelStore* store) {
-  if (store_ == store) return;
-  disconnect(storeChanged_);
-  store_ = store;
-  if (store) storeChanged_ = connect(store, &PruvelStore::changed, this, &MobileRoomModel::changed);
-  Q_EMIT changed();
-}
+MobileRoomModel::MobileRoomModel(QObject* parent) : StorePageModel(parent) {}
 
 void MobileRoomModel::setRoomId(const QString& id) {
   if (roomId_ == id) return;

@@ -2,21 +2,20 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantList>
 
 #include <optional>
 
 #include "core/state/pruvel_store.h"
+#include "features/common/store_page_model.h"
 
 // The view-model of MobileRoomScreen: one room as the store has it now, its
 // players with their path and ping to me, the better-host hint, and the
 // actions that fit me (join, or leave and launch the game).
-class MobileRoomModel : public QObject {
+class MobileRoomModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
   Q_PROPERTY(QString roomId READ roomId WRITE setRoomId NOTIFY changed)
   Q_PROPERTY(bool found READ found NOTIFY changed)
   Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
@@ -38,8 +37,6 @@ class MobileRoomModel : public QObject {
  public:
   explicit MobileRoomModel(QObject* parent = nullptr);
 
-  PruvelStore* store() const { return store_.data(); }
-  void setStore(PruvelStore* store);
   const QString& roomId() const { return roomId_; }
   void setRoomId(const QString& id);
 
@@ -67,7 +64,6 @@ class MobileRoomModel : public QObject {
   Q_INVOKABLE void launch();
 
  Q_SIGNALS:
-  void changed();
   // Left the room: the page goes back.
   void left();
 
@@ -77,7 +73,5 @@ class MobileRoomModel : public QObject {
   QCoro::Task<bool> run(std::function<QCoro::Task<>(PruvelStore&)> action);
   QCoro::Task<> launchGame(Room room);
 
-  QPointer<PruvelStore> store_;
-  QMetaObject::Connection storeChanged_;
   QString roomId_;
 };

@@ -1,6 +1,6 @@
 #include "room_rules.h"
 
-#include "ui/format/format.h"
+#include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
 
 namespace mw::gaming {

@@ -5,24 +5,14 @@
 #include "features/common/device_summaries.h"
 #include "features/common/shell_nav.h"
 #include "l10n/app_language.h"
-#include "ui/format/format.h"
+#include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
 #include "ui/mw_format.h"
 
 HomePageModel::HomePageModel(QObject* parent)
-    : QObject(parent),
+    : StorePageModel(parent),
       devices_(new KeyedListModel(
-          {"name", "line", "dotTone", "online", "latency", "latencyTone", "semantics"}, this)) {
-  connect(AppLanguage::instance(), &AppLanguage::changed, this, &HomePageModel::rebuild);
-}
-
-void HomePageModel::setStore(PruvelStore* store) {
-  if (store_ == store) return;
-  disconnect(storeChanged_);
-  store_ = store;
-  if (store) storeChanged_ = connect(store, &PruvelStore::changed, this, &HomePageModel::rebuild);
-  rebuild();
-}
+          {"name", "line", "dotTone", "online", "latency", "latencyTone", "semantics"}, this)) {}
 
 int HomePageModel::unread() const {
   return store_ ? static_cast<int>(store_->notifications().unread()) : 0;

@@ -1,24 +1,22 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
-#include <QMetaObject>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include "core/models/device.h"
 #include "core/state/keyed_list_model.h"
 #include "core/state/pruvel_store.h"
+#include "features/common/store_page_model.h"
 #include "ui/mw_tone.h"
 
 // The phone home page: the header (bell, account), the connection card of
 // this device (the simulated switch, the Online / Direct / Relay tiles, the
 // exit row) and the user's other devices. Row tones are the kit's Tone
 // values; a neutral dot is the faint colour and neutral latency plain muted.
-class HomePageModel : public QObject {
+class HomePageModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
   Q_PROPERTY(int unread READ unread NOTIFY changed)
   Q_PROPERTY(QString bellLabel READ bellLabel NOTIFY changed)
   Q_PROPERTY(bool hasMe READ hasMe NOTIFY changed)
@@ -42,9 +40,6 @@ class HomePageModel : public QObject {
 
  public:
   explicit HomePageModel(QObject* parent = nullptr);
-
-  PruvelStore* store() const { return store_.data(); }
-  void setStore(PruvelStore* store);
 
   int unread() const;
   QString bellLabel() const;
@@ -76,13 +71,8 @@ class HomePageModel : public QObject {
   Q_INVOKABLE void openDevice(const QString& deviceId);
   Q_INVOKABLE void refresh();
 
- Q_SIGNALS:
-  void changed();
-
  private:
-  void rebuild();
+  void rebuild() override;
 
-  QPointer<PruvelStore> store_;
-  QMetaObject::Connection storeChanged_;
   KeyedListModel* devices_;
 };

@@ -361,6 +361,14 @@ Item {
                         font: MwTheme.body(13)
                         color: MwTheme.pal.textMuted
                     }
+                    MwButton {
+                        objectName: "openLicenses"
+                        Layout.alignment: Qt.AlignLeft
+                        Layout.topMargin: 6
+                        kind: ButtonKind.Outline
+                        label: AppLanguage.l10n.settingsLicenses
+                        onTapped: settingsModel.openLicenses()
+                    }
                 }
             }
 

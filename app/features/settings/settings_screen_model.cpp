@@ -3,11 +3,12 @@
 #include "core/state/theme_mode.h"
 #include "features/common/common_views.h"
 #include "features/common/dest.h"
+#include "features/common/route_nav.h"
 #include "features/common/shell_hub.h"
 #include "features/common/shell_nav.h"
 #include "l10n/app_language.h"
 #include "ui/feedback.h"
-#include "ui/format/format.h"
+#include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
 
 using mw::ui::ltr;
@@ -296,4 +297,8 @@ void SettingsScreenModel::openDns() {
 
 void SettingsScreenModel::openNotifications() {
   if (ShellHub* hub = ShellNav::hub()) hub->openNotifications();
+}
+
+void SettingsScreenModel::openLicenses() {
+  RouteNav::instance()->open(RouteType::LicensePage);
 }

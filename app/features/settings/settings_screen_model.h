@@ -117,6 +117,8 @@ class SettingsScreenModel : public QObject {
   Q_INVOKABLE void openExitNodes();
   Q_INVOKABLE void openDns();
   Q_INVOKABLE void openNotifications();
+  // The open-source licences page, above whatever the shell shows.
+  Q_INVOKABLE void openLicenses();
 
  Q_SIGNALS:
   void changed();

@@ -6,7 +6,7 @@
 #include "features/common/route_nav.h"
 #include "l10n/app_language.h"
 #include "ui/feedback.h"
-#include "ui/format/format.h"
+#include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
 #include "ui/rich_message.h"
 
@@ -48,7 +48,7 @@ DesktopShareModel::DesktopShareModel(QObject* parent)
 void DesktopShareModel::setQuery(const QString& query) {
   if (query_ == query) return;
   query_ = query;
-  notify();
+  rebuild();
 }
 
 QList<Friend> DesktopShareModel::visibleFriends() const {
@@ -271,7 +271,7 @@ void DesktopShareModel::setLanSelected(const QString& ip, bool selected) {
 void DesktopShareModel::showAllLan() {
   if (showAllLan_) return;
   showAllLan_ = true;
-  notify();
+  rebuild();
 }
 
 void DesktopShareModel::turnOnSubnet() {
@@ -307,7 +307,7 @@ void DesktopShareModel::editCap(const QString& text) {
   bool ok = false;
   const int value = text.toInt(&ok);
   if (!ok || !draft_) {
-    notify();
+    rebuild();
     return;
   }
   edit([&](ShareDraft& d) {

@@ -2,7 +2,7 @@
 
 #include "features/common/route_nav.h"
 #include "l10n/app_language.h"
-#include "ui/format/format.h"
+#include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
 
 namespace {

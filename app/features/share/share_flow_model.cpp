@@ -19,26 +19,16 @@ QCoro::Task<> postShares(QPointer<PruvelStore> store, CreateShares request) {
 
 }  // namespace
 
-ShareFlowModel::ShareFlowModel(QObject* parent) : QObject(parent) {
-  connect(AppLanguage::instance(), &AppLanguage::changed, this, &ShareFlowModel::notify);
-}
+ShareFlowModel::ShareFlowModel(QObject* parent) : StorePageModel(parent) {}
 
 ShareFlowModel::~ShareFlowModel() {
   liveness_.end();
 }
 
-void ShareFlowModel::setStore(PruvelStore* store) {
-  if (store_ == store) return;
-  disconnect(storeChanged_);
-  store_ = store;
-  if (store) storeChanged_ = connect(store, &PruvelStore::changed, this, &ShareFlowModel::notify);
-  notify();
-}
-
 void ShareFlowModel::setDeviceId(const QString& id) {
   if (deviceId_ == id) return;
   deviceId_ = id;
-  notify();
+  rebuild();
 }
 
 void ShareFlowModel::setFriendId(const QVariant& id) {
@@ -46,7 +36,7 @@ void ShareFlowModel::setFriendId(const QVariant& id) {
   if (id.isValid() && !id.isNull() && !id.toString().isEmpty()) value = id.toString();
   if (friendId_ == value) return;
   friendId_ = value;
-  notify();
+  rebuild();
 }
 
 RouteStack* ShareFlowModel::routes() const {
@@ -56,10 +46,10 @@ RouteStack* ShareFlowModel::routes() const {
 void ShareFlowModel::setRoutes(RouteStack* routes) {
   if (routes_ == routes) return;
   routes_ = routes;
-  notify();
+  rebuild();
 }
 
-void ShareFlowModel::notify() {
+void ShareFlowModel::rebuild() {
   refreshLists();
   Q_EMIT changed();
 }
@@ -147,15 +137,15 @@ QCoro::Task<> ShareFlowModel::runLoad() {
   } catch (...) {
     if (!alive) co_return;
     errorText_ = describeError(std::current_exception());
-    notify();
+    rebuild();
   }
 }
 
 void ShareFlowModel::seed(const DeviceDetail& detail) {
   draft_ =
       ShareDraft::initial(detail, detail.device(), defaultRecipient(friendId_, store_->friends()));
-  connect(draft_.get(), &ShareDraft::changed, this, &ShareFlowModel::notify);
-  notify();
+  connect(draft_.get(), &ShareDraft::changed, this, &ShareFlowModel::rebuild);
+  rebuild();
 }
 
 void ShareFlowModel::chooseFriend(const QString& userId) {
@@ -192,7 +182,7 @@ QCoro::Task<> ShareFlowModel::runSend() {
   const Liveness::Token alive = liveness_.token();
   const QString success = AppLanguage::texts().shareSentTo(friendName());
   busy_ = true;
-  notify();
+  rebuild();
   // Named locals only: g++ 12 mishandles temporaries inside a co_await.
   QPointer<PruvelStore> store = store_;
   QPointer<QObject> context = this;
@@ -204,6 +194,6 @@ QCoro::Task<> ShareFlowModel::runSend() {
   const bool ok = co_await std::move(running);
   if (!alive) co_return;
   busy_ = false;
-  notify();
+  rebuild();
   if (ok) Q_EMIT done();
 }

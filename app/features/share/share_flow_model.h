@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
-#include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -14,19 +13,18 @@
 #include <memory>
 #include <optional>
 
-#include "core/state/liveness.h"
 #include "core/state/pruvel_store.h"
 #include "core/state/route_stack.h"
+#include "features/common/store_page_model.h"
 #include "share_draft.h"
 
 // What the desktop share page and the phone share sheet have in common: the
 // device and the friend they were opened for, loading the device's detail,
 // the draft seeded from it, the recipient's name and sending. The screens'
 // own models add what they show.
-class ShareFlowModel : public QObject {
+class ShareFlowModel : public StorePageModel {
   Q_OBJECT
   QML_ANONYMOUS
-  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
   Q_PROPERTY(QString deviceId READ deviceId WRITE setDeviceId NOTIFY changed)
   // A user id, or null/undefined/"" for none.
   Q_PROPERTY(QVariant friendId READ friendIdValue WRITE setFriendId NOTIFY changed)
@@ -55,8 +53,6 @@ class ShareFlowModel : public QObject {
   explicit ShareFlowModel(QObject* parent = nullptr);
   ~ShareFlowModel() override;
 
-  PruvelStore* store() const { return store_.data(); }
-  void setStore(PruvelStore* store);
   const QString& deviceId() const { return deviceId_; }
   void setDeviceId(const QString& id);
   const std::optional<QString>& friendId() const { return friendId_; }
@@ -109,7 +105,6 @@ class ShareFlowModel : public QObject {
                                                  const QList<Friend>& friends);
 
  Q_SIGNALS:
-  void changed();
   // A send went through: the screen closes.
   void done();
 
@@ -119,17 +114,15 @@ class ShareFlowModel : public QObject {
   // Called before `changed` whenever anything it shows may have changed.
   virtual void refreshLists() {}
   void edit(const std::function<void(ShareDraft&)>& change);
-  void notify();
+  // `refreshLists()`, then `changed()`.
+  void rebuild() override;
 
-  QPointer<PruvelStore> store_;
   QString deviceId_;
   std::optional<QString> friendId_;
   QPointer<RouteStack> routes_;
   std::unique_ptr<ShareDraft> draft_;
   QString errorText_;
   bool busy_ = false;
-  QMetaObject::Connection storeChanged_;
-  Liveness liveness_;
 
  private:
   QCoro::Task<> runLoad();

@@ -3,7 +3,7 @@
 #include <QHash>
 
 #include "l10n/app_localizations.h"
-#include "ui/format/format.h"
+#include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
 
 namespace mw::shares {

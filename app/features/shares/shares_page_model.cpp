@@ -6,7 +6,7 @@
 #include "l10n/app_language.h"
 #include "share_text.h"
 #include "ui/feedback.h"
-#include "ui/format/format.h"
+#include "ui/format/fmt.h"
 #include "ui/mw_format.h"
 
 namespace {
@@ -34,26 +34,10 @@ std::optional<Share> findShare(const QList<Share>& shares, const QString& id) {
 }  // namespace
 
 SharesPageModel::SharesPageModel(QObject* parent)
-    : QObject(parent),
+    : RequestPageModel(parent),
       bundles_(new KeyedListModel({"name", "avatar", "title", "line", "items"}, this)),
       incoming_(new KeyedListModel({"icon", "title", "detail", "pending", "line"}, this)),
-      groups_(new KeyedListModel({"name", "avatar", "shares"}, this)) {
-  connect(AppLanguage::instance(), &AppLanguage::changed, this, &SharesPageModel::rebuild);
-}
-
-void SharesPageModel::setStore(PruvelStore* store) {
-  if (store_ == store) return;
-  disconnect(storeChanged_);
-  store_ = store;
-  if (store) storeChanged_ = connect(store, &PruvelStore::changed, this, &SharesPageModel::rebuild);
-  rebuild();
-}
-
-void SharesPageModel::setDesktop(bool desktop) {
-  if (desktop_ == desktop) return;
-  desktop_ = desktop;
-  Q_EMIT changed();
-}
+      groups_(new KeyedListModel({"name", "avatar", "shares"}, this)) {}
 
 void SharesPageModel::rebuild() {
   const AppLocalizations& l10n = AppLanguage::texts();
@@ -94,21 +78,6 @@ void SharesPageModel::rebuild() {
   incoming_->setRows(std::move(incoming));
   groups_->setRows(std::move(groups));
   Q_EMIT changed();
-}
-
-void SharesPageModel::setBusy(QString key) {
-  busyKey_ = std::move(key);
-  Q_EMIT changed();
-}
-
-QCoro::Task<> SharesPageModel::runBusy(QString key, std::function<QCoro::Task<>()> action,
-                                       std::optional<QString> success) {
-  if (busy() || !store_) co_return;
-  const Liveness::Token alive = liveness_.token();
-  setBusy(key);
-  auto run = runAction(this, std::move(action), std::move(success));
-  co_await std::move(run);
-  if (alive) setBusy({});
 }
 
 QCoro::Task<> SharesPageModel::acceptTask(QString bundleId) {

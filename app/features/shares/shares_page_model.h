@@ -1,29 +1,23 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
-#include <QMetaObject>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
-#include <functional>
-
 #include "core/state/keyed_list_model.h"
-#include "core/state/liveness.h"
 #include "core/state/pruvel_store.h"
+#include "features/common/store_page_model.h"
 
 // The shares page: friends' bundles waiting for an answer, the active shares
 // the user received, and the user's own pending or active shares grouped by
 // recipient. `busyKey` names the control whose request runs ("accept:",
 // "decline:" or "revoke:" and the id); the other request controls wait.
 // Each share row is a map {id, icon, title, detail, pending, line}.
-class SharesPageModel : public QObject {
+class SharesPageModel : public RequestPageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
-  Q_PROPERTY(bool desktop READ desktop WRITE setDesktop NOTIFY changed)
   Q_PROPERTY(bool showLoading READ showLoading NOTIFY changed)
   Q_PROPERTY(bool hasBundles READ hasBundles NOTIFY changed)
   Q_PROPERTY(bool noIncoming READ noIncoming NOTIFY changed)
@@ -34,16 +28,9 @@ class SharesPageModel : public QObject {
   Q_PROPERTY(KeyedListModel* incoming READ incoming CONSTANT)
   // Rows keyed by recipient id: name, avatar, shares (share maps).
   Q_PROPERTY(KeyedListModel* groups READ groups CONSTANT)
-  Q_PROPERTY(bool busy READ busy NOTIFY changed)
-  Q_PROPERTY(QString busyKey READ busyKey NOTIFY changed)
 
  public:
   explicit SharesPageModel(QObject* parent = nullptr);
-
-  PruvelStore* store() const { return store_.data(); }
-  void setStore(PruvelStore* store);
-  bool desktop() const { return desktop_; }
-  void setDesktop(bool desktop);
 
   bool showLoading() const { return desktop_ && !(store_ && store_->loaded()); }
   bool hasBundles() const { return bundles_->count() > 0; }
@@ -52,8 +39,6 @@ class SharesPageModel : public QObject {
   KeyedListModel* bundles() const { return bundles_; }
   KeyedListModel* incoming() const { return incoming_; }
   KeyedListModel* groups() const { return groups_; }
-  bool busy() const { return !busyKey_.isEmpty(); }
-  const QString& busyKey() const { return busyKey_; }
 
   Q_INVOKABLE void acceptBundle(const QString& bundleId);
   Q_INVOKABLE void declineBundle(const QString& bundleId);
@@ -65,21 +50,10 @@ class SharesPageModel : public QObject {
   QCoro::Task<> declineTask(QString bundleId);
   QCoro::Task<> revokeTask(QString shareId);
 
- Q_SIGNALS:
-  void changed();
-
  private:
-  void rebuild();
-  void setBusy(QString key);
-  QCoro::Task<> runBusy(QString key, std::function<QCoro::Task<>()> action,
-                        std::optional<QString> success = std::nullopt);
+  void rebuild() override;
 
-  QPointer<PruvelStore> store_;
-  QMetaObject::Connection storeChanged_;
-  bool desktop_ = true;
-  QString busyKey_;
   KeyedListModel* bundles_;
   KeyedListModel* incoming_;
   KeyedListModel* groups_;
-  Liveness liveness_;
 };

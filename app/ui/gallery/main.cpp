@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -14,9 +16,104 @@
 #include "fixtures.h"
 #include "ui/fonts.h"
 #include "ui/motion.h"
+#include "ui/mw_pressable_area.h"
 #include "ui/mw_theme.h"
+#include "ui/widgets/mesh_map_canvas.h"
 
 namespace {
+
+template <typename T>
+void allOf(QQuickItem* item, QList<T*>& out) {
+  if (auto* hit = qobject_cast<T*>(item)) out << hit;
+  for (QQuickItem* child : item->childItems()) allOf(child, out);
+}
+
+// The item's `index`-th item of type T, itself included, in tree order.
+template <typename T>
+T* firstOf(QQuickItem* item, int index = 0) {
+  QList<T*> found;
+  allOf(item, found);
+  return index < found.size() ? found[index] : nullptr;
+}
+
+void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& out) {
+  if (item->objectName() == name) out << item;
+  for (QQuickItem* child : item->childItems()) collect(child, name, out);
+}
+
+// The target of a posed item: the item when it is a pressable, else its
+// pressable number `poseIndex` (a segment of a segmented control, say).
+QQuickItem* poseTarget(QQuickItem* item) {
+  return firstOf<MwPressableArea>(item, item->property("poseIndex").toInt());
+}
+
+// A field's text input, which is what takes the focus.
+QQuickItem* textInputOf(QQuickItem* item) {
+  if (item->inherits("QQuickTextInput")) return item;
+  for (QQuickItem* child : item->childItems()) {
+    if (QQuickItem* input = textInputOf(child)) return input;
+  }
+  return nullptr;
+}
+
+void hover(QQuickItem* item) {
+  if (auto* map = firstOf<MeshMapCanvas>(item)) {
+    // The first peer that is not the selected one.
+    for (double y = 0; y < map->height(); y += 4) {
+      for (double x = 0; x < map->width(); x += 4) {
+        const QString id = map->idAt(x, y);
+        if (id.isEmpty() || id == map->selectedId()) continue;
+        // Sent to the item itself, so its first point is the item's own.
+        QHoverEvent move(QEvent::HoverMove, {x, y}, map->mapToGlobal({x, y}), {-1, -1});
+        QCoreApplication::sendEvent(map, &move);
+        return;
+      }
+    }
+    return;
+  }
+  if (QQuickItem* target = poseTarget(item)) {
+    const QPointF c(target->width() / 2, target->height() / 2);
+    QHoverEvent enter(QEvent::HoverEnter, target->mapToScene(c), target->mapToGlobal(c), {-1, -1});
+    QCoreApplication::sendEvent(target, &enter);
+  }
+}
+
+void press(QQuickItem* item) {
+  if (QQuickItem* target = poseTarget(item)) {
+    const QPointF c(target->width() / 2, target->height() / 2);
+    QMouseEvent down(QEvent::MouseButtonPress, c, target->mapToScene(c), target->mapToGlobal(c),
+                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &down);
+  }
+}
+
+// Puts the items a page names into the states a still picture cannot reach
+// by itself: "pose.hover" hovered, "pose.press" held down and "pose.focus"
+// focused from the keyboard (one per page: a window has one focus). A hover
+// that opens a tooltip is given the tooltip's delay to show it.
+void pose(QQuickItem* root) {
+  QList<QQuickItem*> hovered, pressed, focused;
+  collect(root, QStringLiteral("pose.hover"), hovered);
+  collect(root, QStringLiteral("pose.press"), pressed);
+  collect(root, QStringLiteral("pose.focus"), focused);
+  for (QQuickItem* item : pressed) press(item);
+  if (!focused.isEmpty()) {
+    // The keyboard highlight follows a Tab seen anywhere in the program.
+    QObject keyboard;
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(&keyboard, &tab);
+    QQuickItem* target = poseTarget(focused.first());
+    if (!target) target = textInputOf(focused.first());
+    (target ? target : focused.first())->forceActiveFocus(Qt::TabFocusReason);
+  }
+  for (QQuickItem* item : hovered) hover(item);
+  if (!hovered.isEmpty()) {
+    for (int i = 0; i < 40; ++i) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      QThread::msleep(15);
+    }
+  }
+}
 
 QImage shoot(QQmlEngine& engine, const QString& page, int width) {
   QQuickView view(&engine, nullptr);
@@ -38,6 +135,8 @@ QImage shoot(QQmlEngine& engine, const QString& page, int width) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QThread::msleep(5);
   }
+  pose(view.rootObject());
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   return view.grabWindow();
 }
 

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import Marrowin.Ui
 
 // The scrolling column of a desktop page: children at the full width,
@@ -14,6 +15,7 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     implicitWidth: column.implicitWidth + 64
     implicitHeight: contentHeight
+    T.ScrollBar.vertical: MwScrollBar { objectName: "pageScrollBar" }
 
     Column {
         id: column

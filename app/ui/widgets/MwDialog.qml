@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import QtQuick.Window
 import Marrowin.Ui
 
@@ -30,6 +31,7 @@ Rectangle {
         contentHeight: column.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        T.ScrollBar.vertical: MwScrollBar { objectName: "dialogScrollBar" }
 
         Column {
             id: column

@@ -38,7 +38,7 @@ void ActionWrap::geometryChange(const QRectF& newGeometry, const QRectF& oldGeom
 
 void ActionWrap::updatePolish() {
   std::vector<QQuickItem*> items;
-  std::vector<flexwrap::Item> specs;
+  std::vector<mw::ui::flexwrap::Item> specs;
   for (QQuickItem* child : childItems()) {
     // While the row itself is hidden every child reads as hidden: lay them
     // all out, so the row is right the moment it shows.
@@ -50,7 +50,7 @@ void ActionWrap::updatePolish() {
   const double w = bounded ? width() : std::numeric_limits<double>::infinity();
   const bool rtl = MwTheme::instance()->rtl();
   double y = 0, widest = 0;
-  const auto lines = flexwrap::layoutLines(specs, w, spacing_);
+  const auto lines = mw::ui::flexwrap::layoutLines(specs, w, spacing_);
   for (std::size_t l = 0; l < lines.size(); ++l) {
     double lineWidth = 0, lineHeight = 0;
     for (std::size_t i = 0; i < lines[l].items.size(); ++i) {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-namespace avatar {
+namespace mw::ui::avatar {
 
 QString letter(const QString& name) {
   const QString trimmed = name.trimmed();
@@ -51,4 +51,4 @@ double stackWidth(int users, double size, int maxCount) {
   return n == 0 ? 0 : stackOffset(n - 1, size) + size;
 }
 
-}  // namespace avatar
+}  // namespace mw::ui::avatar

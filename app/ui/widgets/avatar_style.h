@@ -6,7 +6,7 @@
 #include <optional>
 
 // Decisions behind the letter avatar and the avatar stack.
-namespace avatar {
+namespace mw::ui::avatar {
 
 struct Colours {
   QRgb background;
@@ -30,4 +30,4 @@ double stackWidth(int users, double size, int maxCount);
 // Start-edge offset of avatar i of a stack.
 double stackOffset(int index, double size);
 
-}  // namespace avatar
+}  // namespace mw::ui::avatar

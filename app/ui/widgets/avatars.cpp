@@ -2,6 +2,8 @@
 
 #include "ui/widgets/avatar_style.h"
 
+namespace avatar = mw::ui::avatar;
+
 QString Avatars::letter(const QString& name) const {
   return avatar::letter(name);
 }

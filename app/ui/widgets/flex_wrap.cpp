@@ -49,7 +49,7 @@ void FlexWrap::updatePolish() {
   if (laying_) return;
   laying_ = true;
   std::vector<FlexItem*> items;
-  std::vector<flexwrap::Item> specs;
+  std::vector<mw::ui::flexwrap::Item> specs;
   for (QQuickItem* child : childItems()) {
     auto* item = qobject_cast<FlexItem*>(child);
     // While the wrap itself is hidden every child reads as hidden: lay them
@@ -60,7 +60,7 @@ void FlexWrap::updatePolish() {
   }
   const double maxWidth = widthValid() ? width() : std::numeric_limits<double>::infinity();
   const bool rtl = MwTheme::instance()->rtl();
-  const auto lines = flexwrap::layoutLines(specs, maxWidth, gap_);
+  const auto lines = mw::ui::flexwrap::layoutLines(specs, maxWidth, gap_);
   double y = 0;
   double widest = 0;
   for (std::size_t l = 0; l < lines.size(); ++l) {
@@ -72,8 +72,8 @@ void FlexWrap::updatePolish() {
       item->setWidth(line.widths[i]);
       heights.push_back(item->contentHeight());
     }
-    const auto placed = stretchrow::place(line.widths, heights, maxWidth,
-                                          std::numeric_limits<double>::infinity(), rtl, gap_);
+    const auto placed = mw::ui::stretchrow::place(
+        line.widths, heights, maxWidth, std::numeric_limits<double>::infinity(), rtl, gap_);
     for (std::size_t i = 0; i < line.items.size(); ++i) {
       FlexItem* item = items[line.items[i]];
       item->setX(placed.x[i]);
@@ -81,7 +81,8 @@ void FlexWrap::updatePolish() {
       item->setHeight(topAligned_ ? heights[i] : placed.height);
       item->setStretched(!topAligned_);
     }
-    widest = std::max(widest, stretchrow::intrinsicWidth(line.widths, line.widths.size(), gap_));
+    widest =
+        std::max(widest, mw::ui::stretchrow::intrinsicWidth(line.widths, line.widths.size(), gap_));
     y += placed.height + (l + 1 < lines.size() ? gap_ : 0);
   }
   setImplicitSize(widest, y);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace flexwrap {
+namespace mw::ui::flexwrap {
 namespace {
 
 double sane(double v) {
@@ -60,4 +60,4 @@ std::vector<Line> layoutLines(const std::vector<Item>& items, double maxWidth, d
   return lines;
 }
 
-}  // namespace flexwrap
+}  // namespace mw::ui::flexwrap

@@ -3,7 +3,7 @@
 #include <vector>
 
 // Line breaking and width sharing of the responsive card layout.
-namespace flexwrap {
+namespace mw::ui::flexwrap {
 
 inline constexpr double kGap = 20;
 
@@ -22,4 +22,4 @@ struct Line {
 // breaks and every item keeps its minimum width: there is no spare to share.
 std::vector<Line> layoutLines(const std::vector<Item>& items, double maxWidth, double gap = kGap);
 
-}  // namespace flexwrap
+}  // namespace mw::ui::flexwrap

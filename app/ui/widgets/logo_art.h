@@ -1,35 +1,40 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
-#include <QString>
+#include <QObject>
+#include <QUrl>
 
-#include <optional>
+class QQmlEngine;
+class QJSEngine;
 
-// The product logo and the Google mark as SVG text.
-enum class PruvelLogoVariant { small, full, hero, mono };
+// The logo's and the Google mark's pictures as SVG data URLs, and the logo's
+// variant and pulse decisions. Variants by name: "small", "full", "hero",
+// "mono"; "" picks by size.
+class LogoArt : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+  Q_PROPERTY(int pulseMs READ pulseMs CONSTANT)
+  Q_PROPERTY(double pulseLow READ pulseLow CONSTANT)
+  Q_PROPERTY(double pulseHigh READ pulseHigh CONSTANT)
+  Q_PROPERTY(double pulseStill READ pulseStill CONSTANT)
+  Q_PROPERTY(QUrl googleMark READ googleMark CONSTANT)
 
-namespace logo {
+ public:
+  static LogoArt* create(QQmlEngine*, QJSEngine*) { return new LogoArt(); }
 
-// The variant drawn: the given one, else full above 20 px and small below.
-PruvelLogoVariant effectiveVariant(double size, std::optional<PruvelLogoVariant> given);
+  Q_INVOKABLE QString variant(double size, const QString& given) const;
+  Q_INVOKABLE bool pulses(bool animate, const QString& variant) const;
+  Q_INVOKABLE QUrl base(const QString& variant, const QColor& textColor) const;
+  Q_INVOKABLE QUrl pulse(const QString& variant, const QColor& textColor) const;
+  Q_INVOKABLE QUrl topNode(const QString& variant, const QColor& textColor) const;
 
-bool pulses(bool animate, PruvelLogoVariant variant);
+  int pulseMs() const;
+  double pulseLow() const;
+  double pulseHigh() const;
+  double pulseStill() const;
+  QUrl googleMark() const;
 
-// The still parts of the logo: lines and nodes, the top node included only
-// for `hero` (the other variants draw it above the pulse, see topNodeSvg).
-QString baseSvg(PruvelLogoVariant variant, const QColor& textColor);
-QString pulseSvg(PruvelLogoVariant variant, const QColor& textColor);
-// Empty for `hero`, whose top node is part of the base.
-QString topNodeSvg(PruvelLogoVariant variant, const QColor& textColor);
-
-// The colour as "#" and six lower-case hexadecimal digits, without alpha.
-QString svgColour(const QColor& color);
-
-inline constexpr double kPulseStill = 0.35;
-inline constexpr double kPulseLow = 0.25;
-inline constexpr double kPulseHigh = 0.7;
-inline constexpr int kPulseMs = 1200;
-
-QString googleMarkSvg();
-
-}  // namespace logo
+  static QUrl svgUrl(const QString& svg);
+};

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace mesh {
+namespace mw::ui::mesh {
 namespace {
 
 struct Slot {
@@ -129,4 +129,4 @@ std::optional<QString> hit(const std::vector<Placed>& placed, QPointF point, dou
   return best;
 }
 
-}  // namespace mesh
+}  // namespace mw::ui::mesh

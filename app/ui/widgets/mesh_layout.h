@@ -9,7 +9,7 @@
 
 // Geometry of the mesh map, in its fixed canvas of 640 x 300 units. Nothing
 // here paints; the map item draws what these functions decide.
-namespace mesh {
+namespace mw::ui::mesh {
 
 inline constexpr double kWidth = 640;
 inline constexpr double kHeight = 300;
@@ -69,4 +69,4 @@ double haloAlpha(std::optional<double> t);
 std::optional<QString> hit(const std::vector<Placed>& placed, QPointF point, double viewWidth,
                            bool rtl);
 
-}  // namespace mesh
+}  // namespace mw::ui::mesh

@@ -12,6 +12,8 @@
 
 #include "ui/mw_theme.h"
 
+namespace mesh = mw::ui::mesh;
+
 namespace {
 
 mesh::Status statusOf(const QString& s) {

@@ -80,8 +80,8 @@ class MeshMapCanvas : public QQuickPaintedItem {
   bool animated_ = false;
 
   // Laid out once per change of nodes, palette or direction; frames only draw.
-  std::vector<mesh::Placed> placed_;
-  std::vector<mesh::Node> peerNodes_;
+  std::vector<mw::ui::mesh::Placed> placed_;
+  std::vector<mw::ui::mesh::Node> peerNodes_;
   std::vector<std::pair<int, int>> links_;
   std::vector<Label> labels_;
   QFont nameFont_;

@@ -1,6 +1,6 @@
 #include "ui/widgets/snack_style.h"
 
-namespace snack {
+namespace mw::ui::snack {
 
 std::optional<double> width(double windowWidth) {
   if (windowWidth >= 900) return 440;
@@ -11,4 +11,4 @@ int durationMs(bool error) {
   return error ? 5000 : 3000;
 }
 
-}  // namespace snack
+}  // namespace mw::ui::snack

@@ -3,7 +3,7 @@
 #include <optional>
 
 // How a snack message is shown.
-namespace snack {
+namespace mw::ui::snack {
 
 // 440 px wide from a 900 px window on; below it, no fixed width (the full
 // floating width).
@@ -11,4 +11,4 @@ std::optional<double> width(double windowWidth);
 
 int durationMs(bool error);
 
-}  // namespace snack
+}  // namespace mw::ui::snack

@@ -47,20 +47,20 @@ void StretchRow::updatePolish() {
   std::vector<double> heights;
   for (qsizetype i = 0; i < children.size(); ++i) {
     QQuickItem* child = children[i];
-    child->setWidth(stretchrow::widthOf(widths, static_cast<std::size_t>(i)));
+    child->setWidth(mw::ui::stretchrow::widthOf(widths, static_cast<std::size_t>(i)));
     child->resetHeight();
     const double ih = child->implicitHeight();
     heights.push_back(ih > 0 ? ih : child->height());
   }
   constexpr double kUnbounded = std::numeric_limits<double>::infinity();
-  const auto placed = stretchrow::place(widths, heights, widthValid() ? width() : kUnbounded,
-                                        maximumHeight_ >= 0 ? maximumHeight_ : kUnbounded,
-                                        MwTheme::instance()->rtl());
+  const auto placed = mw::ui::stretchrow::place(
+      widths, heights, widthValid() ? width() : kUnbounded,
+      maximumHeight_ >= 0 ? maximumHeight_ : kUnbounded, MwTheme::instance()->rtl());
   for (qsizetype i = 0; i < children.size(); ++i) {
     children[i]->setPosition({placed.x[static_cast<std::size_t>(i)], 0});
     children[i]->setHeight(placed.height);
   }
-  setImplicitSize(stretchrow::intrinsicWidth(widths, heights.size()), placed.height);
+  setImplicitSize(mw::ui::stretchrow::intrinsicWidth(widths, heights.size()), placed.height);
   setHeight(placed.height);
   laying_ = false;
 }

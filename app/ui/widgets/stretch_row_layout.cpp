@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace stretchrow {
+namespace mw::ui::stretchrow {
 
 double widthOf(const std::vector<double>& widths, std::size_t i) {
   return i < widths.size() && std::isfinite(widths[i]) ? std::max(0.0, widths[i]) : 0.0;
@@ -33,4 +33,4 @@ Placement place(const std::vector<double>& widths, const std::vector<double>& he
   return p;
 }
 
-}  // namespace stretchrow
+}  // namespace mw::ui::stretchrow

@@ -3,7 +3,7 @@
 #include <vector>
 
 // Places one line of cards at fixed widths, every card as tall as the tallest.
-namespace stretchrow {
+namespace mw::ui::stretchrow {
 
 inline constexpr double kGap = 20;
 
@@ -25,4 +25,4 @@ double intrinsicWidth(const std::vector<double>& widths, std::size_t childCount,
 Placement place(const std::vector<double>& widths, const std::vector<double>& heights,
                 double maxWidth, double maxHeight, bool rtl, double gap = kGap);
 
-}  // namespace stretchrow
+}  // namespace mw::ui::stretchrow

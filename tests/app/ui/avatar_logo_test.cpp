@@ -1,8 +1,12 @@
 #include "ui/widgets/avatar_style.h"
-#include "ui/widgets/logo_art.h"
+#include "ui/widgets/logo_svg.h"
 #include "ui/widgets/snack_style.h"
 
 #include <gtest/gtest.h>
+
+namespace avatar = mw::ui::avatar;
+namespace logo = mw::ui::logo;
+namespace snack = mw::ui::snack;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "core/models/device.h"
 #include "core/models/exit_nodes.h"
 #include "l10n/app_localizations.h"
-#include "ui/format/format.h"
+#include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
 #include "ui/mw_format.h"
 

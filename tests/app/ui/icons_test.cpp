@@ -3,6 +3,7 @@
 
 #include "quick_harness.h"
 #include "ui/mw_icons.h"
+#include "ui/mw_theme.h"
 
 TEST(Icons, EveryIconIsAValidStrokeDrawing) {
   const QStringList names = mw::ui::iconNames();
@@ -23,25 +24,30 @@ TEST(Icons, EveryIconIsAValidStrokeDrawing) {
   EXPECT_FALSE(mw::ui::iconFromName(u"nope"));
 }
 
-TEST(Icons, OnlyDirectionalIconsFlipInRightToLeft) {
-  QuickHarness h;
-  ASSERT_TRUE(h.load(R"(
-    import QtQuick
-    import Marrowin.Ui
-    Row {
-      LayoutMirroring.enabled: true
-      LayoutMirroring.childrenInherit: true
-      MwIcon { objectName: "right"; icon: "chevronRight" }
-      MwIcon { objectName: "down"; icon: "chevronDown" }
-      MwIcon { objectName: "close"; icon: "close" }
-      Item {
-        LayoutMirroring.enabled: false
-        LayoutMirroring.childrenInherit: true
-        MwIcon { objectName: "ltrRight"; icon: "chevronRight" }
-      }
-    })"));
-  EXPECT_TRUE(h.find("right")->property("mirrored").toBool());
-  EXPECT_FALSE(h.find("down")->property("mirrored").toBool());
-  EXPECT_FALSE(h.find("close")->property("mirrored").toBool());
-  EXPECT_FALSE(h.find("ltrRight")->property("mirrored").toBool());
+// The language decides, not LayoutMirroring: in Arabic an icon outside any
+// mirrored subtree flips, and in English one inside a mirrored subtree does not.
+TEST(Icons, OnlyDirectionalIconsFlipAndOnlyInArabic) {
+  for (const bool arabic : {true, false}) {
+    SCOPED_TRACE(arabic ? "ar" : "en");
+    MwTheme::instance()->setRtl(arabic);
+    QuickHarness h;
+    ASSERT_TRUE(h.load(R"(
+      import QtQuick
+      import Marrowin.Ui
+      Row {
+        MwIcon { objectName: "right"; icon: "chevronRight" }
+        MwIcon { objectName: "down"; icon: "chevronDown" }
+        MwIcon { objectName: "close"; icon: "close" }
+        Item {
+          LayoutMirroring.enabled: true
+          LayoutMirroring.childrenInherit: true
+          MwIcon { objectName: "mirroredRight"; icon: "chevronRight" }
+        }
+      })"));
+    EXPECT_EQ(h.find("right")->property("mirrored").toBool(), arabic);
+    EXPECT_EQ(h.find("mirroredRight")->property("mirrored").toBool(), arabic);
+    EXPECT_FALSE(h.find("down")->property("mirrored").toBool());
+    EXPECT_FALSE(h.find("close")->property("mirrored").toBool());
+  }
+  MwTheme::instance()->setRtl(false);
 }

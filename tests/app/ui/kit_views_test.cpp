@@ -1,5 +1,6 @@
 // Offscreen tests of the layout, mesh map, avatar and logo views.
 #include <gtest/gtest.h>
+#include <QFont>
 #include <QQuickItem>
 #include <QTest>
 
@@ -392,6 +393,117 @@ TEST_F(KitViews, StretchRowInAColumnLayoutIsAsTallAsItsContent) {
   row->setProperty("maximumHeight", 40);
   QTRY_COMPARE(row->height(), 40.0);
   EXPECT_EQ(b->height(), 40);
+}
+
+}  // namespace
+
+namespace {
+
+// Pages and dialogs scroll with the thin thumb in the strong border colour,
+// following a change of palette; content that fits shows no bar.
+TEST_F(KitViews, PagesAndDialogsScrollWithTheThinStrongThumb) {
+  QuickHarness h({600, 300});
+  QQuickItem* root = h.load(R"(
+    import QtQuick
+    import Marrowin.Ui
+    Item {
+      width: 600; height: 300
+      DesktopPage {
+        objectName: "tall"; width: 280; height: 300
+        Rectangle { implicitHeight: 900 }
+      }
+      DesktopPage {
+        objectName: "short"; x: 300; width: 280; height: 300
+        Rectangle { implicitHeight: 40 }
+      }
+    })");
+  ASSERT_NE(root, nullptr);
+  for (const bool dark : {true, false}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    MwTheme::instance()->setDark(dark);
+    auto* bar = QuickHarness::findIn(h.find("tall"), QStringLiteral("pageScrollBar"));
+    auto* thumb = QuickHarness::findIn(h.find("tall"), QStringLiteral("thumb"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(thumb, nullptr);
+    EXPECT_TRUE(bar->property("visible").toBool());
+    EXPECT_EQ(bar->property("width").toDouble(), 6);
+    EXPECT_EQ(thumb->property("radius").toDouble(), 3);
+    EXPECT_EQ(thumb->property("color").value<QColor>(), MwTheme::instance()->pal().borderStrong);
+    auto* shortBar = QuickHarness::findIn(h.find("short"), QStringLiteral("pageScrollBar"));
+    ASSERT_NE(shortBar, nullptr);
+    EXPECT_FALSE(shortBar->property("visible").toBool());
+  }
+  MwTheme::instance()->setDark(true);
+
+  QuickHarness d({500, 300});
+  ASSERT_NE(d.load(R"(
+    import QtQuick
+    import Marrowin.Ui
+    MwDialog { title: "Long"; Rectangle { implicitHeight: 800 } })"),
+            nullptr);
+  auto* dialogBar = d.find("dialogScrollBar");
+  ASSERT_NE(dialogBar, nullptr);
+  EXPECT_TRUE(dialogBar->property("visible").toBool());
+  EXPECT_EQ(dialogBar->property("width").toDouble(), 6);
+}
+
+// A spinner is cyan on the hairline track unless its caller colours it; a
+// loading button's spinner takes the button's foreground.
+TEST_F(KitViews, SpinnersTakeTheProgressColours) {
+  QuickHarness h({600, 300});
+  ASSERT_NE(h.load(R"(
+    import QtQuick
+    import Marrowin.Ui
+    Column {
+      MwSpinner { objectName: "plain" }
+      MwButton { objectName: "button"; label: "Save"; kind: ButtonKind.Outline; loading: true }
+    })"),
+            nullptr);
+  MwTheme::instance()->setDark(false);
+  auto* plain = h.find("plain");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->property("color").value<QColor>(), QColor::fromRgba(0xFF22D3EE));
+  EXPECT_EQ(plain->property("trackColor").value<QColor>(), MwPalette::light().border);
+  QQuickItem* inButton = nullptr;
+  const QList<QQuickItem*> items = h.find("button")->findChildren<QQuickItem*>();
+  for (QQuickItem* item : items) {
+    if (QByteArray(item->metaObject()->className()).startsWith("MwSpinner")) inButton = item;
+  }
+  ASSERT_NE(inButton, nullptr);
+  EXPECT_EQ(inButton->property("color").value<QColor>(), MwPalette::light().text);
+  MwTheme::instance()->setDark(true);
+}
+
+// A menu is a bordered surface of radius 12 with its items in body 14.
+TEST_F(KitViews, MenusAreBorderedSurfacesOfBodyText) {
+  QuickHarness h({600, 300});
+  QQuickItem* root = h.load(R"(
+    import QtQuick
+    import Marrowin.Ui
+    Item {
+      property alias menu: menu
+      MwMenu {
+        id: menu
+        MwMenuItem { objectName: "rename"; text: "Rename" }
+        MwMenuItem { text: "Remove" }
+      }
+    })");
+  ASSERT_NE(root, nullptr);
+  auto* menu = root->property("menu").value<QObject*>();
+  ASSERT_NE(menu, nullptr);
+  QMetaObject::invokeMethod(menu, "open");
+  auto* background = menu->property("background").value<QQuickItem*>();
+  ASSERT_NE(background, nullptr);
+  EXPECT_EQ(background->property("color").value<QColor>(), MwPalette::dark().surface);
+  EXPECT_EQ(background->property("radius").toDouble(), 12);
+  EXPECT_EQ(background->property("border").value<QObject*>()->property("color").value<QColor>(),
+            MwPalette::dark().border);
+  QObject* item = nullptr;
+  for (QObject* o : menu->findChildren<QObject*>())
+    if (o->objectName() == QLatin1String("rename")) item = o;
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->property("font").value<QFont>().pixelSize(), 14);
+  EXPECT_EQ(item->property("font").value<QFont>().family(), MwTheme::instance()->body(14).family());
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 
 #include <limits>
 
+namespace flexwrap = mw::ui::flexwrap;
+namespace stretchrow = mw::ui::stretchrow;
+
 namespace {
 
 using testing::DoubleNear;

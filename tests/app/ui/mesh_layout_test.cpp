@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace mesh = mw::ui::mesh;
+
 namespace {
 
 using testing::DoubleNear;

@@ -42,6 +42,8 @@ Item {
             }
         }
         MwSegmented {
+            // Its first segment shown focused from the keyboard.
+            objectName: "pose.focus"
             width: 420
             expand: true
             segmentedStyle: SegmentStyle.Accent

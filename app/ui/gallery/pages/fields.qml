@@ -13,6 +13,8 @@ Item {
         spacing: 14
 
         MwTextField {
+            // Shown focused (the gallery poses it).
+            objectName: "pose.focus"
             width: parent.width
             label: ar ? "اسم الجهاز" : "Device name"
             text: ar ? "حاسوب المكتب" : "Office PC"

@@ -35,6 +35,8 @@ Grid {
                 selfNode: parent.parent.selfNode
                 peers: parent.parent.peers(parent.modelData)
                 selectedId: "p1"
+                // One peer of the three-peer map shown hovered.
+                objectName: parent.modelData === 3 ? "pose.hover" : ""
                 dimmed: parent.modelData === 0
                 semanticsLabel: "Mesh"
             }

@@ -9,18 +9,24 @@ Column {
     id: column
     width: parent.width
     spacing: 12
+    // Full width and start-aligned, so Arabic headings stand at the right.
     Text {
+        width: parent.width
+        horizontalAlignment: Text.AlignLeft
         text: MwTheme.rtl ? "شبكة خاصة" : "Private mesh"
         font: MwTheme.display(28)
         color: MwTheme.pal.text
     }
     Text {
+        width: parent.width
+        horizontalAlignment: Text.AlignLeft
         text: MwTheme.rtl ? "أجهزتك وأجهزة أصدقائك على شبكة واحدة" : "Your devices and your friends' on one network"
         font: MwTheme.body(14)
         color: MwTheme.pal.textSoft
     }
-    LtrText { width: 300; text: "100.64.0.12  fd7a:115c::1" }
+    LtrText { width: parent.width; text: "100.64.0.12  fd7a:115c::1" }
     Row {
+        width: parent.width
         spacing: 8
         Repeater {
             model: [{name: "direct", tone: Tone.Direct}, {name: "relay", tone: Tone.Relay},

@@ -28,6 +28,8 @@ Column {
         minimumHeight: 56
         color: MwTheme.pal.surface
         interactive: true
+        // Shown focused from the keyboard (the gallery poses it).
+        objectName: "pose.focus"
         Text {
             text: MwTheme.rtl ? "صف قابل للنقر" : "A pressable row"
             font: MwTheme.body(14)

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+#include "features/common/shell_hub.h"
+#include "features/common/shell_nav.h"
 #include "features/common/shell_navigator.h"
 
 // A shell state that writes down every call it gets.
@@ -33,4 +35,17 @@ class FakeShell : public QObject, public ShellNavigator {
     calls << QStringLiteral("openPerApp");
     return future;
   }
+};
+
+// A FakeShell that screens reach through ShellNav's hub while it lives.
+class HubShell : public FakeShell {
+ public:
+  HubShell() {
+    hub_.attach(this);
+    ShellNav::instance()->setHub(&hub_);
+  }
+  ~HubShell() override { ShellNav::instance()->setHub(nullptr); }
+
+ private:
+  ShellHub hub_;
 };

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/state/navigator_key.h"
 #include "features/common/route_host_model.h"
 #include "features/common/route_nav.h"
@@ -115,6 +117,44 @@ TEST_F(RouteHostTest, WithAnimationsAPoppedPageStaysForItsExitThenGoes) {
   EXPECT_EQ(stack->depth(), 1);
   EXPECT_EQ(frames("SharesScreen"), 1);  // still sliding out
   QTRY_COMPARE_WITH_TIMEOUT(frames("SharesScreen"), 0, 5000);
+  Motion::instance()->setAnimationsAllowed(false);
+}
+
+// The same page pushed again while its last copy slides out: the new copy
+// is on top and takes input, and only the old copy goes when its exit ends.
+TEST_F(RouteHostTest, APushDuringAnExitStacksAFreshPageThatStays) {
+  Motion::instance()->setAnimationsAllowed(true);
+  stack->push(static_cast<int>(Routes::Kind::Page), "SharesScreen");
+  QCoreApplication::processEvents();
+  stack->pop();
+  const quint64 again = stack->push(static_cast<int>(Routes::Kind::Page), "SharesScreen");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frames("SharesScreen"), 2);
+  auto shown = [&] {
+    QList<QQuickItem*> out;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+      if (item->objectName() == "route_SharesScreen") out.append(item);
+      for (QQuickItem* c : item->childItems()) walk(c);
+    };
+    walk(harness.root());
+    return out;
+  };
+  for (QQuickItem* frame : shown()) {
+    const bool fresh = frame->property("routeId").toDouble() == static_cast<double>(again);
+    EXPECT_EQ(frame->property("leaving").toBool(), !fresh);
+    EXPECT_EQ(frame->isEnabled(), fresh);
+  }
+
+  QTRY_COMPARE_WITH_TIMEOUT(frames("SharesScreen"), 1, 5000);
+  ASSERT_EQ(shown().size(), 1);
+  QQuickItem* left = shown().constFirst();
+  EXPECT_EQ(left->property("routeId").toDouble(), static_cast<double>(again));
+  EXPECT_TRUE(left->property("onTop").toBool());
+  EXPECT_EQ(stack->depth(), 2);
+  // Once in, it stays in: its entrance ended where the page belongs.
+  QTRY_COMPARE_WITH_TIMEOUT(left->property("shift").toDouble(), 0.0, 5000);
+  QTRY_COMPARE_WITH_TIMEOUT(left->opacity(), 1.0, 5000);
+  EXPECT_EQ(frames("SharesScreen"), 1);
   Motion::instance()->setAnimationsAllowed(false);
 }
 

@@ -4,13 +4,11 @@
 
 #include <memory>
 
-#include "core/local/mock_local_node.h"
 #include "features/dns/dns_rules.h"
 #include "l10n/app_language.h"
 #include "qt_test_support.h"
-#include "screen_test.h"
 #include "state/fake_pruvel_repository.h"
-#include "state/memory_preferences_store.h"
+#include "store_page_test.h"
 #include "ui/feedback.h"
 
 using namespace std::chrono_literals;
@@ -49,18 +47,8 @@ TEST(DnsRules, HintsChipsAndSplitTexts) {
   AppLanguage::instance()->reset();
 }
 
-class DnsPage : public ScreenTest {
+class DnsPage : public StorePageTest<DnsPageModel> {
  protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    Feedback::instance()->attachMessenger(&messenger);
-  }
-  void TearDown() override {
-    model.reset();
-    store.reset();
-    ScreenTest::TearDown();
-  }
-
   void start(json dns, QList<DnsSuggestion> suggestions = {}, QList<Friend> friends = {}) {
     if (!dns.is_null())
       repo->answer("dns", DnsState::fromJson(dns));
@@ -68,21 +56,10 @@ class DnsPage : public ScreenTest {
       repo->fail("dns", "network");
     repo->answer("dnsSuggestions", std::move(suggestions));
     repo->answer("friends", std::move(friends));
-    store = std::make_unique<PruvelStore>(std::make_unique<MockLocalNode>(), 0ms, repo,
-                                          QStringLiteral("https://fake.test"),
-                                          SettingsStore(std::make_shared<MemoryPreferencesStore>()),
-                                          [] { return std::optional<QString>(); });
-    mwtest::await(store->start());
-    model = std::make_unique<DnsPageModel>();
-    model->setStore(store.get());
+    open();
   }
 
   json sent() const { return json::parse(repo->lastDnsConfig->toJson().dump()); }
-
-  QObject messenger;
-  std::shared_ptr<FakePruvelRepository> repo = std::make_shared<FakePruvelRepository>();
-  std::unique_ptr<PruvelStore> store;
-  std::unique_ptr<DnsPageModel> model;
 };
 
 const json kConfig = {{"config",

@@ -5,30 +5,25 @@
 
 #include <memory>
 
-#include "core/local/mock_local_node.h"
 #include "exit_fixtures.h"
 #include "features/exit/desktop_exit_model.h"
 #include "qt_test_support.h"
-#include "screen_test.h"
 #include "state/fake_pruvel_repository.h"
-#include "state/memory_preferences_store.h"
+#include "store_page_test.h"
 
 using namespace std::chrono_literals;
 using namespace exitfx;
 
 namespace {
 
-class DesktopExitPageTest : public ScreenTest {
+class DesktopExitPageTest : public StoreTest<> {
  protected:
   void open() {
     repo->answer(
         "exitNodes",
         nodes(json::array({exitJson("nas", true, true, 14), exitJson("old", true, false, 5)}),
               json::array({exitJson("vps", false, true, 38, "relay")})));
-    store = std::make_unique<PruvelStore>(
-        std::make_unique<MockLocalNode>(), 0ms, repo, QStringLiteral("https://fake.test"),
-        SettingsStore(std::make_shared<MemoryPreferencesStore>()));
-    mwtest::await(store->start());
+    startStore();
     root = load(R"(
       import QtQuick
       import Marrowin.Features.Exit
@@ -39,7 +34,7 @@ class DesktopExitPageTest : public ScreenTest {
   }
   void TearDown() override {
     if (root) root->setProperty("store", QVariant());
-    ScreenTest::TearDown();
+    StoreTest::TearDown();
   }
   void click(const char* name) {
     QQuickItem* item = harness().find(name);
@@ -48,8 +43,6 @@ class DesktopExitPageTest : public ScreenTest {
     mwtest::spin(30ms);
   }
 
-  std::shared_ptr<FakePruvelRepository> repo = std::make_shared<FakePruvelRepository>();
-  std::unique_ptr<PruvelStore> store;
   QQuickItem* root = nullptr;
 };
 

@@ -17,7 +17,7 @@
 #include "qt_test_support.h"
 #include "quick_harness.h"
 #include "state/fake_pruvel_repository.h"
-#include "state/memory_preferences_store.h"
+#include "store_page_test.h"
 #include "ui/feedback.h"
 
 using namespace std::chrono_literals;
@@ -35,30 +35,22 @@ Device device(const char* id, bool allowLan = false, const char* kind = "desktop
 
 // A signed-in store on this PC ("pc") with the exits given; a route stack
 // for the pickers and a messenger for snacks and confirmations.
-class ExitModels : public ::testing::Test {
+class ExitModels : public StoreTest<> {
  protected:
   void SetUp() override {
-    QuickHarness::ensureApp();
-    AppLanguage::instance()->reset();
-    Feedback::instance()->attachMessenger(&messenger);
-    Feedback::instance()->hideSnack();
+    StoreTest::SetUp();
     key.attach(&stack);
     RouteNav::instance()->setNavigatorKey(&key);
   }
   void TearDown() override {
     RouteNav::instance()->setNavigatorKey(nullptr);
-    Feedback::instance()->reset();
-    store.reset();
+    StoreTest::TearDown();
   }
 
   void open(ExitNodes nodes, QList<Device> devices = {device("pc")}) {
     repo->answer("exitNodes", std::move(nodes));
     repo->answer("devices", std::move(devices));
-    store = std::make_unique<PruvelStore>(
-        std::make_unique<MockLocalNode>(), 0ms, repo, QStringLiteral("https://fake.test"),
-        SettingsStore(std::make_shared<MemoryPreferencesStore>()),
-        [] { return std::optional<QString>(QStringLiteral("pc")); });
-    mwtest::await(store->start());
+    startStore(QStringLiteral("pc"));
     ASSERT_EQ(store->thisDeviceId(), QStringLiteral("pc"));
   }
   LocalNode& node() { return store->local(); }
@@ -66,11 +58,8 @@ class ExitModels : public ::testing::Test {
   static void settle() { mwtest::spin(30ms); }
   QString snack() const { return Feedback::instance()->snackText(); }
 
-  QObject messenger;
   NavigatorKey key;
   RouteStack stack{makeRoute(RouteType::Home)};
-  std::shared_ptr<FakePruvelRepository> repo = std::make_shared<FakePruvelRepository>();
-  std::unique_ptr<PruvelStore> store;
 };
 
 QStringList column(const QVariantList& rows, const char* field) {

@@ -6,16 +6,12 @@
 
 #include <memory>
 
-#include "core/local/mock_local_node.h"
 #include "fake_shell.h"
-#include "features/common/shell_hub.h"
-#include "features/common/shell_nav.h"
 #include "features/friends/friend_rows.h"
 #include "l10n/app_language.h"
 #include "qt_test_support.h"
-#include "screen_test.h"
 #include "state/fake_pruvel_repository.h"
-#include "state/memory_preferences_store.h"
+#include "store_page_test.h"
 #include "ui/feedback.h"
 
 using namespace std::chrono_literals;
@@ -39,32 +35,13 @@ json room(const char* game, bool joinable, bool mine, int members = 3) {
           {"members", members}, {"joinable", joinable}, {"in_my_room", mine}};
 }
 
-class FriendsPage : public ScreenTest {
+class FriendsPage : public StorePageTest<FriendsPageModel> {
  protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    Feedback::instance()->attachMessenger(&messenger);
-    hub.attach(&shell);
-    ShellNav::instance()->setHub(&hub);
-  }
-  void TearDown() override {
-    ShellNav::instance()->setHub(nullptr);
-    model.reset();
-    store.reset();
-    ScreenTest::TearDown();
-  }
-
   void start(QList<Friend> friends, FriendRequests requests = {}, QList<Device> devices = {}) {
     repo->answer("friends", std::move(friends));
     repo->answer("friendRequests", std::move(requests));
     repo->answer("devices", std::move(devices));
-    store = std::make_unique<PruvelStore>(
-        std::make_unique<MockLocalNode>(), 0ms, repo, QStringLiteral("https://fake.test"),
-        SettingsStore(std::make_shared<MemoryPreferencesStore>()),
-        [] { return std::optional<QString>(QStringLiteral("desk")); });
-    mwtest::await(store->start());
-    model = std::make_unique<FriendsPageModel>();
-    model->setStore(store.get());
+    open(QStringLiteral("desk"));
   }
 
   QStringList column(KeyedListModel* m, const char* role) const {
@@ -75,12 +52,7 @@ class FriendsPage : public ScreenTest {
 
   QString snack() const { return Feedback::instance()->snackText(); }
 
-  QObject messenger;
-  FakeShell shell;
-  ShellHub hub;
-  std::shared_ptr<FakePruvelRepository> repo = std::make_shared<FakePruvelRepository>();
-  std::unique_ptr<PruvelStore> store;
-  std::unique_ptr<FriendsPageModel> model;
+  HubShell shell;
 };
 
 TEST(FriendRows, StatusLinesInTheirOrderOfPrecedence) {

@@ -4,14 +4,10 @@
 
 #include <memory>
 
-#include "core/local/mock_local_node.h"
 #include "fake_shell.h"
-#include "features/common/shell_hub.h"
-#include "features/common/shell_nav.h"
 #include "qt_test_support.h"
-#include "screen_test.h"
 #include "state/fake_pruvel_repository.h"
-#include "state/memory_preferences_store.h"
+#include "store_page_test.h"
 #include "ui/motion.h"
 
 using namespace std::chrono_literals;
@@ -29,35 +25,14 @@ Device dev(const char* id, bool online, const char* type, json extra = json::obj
   return Device::fromJson(j);
 }
 
-class HomePage : public ScreenTest {
+class HomePage : public StorePageTest<HomePageModel> {
  protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    hub.attach(&shell);
-    ShellNav::instance()->setHub(&hub);
-  }
-  void TearDown() override {
-    ShellNav::instance()->setHub(nullptr);
-    model.reset();
-    store.reset();
-    ScreenTest::TearDown();
-  }
-
   void start(QList<Device> devices, std::optional<QString> host = QStringLiteral("desk")) {
     repo->answer("devices", std::move(devices));
-    store = std::make_unique<PruvelStore>(
-        std::make_unique<MockLocalNode>(), 0ms, repo, QStringLiteral("https://fake.test"),
-        SettingsStore(std::make_shared<MemoryPreferencesStore>()), [host] { return host; });
-    mwtest::await(store->start());
-    model = std::make_unique<HomePageModel>();
-    model->setStore(store.get());
+    open(host);
   }
 
-  FakeShell shell;
-  ShellHub hub;
-  std::shared_ptr<FakePruvelRepository> repo = std::make_shared<FakePruvelRepository>();
-  std::unique_ptr<PruvelStore> store;
-  std::unique_ptr<HomePageModel> model;
+  HubShell shell;
 };
 
 TEST_F(HomePage, TilesCountOnlineDirectAndRelayed) {

@@ -18,40 +18,20 @@ using namespace sharetest;
 namespace {
 
 // The store, a snack host and the page's model over one shared device.
-class DesktopShareFlow : public ::testing::Test {
+class DesktopShareFlow : public ShareFlowTest<DesktopShareModel> {
  protected:
   void SetUp() override {
-    Feedback::instance()->reset();
-    Feedback::instance()->attachMessenger(&snackHost);
+    ShareFlowTest::SetUp();
     repo->answer("friends",
                  QList<Friend>{friendOf("u1", "Ann", false), friendOf("u2", "Bo", true, 2)});
     repo->answer("devices", QList<Device>{device("d1", "box", roles), device("d2", "laptop"),
                                           device("d3", "phone")});
     repo->answerDevice("d1", detailOf(deviceJson("d1", "box", roles), lans));
   }
-  void TearDown() override { Feedback::instance()->reset(); }
-
-  DesktopShareModel& open(std::optional<QString> friendId = std::nullopt) {
-    store = storeOver(repo);
-    model = std::make_unique<DesktopShareModel>();
-    model->setRoutes(&routes);
-    model->setStore(store.get());
-    model->setDeviceId(q("d1"));
-    if (friendId) model->setFriendId(*friendId);
-    model->load();
-    settle();
-    return *model;
-  }
-
   Roles roles{.subnet = true, .exit = true};
   json lans = json::array({lanJson("192.168.1.10", "nas"), lanJson("192.168.1.20", "printer"),
                            lanJson("192.168.1.30", "tv"), lanJson("192.168.1.40", "cam", true),
                            lanJson("192.168.1.50", "hub")});
-  QObject snackHost;
-  std::shared_ptr<SharesRepository> repo = std::make_shared<SharesRepository>();
-  std::unique_ptr<PruvelStore> store;
-  RouteStack routes{makeRoute(RouteType::Home)};
-  std::unique_ptr<DesktopShareModel> model;
 };
 
 TEST(ShareRecipient, PrefersTheGivenFriendThenTheFirstOnlineThenTheFirst) {

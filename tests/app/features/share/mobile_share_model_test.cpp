@@ -15,42 +15,22 @@ using namespace sharetest;
 
 namespace {
 
-class MobileShareFlow : public ::testing::Test {
+class MobileShareFlow : public ShareFlowTest<MobileShareModel> {
  protected:
   void SetUp() override {
-    Feedback::instance()->reset();
-    Feedback::instance()->attachMessenger(&snackHost);
+    ShareFlowTest::SetUp();
     repo->answer("friends",
                  QList<Friend>{friendOf("u1", "Ann", false), friendOf("u2", "Bo", true)});
     repo->answer("devices", QList<Device>{device("d1", "box", roles), device("d2", "laptop")});
     repo->answerDevice("d1", detailOf(deviceJson("d1", "box", roles), lans));
   }
-  void TearDown() override { Feedback::instance()->reset(); }
-
-  MobileShareModel& open(std::optional<QString> friendId = std::nullopt) {
-    store = storeOver(repo);
-    model = std::make_unique<MobileShareModel>();
-    model->setRoutes(&routes);
-    model->setStore(store.get());
-    model->setDeviceId(q("d1"));
-    if (friendId) model->setFriendId(*friendId);
-    model->load();
-    settle();
-    return *model;
-  }
-
   Roles roles{.subnet = true, .exit = true};
   json lans = json::array({lanJson("192.168.1.10", "nas"), lanJson("192.168.1.20", "printer"),
                            lanJson("192.168.1.30", "tv")});
-  QObject snackHost;
-  std::shared_ptr<SharesRepository> repo = std::make_shared<SharesRepository>();
-  std::unique_ptr<PruvelStore> store;
-  RouteStack routes{makeRoute(RouteType::Home)};
-  std::unique_ptr<MobileShareModel> model;
 };
 
 TEST_F(MobileShareFlow, UsesTheCachedDetailAndPrefersTheGivenFriend) {
-  store = storeOver(repo);
+  startStore();
   mwtest::await(store->loadDetail(q("d1")));
   const int loads = repo->count("device");
   MobileShareModel sheet;

@@ -17,9 +17,12 @@
 #include "core/models/friend.h"
 #include "core/models/share.h"
 #include "core/state/pruvel_store.h"
+#include "core/state/route_stack.h"
+#include "features/common/route_type.h"
 #include "qt_test_support.h"
 #include "state/fake_pruvel_repository.h"
 #include "state/memory_preferences_store.h"
+#include "store_page_test.h"
 
 namespace sharetest {
 
@@ -117,15 +120,6 @@ inline void settle() {
   mwtest::spin(5ms);
 }
 
-inline std::unique_ptr<PruvelStore> storeOver(std::shared_ptr<FakePruvelRepository> repo) {
-  auto store = std::make_unique<PruvelStore>(
-      std::make_unique<MockLocalNode>(), 0ms, repo, QStringLiteral("https://fake.test"),
-      SettingsStore(std::make_shared<MemoryPreferencesStore>()),
-      [] { return std::optional<QString>(); });
-  mwtest::await(store->start());
-  return store;
-}
-
 // Records every request the store sends for new shares.
 class SharesRepository : public FakePruvelRepository {
  public:
@@ -134,6 +128,27 @@ class SharesRepository : public FakePruvelRepository {
     sent.append(request);
     return FakePruvelRepository::createShares(std::move(request));
   }
+};
+
+// A share flow's model over a started store: the tests answer `repo` in
+// SetUp; `open()` binds the model to device "d1" and loads it.
+template <class Model>
+class ShareFlowTest : public StorePageTest<Model, SharesRepository> {
+ protected:
+  Model& open(std::optional<QString> friendId = std::nullopt) {
+    this->startStore();
+    auto& model = this->model;
+    model = std::make_unique<Model>();
+    model->setRoutes(&routes);
+    model->setStore(this->store.get());
+    model->setDeviceId(q("d1"));
+    if (friendId) model->setFriendId(*friendId);
+    model->load();
+    settle();
+    return *model;
+  }
+
+  RouteStack routes{makeRoute(RouteType::Home)};
 };
 
 }  // namespace sharetest

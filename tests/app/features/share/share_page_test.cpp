@@ -5,8 +5,8 @@
 #include <QTest>
 
 #include "features/share/desktop_share_model.h"
-#include "screen_test.h"
 #include "share_fixtures.h"
+#include "store_page_test.h"
 
 using namespace sharetest;
 
@@ -23,7 +23,7 @@ TEST_F(SharePageTest, MarksTheRecipientAndForwardsTaps) {
   repo->answer("devices", QList<Device>{device("d1", "box", roles)});
   repo->answerDevice("d1", detailOf(deviceJson("d1", "box", roles),
                                     json::array({lanJson("192.168.1.10", "nas")})));
-  auto store = storeOver(repo);
+  auto store = startStore(repo);
   QQuickItem* root = load(R"(
     import QtQuick
     import Marrowin.Features.Share

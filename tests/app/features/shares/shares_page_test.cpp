@@ -4,13 +4,11 @@
 
 #include <memory>
 
-#include "core/local/mock_local_node.h"
 #include "features/shares/share_text.h"
 #include "l10n/app_language.h"
 #include "qt_test_support.h"
-#include "screen_test.h"
 #include "state/fake_pruvel_repository.h"
-#include "state/memory_preferences_store.h"
+#include "store_page_test.h"
 #include "ui/feedback.h"
 
 using namespace std::chrono_literals;
@@ -68,35 +66,14 @@ TEST(ShareText, TitlesAndDetailsByKind) {
   }
 }
 
-class SharesPage : public ScreenTest {
+class SharesPage : public StorePageTest<SharesPageModel> {
  protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    Feedback::instance()->attachMessenger(&messenger);
-  }
-  void TearDown() override {
-    model.reset();
-    store.reset();
-    ScreenTest::TearDown();
-  }
-
   void start(QList<Share> outgoing, QList<Share> incoming = {}, QList<ShareBundle> bundles = {}) {
     repo->answer("shares:outgoing", std::move(outgoing));
     repo->answer("shares:incoming", std::move(incoming));
     repo->answer("bundles", std::move(bundles));
-    store = std::make_unique<PruvelStore>(std::make_unique<MockLocalNode>(), 0ms, repo,
-                                          QStringLiteral("https://fake.test"),
-                                          SettingsStore(std::make_shared<MemoryPreferencesStore>()),
-                                          [] { return std::optional<QString>(); });
-    mwtest::await(store->start());
-    model = std::make_unique<SharesPageModel>();
-    model->setStore(store.get());
+    open();
   }
-
-  QObject messenger;
-  std::shared_ptr<FakePruvelRepository> repo = std::make_shared<FakePruvelRepository>();
-  std::unique_ptr<PruvelStore> store;
-  std::unique_ptr<SharesPageModel> model;
 };
 
 TEST_F(SharesPage, OutgoingSharesGroupByRecipientAndOnlyLiveOnesShow) {

@@ -359,6 +359,7 @@ int main(int argc, char** argv) {
   const QDir out(QString::fromLocal8Bit(argv[1]));
   QDir().mkpath(out.path());
   mw::ui::registerFonts();
+  mw::ui::registerFontLicenses();
   Motion::instance()->setAnimationsAllowed(false);
 
   auto hub = [] { return ShellNav::hub(); };
@@ -618,6 +619,10 @@ int main(int argc, char** argv) {
        Fixture::Devices},
   };
   const auto settings = [&] { hub()->go(Dest::Settings); };
+  const auto licenses = [&] {
+    hub()->go(Dest::Settings);
+    RouteNav::instance()->open(RouteType::LicensePage);
+  };
   const auto scrollToThisPc = [](QQuickItem* root) {
     QQuickItem* card = itemNamed(root, "thisPcCard");
     QQuickItem* scroller = itemNamed(root, "settingsScroller");
@@ -630,6 +635,16 @@ int main(int argc, char** argv) {
     s.daemon = std::move(d);
     s.actOn = scrollToThisPc;
     return s;
+  };
+  // The end of the licences page: the toolkit's entry, in the app's language.
+  Scene licensesEnd{"app_licenses_phone_end", {430, 900}, true, false, true, licenses};
+  licensesEnd.actOn = [](QQuickItem* root) {
+    QQuickItem* page = itemNamed(root, "licensePage");
+    QQuickItem* body = page ? itemNamed(page, "pageBody") : nullptr;
+    if (!body) return;
+    const double end =
+        body->property("contentHeight").toDouble() - body->property("height").toDouble();
+    body->setProperty("contentY", end);
   };
   Scene login{"app_login", {430, 900}, true, false, true, {}};
   login.signedIn = false;
@@ -733,6 +748,9 @@ int main(int argc, char** argv) {
       exitRoute,
       {"app_settings_desktop", {1280, 800}, true, false, true, settings},
       {"app_settings_phone", {430, 900}, true, false, true, settings},
+      {"app_licenses_desktop", {1280, 800}, true, false, true, licenses},
+      {"app_licenses_phone", {430, 900}, true, false, true, licenses},
+      licensesEnd,
       withDaemon("app_this_pc_off", [](FakeDaemonClient& d) { d.running = false; }),
       withDaemon("app_this_pc_needs_login",
                  [](FakeDaemonClient& d) { d.current = DaemonStatus{}; }),

@@ -1,4 +1,4 @@
-#include "ui/format/format.h"
+#include "ui/format/fmt.h"
 
 #include <QRegularExpression>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "ui/mw_spinner.h"
+#include "ui/mw_spinner_arc.h"
 
 #include <QPainter>
 
@@ -13,6 +13,13 @@ void MwSpinnerArc::setColor(const QColor& c) {
   Q_EMIT changed();
 }
 
+void MwSpinnerArc::setTrackColor(const QColor& c) {
+  if (track_ == c) return;
+  track_ = c;
+  update();
+  Q_EMIT changed();
+}
+
 void MwSpinnerArc::setStrokeWidth(double w) {
   if (stroke_ == w) return;
   stroke_ = w;
@@ -22,10 +29,14 @@ void MwSpinnerArc::setStrokeWidth(double w) {
 
 void MwSpinnerArc::paint(QPainter* painter) {
   painter->setRenderHint(QPainter::Antialiasing);
+  const double inset = stroke_ / 2;
+  const QRectF r(inset, inset, width() - stroke_, height() - stroke_);
+  if (track_.alpha() > 0) {
+    painter->setPen(QPen(track_, stroke_));
+    painter->drawEllipse(r);
+  }
   QPen pen(color_, stroke_);
   pen.setCapStyle(Qt::RoundCap);
   painter->setPen(pen);
-  const double inset = stroke_ / 2;
-  const QRectF r(inset, inset, width() - stroke_, height() - stroke_);
   painter->drawArc(r, 90 * 16, -270 * 16);
 }

@@ -1,0 +1,37 @@
+#include "store_page_model.h"
+
+#include "l10n/app_language.h"
+#include "ui/feedback.h"
+
+StorePageModel::StorePageModel(QObject* parent) : QObject(parent) {
+  connect(AppLanguage::instance(), &AppLanguage::changed, this, [this] { languageChanged(); });
+}
+
+void StorePageModel::setStore(PruvelStore* store) {
+  if (store_ == store) return;
+  disconnect(storeChanged_);
+  store_ = store;
+  if (store) storeChanged_ = connect(store, &PruvelStore::changed, this, [this] { rebuild(); });
+  storeReplaced();
+}
+
+void RequestPageModel::setDesktop(bool desktop) {
+  if (desktop_ == desktop) return;
+  desktop_ = desktop;
+  Q_EMIT changed();
+}
+
+void RequestPageModel::setBusy(QString key) {
+  busyKey_ = std::move(key);
+  Q_EMIT changed();
+}
+
+QCoro::Task<> RequestPageModel::runBusy(QString key, std::function<QCoro::Task<>()> action,
+                                        std::optional<QString> success) {
+  if (busy() || !store_) co_return;
+  const Liveness::Token alive = liveness_.token();
+  setBusy(key);
+  auto run = runAction(this, std::move(action), std::move(success));
+  co_await std::move(run);
+  if (alive) setBusy({});
+}

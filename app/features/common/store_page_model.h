@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+#include "core/state/liveness.h"
+#include "core/state/pruvel_store.h"
+
+// What every view-model that follows the store starts from: the `store`
+// property the page binds from PruvelScope.store, the one `changed()` signal
+// and the liveness token its coroutines check after each `co_await`. A new
+// store, each change of it and each change of the language call
+// `rebuild()`; a model that keeps rows rebuilds them there and emits
+// `changed()` last.
+class StorePageModel : public QObject {
+  Q_OBJECT
+  QML_ANONYMOUS
+  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
+
+ public:
+  explicit StorePageModel(QObject* parent = nullptr);
+
+  PruvelStore* store() const { return store_.data(); }
+  void setStore(PruvelStore* store);
+
+ Q_SIGNALS:
+  void changed();
+
+ protected:
+  // Everything derived from the store and the language; emits `changed()`.
+  virtual void rebuild() { Q_EMIT changed(); }
+  // A language change; models whose `rebuild()` does more than redraw
+  // (seeding a selection, starting a lookup) only emit `changed()` here.
+  virtual void languageChanged() { rebuild(); }
+  // The store was replaced (or dropped); the page's state that belonged to
+  // the old one is reset here.
+  virtual void storeReplaced() { rebuild(); }
+
+  QPointer<PruvelStore> store_;
+  Liveness liveness_;
+
+ private:
+  QMetaObject::Connection storeChanged_;
+};
+
+// A store page whose request controls run one at a time: while one runs,
+// `busyKey` names it ("accept:" and the id, say) and the others wait. The
+// page lays out for the desktop or for the phone after `desktop`.
+class RequestPageModel : public StorePageModel {
+  Q_OBJECT
+  QML_ANONYMOUS
+  Q_PROPERTY(bool desktop READ desktop WRITE setDesktop NOTIFY changed)
+  Q_PROPERTY(bool busy READ busy NOTIFY changed)
+  Q_PROPERTY(QString busyKey READ busyKey NOTIFY changed)
+
+ public:
+  using StorePageModel::StorePageModel;
+
+  bool desktop() const { return desktop_; }
+  void setDesktop(bool desktop);
+  bool busy() const { return !busyKey_.isEmpty(); }
+  const QString& busyKey() const { return busyKey_; }
+
+ protected:
+  void setBusy(QString key);
+  // Runs `action` under `key` with the feedback of runAction (`success`
+  // as its snack); does nothing while another request runs or without a
+  // store. Never throws.
+  QCoro::Task<> runBusy(QString key, std::function<QCoro::Task<>()> action,
+                        std::optional<QString> success = std::nullopt);
+
+  bool desktop_ = true;
+
+ private:
+  QString busyKey_;
+};

@@ -1,0 +1,74 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Marrowin.Ui
+import Marrowin.Features.Common
+import Marrowin.Features.Settings
+
+// The open-source licences, opened from the About card: one card per
+// package, its licence below its name, one text per paragraph.
+MobilePage {
+    id: page
+    objectName: "licensePage"
+    title: licenses.title
+    gap: 12
+
+    LicensePageModel {
+        id: licenses
+    }
+
+    Item {
+        width: parent ? parent.width : 0
+        height: sections.implicitHeight
+        Column {
+            id: sections
+            anchors.left: parent.left
+            // Long lines are hard to read: the text keeps to a column.
+            width: Math.min(parent.width, 760)
+            spacing: 12
+            Repeater {
+                model: licenses.entries
+                delegate: MwCard {
+                    id: section
+                    required property var modelData
+                    required property int index
+                    objectName: "licenseSection_" + index
+                    LayoutMirroring.enabled: MwTheme.rtl && !section.modelData.leftToRight
+                    LayoutMirroring.childrenInherit: true
+                    width: sections.width
+                    implicitHeight: sectionColumn.implicitHeight + 2 * padding
+                    Column {
+                        id: sectionColumn
+                        width: parent.width
+                        spacing: 4
+                        Text {
+                            objectName: "licenseName"
+                            width: parent.width
+                            horizontalAlignment: Text.AlignLeft
+                            text: section.modelData.name
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            font: MwTheme.body(16, 700)
+                            color: MwTheme.pal.text
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: text
+                        }
+                        Item { width: 1; height: 6 }
+                        Repeater {
+                            model: section.modelData.paragraphs
+                            delegate: Text {
+                                required property string modelData
+                                width: sectionColumn.width
+                                horizontalAlignment: Text.AlignLeft
+                                text: modelData
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                font: MwTheme.body(13)
+                                color: MwTheme.pal.textSoft
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,46 @@
+#include "license_page_model.h"
+
+#include <QVariantMap>
+
+#include "l10n/app_language.h"
+#include "ui/format/ltr.h"
+
+using mw::ui::LicenseEntry;
+using mw::ui::ltr;
+
+LicensePageModel::LicensePageModel(QObject* parent) : QObject(parent) {
+  connect(AppLanguage::instance(), &AppLanguage::changed, this, &LicensePageModel::changed);
+}
+
+QString LicensePageModel::title() const {
+  return AppLanguage::texts().settingsLicenses();
+}
+
+LicenseEntry LicensePageModel::toolkitEntry() {
+  const auto& t = AppLanguage::texts();
+  return {{QStringLiteral("Qt")},
+          {t.settingsLicenseQtName(), t.settingsLicenseQtUse(),
+           t.settingsLicenseSourceAt() + ltr(QStringLiteral("https://download.qt.io/")),
+           t.settingsLicenseTextAt() +
+               ltr(QStringLiteral("https://www.gnu.org/licenses/lgpl-3.0.html"))}};
+}
+
+QList<LicenseEntry> LicensePageModel::allEntries() const {
+  if (!registered_) registered_ = mw::ui::licenseEntries();
+  QList<LicenseEntry> all = *registered_;
+  all.append(toolkitEntry());
+  return all;
+}
+
+QVariantList LicensePageModel::entries() const {
+  QVariantList list;
+  const QList<LicenseEntry> all = allEntries();
+  const bool appRtl = AppLanguage::instance()->rtl();
+  for (qsizetype i = 0; i < all.size(); ++i) {
+    const bool toolkit = i == all.size() - 1;
+    list.append(QVariantMap{{QStringLiteral("name"), all[i].packages.join(QStringLiteral(", "))},
+                            {QStringLiteral("paragraphs"), all[i].paragraphs},
+                            {QStringLiteral("leftToRight"), !toolkit || !appRtl}});
+  }
+  return list;
+}

@@ -1,0 +1,31 @@
+import QtQuick
+import QtQuick.Templates as T
+import Marrowin.Ui
+
+// A pop-up menu: its items on a bordered surface in body text.
+T.Menu {
+    id: menu
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            contentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             contentHeight + topPadding + bottomPadding)
+    padding: 6
+    delegate: MwMenuItem {}
+
+    contentItem: ListView {
+        implicitHeight: contentHeight
+        model: menu.contentModel
+        interactive: false
+        clip: true
+        currentIndex: menu.currentIndex
+    }
+
+    background: Rectangle {
+        objectName: "menuBackground"
+        implicitWidth: 200
+        color: MwTheme.menuBackground
+        radius: MwTheme.menuRadius
+        border.width: 1
+        border.color: MwTheme.menuBorder
+    }
+}

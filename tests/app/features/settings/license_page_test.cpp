@@ -1,0 +1,133 @@
+#include "features/settings/license_page_model.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+
+#include "core/state/navigator_key.h"
+#include "features/common/route_nav.h"
+#include "l10n/app_language.h"
+#include "screen_test.h"
+#include "ui/fonts.h"
+
+namespace {
+
+QStringList names(const QList<mw::ui::LicenseEntry>& entries) {
+  QStringList out;
+  for (const auto& e : entries) out.append(e.packages.join(", "));
+  return out;
+}
+
+// The registry is the process's: the fonts' source is added once, as main
+// does, and every test sees it.
+class LicensePageModelTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    mw::ui::registerFontLicenses();
+  }
+};
+
+TEST_F(LicensePageModelTest, FontsInOrderThenTheToolkitEachSplitAtLineBreaks) {
+  LicensePageModel model;
+  const auto entries = model.allEntries();
+  EXPECT_EQ(names(entries), (QStringList{"Sora (font)", "IBM Plex Sans Arabic (font)",
+                                         "JetBrains Mono (font)", "Qt"}));
+  // Every font entry is its embedded licence text, one paragraph per line
+  // (Debian ships JetBrains Mono under the Apache licence).
+  const char* kind[] = {"Open Font License", "Open Font License", "Apache License"};
+  for (int i = 0; i < 3; ++i) {
+    const QStringList& p = entries[i].paragraphs;
+    ASSERT_GT(p.size(), 20) << i;
+    EXPECT_TRUE(p.join('\n').contains(kind[i], Qt::CaseInsensitive)) << i;
+    for (const QString& line : p) {
+      EXPECT_FALSE(line.contains('\n') || line.contains('\r')) << i;
+    }
+    EXPECT_FALSE(p.constLast().trimmed().isEmpty()) << i;
+  }
+  const QVariantList shown = model.entries();
+  ASSERT_EQ(shown.size(), 4);
+  EXPECT_EQ(shown[1].toMap()["name"].toString(), "IBM Plex Sans Arabic (font)");
+  EXPECT_EQ(shown[1].toMap()["paragraphs"].toStringList(), entries[1].paragraphs);
+  EXPECT_TRUE(shown[1].toMap()["leftToRight"].toBool());
+}
+
+TEST_F(LicensePageModelTest, TheToolkitEntryFollowsTheLanguage) {
+  LicensePageModel model;
+  QSignalSpy changed(&model, &LicensePageModel::changed);
+  const QStringList english = model.allEntries().constLast().paragraphs;
+  ASSERT_EQ(english.size(), 4);
+  EXPECT_TRUE(english[0].contains("LGPL-3.0"));
+  EXPECT_EQ(model.title(), "Open-source licenses");
+  // The addresses stay left to right inside Arabic sentences.
+  EXPECT_TRUE(english[2].endsWith(QString::fromUtf8("\u2066https://download.qt.io/\u2069")));
+
+  AppLanguage::instance()->setChosenCode("ar");
+  EXPECT_GE(changed.count(), 1);
+  EXPECT_EQ(model.title(), QString::fromUtf8("تراخيص المصادر المفتوحة"));
+  const QStringList arabic = model.allEntries().constLast().paragraphs;
+  // The fonts' English texts stay left to right; the toolkit's Arabic does not.
+  EXPECT_TRUE(model.entries().constFirst().toMap()["leftToRight"].toBool());
+  EXPECT_FALSE(model.entries().constLast().toMap()["leftToRight"].toBool());
+  EXPECT_NE(arabic[1], english[1]);
+  EXPECT_EQ(model.allEntries().constFirst().packages, QStringList{"Sora (font)"});
+  AppLanguage::instance()->reset();
+}
+
+// Through the real QML: the About card's button opens the page above the
+// settings screen, the page shows every package, and Back closes it.
+TEST_F(LicensePageModelTest, TheAboutButtonOpensThePageAndBackClosesIt) {
+  NavigatorKey key;
+  RouteNav::instance()->setNavigatorKey(&key);
+  QQuickItem* root = load(R"(
+    import QtQuick
+    import Marrowin.Features.Common
+    import Marrowin.Features.Settings
+    RouteHost {
+        width: 430; height: 900
+        home: Component {
+            SettingsScreen { desktop: false; store: null; controller: null }
+        }
+    }
+  )",
+                          {430, 900});
+  ASSERT_NE(root, nullptr);
+  root->setProperty("navigatorKey", QVariant::fromValue(&key));
+  QTest::qWait(0);
+
+  QQuickItem* button = harness().find("openLicenses");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->property("label").toString(), "Open-source licenses");
+  QQuickItem* scroller = harness().find("settingsScroller");
+  const QPointF at = button->mapToItem(scroller, QPointF(0, 0));
+  scroller->setProperty("contentY", scroller->property("contentY").toDouble() + at.y() - 200);
+  QTest::qWait(0);
+  QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(button));
+  QTest::qWait(0);
+  ASSERT_EQ(key.navigator()->depth(), 2);
+
+  QStringList shown;
+  std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+    if (item->objectName() == "licenseName") shown.append(item->property("text").toString());
+    for (QQuickItem* c : item->childItems()) walk(c);
+  };
+  walk(harness().find("licensePage"));
+  EXPECT_EQ(shown, (QStringList{"Sora (font)", "IBM Plex Sans Arabic (font)",
+                                "JetBrains Mono (font)", "Qt"}));
+
+  QQuickItem* back =
+      harness().find<QQuickItem>("licensePage")->findChild<QQuickItem*>("backButton");
+  ASSERT_NE(back, nullptr);
+  QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(back));
+  QTest::qWait(0);
+  EXPECT_EQ(key.navigator()->depth(), 1);
+  EXPECT_EQ(harness().find("licensePage"), nullptr);
+  RouteNav::instance()->setNavigatorKey(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include "large_account/large_account.h"
+
+#include <fmt/core.h>
+
+#include <utility>
+
+namespace mw::large_account {
+
+using nlohmann::json;
+
+json user(int i) {
+  return {{"id", fmt::format("user-{:04}", i)},
+          {"username", fmt::format("user{}", i)},
+          {"display_name", fmt::format("User Number {}", i)},
+          {"avatar", i % 11}};
+}
+
+json device(int i) {
+  return {
+      {"id", fmt::format("dev-{:05}", i)},
+      {"name", fmt::format("device-{}", i)},
+      {"fqdn", fmt::format("device-{}.ann.pruvel", i)},
+      {"os", i % 3 == 0 ? "windows" : "linux"},
+      {"os_version", "11 23H2"},
+      {"kind", i % 2 ? "desktop" : "phone"},
+      {"mesh_ip", fmt::format("100.64.{}.{}", i / 250, i % 250)},
+      {"approved", true},
+      {"online", i % 4 != 0},
+      {"last_seen_at", "2024-05-01T08:00:00.123Z"},
+      {"always_on", false},
+      {"endpoint", "203.0.113.7:41641"},
+      {"key_expires_at", "2025-01-01T00:00:00Z"},
+      {"connection",
+       {{"type", "relay"}, {"rtt_ms", 23}, {"relay_region", "fra"}, {"relay_name", "fra-1"}}},
+      {"roles",
+       {{"exit_node", i % 5 == 0},
+        {"subnet_router", false},
+        {"routes", json::array({"192.168.1.0/24"})},
+        {"game_host", false},
+        {"exit_allow_lan", false}}},
+      {"capabilities", {{"exit_node", true}, {"subnet_router", true}}},
+      {"lan_device_count", 2},
+      {"traffic_today", {{"rx_bytes", 123456789}, {"tx_bytes", 98765432}}},
+      {"shared_with", json::array({user(i % kSocial)})},
+      {"share_summary", {{"friends", 1}, {"ports", 2}, {"kinds", json::array({"device"})}}},
+      {"owner", user(0)},
+      {"node_key", "nodekey:0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef"},
+      {"location", "Berlin"},
+  };
+}
+
+json detail(int i) {
+  json d = device(i);
+  d["lan_devices"] = json::array();
+  for (int k = 0; k < 2; ++k) {
+    d["lan_devices"].push_back({{"ip", fmt::format("192.168.1.{}", 10 + k)},
+                                {"name", "printer"},
+                                {"kind", "smart_home"},
+                                {"mac", "aa:bb:cc:dd:ee:ff"},
+                                {"smart_home", true},
+                                {"last_seen_at", "2024-05-01T08:00:00Z"}});
+  }
+  d["shares"] = json::array(
+      {{{"id", fmt::format("share-{}", i)},
+        {"kind", "device"},
+        {"owner", user(0)},
+        {"recipient", user(i % kSocial)},
+        {"device", {{"id", d["id"]}, {"name", d["name"]}}},
+        {"ports",
+         json::array({{{"proto", "tcp"}, {"from", 22}, {"to", 22}},
+                      {{"proto", "udp"}, {"from", 27015}, {"to", 27030}, {"label", "game"}}})},
+        {"status", "active"},
+        {"expires_at", "2024-06-01T00:00:00+02:00"},
+        {"created_at", "2024-05-01T00:00:00Z"}}});
+  d["exit_usage"] = json::array({{{"share_id", "s"},
+                                  {"user", user(i % kSocial)},
+                                  {"device", {{"name", d["name"]}}},
+                                  {"used_bytes", 1000},
+                                  {"used_today_bytes", 10},
+                                  {"data_cap_bytes", 5000000000},
+                                  {"expires_at", nullptr},
+                                  {"active_now", true}}});
+  return d;
+}
+
+json room(int i) {
+  json ids = json::array();
+  json members = json::array();
+  json rows = json::array();
+  for (int m = 0; m < 4; ++m) {
+    ids.push_back(fmt::format("user-{:04}", (i + m) % kSocial));
+    members.push_back({{"user", user((i + m) % kSocial)},
+                       {"device", {{"name", "desk"}}},
+                       {"state", "ready"},
+                       {"is_host", m == 0}});
+    json row = json::array();
+    for (int n = 0; n < 4; ++n) row.push_back({{"rtt_ms", 10 + n}, {"path", "direct"}});
+    rows.push_back(std::move(row));
+  }
+  return {{"id", fmt::format("room-{}", i)},
+          {"name", "Friday night"},
+          {"game",
+           {{"id", "quake"},
+            {"name", "Quake III Arena"},
+            {"short_name", "Quake 3"},
+            {"abbr", "Q3"},
+            {"ports", json::array({{{"proto", "udp"}, {"from", 27960}}})},
+            {"lan_broadcast", false},
+            {"topology", "host"},
+            {"color", {{"bg", "#101010"}, {"fg", "#F0F0F0"}}}}},
+          {"owner", user(i)},
+          {"host", {{"device_id", "dev-00001"}, {"device_name", "desk"}, {"user", user(i)}}},
+          {"server_address", "100.64.0.2:27960"},
+          {"lan_emulation", true},
+          {"created_at", "2024-05-01T20:00:00Z"},
+          {"members", members},
+          {"ping_matrix", {{"user_ids", ids}, {"rows", rows}}},
+          {"stats", {{"jitter_ms", 1.5}, {"loss_pct", 0.2}}},
+          {"best_host",
+           {{"user", user(i)},
+            {"device_id", "dev-00001"},
+            {"device_name", "desk"},
+            {"max_rtt_ms", 31}}},
+          {"status", "open"}};
+}
+
+Account makeAccount(const AccountSize& size) {
+  Account a;
+  json devices = json::array();
+  for (int i = 0; i < size.devices; ++i) devices.push_back(device(i));
+  a.devices = devices.dump();
+  for (int k = 0; k < size.details; ++k) {
+    const int i = k * size.detailStep;
+    a.details[QString::fromStdString(fmt::format("dev-{:05}", i))] = detail(i).dump();
+  }
+
+  json friends = json::array();
+  for (int i = 0; i < size.friends; ++i) {
+    friends.push_back({{"user", user(i)},
+                       {"online", i % 2 == 0},
+                       {"last_seen_at", "2024-05-01T08:00:00Z"},
+                       {"device_count", 3},
+                       {"since", "2023-01-01T00:00:00Z"},
+                       {"playing",
+                        {{"game_name", "Quake"},
+                         {"room_id", "room-1"},
+                         {"room_name", "Fri"},
+                         {"members", 4},
+                         {"joinable", true},
+                         {"in_my_room", false}}}});
+  }
+  json mine = json::array();
+  json theirs = json::array();
+  for (int i = 0; i < size.rooms; ++i)
+    (size.friendsRooms && i % 2 ? theirs : mine).push_back(room(i));
+  json notes = json::array();
+  for (int i = 0; i < size.notifications; ++i) {
+    notes.push_back({{"id", fmt::format("note-{}", i)},
+                     {"kind", "share_bundle"},
+                     {"title", "New share"},
+                     {"body", "Fred shared 2 devices with you"},
+                     {"data", {{"count", 2}, {"from", user(i % kSocial)}}},
+                     {"read", i % 3 == 0},
+                     {"created_at", "2024-05-01T08:00:00Z"}});
+  }
+  a.friends = friends.dump();
+  a.rooms = json{{"mine", mine}, {"friends", theirs}}.dump();
+  a.notifications = json{{"notifications", notes}, {"unread", 12}}.dump();
+
+  a.bytes = a.devices.size() + a.friends.size() + a.rooms.size() + a.notifications.size();
+  for (const auto& [id, d] : a.details) a.bytes += d.size();
+  return a;
+}
+
+}  // namespace mw::large_account

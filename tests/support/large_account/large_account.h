@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <map>
+#include <string>
+
+// A large synthetic account: the bodies the control server would send for
+// its devices, device details, friends, rooms and notifications. Every
+// record carries the fields a real one does, so reading it costs what a
+// real account costs.
+namespace mw::large_account {
+
+inline constexpr int kDevices = 1000;
+inline constexpr int kSocial = 200;
+
+// User, device ("dev-00042"), device detail and room number i.
+nlohmann::json user(int i);
+nlohmann::json device(int i);
+nlohmann::json detail(int i);
+nlohmann::json room(int i);
+
+struct AccountSize {
+  int devices = kDevices;
+  // Details of devices 0, detailStep, 2 x detailStep, ...
+  int details = kDevices;
+  int detailStep = 1;
+  int friends = kSocial;
+  int rooms = kSocial;
+  // Every other room is a friend's instead of one of mine.
+  bool friendsRooms = false;
+  int notifications = kSocial;
+};
+
+struct Account {
+  std::string devices;
+  std::map<QString, std::string> details;  // by device id
+  std::string friends;
+  std::string rooms;
+  std::string notifications;
+  std::size_t bytes = 0;
+};
+
+Account makeAccount(const AccountSize& size = {});
+
+}  // namespace mw::large_account
