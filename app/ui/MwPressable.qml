@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Marrowin.Ui
@@ -46,33 +47,44 @@ MwPressableArea {
     onExcludeSemanticsChanged: hideContentSemantics(root)
     Component.onCompleted: if (excludeSemantics) hideContentSemantics(root)
 
-    // Held in a property: the default property is the content.
-    readonly property T.ToolTip tooltipPopup: T.ToolTip {
-        id: tip
-        parent: root
-        visible: root.tooltip.length > 0 && root.hovered
-        delay: MwTheme.tooltipDelay
-        text: root.tooltip
-        y: -implicitHeight - 6
-        x: (root.width - implicitWidth) / 2
-        padding: 6
-        leftPadding: 8
-        rightPadding: 8
-        implicitWidth: Math.max(implicitBackgroundWidth, implicitContentWidth + leftPadding + rightPadding)
-        implicitHeight: Math.max(implicitBackgroundHeight, implicitContentHeight + topPadding + bottomPadding)
-        closePolicy: T.Popup.NoAutoClose
-        contentItem: Text {
-            text: tip.text
-            textFormat: Text.PlainText
-            font: MwTheme.body(12)
-            color: MwTheme.pal.text
-            Accessible.ignored: true
-        }
-        background: Rectangle {
-            color: MwTheme.pal.surfaceInset
-            border.width: 1
-            border.color: MwTheme.pal.border
-            radius: 8
+    // Made the first time the pointer rests on a control with a tooltip:
+    // most controls never show one, and a popup for each cost the devices
+    // page a few hundred objects. Held in a property: the default property
+    // is the content.
+    property T.ToolTip tooltipPopup: null
+    readonly property bool tooltipWanted: root.tooltip.length > 0 && root.hovered
+    onTooltipWantedChanged: {
+        if (root.tooltipWanted && root.tooltipPopup === null)
+            root.tooltipPopup = tooltipComponent.createObject(root) as T.ToolTip
+    }
+    readonly property Component tooltipComponent: Component {
+        T.ToolTip {
+            id: tip
+            parent: root
+            visible: root.tooltipWanted
+            delay: MwTheme.tooltipDelay
+            text: root.tooltip
+            y: -implicitHeight - 6
+            x: (root.width - implicitWidth) / 2
+            padding: 6
+            leftPadding: 8
+            rightPadding: 8
+            implicitWidth: Math.max(implicitBackgroundWidth, implicitContentWidth + leftPadding + rightPadding)
+            implicitHeight: Math.max(implicitBackgroundHeight, implicitContentHeight + topPadding + bottomPadding)
+            closePolicy: T.Popup.NoAutoClose
+            contentItem: Text {
+                text: tip.text
+                textFormat: Text.PlainText
+                font: MwTheme.body(12)
+                color: MwTheme.pal.text
+                Accessible.ignored: true
+            }
+            background: Rectangle {
+                color: MwTheme.pal.surfaceInset
+                border.width: 1
+                border.color: MwTheme.pal.border
+                radius: 8
+            }
         }
     }
 }

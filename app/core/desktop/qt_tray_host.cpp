@@ -10,12 +10,11 @@
 #include "ui/widgets/logo_svg.h"
 
 QtTrayHost::QtTrayHost(HostChannel& channel, QWindow& window, bool trayAvailable, QObject* parent)
-    : QObject(parent),
-      channel_(channel),
-      window_(&window),
-      available_(trayAvailable),
-      menu_(std::make_unique<QMenu>()) {
+    : QObject(parent), channel_(channel), window_(&window), available_(trayAvailable) {
+  // Without a tray there is nothing to open a menu from: building one
+  // would only start the widget style for nothing.
   if (!available_) return;
+  menu_ = std::make_unique<QMenu>();
   icon_.setIcon(stateIcon(false));
   icon_.setToolTip(QStringLiteral("Marrowin"));
   icon_.setContextMenu(menu_.get());

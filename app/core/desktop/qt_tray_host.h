@@ -44,6 +44,7 @@ class QtTrayHost : public QObject {
   bool trayAvailable() const { return available_; }
   bool hideOnClose() const { return hideOnClose_; }
   QSystemTrayIcon& icon() { return icon_; }
+  // Only with a tray.
   QMenu& menu() { return *menu_; }
 
   // Fills a menu from the "items" of an "update": separators, disabled and

@@ -3,14 +3,6 @@ import Marrowin.Features.Shell
 import Marrowin.Core
 import Marrowin.Ui
 import Marrowin.Features.Common
-import Marrowin.Features.Settings
-import Marrowin.Features.Devices
-import Marrowin.Features.Dns
-import Marrowin.Features.Exit
-import Marrowin.Features.Friends
-import Marrowin.Features.Share
-import Marrowin.Features.Shares
-import Marrowin.Features.Gaming
 
 // Components here are created by Loaders (or by another file) and read ids
 // of this file. Qt 6.4's qmllint calls every such read unqualified unless the
@@ -49,7 +41,10 @@ Rectangle {
     }
 
     // The screen stands under its destination's key: a new key discards the
-    // previous screen's state, the same key keeps it.
+    // previous screen's state, the same key keeps it. Each screen's file is
+    // loaded when its destination first shows: naming every screen's type
+    // here compiled all of them, with everything they use, at start and
+    // kept them in memory.
     FocusScope {
         id: contentArea
         objectName: "shellContent"
@@ -57,50 +52,58 @@ Rectangle {
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.bottom: parent.bottom
-        property string key: shell.contentKey
-        onKeyChanged: {
-            contentLoader.active = false
-            contentLoader.active = true
-        }
+        readonly property string key: shell.contentKey
+        // Every screen has keys of its own, so a new key is all that loads.
+        onKeyChanged: contentLoader.load()
 
         Loader {
             id: contentLoader
             anchors.fill: parent
             focus: true
-            sourceComponent: {
-                switch (shell.contentScreen) {
-                case "DesktopDevicesScreen": return devicesScreen
-                case "DesktopShareScreen": return shareScreen
-                case "FriendsScreen": return friendsScreen
-                case "SharesScreen": return sharesScreen
-                case "DesktopExitScreen": return exitScreen
-                case "DesktopGamingScreen": return gamingScreen
-                case "DnsScreen": return dnsScreen
-                default: return settingsScreen
-                }
+            // The screen the item is, which the model may already have left.
+            property string screen
+            Component.onCompleted: load()
+            function load() {
+                const area = {
+                    "DesktopDevicesScreen": "Devices",
+                    "DesktopShareScreen": "Share",
+                    "FriendsScreen": "Friends",
+                    "SharesScreen": "Shares",
+                    "DesktopExitScreen": "Exit",
+                    "DesktopGamingScreen": "Gaming",
+                    "DnsScreen": "Dns"
+                }[shell.contentScreen]
+                const file = area ? area + "/" + shell.contentScreen : "Settings/SettingsScreen"
+                contentLoader.setSource("", {})
+                contentLoader.screen = shell.contentScreen
+                contentLoader.setSource("qrc:/qt/qml/Marrowin/Features/" + file + ".qml",
+                                        shell.contentArguments)
             }
         }
     }
 
-    Component {
-        id: devicesScreen
-        DesktopDevicesScreen {
-            selectedId: shell.selectedId
-            onSelect: deviceId => shell.select(deviceId)
+    // What changes while a screen stays: the devices page's selection, the
+    // share flow's friend.
+    Binding {
+        target: contentLoader.item
+        property: "selectedId"
+        value: shell.selectedId
+        when: contentLoader.screen === "DesktopDevicesScreen" && contentLoader.item !== null
+    }
+    Binding {
+        target: contentLoader.item
+        property: "friendId"
+        value: shell.shareFriendId
+        when: contentLoader.screen === "DesktopShareScreen" && contentLoader.item !== null
+    }
+    Connections {
+        target: contentLoader.item
+        ignoreUnknownSignals: true
+        function onSelect(deviceId) {
+            if (contentLoader.screen === "DesktopDevicesScreen") shell.select(deviceId)
+        }
+        function onDone() {
+            if (contentLoader.screen === "DesktopShareScreen") shell.closeShareFlow()
         }
     }
-    Component {
-        id: shareScreen
-        DesktopShareScreen {
-            deviceId: shell.shareDeviceId
-            friendId: shell.shareFriendId
-            onDone: shell.closeShareFlow()
-        }
-    }
-    Component { id: friendsScreen; FriendsScreen { desktop: true } }
-    Component { id: sharesScreen; SharesScreen { desktop: true } }
-    Component { id: exitScreen; DesktopExitScreen {} }
-    Component { id: gamingScreen; DesktopGamingScreen {} }
-    Component { id: dnsScreen; DnsScreen { desktop: true } }
-    Component { id: settingsScreen; SettingsScreen { desktop: true } }
 }

@@ -172,3 +172,34 @@ TEST(Controls, AccessibilityReportsWhatTheControlIsAndItsValue) {
 }
 
 }  // namespace
+
+TEST(Controls, ATooltipIsMadeOnlyWhenThePointerRestsOnAControlWithOne) {
+  QuickHarness h({300, 200});
+  ASSERT_TRUE(h.load(R"(
+    import QtQuick
+    import Marrowin.Ui
+    Item {
+      MwPressable { objectName: "tipped"; x: 20; y: 100; width: 60; height: 40; tooltip: "Copy" }
+      MwPressable { objectName: "plain"; x: 200; y: 100; width: 60; height: 40 }
+    })"));
+  QQuickItem* tipped = h.find("tipped");
+  QQuickItem* plain = h.find("plain");
+  EXPECT_EQ(tipped->property("tooltipPopup").value<QObject*>(), nullptr);
+
+  QTest::mouseMove(h.window(), h.centreOf(plain));
+  QTRY_VERIFY(plain->property("hovered").toBool());
+  EXPECT_EQ(plain->property("tooltipPopup").value<QObject*>(), nullptr);
+
+  QTest::mouseMove(h.window(), h.centreOf(tipped));
+  QTRY_VERIFY(tipped->property("tooltipPopup").value<QObject*>() != nullptr);
+  QObject* tip = tipped->property("tooltipPopup").value<QObject*>();
+  EXPECT_EQ(tip->property("text").toString(), QStringLiteral("Copy"));
+  QTRY_VERIFY(tip->property("visible").toBool());
+
+  QTest::mouseMove(h.window(), h.centreOf(plain));
+  QTRY_VERIFY(!tip->property("visible").toBool());
+  // Shown again, the same popup comes back.
+  QTest::mouseMove(h.window(), h.centreOf(tipped));
+  QTRY_VERIFY(tip->property("visible").toBool());
+  EXPECT_EQ(tipped->property("tooltipPopup").value<QObject*>(), tip);
+}

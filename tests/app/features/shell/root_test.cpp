@@ -169,6 +169,55 @@ TEST_F(RootTest, ANewSessionGetsANewSignedInView) {
   EXPECT_EQ(second->property("store").value<PruvelStore*>(), controller->store());
 }
 
+// Each destination's screen is loaded when it first shows, with the
+// shell's arguments, and follows the selection and the share flow's friend.
+TEST_F(RootTest, TheDesktopContentIsTheDestinationsScreenWithItsArguments) {
+  make();
+  tokens->release();
+  ASSERT_TRUE(loadApp());
+  signIn();
+  QObject* view = find("desktopShell");
+  ASSERT_NE(view, nullptr);
+  auto* shell = view->property("model").value<DesktopShellModel*>();
+  ASSERT_NE(shell, nullptr);
+  const auto content = [&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return view->property("content").value<QQuickItem*>();
+  };
+  const auto typeOf = [](QObject* o) {
+    return o ? QString::fromLatin1(o->metaObject()->className()) : QString();
+  };
+  EXPECT_TRUE(typeOf(content()).startsWith("DesktopDevicesScreen"))
+      << typeOf(content()).toStdString();
+
+  QPointer<QQuickItem> devices = content();
+  QMetaObject::invokeMethod(devices, "select", Q_ARG(QString, QStringLiteral("d2")));
+  EXPECT_EQ(shell->selectedId(), QVariant(QStringLiteral("d2")));
+  EXPECT_EQ(devices->property("selectedId"), QVariant(QStringLiteral("d2")));
+  shell->openDevice(QStringLiteral("d3"));  // the same screen follows
+  EXPECT_EQ(content(), devices.data());
+  EXPECT_EQ(devices->property("selectedId"), QVariant(QStringLiteral("d3")));
+
+  shell->go(Dest::Friends);
+  EXPECT_TRUE(typeOf(content()).startsWith("FriendsScreen"));
+  EXPECT_TRUE(content()->property("desktop").toBool());
+  EXPECT_TRUE(devices.isNull());
+
+  shell->share(QStringLiteral("A"), std::nullopt);
+  QQuickItem* flow = content();
+  ASSERT_TRUE(typeOf(flow).startsWith("DesktopShareScreen"));
+  EXPECT_EQ(flow->property("deviceId"), QVariant(QStringLiteral("A")));
+  shell->share(QStringLiteral("A"), QStringLiteral("u1"));  // same flow, a friend picked
+  EXPECT_EQ(content(), flow);
+  EXPECT_EQ(flow->property("friendId"), QVariant(QStringLiteral("u1")));
+  QMetaObject::invokeMethod(flow, "done");  // the flow's own end
+  EXPECT_TRUE(typeOf(content()).startsWith("DesktopDevicesScreen"));
+  EXPECT_EQ(content()->property("selectedId"), QVariant(QStringLiteral("A")));
+
+  shell->go(Dest::Settings);
+  EXPECT_TRUE(typeOf(content()).startsWith("SettingsScreen"));
+}
+
 TEST_F(RootTest, NarrowWindowShowsThePhoneShell) {
   make();
   tokens->release();
