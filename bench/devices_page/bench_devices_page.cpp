@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "core/data/api_repository.h"
+#include "core/local/mock_local_node.h"
 #include "core/state/app_controller.h"
 #include "core/state/app_scope.h"
 #include "fake_control_server/fake_control_server.h"
@@ -33,15 +34,28 @@
 #include "ui/fonts.h"
 #include "ui/motion.h"
 
-// The large account of the store benchmark (its devices, cached details,
-// friends, rooms and notifications as JSON bytes).
-#define main bench_store_refresh_main
-#include "store_refresh/bench_store_refresh.cpp"
-#undef main
+#include "large_account/large_account.h"
+#include "state/memory_preferences_store.h"
 
 namespace {
 
+// The large account of the store benchmark (its devices, cached details,
+// friends, rooms and notifications as JSON bytes).
+using mw::large_account::Account;
+using mw::large_account::kDevices;
+using mw::large_account::kSocial;
+constexpr int kDetails = mw::large_account::kRefreshSize.details;
+constexpr int kRooms = mw::large_account::kRefreshSize.rooms;
+constexpr int kNotifications = mw::large_account::kRefreshSize.notifications;
+
+Account makeAccount() {
+  return mw::large_account::makeAccount(mw::large_account::kRefreshSize);
+}
+
 using PageClock = std::chrono::steady_clock;
+
+// Keeps the bare loop's result alive so the optimiser cannot drop it.
+volatile std::size_t sink = 0;
 
 double msSince(PageClock::time_point start) {
   return std::chrono::duration<double, std::milli>(PageClock::now() - start).count();

@@ -31,16 +31,12 @@ using mw::large_account::Account;
 using mw::large_account::kDevices;
 using mw::large_account::kSocial;
 
-constexpr int kDetails = 50;
-constexpr int kRooms = 100;
-constexpr int kNotifications = 500;
+constexpr int kDetails = mw::large_account::kRefreshSize.details;
+constexpr int kRooms = mw::large_account::kRefreshSize.rooms;
+constexpr int kNotifications = mw::large_account::kRefreshSize.notifications;
 
 Account makeAccount() {
-  return mw::large_account::makeAccount({.details = kDetails,
-                                         .detailStep = 7,
-                                         .rooms = kRooms,
-                                         .friendsRooms = true,
-                                         .notifications = kNotifications});
+  return mw::large_account::makeAccount(mw::large_account::kRefreshSize);
 }
 
 QList<Device> readDevices(const Account& a) {

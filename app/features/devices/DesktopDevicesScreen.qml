@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import QtQuick.Templates as T
 import Marrowin.Ui
 import Marrowin.Core
@@ -64,12 +65,24 @@ Item {
                 if (!list.userScrolled) list.positionViewAtBeginning()
             }
         }
+        // The view focuses its current row whenever filtering moves it; the
+        // rows take no keys, so focus goes back to where it was (the search
+        // field while the user types).
+        property Item focusBefore: null
+        readonly property Item focusNow: Window.activeFocusItem
+        onFocusNowChanged: {
+            if (focusNow && focusNow.objectName !== "deviceRowSlot") focusBefore = focusNow
+        }
         delegate: Item {
             id: slot
             required property string key
             required property var model
+            objectName: "deviceRowSlot"
             width: list.width
             height: row.height
+            onActiveFocusChanged: {
+                if (activeFocus && list.focusBefore) list.focusBefore.forceActiveFocus()
+            }
             Item {
                 x: 32
                 width: root.innerWidth

@@ -46,4 +46,9 @@ struct Account {
 
 Account makeAccount(const AccountSize& size = {});
 
+// The account a 30 s refresh brings: every device, the details the app keeps
+// open (one in seven, 50 in all), friends' rooms and a long notification list.
+inline constexpr AccountSize kRefreshSize{
+    .details = 50, .detailStep = 7, .rooms = 100, .friendsRooms = true, .notifications = 500};
+
 }  // namespace mw::large_account

@@ -87,6 +87,36 @@ TEST_F(DevicesPage, SearchClickAndTheNoMatchRow) {
   MwFormat::instance()->resetNow();
 }
 
+// Each key that narrows the table keeps the search field focused, so a name
+// can be typed in one go.
+TEST_F(DevicesPage, TypingThatNarrowsTheTableKeepsTheFieldFocused) {
+  auto store = makeStore(repoWith(devices()));
+  QQuickItem* root = loadPage(store.get());
+  ASSERT_NE(root, nullptr);
+  auto* search = harness().find("deviceSearch");
+  ASSERT_NE(search, nullptr);
+  auto* input = search->property("input").value<QQuickItem*>();
+  ASSERT_NE(input, nullptr);
+  input->forceActiveFocus();
+  auto* list = harness().find("devicesList");
+  ASSERT_NE(list, nullptr);
+  // Narrow, widen back to every row, narrow again.
+  for (char c : std::string("la\b\bpi")) {
+    if (c == '\b')
+      QTest::keyClick(harness().window(), Qt::Key_Backspace);
+    else
+      QTest::keyClick(harness().window(), c);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(input->hasActiveFocus()) << "after " << int(c);
+  }
+  auto* model = root->property("model").value<DesktopDevicesModel*>();
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->query(), "pi");
+  EXPECT_LT(list->property("count").toInt(), 9);
+  EXPECT_GT(list->property("count").toInt(), 0);
+  root->setProperty("store", QVariant());
+}
+
 // A thousand devices build only the rows on screen.
 TEST_F(DevicesPage, TableBuildsOnlyVisibleRows) {
   QList<Device> many;
