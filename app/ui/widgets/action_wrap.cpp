@@ -1,6 +1,7 @@
 #include "ui/widgets/action_wrap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "ui/mw_theme.h"
@@ -36,6 +37,16 @@ void ActionWrap::geometryChange(const QRectF& newGeometry, const QRectF& oldGeom
   if (newGeometry.width() != oldGeometry.width()) polish();
 }
 
+namespace {
+
+// Buttons sit on whole pixels: a border that straddles a pixel at the row's
+// end edge is cut by the clip of a scrolling dialog body.
+double onPixels(double length) {
+  return std::ceil(length);
+}
+
+}  // namespace
+
 void ActionWrap::updatePolish() {
   std::vector<QQuickItem*> items;
   std::vector<mw::ui::flexwrap::Item> specs;
@@ -44,10 +55,10 @@ void ActionWrap::updatePolish() {
     // all out, so the row is right the moment it shows.
     if (!child->isVisible() && isVisible()) continue;
     items.push_back(child);
-    specs.push_back({0, child->implicitWidth()});
+    specs.push_back({0, onPixels(child->implicitWidth())});
   }
   const bool bounded = widthValid();
-  const double w = bounded ? width() : std::numeric_limits<double>::infinity();
+  const double w = bounded ? std::floor(width()) : std::numeric_limits<double>::infinity();
   const bool rtl = MwTheme::instance()->rtl();
   double y = 0, widest = 0;
   const auto lines = mw::ui::flexwrap::layoutLines(specs, w, spacing_);
@@ -55,8 +66,8 @@ void ActionWrap::updatePolish() {
     double lineWidth = 0, lineHeight = 0;
     for (std::size_t i = 0; i < lines[l].items.size(); ++i) {
       QQuickItem* item = items[lines[l].items[i]];
-      lineWidth += item->implicitWidth() + (i > 0 ? spacing_ : 0);
-      lineHeight = std::max(lineHeight, item->implicitHeight());
+      lineWidth += onPixels(item->implicitWidth()) + (i > 0 ? spacing_ : 0);
+      lineHeight = std::max(lineHeight, onPixels(item->implicitHeight()));
     }
     widest = std::max(widest, lineWidth);
     const double rowWidth = bounded ? w : lineWidth;
@@ -66,9 +77,10 @@ void ActionWrap::updatePolish() {
     for (int index : lines[l].items) order.push_back(items[index]);
     if (rtl) std::reverse(order.begin(), order.end());
     for (QQuickItem* item : order) {
-      item->setSize({item->implicitWidth(), item->implicitHeight()});
-      item->setPosition({cursor, y + (lineHeight - item->implicitHeight()) / 2});
-      cursor += item->implicitWidth() + spacing_;
+      const double iw = onPixels(item->implicitWidth()), ih = onPixels(item->implicitHeight());
+      item->setSize({iw, ih});
+      item->setPosition({cursor, y + std::floor((lineHeight - ih) / 2)});
+      cursor += iw + spacing_;
     }
     y += lineHeight + (l + 1 < lines.size() ? spacing_ : 0);
   }
