@@ -69,7 +69,10 @@ bool MeshMapCanvas::rtl() const {
   return MwTheme::instance()->rtl();
 }
 
+// A page that republishes the same nodes (a search keystroke, a refresh that
+// changed nothing) costs a comparison, not a layout and a repaint.
 void MeshMapCanvas::setSelfNode(const QVariant& node) {
+  if (selfNode_ == node) return;
   selfNode_ = node;
   relayout();
   Q_EMIT nodesChanged();
@@ -77,6 +80,7 @@ void MeshMapCanvas::setSelfNode(const QVariant& node) {
 }
 
 void MeshMapCanvas::setPeers(const QVariantList& peers) {
+  if (peers_ == peers) return;
   peers_ = peers;
   relayout();
   Q_EMIT nodesChanged();

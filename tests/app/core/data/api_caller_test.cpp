@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <QThread>
 
 #include <string>
@@ -197,19 +199,29 @@ TEST_F(ApiCallerTest, UnauthorizedRunsTheCallbackOnceForAuthenticatedCallsOnly) 
 
 TEST_F(ApiCallerTest, DecodesOffTheCallingThreadAndKeepsTheOrderOfArrival) {
   // The first answer takes long to read; the second and a broken third
-  // arrive meanwhile and must still come back after it.
+  // arrive while it is read and must still come back after it. Each request
+  // goes out once the one before has arrived, so the order of arrival is
+  // fixed however loaded the machine is.
   server.script("GET", "/api/v1/slow", Answer::json(200, "{\"n\":1}"));
-  server.script("GET", "/api/v1/quick", Answer::json(200, "{\"n\":2}").after(30ms));
-  server.script("GET", "/api/v1/broken", Answer::closed().after(60ms));
+  server.script("GET", "/api/v1/quick", Answer::json(200, "{\"n\":2}"));
+  // The server reports an answer just before writing it: the broken one
+  // waits a little so that the quick one is surely written first.
+  server.script("GET", "/api/v1/broken", Answer::closed().after(100ms));
+  std::atomic<bool> quickAnswered{false};
+  server.observeAnswers([&](const mwtest::RecordedRequest& request, int) {
+    if (request.rawPath == "/api/v1/quick") quickAnswered = true;
+  });
   auto caller = make();
   const QThread* calling = QThread::currentThread();
   std::vector<std::string> order;
   std::vector<const QThread*> readers;
+  std::atomic<int> reading{0};
   int done = 0;
   auto fetchOne = [&](QString path, std::chrono::milliseconds readFor) -> QCoro::Task<> {
     try {
       auto task = caller->getAs<int>(path, {}, [&, readFor](const json& object) {
         readers.push_back(QThread::currentThread());
+        ++reading;
         std::this_thread::sleep_for(readFor);
         return object.value("n", 0);
       });
@@ -221,9 +233,12 @@ TEST_F(ApiCallerTest, DecodesOffTheCallingThreadAndKeepsTheOrderOfArrival) {
     ++done;
   };
   auto slow = fetchOne(QStringLiteral("/slow"), 300ms);
+  for (int i = 0; i < 500 && reading == 0; ++i) mwtest::spin(5ms);
   auto quick = fetchOne(QStringLiteral("/quick"), 0ms);
+  for (int i = 0; i < 500 && !quickAnswered; ++i) mwtest::spin(5ms);
   auto broken = fetchOne(QStringLiteral("/broken"), 0ms);
-  for (int i = 0; i < 500 && done < 3; ++i) mwtest::spin(10ms);
+  for (int i = 0; i < 1000 && done < 3; ++i) mwtest::spin(10ms);
+  server.observeAnswers({});
   EXPECT_EQ(order, (std::vector<std::string>{"1", "2", "network"}));
   ASSERT_EQ(readers.size(), 2u);
   EXPECT_NE(readers[0], calling);
