@@ -39,18 +39,11 @@
 
 namespace {
 
-// The large account of the store benchmark (its devices, cached details,
-// friends, rooms and notifications as JSON bytes).
+// The account a refresh brings, as the store benchmark reads it (its
+// devices, cached details, friends, rooms and notifications as JSON bytes).
 using mw::large_account::Account;
 using mw::large_account::kDevices;
-using mw::large_account::kSocial;
-constexpr int kDetails = mw::large_account::kRefreshSize.details;
-constexpr int kRooms = mw::large_account::kRefreshSize.rooms;
-constexpr int kNotifications = mw::large_account::kRefreshSize.notifications;
-
-Account makeAccount() {
-  return mw::large_account::makeAccount(mw::large_account::kRefreshSize);
-}
+constexpr mw::large_account::AccountSize kSize = mw::large_account::kRefreshSize;
 
 using PageClock = std::chrono::steady_clock;
 
@@ -110,7 +103,7 @@ int main(int argc, char** argv) {
   AppController controller(SettingsStore(std::make_shared<MemoryPreferencesStore>()));
   AppScope::install(&controller);
 
-  const Account account = makeAccount();
+  const Account account = mw::large_account::makeAccount(kSize);
   mwtest::FakeControlServer server;
   server.setJournalling(false);
   serveAccount(server, account);
@@ -168,7 +161,8 @@ int main(int argc, char** argv) {
   fmt::print(
       "account: {} devices, {} cached details, {} friends, {} rooms, {} notifications, "
       "{:.1f} MB of answers\n",
-      kDevices, kDetails, kSocial, kRooms, kNotifications, account.bytes / 1e6);
+      kSize.devices, kSize.details, kSize.friends, kSize.rooms, kSize.notifications,
+      account.bytes / 1e6);
 
   bool framed = false;
   QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { framed = true; });
