@@ -12,26 +12,15 @@
 #include "ui/format/ltr.h"
 #include "ui/mw_format.h"
 
-SelectedPanelModel::SelectedPanelModel(QObject* parent) : QObject(parent) {
-  connect(AppLanguage::instance(), &AppLanguage::changed, this, &SelectedPanelModel::changed);
-}
-
-void SelectedPanelModel::setStore(PruvelStore* store) {
-  if (store_ == store) return;
-  disconnect(storeChanged_);
-  store_ = store;
-  if (store)
-    storeChanged_ = connect(store, &PruvelStore::changed, this, &SelectedPanelModel::reload);
-  reload();
-}
+SelectedPanelModel::SelectedPanelModel(QObject* parent) : StorePageModel(parent) {}
 
 void SelectedPanelModel::setDeviceId(const QString& id) {
   if (deviceId_ == id) return;
   deviceId_ = id;
-  reload();
+  rebuild();
 }
 
-void SelectedPanelModel::reload() {
+void SelectedPanelModel::rebuild() {
   device_ = store_ && !deviceId_.isEmpty() ? store_->deviceById(deviceId_) : std::nullopt;
   Q_EMIT changed();
 }

@@ -3,23 +3,21 @@
 #include <QtQml/qqmlregistration.h>
 #include <QMetaObject>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantList>
 
 #include <optional>
 
 #include "core/models/device.h"
-#include "core/state/liveness.h"
 #include "core/state/pruvel_store.h"
+#include "features/common/store_page_model.h"
 
 // The view-model of the selected-device card on the desktop devices page:
 // what it shows of `deviceId` in `store` (nothing while `found` is false)
 // and its actions.
-class SelectedPanelModel : public QObject {
+class SelectedPanelModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
   Q_PROPERTY(QString deviceId READ deviceId WRITE setDeviceId NOTIFY changed)
   Q_PROPERTY(bool found READ found NOTIFY changed)
   Q_PROPERTY(QString name READ name NOTIFY changed)
@@ -43,8 +41,6 @@ class SelectedPanelModel : public QObject {
  public:
   explicit SelectedPanelModel(QObject* parent = nullptr);
 
-  PruvelStore* store() const { return store_.data(); }
-  void setStore(PruvelStore* store);
   const QString& deviceId() const { return deviceId_; }
   void setDeviceId(const QString& id);
 
@@ -78,14 +74,10 @@ class SelectedPanelModel : public QObject {
   Q_INVOKABLE void copyIp();
   Q_INVOKABLE void ping();
 
- Q_SIGNALS:
-  void changed();
-
  private:
-  void reload();
+  void rebuild() override;
+  void languageChanged() override { Q_EMIT changed(); }
 
-  QPointer<PruvelStore> store_;
-  QMetaObject::Connection storeChanged_;
   QString deviceId_;
   std::optional<Device> device_;
 };

@@ -70,25 +70,15 @@ QString shareGroupSummary(const AppLocalizations& l10n, const ShareGroup& group,
   return parts.join(QStringLiteral(" · "));
 }
 
-SharedWithModel::SharedWithModel(QObject* parent) : QObject(parent) {
-  connect(AppLanguage::instance(), &AppLanguage::changed, this, &SharedWithModel::reload);
-}
-
-void SharedWithModel::setStore(PruvelStore* store) {
-  if (store_ == store) return;
-  disconnect(storeChanged_);
-  store_ = store;
-  if (store) storeChanged_ = connect(store, &PruvelStore::changed, this, &SharedWithModel::reload);
-  reload();
-}
+SharedWithModel::SharedWithModel(QObject* parent) : StorePageModel(parent) {}
 
 void SharedWithModel::setDeviceId(const QString& id) {
   if (deviceId_ == id) return;
   deviceId_ = id;
-  reload();
+  rebuild();
 }
 
-void SharedWithModel::reload() {
+void SharedWithModel::rebuild() {
   detail_.reset();
   groups_.clear();
   recipients_.clear();

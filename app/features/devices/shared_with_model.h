@@ -3,7 +3,6 @@
 #include <QtQml/qqmlregistration.h>
 #include <QMetaObject>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -12,8 +11,8 @@
 
 #include "core/models/device_detail.h"
 #include "core/models/share.h"
-#include "core/state/liveness.h"
 #include "core/state/pruvel_store.h"
+#include "features/common/store_page_model.h"
 
 class AppLocalizations;
 
@@ -31,10 +30,9 @@ QString shareGroupSummary(const AppLocalizations& l10n, const ShareGroup& group,
                           const DeviceDetail& detail, const QDateTime& now);
 
 // The view-model of the phone device page's "Shared with" block.
-class SharedWithModel : public QObject {
+class SharedWithModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
   Q_PROPERTY(QString deviceId READ deviceId WRITE setDeviceId NOTIFY changed)
   Q_PROPERTY(bool loading READ loading NOTIFY changed)
   Q_PROPERTY(bool empty READ empty NOTIFY changed)
@@ -46,8 +44,6 @@ class SharedWithModel : public QObject {
  public:
   explicit SharedWithModel(QObject* parent = nullptr);
 
-  PruvelStore* store() const { return store_.data(); }
-  void setStore(PruvelStore* store);
   const QString& deviceId() const { return deviceId_; }
   void setDeviceId(const QString& id);
 
@@ -62,18 +58,12 @@ class SharedWithModel : public QObject {
 
   QCoro::Task<> stopFlow(QString userId);
 
- Q_SIGNALS:
-  void changed();
-
  private:
-  void reload();
+  void rebuild() override;
 
-  QPointer<PruvelStore> store_;
-  QMetaObject::Connection storeChanged_;
   QString deviceId_;
   std::optional<DeviceDetail> detail_;
   QList<ShareGroup> groups_;
   QVariantList recipients_;
   QVariantList members_;
-  Liveness liveness_;
 };
