@@ -26,7 +26,9 @@ class QQmlEngine;
 // SystemTrayIcon, Menu and MenuItem in TrayIcon.qml, in the app's QML
 // engine), bound to this object's properties; that module is only loaded
 // when the platform has a tray, so a session without one pays nothing for
-// it. The application stays a QGuiApplication.
+// it. The application stays a QGuiApplication. The platform's menu takes
+// the system's reading direction ("rtl" is kept as sent: these menus have
+// no direction of their own).
 //
 // `main` makes one (through DesktopHosts, desktop_hosts.h) and lets it show
 // the window at start (not with "--tray"):
