@@ -1,6 +1,5 @@
 // The chrome and the tray through the Qt hosts, in a real (offscreen) window.
 #include <gtest/gtest.h>
-#include <QAction>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
