@@ -27,6 +27,14 @@ MwDialog {
     }
     Component.onCompleted: roomModel.begin()
 
+    // The program file dialog exists only while the model asks for a pick,
+    // so neither it nor its module is loaded before then.
+    Loader {
+        objectName: "programDialogLoader"
+        active: roomModel.picking
+        Component.onCompleted: setSource(Qt.resolvedUrl("ProgramFileDialog.qml"), { roomModel: roomModel })
+    }
+
     Column {
         spacing: 14
 

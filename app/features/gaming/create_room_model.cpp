@@ -1,12 +1,6 @@
 #include "create_room_model.h"
 
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/qpa/qplatformdialoghelper.h>
-#include <QtGui/qpa/qplatformtheme.h>
-#include <QFutureInterface>
-
 #include <qcoro/qcorofuture.h>
-#include <qcoro/qcorosignal.h>
 
 #include "core/local/games/find_installed_games.h"
 #include "core/local/games/program_display_name.h"
@@ -30,41 +24,6 @@ CreateRoomModel::ProgramPicker& defaultPicker() {
 
 QCoro::Task<QList<InstalledGame>> scanThisPc() {
   co_return co_await findInstalledGames();
-}
-
-// The platform's own open-file dialog (the app runs without widgets);
-// where the platform has none, nothing is picked.
-QCoro::Task<std::optional<QString>> pickWithFileDialog() {
-  const QPlatformTheme* theme = QGuiApplicationPrivate::platformTheme();
-  std::unique_ptr<QPlatformDialogHelper> helper(
-      theme ? theme->createPlatformDialogHelper(QPlatformTheme::FileDialog) : nullptr);
-  auto* files = qobject_cast<QPlatformFileDialogHelper*>(helper.get());
-  if (!files) co_return std::nullopt;
-  const QSharedPointer<QFileDialogOptions> options = QFileDialogOptions::create();
-  options->setFileMode(QFileDialogOptions::ExistingFile);
-  options->setAcceptMode(QFileDialogOptions::AcceptOpen);
-  options->setNameFilters({QStringLiteral("Programs (*.exe)")});
-  files->setOptions(options);
-  QFutureInterface<bool> answered;
-  answered.reportStarted();
-  auto finish = [answered](bool accepted) mutable {
-    if (answered.isFinished()) return;
-    answered.reportResult(accepted);
-    answered.reportFinished();
-  };
-  QObject::connect(files, &QPlatformDialogHelper::accept, files,
-                   [finish]() mutable { finish(true); });
-  QObject::connect(files, &QPlatformDialogHelper::reject, files,
-                   [finish]() mutable { finish(false); });
-  if (!files->show(Qt::Dialog, Qt::ApplicationModal, nullptr)) co_return std::nullopt;
-  QFuture<bool> answer = answered.future();
-  const bool accepted = co_await answer;
-  files->hide();
-  std::optional<QString> path;
-  const QList<QUrl> chosen = files->selectedFiles();
-  if (accepted && !chosen.isEmpty() && chosen.first().isLocalFile())
-    path = chosen.first().toLocalFile();
-  co_return path;
 }
 
 QString sourceLabel(const AppLocalizations& t, const QString& source) {
@@ -235,15 +194,39 @@ void CreateRoomModel::chooseProfile(const QString& profileId) {
 }
 
 void CreateRoomModel::chooseProgram() {
-  mw::common::runDetached(pick(), "choose a program");
+  if (picker_) {
+    mw::common::runDetached(pick(), "choose a program");
+    return;
+  }
+  // The page's dialog is modal; a second ask while it is open is dropped.
+  if (picking_) return;
+  picking_ = true;
+  Q_EMIT changed();
 }
 
 QCoro::Task<> CreateRoomModel::pick() {
   QPointer<CreateRoomModel> self = this;
-  QCoro::Task<std::optional<QString>> task = picker_ ? picker_() : pickWithFileDialog();
+  QCoro::Task<std::optional<QString>> task = picker_();
   const auto path = co_await std::move(task);
   if (!self || !path || path->isEmpty()) co_return;
   self->programPicked(*path);
+}
+
+void CreateRoomModel::programFileChosen(const QUrl& file) {
+  if (!picking_) return;
+  picking_ = false;
+  const QString path = file.isLocalFile() ? file.toLocalFile() : QString();
+  if (path.isEmpty()) {
+    Q_EMIT changed();
+    return;
+  }
+  programPicked(path);
+}
+
+void CreateRoomModel::programPickClosed() {
+  if (!picking_) return;
+  picking_ = false;
+  Q_EMIT changed();
 }
 
 void CreateRoomModel::programPicked(const QString& path) {

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantList>
 
 #include <qcoro/qcorotask.h>
@@ -45,6 +46,9 @@ class CreateRoomModel : public StorePageModel {
   Q_PROPERTY(bool lanEmulation READ lanEmulation NOTIFY changed)
   Q_PROPERTY(bool canCreate READ canCreate NOTIFY changed)
   Q_PROPERTY(bool busy READ busy NOTIFY changed)
+  // A program file is asked for: the page shows its file dialog while this
+  // holds and answers with programFileChosen() or programPickClosed().
+  Q_PROPERTY(bool picking READ picking NOTIFY changed)
 
  public:
   using Scanner = std::function<QCoro::Task<QList<InstalledGame>>()>;
@@ -54,7 +58,7 @@ class CreateRoomModel : public StorePageModel {
   explicit CreateRoomModel(QObject* parent = nullptr);
 
   // What new models scan and pick with; empty: this PC's scan and the
-  // platform's file dialog.
+  // page's file dialog.
   static void setDefaultScanner(Scanner scanner);
   static void setDefaultProgramPicker(ProgramPicker picker);
   void setScanner(Scanner scanner) { scanner_ = std::move(scanner); }
@@ -79,6 +83,7 @@ class CreateRoomModel : public StorePageModel {
   bool lanEmulation() const;
   bool canCreate() const;
   bool busy() const { return busy_; }
+  bool picking() const { return picking_; }
 
   // Starts the scan of this PC's games (once).
   Q_INVOKABLE void begin();
@@ -87,6 +92,10 @@ class CreateRoomModel : public StorePageModel {
   Q_INVOKABLE void chooseProgram();
   // A program file was picked: it joins the chips and becomes the game.
   Q_INVOKABLE void programPicked(const QString& path);
+  // The page's file dialog closed with a file, or without one. Only a local
+  // file is a program this PC can run.
+  Q_INVOKABLE void programFileChosen(const QUrl& file);
+  Q_INVOKABLE void programPickClosed();
   Q_INVOKABLE void toggleLan();
   Q_INVOKABLE void toggleInvite(const QString& userId);
   Q_INVOKABLE void create();
@@ -115,6 +124,7 @@ class CreateRoomModel : public StorePageModel {
   std::optional<bool> lanOverride_;
   QStringList invited_;
   bool busy_ = false;
+  bool picking_ = false;
   std::optional<QList<InstalledGame>> found_;
   QString portError_;
 };

@@ -118,22 +118,46 @@ TEST_F(GamingModelsTest, CreateRoomFailedScanShowsNoGamesAndAPickedProgramBecome
   EXPECT_FALSE(model.canCreate());
 }
 
-// The app's own picker is the platform's file dialog; offscreen there is
-// none, and choosing a program then picks nothing (the app has no widgets
-// to fall back on).
-TEST_F(GamingModelsTest, CreateRoomWithoutAPlatformFileDialogPicksNothing) {
-  World w = world({});
-  FakeScanner scan;
-  scan.ended = true;
-  CreateRoomModel model;
-  model.setScanner(scan.function());
-  model.setStore(w.store.get());
-  model.begin();
-  settle();
-  model.chooseProgram();
-  settle();
-  EXPECT_TRUE(model.installed().isEmpty());
-  EXPECT_FALSE(model.customChosen());
+// Without a picker of its own the model asks the page for its file dialog
+// and takes the dialog's answer: only a local file becomes the program.
+TEST_F(GamingModelsTest, CreateRoomAsksThePageForAProgramAndTakesOnlyALocalFile) {
+  struct Case {
+    const char* what;
+    std::optional<QUrl> chosen;  // none: the dialog was cancelled
+    QString game;                // empty: nothing picked
+  };
+  const Case cases[] = {
+      {"a local file", QUrl::fromLocalFile("/games/star_rush.exe"), "Star Rush"},
+      {"cancelled", std::nullopt, ""},
+      {"no file", QUrl(), ""},
+      {"a remote file", QUrl("https://example.com/rush.exe"), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World w = world({});
+    CreateRoomModel model;
+    model.setStore(w.store.get());
+    QSignalSpy changed(&model, &CreateRoomModel::changed);
+    model.chooseProgram();
+    EXPECT_TRUE(model.picking());
+    EXPECT_EQ(changed.size(), 1);
+    // The dialog is modal: asking again while it is open changes nothing.
+    model.chooseProgram();
+    EXPECT_EQ(changed.size(), 1);
+
+    if (c.chosen)
+      model.programFileChosen(*c.chosen);
+    else
+      model.programPickClosed();
+    EXPECT_FALSE(model.picking());
+    EXPECT_EQ(model.customChosen(), !c.game.isEmpty());
+    EXPECT_EQ(model.gameName(), c.game);
+    EXPECT_EQ(model.installed().size(), c.game.isEmpty() ? 0 : 1);
+
+    // A late second answer, with no pick open, is dropped.
+    model.programFileChosen(QUrl::fromLocalFile("/games/late.exe"));
+    EXPECT_EQ(model.installed().size(), c.game.isEmpty() ? 0 : 1);
+  }
 }
 
 TEST_F(GamingModelsTest, CreateRoomNeedsThisDevice) {
