@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPointer>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QTest>
@@ -120,7 +121,7 @@ TEST_F(GamingPagesTest, CreateRoomPicksAProgramInTheQtQuickFileDialog) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return shown(chip); }));
   QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(chip));
   ASSERT_TRUE(model->picking());
-  auto* files = loader->property("item").value<QObject*>();
+  auto* files = harness().find<QObject>("programFileDialog");
   ASSERT_NE(files, nullptr);
   EXPECT_EQ(files->property("nameFilters").toStringList(), QStringList{"Programs (*.exe)"});
 
@@ -155,6 +156,29 @@ TEST_F(GamingPagesTest, CreateRoomPicksAProgramInTheQtQuickFileDialog) {
   ASSERT_TRUE(
       QTest::qWaitFor([&] { return loader->property("item").value<QObject*>() == nullptr; }));
   dialog->setProperty("store", QVariant());
+}
+
+// Closing the create-room dialog while its file dialog is open takes the
+// file dialog with it: nothing is left over the window.
+TEST_F(GamingPagesTest, ClosingCreateRoomClosesItsOpenFileDialog) {
+  CreateRoomModel::setDefaultScanner([]() -> QCoro::Task<QList<InstalledGame>> { co_return {}; });
+  QQuickItem* root = load(R"(
+    import QtQuick
+    import Marrowin.Features.Gaming
+    Item { width: 1280; height: 800; CreateRoomDialog { anchors.centerIn: parent } }
+  )");
+  ASSERT_NE(root, nullptr);
+  QQuickItem* chip = harness().find("chooseProgramChip");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown(chip); }));
+  QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(chip));
+  QQuickItem* overlay = harness().window()->contentItem();
+  QPointer<QQuickItem> list;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    list = qobject_cast<QQuickItem*>(QuickHarness::findIn(overlay, "fileDialogListView"));
+    return shown(list);
+  }));
+  delete harness().find("createRoomDialog");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !shown(list); }));
 }
 
 }  // namespace
