@@ -7,7 +7,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "core/state/navigator_key.h"
 #include "devices_fixture.h"
+#include "features/common/route_type.h"
 #include "features/devices/desktop_devices_model.h"
 #include "screen_test.h"
 #include "ui/mw_format.h"
@@ -164,6 +166,37 @@ TEST_F(DevicesPage, NarrowPageScrollsTheTableSideways) {
   ASSERT_NE(bar, nullptr);
   EXPECT_TRUE(bar->isVisible());
   root->setProperty("store", QVariant());
+}
+
+// An opened dialog takes the keyboard from the page under it: its
+// autofocused field gets the typing, and Escape still closes it.
+TEST_F(DevicesPage, TheRenameDialogTakesTypingAtOnce) {
+  NavigatorKey key;
+  QQuickItem* root = load(R"(
+    import QtQuick
+    import Marrowin.Ui
+    import Marrowin.Features.Common
+    RouteHost {
+        anchors.fill: parent
+        home: Component { MwTextField { objectName: "pageField"; autofocus: true } }
+    }
+  )");
+  ASSERT_NE(root, nullptr);
+  root->setProperty("navigatorKey", QVariant::fromValue(&key));
+  RouteStack* stack = key.navigator();
+  ASSERT_NE(stack, nullptr);
+  stack->push(makeRoute(RouteType::RenameDeviceDialog, {{"name", "desk"}}));
+  QCoreApplication::processEvents();
+  auto* field = harness().find("renameField");
+  ASSERT_NE(field, nullptr);
+  auto* input = field->property("input").value<QQuickItem*>();
+  ASSERT_NE(input, nullptr);
+  EXPECT_TRUE(input->hasActiveFocus());
+  QTest::keyClick(harness().window(), Qt::Key_End);
+  QTest::keyClick(harness().window(), '2');
+  EXPECT_EQ(field->property("text").toString(), "desk2");
+  QTest::keyClick(harness().window(), Qt::Key_Escape);
+  EXPECT_EQ(stack->depth(), 1);
 }
 
 }  // namespace
