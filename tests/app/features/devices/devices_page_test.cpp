@@ -168,6 +168,35 @@ TEST_F(DevicesPage, NarrowPageScrollsTheTableSideways) {
   root->setProperty("store", QVariant());
 }
 
+// In Arabic the sharing line sits beside the avatars at once. Its width
+// once followed its own mirrored position, a layout that never settled and
+// held the UI thread (this test then runs into its time-out).
+TEST_F(DevicesPage, TheSharingLineSettlesInArabic) {
+  auto store = makeStore(repoWith(devices()));
+  QQuickItem* root = loadPage(store.get());
+  ASSERT_NE(root, nullptr);
+  root->setProperty("selectedId", QStringLiteral("d-laptop"));
+  QCoreApplication::processEvents();
+  auto* line = harness().find("panelSharing");
+  auto* avatars = harness().find("panelAvatars");
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(avatars, nullptr);
+  ASSERT_TRUE(avatars->isVisible());
+  for (bool rtl : {false, true}) {
+    MwTheme::instance()->setRtl(rtl);
+    QCoreApplication::processEvents();
+    QQuickItem* row = line->parentItem();
+    EXPECT_NEAR(line->width(), row->width() - avatars->width() - 10, 0.5) << rtl;
+    if (rtl) {
+      EXPECT_NEAR(avatars->x() + avatars->width(), row->width(), 0.5);
+      EXPECT_NEAR(line->x() + line->width() + 10, avatars->x(), 0.5);
+    } else {
+      EXPECT_NEAR(line->x(), avatars->width() + 10, 0.5);
+    }
+  }
+  root->setProperty("store", QVariant());
+}
+
 // An opened dialog takes the keyboard from the page under it: its
 // autofocused field gets the typing, and Escape still closes it.
 TEST_F(DevicesPage, TheRenameDialogTakesTypingAtOnce) {
