@@ -121,28 +121,70 @@ std::vector<LabelWidths> labelRooms(const std::vector<Placed>& placed, const Lab
     lines.push_back({p.subAt.x(), dir, p.subAt.y() - extent.subAscent,
                      p.subAt.y() + extent.subDescent, finiteWidth(w.sub)});
   }
+  // Nodes and lines sorted into cells of the canvas, so each line looks
+  // only at what lies ahead of it near its height, nearest cells first, and
+  // stops once nothing further can narrow it: a map of a thousand peers
+  // stays cheap.
+  constexpr double kCell = 32;
+  constexpr int kCols = static_cast<int>(kWidth / kCell);
+  constexpr int kRows = static_cast<int>(kHeight / kCell) + 1;
+  auto colOf = [](double x) {
+    return std::clamp(static_cast<int>(std::floor(x / kCell)), 0, kCols - 1);
+  };
+  auto rowOf = [](double y) {
+    return std::clamp(static_cast<int>(std::floor(y / kCell)), 0, kRows - 1);
+  };
+  std::vector<std::vector<std::size_t>> nodeCells(kCols * kRows);
+  std::vector<std::vector<std::size_t>> lineCells(kCols * kRows);
+  double tallest = 0;
+  double widestReach = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    const Placed& p = placed[k];
+    nodeCells[rowOf(p.centre.y()) * kCols + colOf(p.centre.x())].push_back(k);
+    widestReach = std::max(widestReach, nodeReach(p));
+  }
+  for (std::size_t j = 0; j < lines.size(); ++j) {
+    const LabelLine& l = lines[j];
+    if (l.width <= 0) continue;
+    lineCells[rowOf(l.top) * kCols + colOf(l.anchor)].push_back(j);
+    tallest = std::max(tallest, l.bottom - l.top);
+  }
+
   auto roomOf = [&](std::size_t i) {
     const LabelLine& line = lines[i];
     const std::size_t node = i / 2;
     double room = std::min(kLabelMaxWidth, line.dir > 0 ? kWidth - kLabelMargin - line.anchor
                                                         : line.anchor - kLabelMargin);
-    for (std::size_t k = 0; k < n; ++k) {
-      if (k == node) continue;
-      const Placed& other = placed[k];
-      const double reach = nodeReach(other);
-      if (other.centre.y() + reach <= line.top || other.centre.y() - reach >= line.bottom) continue;
-      const double toRing = (other.centre.x() - line.anchor) * line.dir - reach;
-      if (toRing >= 0) room = std::min(room, toRing - kLabelGap);
-    }
-    for (std::size_t j = 0; j < lines.size(); ++j) {
-      const LabelLine& theirs = lines[j];
-      if (j / 2 == node || theirs.width <= 0) continue;
-      if (theirs.top >= line.bottom || theirs.bottom <= line.top) continue;
-      const double ahead = (theirs.anchor - line.anchor) * line.dir;
-      if (ahead <= 0) continue;
-      const double space = ahead - kLabelGap;
-      room = theirs.dir == line.dir ? std::min(room, space)
-                                    : std::min(room, space - std::min(theirs.width, space / 2));
+    const int nodeRow0 = rowOf(line.top - widestReach), nodeRow1 = rowOf(line.bottom + widestReach);
+    const int lineRow0 = rowOf(line.top - tallest), lineRow1 = rowOf(line.bottom);
+    for (int col = colOf(line.anchor); col >= 0 && col < kCols; col += line.dir) {
+      // Distance ahead to the cell's near edge; past twice the room (a
+      // facing label's half) and a node's reach nothing narrows it more.
+      const double nearEdge =
+          line.dir > 0 ? col * kCell - line.anchor : line.anchor - (col + 1) * kCell;
+      if (nearEdge > 2 * room + kLabelGap + widestReach) break;
+      for (int row = nodeRow0; row <= nodeRow1; ++row) {
+        for (std::size_t k : nodeCells[row * kCols + col]) {
+          if (k == node) continue;
+          const Placed& other = placed[k];
+          const double reach = nodeReach(other);
+          if (other.centre.y() + reach <= line.top || other.centre.y() - reach >= line.bottom)
+            continue;
+          const double toRing = (other.centre.x() - line.anchor) * line.dir - reach;
+          if (toRing >= 0) room = std::min(room, toRing - kLabelGap);
+        }
+      }
+      for (int row = lineRow0; row <= lineRow1; ++row) {
+        for (std::size_t j : lineCells[row * kCols + col]) {
+          const LabelLine& theirs = lines[j];
+          if (j / 2 == node || theirs.top >= line.bottom || theirs.bottom <= line.top) continue;
+          const double ahead = (theirs.anchor - line.anchor) * line.dir;
+          if (ahead <= 0) continue;
+          const double space = ahead - kLabelGap;
+          room = theirs.dir == line.dir ? std::min(room, space)
+                                        : std::min(room, space - std::min(theirs.width, space / 2));
+        }
+      }
     }
     return std::max(0.0, room);
   };
