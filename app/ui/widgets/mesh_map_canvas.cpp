@@ -134,12 +134,11 @@ void MeshMapCanvas::relayout() {
       {nameMetrics.ascent(), nameMetrics.descent(), subMetrics.ascent(), subMetrics.descent()},
       widths);
   auto add = [&](const QString& text, const QFont& font, const QFontMetricsF& metrics,
-                 const QColor& colour, QPointF anchor, bool flip, double room) {
+                 const QColor& colour, QPointF anchor, bool flip, double width, double room) {
     if (text.isEmpty()) return;
     // Elided at the end of the reading direction: the ellipsis follows the
     // label's own text direction.
     QString shown = text;
-    double width = metrics.horizontalAdvance(text);
     if (width > room) {
       shown = metrics.elidedText(text, Qt::ElideRight, room);
       width = metrics.horizontalAdvance(shown);
@@ -163,8 +162,9 @@ void MeshMapCanvas::relayout() {
     const mesh::Placed& p = placed_[i];
     const bool offline = p.node.status == mesh::Status::offline;
     add(p.node.name, nameFont_, nameMetrics, offline ? pal.textMuted : pal.text, p.nameAt, p.flip,
-        rooms[i].name);
-    add(p.node.subLabel, subFont_, subMetrics, pal.textMuted, p.subAt, p.flip, rooms[i].sub);
+        widths[i].name, rooms[i].name);
+    add(p.node.subLabel, subFont_, subMetrics, pal.textMuted, p.subAt, p.flip, widths[i].sub,
+        rooms[i].sub);
   }
 }
 
