@@ -12,7 +12,7 @@ shell_shots="$build_dir/tests/app/features/shell/marrowin_shell_shots"
 if [ -x "$shell_shots" ] && { [ $# -eq 0 ] || [[ "$1" == app* ]]; }; then
   QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software "$shell_shots" "$out"
 fi
-# The tray menu is a widgets menu, drawn by a program of its own.
+# The tray menu's entries and icons, drawn by a program of its own.
 if [ -x "$build_dir/app/ui/gallery/marrowin_tray_shots" ] && [ $# -eq 0 ]; then
   QT_QPA_PLATFORM=offscreen "$build_dir/app/ui/gallery/marrowin_tray_shots" "$out"
 fi
