@@ -327,7 +327,7 @@ QCoro::Task<> PruvelStore::refreshOnce() {
   refreshing_ = false;
   notify();
   // The answers' text is gone now; what the store and views keep is not.
-  releaseFreedMemory();
+  releaseFreedMemorySoon();
 }
 
 QCoro::Task<> PruvelStore::resolveThisDevice() {

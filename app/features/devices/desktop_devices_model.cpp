@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "core/state/freed_memory.h"
 #include "features/common/common_views.h"
 #include "features/common/device_summaries.h"
 #include "l10n/app_language.h"
@@ -180,7 +181,7 @@ void DesktopDevicesModel::recompute() {
   const qint64 minute = minuteNow();
   // A device formatted for another this-device or minute is formatted anew.
   const bool reuse = thisId == seenThisId_ && minute == seenMinute_;
-  seenDevices_ = store_ ? store_->devices() : QList<Device>();
+  freeOffThread(std::exchange(seenDevices_, store_ ? store_->devices() : QList<Device>()));
   seenThisId_ = thisId;
   seenMinute_ = minute;
 
@@ -209,7 +210,8 @@ void DesktopDevicesModel::recompute() {
       else
         devices_.push_back(format(d, now));
     }
-    before.clear();
+    // What was not reused belongs to devices that changed or went.
+    freeOffThread(std::move(before));
 
     if (const auto chosen =
             store_->deviceById(selectedId_.isEmpty() ? std::optional<QString>()
