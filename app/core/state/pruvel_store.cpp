@@ -5,6 +5,8 @@
 #include <type_traits>
 #include <utility>
 
+#include <qcoro/qcorotimer.h>
+
 #include "core/models/me_result.h"
 #include "core/state/freed_memory.h"
 #include "core/state/local_hostname.h"
@@ -313,10 +315,21 @@ QCoro::Task<> PruvelStore::refreshOnce() {
                        [this](QList<DnsSuggestion> r) { dnsSuggestions_ = std::move(r); }));
   loads.push_back(
       load(repo.notifications(), [this](NotificationsResult r) { notifications_ = std::move(r); }));
+  // Sending a request costs the UI thread a fraction of a millisecond; the
+  // cached details go out a few at a time, with the event loop turning in
+  // between, so a large cache is not one long burst.
+  constexpr qsizetype kDetailsPerTurn = 8;
+  const QStringList detailIds = detailOrder_;
   std::vector<QCoro::Task<>> detailLoads;
-  detailLoads.reserve(detailOrder_.size());
-  for (const QString& id : std::as_const(detailOrder_))
-    detailLoads.push_back(loadCachedDetail(id, viewFrom));
+  detailLoads.reserve(detailIds.size());
+  for (qsizetype i = 0; i < detailIds.size(); ++i) {
+    if (i % kDetailsPerTurn == 0 && detailIds.size() > kDetailsPerTurn) {
+      auto turn = QCoro::sleepFor(std::chrono::milliseconds(0));
+      co_await turn;
+      if (!alive) co_return;
+    }
+    detailLoads.push_back(loadCachedDetail(detailIds[i], viewFrom));
+  }
 
   for (auto& task : loads) co_await task;
   for (auto& task : detailLoads) co_await task;
