@@ -99,6 +99,9 @@ std::optional<QList<GameProfile>> PruvelStore::commonGamesCached(const QString& 
 }
 
 QList<Device> PruvelStore::sortedDevices() const {
+  // The store replaces its list rather than edit it: one still shared with
+  // the copy kept here holds the same records.
+  if (sorted_.from.isSharedWith(devices_) && sorted_.thisId == thisDeviceId_) return sorted_.sorted;
   struct Keyed {
     int rank;
     qint64 ping;
@@ -115,6 +118,7 @@ QList<Device> PruvelStore::sortedDevices() const {
   QList<Device> sorted;
   sorted.reserve(devices_.size());
   for (const Keyed& k : keyed) sorted.append(*k.device);
+  freeOffThread(std::exchange(sorted_, SortedDevices{devices_, thisDeviceId_, sorted}));
   return sorted;
 }
 
@@ -147,8 +151,14 @@ std::optional<QString> PruvelStore::hostname() const {
 }
 
 void PruvelStore::storeDetail(const QString& id, DeviceDetail detail) {
-  if (!details_.contains(id)) detailOrder_.append(id);
-  details_.insert(id, std::move(detail));
+  const auto it = details_.find(id);
+  if (it == details_.end()) {
+    detailOrder_.append(id);
+    details_.insert(id, std::move(detail));
+    return;
+  }
+  // A refresh replaces every cached detail; the old ones are freed elsewhere.
+  freeOffThread(std::exchange(*it, std::move(detail)));
 }
 
 void PruvelStore::dropDetail(const QString& id) {

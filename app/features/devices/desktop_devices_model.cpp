@@ -64,7 +64,7 @@ QVariant tone(CellTone t) {
 DesktopDevicesModel::DesktopDevicesModel(QObject* parent)
     : QObject(parent), rows_(new KeyedListModel(kRowRoles, this)) {
   connect(AppLanguage::instance(), &AppLanguage::changed, this, [this] {
-    devices_.clear();
+    shown_.clear();
     rebuild();
   });
 }
@@ -189,29 +189,31 @@ void DesktopDevicesModel::recompute() {
   const MeshNodeList peersBefore = meshPeers_;
   const QString labelBefore = std::exchange(meshLabel_, QString());
   currentId_.clear();
-  std::vector<Shown> before = std::exchange(devices_, {});
+  std::vector<Shown> before = std::exchange(shown_, {});
+  QList<Device> sortedBefore =
+      std::exchange(sorted_, store_ ? store_->sortedDevices() : QList<Device>());
   std::vector<mw::ui::mesh::Node> peers;
   if (store_) {
     const auto& l10n = AppLanguage::texts();
     const QDateTime now = MwFormat::instance()->now();
-    const QList<Device> sorted = store_->sortedDevices();
+    const QList<Device>& sorted = sorted_;
 
     QHash<QString, qsizetype> formerly;
-    if (reuse) {
-      formerly.reserve(static_cast<qsizetype>(before.size()));
-      for (std::size_t i = 0; i < before.size(); ++i)
-        formerly.insert(before[i].device.id(), static_cast<qsizetype>(i));
+    if (reuse && before.size() == static_cast<std::size_t>(sortedBefore.size())) {
+      formerly.reserve(sortedBefore.size());
+      for (qsizetype i = 0; i < sortedBefore.size(); ++i) formerly.insert(sortedBefore[i].id(), i);
     }
-    devices_.reserve(sorted.size());
+    shown_.reserve(static_cast<std::size_t>(sorted.size()));
     for (const Device& d : sorted) {
       const auto at = formerly.constFind(d.id());
-      if (at != formerly.constEnd() && before[*at].device.sameAs(d))
-        devices_.push_back(std::move(before[*at]));
+      if (at != formerly.constEnd() && sortedBefore[*at].sameAs(d))
+        shown_.push_back(std::move(before[static_cast<std::size_t>(*at)]));
       else
-        devices_.push_back(format(d, now));
+        shown_.push_back(format(d, now));
     }
     // What was not reused belongs to devices that changed or went.
     freeOffThread(std::move(before));
+    freeOffThread(std::move(sortedBefore));
 
     if (const auto chosen =
             store_->deviceById(selectedId_.isEmpty() ? std::optional<QString>()
@@ -231,10 +233,11 @@ void DesktopDevicesModel::recompute() {
       meshSelf_ = meshNode(self->id(), self->name(), l10n.fmtYou(mw::ui::ltr(self->meshIp())),
                            QStringLiteral("self"));
     int direct = 0, relay = 0, offline = 0;
-    peers.reserve(devices_.size());
-    for (const Shown& shown : devices_) {
+    peers.reserve(shown_.size());
+    for (std::size_t i = 0; i < shown_.size(); ++i) {
+      const Shown& shown = shown_[i];
       if (!shown.node) continue;
-      const Device& d = shown.device;
+      const Device& d = sorted[static_cast<qsizetype>(i)];
       peers.push_back(*shown.node);
       direct += d.connection().type() == ConnectionType::direct;
       relay += d.connection().type() == ConnectionType::relay;
@@ -264,7 +267,6 @@ DesktopDevicesModel::Shown DesktopDevicesModel::format(const Device& d,
                              : onlyGameHost           ? CellTone::Violet
                                                       : CellTone::Soft;
   Shown shown{
-      d,
       {d.id(),
        {d.name(), self, !d.approved(), tone(offline ? CellTone::Muted : CellTone::Text), d.meshIp(),
         mw::fmt::osLabel(d), tone(offline ? CellTone::Muted : CellTone::Soft),
@@ -284,9 +286,9 @@ DesktopDevicesModel::Shown DesktopDevicesModel::format(const Device& d,
 void DesktopDevicesModel::rebuildRows() {
   QList<KeyedListModel::Row> rows;
   const QString q = query_.trimmed().toLower();
-  rows.reserve(static_cast<qsizetype>(devices_.size()));
-  for (const Shown& shown : devices_) {
-    if (matches(shown.device, q)) rows.append(shown.row);
+  rows.reserve(static_cast<qsizetype>(shown_.size()));
+  for (std::size_t i = 0; i < shown_.size(); ++i) {
+    if (matches(sorted_[static_cast<qsizetype>(i)], q)) rows.append(shown_[i].row);
   }
   listed_ = static_cast<int>(rows.size());
   rows_->setRows(std::move(rows));

@@ -97,7 +97,6 @@ class DesktopDevicesModel : public QObject {
   // A device as the page shows it: its table row (text formatted once per
   // change of the device, not per keystroke) and, for a peer, its mesh node.
   struct Shown {
-    Device device;
     KeyedListModel::Row row;
     std::optional<mw::ui::mesh::Node> node;
   };
@@ -108,7 +107,7 @@ class DesktopDevicesModel : public QObject {
   // minute the relative times are read at) changed, told only when the
   // page shows something else.
   void followStore();
-  // Brings devices_, the selection and the mesh to the store; emits
+  // Brings shown_, the selection and the mesh to the store; emits
   // meshChanged() when the mesh differs.
   void recompute();
   // The table: the shown devices the search keeps.
@@ -132,9 +131,11 @@ class DesktopDevicesModel : public QObject {
   QList<Device> seenDevices_;
   std::optional<QString> seenThisId_;
   qint64 seenMinute_ = 0;
-  // Every device in display order, formatted at seenThisId_, seenMinute_
-  // and the current language (cleared when it changes).
-  std::vector<Shown> devices_;
+  // The store's devices in display order (shared with the store's own
+  // sorted list), and each one as shown, formatted at seenThisId_,
+  // seenMinute_ and the current language (cleared when it changes).
+  QList<Device> sorted_;
+  std::vector<Shown> shown_;
   // outputs() as the view was last told them.
   QVariantList told_;
 };

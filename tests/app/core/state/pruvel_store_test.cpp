@@ -385,6 +385,19 @@ TEST_F(PruvelStoreTest, SortedDevicesFollowRankPingAndName) {
   for (const Device& d : store->sortedDevices()) ids << d.id();
   EXPECT_EQ(ids, (QStringList{"mine", "directB", "direct40", "directNone", "unknown", "offline",
                               "unapproved"}));
+
+  // The order follows a new choice of this device and a new list.
+  const auto order = [&] {
+    QStringList out;
+    for (const Device& d : store->sortedDevices()) out << d.id();
+    return out;
+  };
+  mwtest::await(store->chooseThisDevice(QStringLiteral("offline")));
+  EXPECT_EQ(order().first(), "offline");
+  repo->answer("devices", QList<Device>{device("mine", "pc-7"), device("late", "late")});
+  mwtest::await(store->refresh());
+  EXPECT_EQ(order().size(), 2);
+  EXPECT_TRUE(order().contains("late"));
 }
 
 TEST_F(PruvelStoreTest, DerivedGetters) {
