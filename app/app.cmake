@@ -1,6 +1,6 @@
 # The desktop app `marrowin` (included from app/CMakeLists.txt once main.cpp
 # exists): the start-up pieces as a library the tests link, and the program.
-find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Qml Quick QuickTemplates2 Svg Widgets)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Qml Quick QuickTemplates2 Svg)
 find_package(QCoro6 REQUIRED COMPONENTS Core)
 
 add_library(mw_app_start STATIC
@@ -8,5 +8,4 @@ add_library(mw_app_start STATIC
 target_link_libraries(mw_app_start PUBLIC mw_app_controller mw_ui Qt6::Quick)
 
 qt_add_executable(marrowin main.cpp)
-target_link_libraries(marrowin PRIVATE mw_app_start mw_feature_shell_module mw_desktop_hosts
-                                       Qt6::Widgets)
+target_link_libraries(marrowin PRIVATE mw_app_start mw_feature_shell_module mw_desktop_hosts)

@@ -1,6 +1,6 @@
 // The desktop app: `marrowin [--tray] [--screenshot FILE]`.
-#include <QApplication>
 #include <QCommandLineParser>
+#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickView>
 
@@ -34,11 +34,12 @@ QCoro::Task<> restoreSession(AppController& controller) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // 1. The toolkit (widgets for the tray menu).
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Marrowin"));
-  QApplication::setOrganizationName(QStringLiteral("Marrowin"));
-  QApplication::setQuitOnLastWindowClosed(true);
+  // 1. The toolkit: Qt Quick alone (the tray and the menus are the
+  // platform's own, not widgets).
+  QGuiApplication app(argc, argv);
+  QGuiApplication::setApplicationName(QStringLiteral("Marrowin"));
+  QGuiApplication::setOrganizationName(QStringLiteral("Marrowin"));
+  QGuiApplication::setQuitOnLastWindowClosed(true);
 
   QCommandLineParser options;
   options.setApplicationDescription(QStringLiteral("Marrowin"));

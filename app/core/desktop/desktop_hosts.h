@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QQuickView>
 #include <QString>
-#include <QWindow>
 
 #include <functional>
 
@@ -14,8 +14,9 @@
 //
 // How the app is put together (main and the root view):
 //
-// main (a QApplication: the tray menu is a widget):
-//   QApplication app(argc, argv);
+// main (a QGuiApplication: the tray and the system menu are the
+// platform's own, held by the view's QML engine):
+//   QGuiApplication app(argc, argv);
 //   const bool startHidden = QtTrayHost::startsHidden(app.arguments());  // "--tray"
 //   ... settings, AppController controller ...
 //   QQuickView view;                     // the window exists before the root view
@@ -54,9 +55,10 @@
 // Programs link mw_desktop_hosts (main), mw_tray (root state) and
 // mw_window_module (the QML module Marrowin.Window).
 struct DesktopHosts {
-  DesktopHosts(QWindow& appWindow, std::function<QString()> localeCode)
-      : window(HostChannel::named(kWindowChannel), appWindow, std::move(localeCode)),
-        tray(HostChannel::named(kTrayChannel), appWindow) {}
+  DesktopHosts(QQuickView& appWindow, std::function<QString()> localeCode)
+      : window(HostChannel::named(kWindowChannel), appWindow, std::move(localeCode),
+               appWindow.engine()),
+        tray(HostChannel::named(kTrayChannel), appWindow, appWindow.engine()) {}
 
   QtWindowHost window;
   QtTrayHost tray;

@@ -1,27 +1,51 @@
 #include "core/desktop/qt_tray_host.h"
 
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformsystemtrayicon.h>
+#include <QtGui/qpa/qplatformtheme.h>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QGuiApplication>
 #include <QPainter>
-#include <QPixmap>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickImageProvider>
 #include <QSvgRenderer>
 #include <QTimer>
+#include <QUrl>
+
+#include <memory>
 
 #include "ui/widgets/logo_svg.h"
 
-QtTrayHost::QtTrayHost(HostChannel& channel, QWindow& window, bool trayAvailable, QObject* parent)
+namespace {
+
+// "image://marrowin-tray/connected" and ".../idle" for the icon.
+class TrayStateImages : public QQuickImageProvider {
+ public:
+  TrayStateImages() : QQuickImageProvider(QQuickImageProvider::Image) {}
+  QImage requestImage(const QString& id, QSize* size, const QSize& requested) override {
+    const int side = requested.isValid() ? std::max(requested.width(), requested.height()) : 64;
+    QImage image = QtTrayHost::stateImage(id == u"connected", side > 0 ? side : 64);
+    if (size) *size = image.size();
+    return image;
+  }
+};
+
+}  // namespace
+
+QtTrayHost::QtTrayHost(HostChannel& channel, QWindow& window, QQmlEngine* engine,
+                       bool trayAvailable, QObject* parent)
     : QObject(parent), channel_(channel), window_(&window), available_(trayAvailable) {
-  // Without a tray there is nothing to open a menu from: building one
-  // would only start the widget style for nothing.
   if (!available_) return;
-  menu_ = std::make_unique<QMenu>();
-  icon_.setIcon(stateIcon(false));
-  icon_.setToolTip(QStringLiteral("Marrowin"));
-  icon_.setContextMenu(menu_.get());
-  connect(&icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-    if (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick) showWindow();
-  });
-  icon_.show();
+  if (engine) {
+    loadPresenter(*engine);
+    // Without its icon the tray could hide the window for good.
+    if (!presenter_) {
+      available_ = false;
+      return;
+    }
+  }
   window.installEventFilter(this);
   channel_.serve(this, [this](QString method, QVariant argument) {
     return onCall(std::move(method), std::move(argument));
@@ -30,6 +54,31 @@ QtTrayHost::QtTrayHost(HostChannel& channel, QWindow& window, bool trayAvailable
 
 QtTrayHost::~QtTrayHost() {
   if (window_) window_->removeEventFilter(this);
+  delete presenter_.data();
+}
+
+bool QtTrayHost::systemTrayAvailable() {
+  // The same question the tray module asks, without loading it (it brings
+  // the widgets library along).
+  const QPlatformTheme* theme = QGuiApplicationPrivate::platformTheme();
+  if (!theme) return false;
+  const std::unique_ptr<QPlatformSystemTrayIcon> icon(theme->createPlatformSystemTrayIcon());
+  return icon && icon->isSystemTrayAvailable();
+}
+
+void QtTrayHost::loadPresenter(QQmlEngine& engine) {
+  if (!engine.imageProvider(QString::fromLatin1(kImageProvider))) {
+    engine.addImageProvider(QString::fromLatin1(kImageProvider), new TrayStateImages);
+  }
+  QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/marrowin/desktop/TrayIcon.qml")));
+  QObject* object =
+      component.createWithInitialProperties({{QStringLiteral("host"), QVariant::fromValue(this)}});
+  if (!object) {
+    qWarning().noquote() << "tray host: no tray icon:" << component.errorString();
+    return;
+  }
+  QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
+  presenter_ = object;
 }
 
 bool QtTrayHost::startsHidden(const QStringList& arguments) {
@@ -39,6 +88,12 @@ bool QtTrayHost::startsHidden(const QStringList& arguments) {
 void QtTrayHost::showWindowAtStart(bool startHidden) {
   if (startHidden && available_) return;
   if (window_) window_->show();
+}
+
+QUrl QtTrayHost::iconSource() const {
+  return QUrl(QStringLiteral("image://%1/%2")
+                  .arg(QString::fromLatin1(kImageProvider),
+                       connected_ ? QStringLiteral("connected") : QStringLiteral("idle")));
 }
 
 QCoro::Task<QVariant> QtTrayHost::onCall(QString method, QVariant argument) {
@@ -66,57 +121,33 @@ QCoro::Task<QVariant> QtTrayHost::onCall(QString method, QVariant argument) {
 }
 
 void QtTrayHost::update(const QVariantMap& state) {
-  icon_.setToolTip(state.value(QStringLiteral("tooltip")).toString());
+  const QString tooltip = state.value(QStringLiteral("tooltip")).toString();
   const bool connected = state.value(QStringLiteral("connected")).toBool();
-  if (connected_ != connected) {
-    icon_.setIcon(stateIcon(connected));
+  const bool rtl = state.value(QStringLiteral("rtl")).toBool();
+  if (tooltip != tooltip_ || connected != connected_ || rtl != rtl_) {
+    tooltip_ = tooltip;
     connected_ = connected;
+    rtl_ = rtl;
+    Q_EMIT changed();
   }
-  menu_->setLayoutDirection(state.value(QStringLiteral("rtl")).toBool() ? Qt::RightToLeft
-                                                                        : Qt::LeftToRight);
   // The status poll sends the same menu every few seconds; rebuilding it
   // would close it under the user's pointer.
   const QVariantList items = state.value(QStringLiteral("items")).toList();
-  if (items == items_ && !menu_->isEmpty()) return;
+  if (items == items_) return;
   items_ = items;
-  fillMenu(*menu_, items, [this](const QString& id) { choose(id); });
-}
-
-void QtTrayHost::fillMenu(QMenu& menu, const QVariantList& items,
-                          const std::function<void(const QString&)>& chosen) {
-  menu.clear();
-  for (const QVariant& value : items) {
-    const QVariantMap item = value.toMap();
-    if (item.value(QStringLiteral("separator")).toBool()) {
-      menu.addSeparator();
-      continue;
-    }
-    QAction* action = menu.addAction(item.value(QStringLiteral("label")).toString());
-    action->setEnabled(item.value(QStringLiteral("enabled")).toBool());
-    if (item.value(QStringLiteral("checked")).toBool()) {
-      action->setCheckable(true);
-      action->setChecked(true);
-    }
-    const QString id = item.value(QStringLiteral("id")).toString();
-    // Queued: the app's answer may rebuild this very menu, which must not
-    // happen while the action is still emitting.
-    QObject::connect(
-        action, &QAction::triggered, &menu,
-        [chosen, id] {
-          if (chosen) chosen(id);
-        },
-        Qt::QueuedConnection);
-  }
+  Q_EMIT itemsChanged();
 }
 
 void QtTrayHost::choose(const QString& id) {
-  [](HostChannel& channel, QString entry) -> QCoro::Task<> {
-    try {
-      co_await channel.callApp(QStringLiteral("menu"), entry);
-    } catch (const std::exception& e) {
-      qWarning().noquote() << "tray host: menu entry" << entry << "failed:" << e.what();
-    }
-  }(channel_, id);
+  QTimer::singleShot(0, this, [this, id] {
+    [](HostChannel& channel, QString entry) -> QCoro::Task<> {
+      try {
+        co_await channel.callApp(QStringLiteral("menu"), entry);
+      } catch (const std::exception& e) {
+        qWarning().noquote() << "tray host: menu entry" << entry << "failed:" << e.what();
+      }
+    }(channel_, id);
+  });
 }
 
 void QtTrayHost::showWindow() {
@@ -139,22 +170,18 @@ bool QtTrayHost::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
-QIcon QtTrayHost::stateIcon(bool connected) {
+QImage QtTrayHost::stateImage(bool connected, int size) {
   // Not connected: the logo in grey, without the accent.
   const PruvelLogoVariant variant = connected ? PruvelLogoVariant::small : PruvelLogoVariant::mono;
   const QColor ink = connected ? QColor(0xFFE6ECF7) : QColor(0xFF8A97B3);
-  QIcon icon;
-  for (int size : {16, 24, 32, 64}) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(0, 0, size, size);
-    QSvgRenderer(mw::ui::logo::baseSvg(variant, ink).toUtf8()).render(&painter, box);
-    const QString top = mw::ui::logo::topNodeSvg(variant, ink);
-    if (!top.isEmpty()) QSvgRenderer(top.toUtf8()).render(&painter, box);
-    painter.end();
-    icon.addPixmap(pixmap);
-  }
-  return icon;
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF box(0, 0, size, size);
+  QSvgRenderer(mw::ui::logo::baseSvg(variant, ink).toUtf8()).render(&painter, box);
+  const QString top = mw::ui::logo::topNodeSvg(variant, ink);
+  if (!top.isEmpty()) QSvgRenderer(top.toUtf8()).render(&painter, box);
+  painter.end();
+  return image;
 }

@@ -1,40 +1,56 @@
 #pragma once
 
-#include <QIcon>
-#include <QMenu>
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-#include <QSystemTrayIcon>
+#include <QUrl>
 #include <QVariant>
 #include <QWindow>
 
-#include <functional>
-#include <memory>
 #include <optional>
 
 #include "core/desktop/host_channel.h"
 
-// Qt as the host of the channel "marrowin/tray": a QSystemTrayIcon with a
-// connected and a not-connected icon, its tooltip and a QMenu built from the
-// app's "update"; a chosen entry goes back to the app as "menu". "show"
-// brings the window to the front, "quit" ends the app, "setHideOnClose"
-// makes closing the window hide it to the tray. A platform without a system
-// tray serves nothing, so the app sees a host without the channel (and
-// closing the window then ends the app).
+class QQmlEngine;
+
+// Qt as the host of the channel "marrowin/tray": the notification-area icon
+// with a connected and a not-connected image, its tooltip and its menu as
+// the app's last "update" gave them; a chosen entry goes back to the app as
+// "menu". "show" brings the window to the front, "quit" ends the app,
+// "setHideOnClose" makes closing the window hide it to the tray. A platform
+// without a system tray serves nothing, so the app sees a host without the
+// channel (and closing the window then ends the app).
 //
-// `main` makes one (through DesktopHosts, desktop_hosts.h) under a
-// QApplication, and lets it show the window at start (not with "--tray"):
+// The icon and its menu are the platform's own (Qt Labs Platform's
+// SystemTrayIcon, Menu and MenuItem in TrayIcon.qml, in the app's QML
+// engine), bound to this object's properties; that module is only loaded
+// when the platform has a tray, so a session without one pays nothing for
+// it. The application stays a QGuiApplication. The platform's menu takes
+// the system's reading direction ("rtl" is kept as sent: these menus have
+// no direction of their own).
+//
+// `main` makes one (through DesktopHosts, desktop_hosts.h) and lets it show
+// the window at start (not with "--tray"):
 //   hosts.tray.showWindowAtStart(QtTrayHost::startsHidden(app.arguments()));
 class QtTrayHost : public QObject {
   Q_OBJECT
+  Q_PROPERTY(QString tooltip READ tooltip NOTIFY changed)
+  Q_PROPERTY(bool connected READ connected NOTIFY changed)
+  Q_PROPERTY(bool rtl READ rtl NOTIFY changed)
+  Q_PROPERTY(QUrl iconSource READ iconSource NOTIFY changed)
+  Q_PROPERTY(QVariantList items READ items NOTIFY itemsChanged)
 
  public:
-  QtTrayHost(HostChannel& channel, QWindow& window,
-             bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable(),
-             QObject* parent = nullptr);
+  // `engine` holds the icon and menu; without one (tests, tools) the host
+  // serves the channel and keeps the state without drawing it.
+  QtTrayHost(HostChannel& channel, QWindow& window, QQmlEngine* engine,
+             bool trayAvailable = systemTrayAvailable(), QObject* parent = nullptr);
   ~QtTrayHost() override;
 
+  // Whether the platform offers a notification area (asked of the platform
+  // itself, without loading any tray module).
+  static bool systemTrayAvailable();
   // The start argument "--tray": start hidden in the tray.
   static bool startsHidden(const QStringList& arguments);
   // Shows the window, unless the app starts hidden and a tray icon is there
@@ -43,17 +59,31 @@ class QtTrayHost : public QObject {
 
   bool trayAvailable() const { return available_; }
   bool hideOnClose() const { return hideOnClose_; }
-  QSystemTrayIcon& icon() { return icon_; }
-  // Only with a tray.
-  QMenu& menu() { return *menu_; }
+  QString tooltip() const { return tooltip_; }
+  bool connected() const { return connected_; }
+  bool rtl() const { return rtl_; }
+  QUrl iconSource() const;
+  // The menu's entries as the last "update" sent them (maps of "id",
+  // "label", "enabled", "checked", "separator"; labels keep "&&", which the
+  // platform's menu shows as "&").
+  QVariantList items() const { return items_; }
+  // The loaded icon object (TrayIcon.qml), or none.
+  QObject* presenter() const { return presenter_; }
 
-  // Fills a menu from the "items" of an "update": separators, disabled and
-  // checked entries, labels as sent ("&&" shows as "&"). `chosen` gets the
-  // id of the entry the user picks.
-  static void fillMenu(QMenu& menu, const QVariantList& items,
-                       const std::function<void(const QString&)>& chosen);
-  // The tray icon of each state, drawn from the product logo.
-  static QIcon stateIcon(bool connected);
+  // The user picked the entry `id`: sent to the app as "menu", after the
+  // menu's own signal has returned (the answer may rebuild the menu).
+  Q_INVOKABLE void choose(const QString& id);
+  // The icon itself was clicked.
+  Q_INVOKABLE void activate() { showWindow(); }
+
+  // The tray image of each state, drawn from the product logo.
+  static QImage stateImage(bool connected, int size = 64);
+  // The name of the image provider that serves stateImage to the icon.
+  static constexpr const char* kImageProvider = "marrowin-tray";
+
+ Q_SIGNALS:
+  void changed();
+  void itemsChanged();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -61,15 +91,16 @@ class QtTrayHost : public QObject {
  private:
   QCoro::Task<QVariant> onCall(QString method, QVariant argument);
   void update(const QVariantMap& state);
-  void choose(const QString& id);
   void showWindow();
+  void loadPresenter(QQmlEngine& engine);
 
   HostChannel& channel_;
   QPointer<QWindow> window_;
   bool available_;
   bool hideOnClose_ = false;
-  QSystemTrayIcon icon_;
-  std::unique_ptr<QMenu> menu_;
+  QString tooltip_ = QStringLiteral("Marrowin");
+  bool connected_ = false;
+  bool rtl_ = false;
   QVariantList items_;
-  std::optional<bool> connected_;
+  QPointer<QObject> presenter_;
 };

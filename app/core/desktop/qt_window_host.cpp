@@ -1,17 +1,26 @@
 #include "core/desktop/qt_window_host.h"
 
-#include <QApplication>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformmenu.h>
+#include <QtGui/qpa/qplatformtheme.h>
 #include <QCursor>
 #include <QDebug>
 #include <QGuiApplication>
-#include <QMenu>
 #include <QMouseEvent>
+#include <QQmlComponent>
+#include <QQmlEngine>
+
+#include <memory>
 
 #include "l10n/app_localizations.h"
 
 QtWindowHost::QtWindowHost(HostChannel& channel, QWindow& window,
-                           std::function<QString()> localeCode, QObject* parent)
-    : QObject(parent), channel_(channel), window_(&window), localeCode_(std::move(localeCode)) {
+                           std::function<QString()> localeCode, QQmlEngine* engine, QObject* parent)
+    : QObject(parent),
+      channel_(channel),
+      window_(&window),
+      localeCode_(std::move(localeCode)),
+      engine_(engine) {
   channel_.serve(this, [this](QString method, QVariant argument) {
     return onCall(std::move(method), std::move(argument));
   });
@@ -22,6 +31,7 @@ QtWindowHost::QtWindowHost(HostChannel& channel, QWindow& window,
 
 QtWindowHost::~QtWindowHost() {
   if (window_) window_->removeEventFilter(this);
+  delete systemMenu_.data();
 }
 
 QVariantMap QtWindowHost::state() const {
@@ -171,35 +181,55 @@ bool QtWindowHost::eventFilter(QObject* watched, QEvent* event) {
   }
 }
 
+bool QtWindowHost::platformMenusAvailable() {
+  const QPlatformTheme* theme = QGuiApplicationPrivate::platformTheme();
+  if (!theme) return false;
+  const std::unique_ptr<QPlatformMenu> menu(theme->createPlatformMenu());
+  return menu != nullptr;
+}
+
 void QtWindowHost::showSystemMenu() {
-  // A menu needs the widgets application; without it there is none to show.
-  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+  // Without the platform's menus the menu module would fall back on the
+  // widgets library, which this application does not run.
+  if (!engine_ || !platformMenusAvailable()) {
     throw HostChannelError::platform(QStringLiteral("no_system_menu"),
-                                     QStringLiteral("no menu without the widgets application"));
+                                     QStringLiteral("the platform has no menus"));
   }
   const AppLocalizations& l10n =
       lookupAppLocalizations(localeCode_ ? localeCode_() : QStringLiteral("en"));
-  const bool maximized = window_->windowStates() & Qt::WindowMaximized;
-  auto* menu = new QMenu;
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  menu->setLayoutDirection(l10n.localeName() == u"ar" ? Qt::RightToLeft : Qt::LeftToRight);
-  QPointer<QWindow> window = window_;
-  menu->addAction(l10n.windowRestore(),
-                  [window] {
-                    if (window) window->showNormal();
-                  })
-      ->setEnabled(maximized);
-  menu->addAction(l10n.windowMinimize(), [window] {
-    if (window) window->showMinimized();
-  });
-  menu->addAction(l10n.windowMaximize(),
-                  [window] {
-                    if (window) window->showMaximized();
-                  })
-      ->setEnabled(!maximized);
-  menu->addSeparator();
-  menu->addAction(l10n.windowClose(), [window] {
-    if (window) window->close();
-  });
-  menu->popup(QCursor::pos());
+  const QVariantMap entries{
+      {QStringLiteral("restoreText"), l10n.windowRestore()},
+      {QStringLiteral("minimizeText"), l10n.windowMinimize()},
+      {QStringLiteral("maximizeText"), l10n.windowMaximize()},
+      {QStringLiteral("closeText"), l10n.windowClose()},
+      {QStringLiteral("maximized"), bool(window_->windowStates() & Qt::WindowMaximized)}};
+  // One menu, made on first use and relabelled on every later one.
+  if (!systemMenu_) {
+    QQmlComponent component(engine_, QUrl(QStringLiteral("qrc:/marrowin/desktop/WindowMenu.qml")));
+    QObject* menu = component.createWithInitialProperties(entries);
+    if (!menu) {
+      throw HostChannelError::platform(QStringLiteral("no_system_menu"), component.errorString());
+    }
+    QQmlEngine::setObjectOwnership(menu, QQmlEngine::CppOwnership);
+    connect(menu, SIGNAL(chosen(QString)), this, SLOT(actOnSystemMenu(QString)));
+    systemMenu_ = menu;
+  } else {
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+      systemMenu_->setProperty(it.key().toUtf8().constData(), it.value());
+    }
+  }
+  QMetaObject::invokeMethod(systemMenu_, "popUp");
+}
+
+void QtWindowHost::actOnSystemMenu(const QString& action) {
+  if (!window_) return;
+  if (action == u"restore") {
+    window_->showNormal();
+  } else if (action == u"minimize") {
+    window_->showMinimized();
+  } else if (action == u"maximize") {
+    window_->showMaximized();
+  } else if (action == u"close") {
+    window_->close();
+  }
 }

@@ -22,7 +22,12 @@ class RouteFrame : public QQuickItem {
   Q_PROPERTY(QVariantMap arguments READ arguments WRITE setArguments NOTIFY changed)
 
  public:
-  explicit RouteFrame(QQuickItem* parent = nullptr) : QQuickItem(parent) {}
+  // A focus scope, so the top route's view keeps the focus it asks for
+  // (an autofocused field) while the frame itself takes the focus among the
+  // routes.
+  explicit RouteFrame(QQuickItem* parent = nullptr) : QQuickItem(parent) {
+    setFlag(ItemIsFocusScope);
+  }
 
   RouteStack* stack() const { return stack_.data(); }
   void setStack(RouteStack* stack);

@@ -195,6 +195,8 @@ MwCard {
                 width: parent.width
                 spacing: 10
                 AvatarStack {
+                    id: avatars
+                    objectName: "panelAvatars"
                     visible: panel.sharedUsers.length > 0
                     users: panel.sharedUsers
                     size: 24
@@ -203,7 +205,9 @@ MwCard {
                 }
                 Text {
                     objectName: "panelSharing"
-                    width: parent.width - (panel.sharedUsers.length > 0 ? x : 0)
+                    // From the avatars' width, not from x: a mirrored Row
+                    // places the text by its width, so x would chase it.
+                    width: parent.width - (avatars.visible ? avatars.width + parent.spacing : 0)
                     anchors.verticalCenter: parent.verticalCenter
                     text: panel.sharingText
                     textFormat: Text.PlainText

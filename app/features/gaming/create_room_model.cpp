@@ -1,6 +1,9 @@
 #include "create_room_model.h"
 
-#include <QFileDialog>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformdialoghelper.h>
+#include <QtGui/qpa/qplatformtheme.h>
+#include <QFutureInterface>
 
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorosignal.h>
@@ -29,18 +32,38 @@ QCoro::Task<QList<InstalledGame>> scanThisPc() {
   co_return co_await findInstalledGames();
 }
 
+// The platform's own open-file dialog (the app runs without widgets);
+// where the platform has none, nothing is picked.
 QCoro::Task<std::optional<QString>> pickWithFileDialog() {
-  QPointer<QFileDialog> dialog =
-      new QFileDialog(nullptr, QString(), QString(), QStringLiteral("Programs (*.exe)"));
-  dialog->setFileMode(QFileDialog::ExistingFile);
-  dialog->open();
-  const auto result = co_await qCoro(dialog.data(), &QFileDialog::finished);
+  const QPlatformTheme* theme = QGuiApplicationPrivate::platformTheme();
+  std::unique_ptr<QPlatformDialogHelper> helper(
+      theme ? theme->createPlatformDialogHelper(QPlatformTheme::FileDialog) : nullptr);
+  auto* files = qobject_cast<QPlatformFileDialogHelper*>(helper.get());
+  if (!files) co_return std::nullopt;
+  const QSharedPointer<QFileDialogOptions> options = QFileDialogOptions::create();
+  options->setFileMode(QFileDialogOptions::ExistingFile);
+  options->setAcceptMode(QFileDialogOptions::AcceptOpen);
+  options->setNameFilters({QStringLiteral("Programs (*.exe)")});
+  files->setOptions(options);
+  QFutureInterface<bool> answered;
+  answered.reportStarted();
+  auto finish = [answered](bool accepted) mutable {
+    if (answered.isFinished()) return;
+    answered.reportResult(accepted);
+    answered.reportFinished();
+  };
+  QObject::connect(files, &QPlatformDialogHelper::accept, files,
+                   [finish]() mutable { finish(true); });
+  QObject::connect(files, &QPlatformDialogHelper::reject, files,
+                   [finish]() mutable { finish(false); });
+  if (!files->show(Qt::Dialog, Qt::ApplicationModal, nullptr)) co_return std::nullopt;
+  QFuture<bool> answer = answered.future();
+  const bool accepted = co_await answer;
+  files->hide();
   std::optional<QString> path;
-  if (dialog) {
-    if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
-      path = dialog->selectedFiles().first();
-    dialog->deleteLater();
-  }
+  const QList<QUrl> chosen = files->selectedFiles();
+  if (accepted && !chosen.isEmpty() && chosen.first().isLocalFile())
+    path = chosen.first().toLocalFile();
   co_return path;
 }
 

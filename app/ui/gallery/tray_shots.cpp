@@ -1,15 +1,74 @@
-// Renders the tray menu as the Qt tray host builds it, for a connected, a
-// stopped and an absent daemon, in English and Arabic:
+// Renders the tray menu's entries as the tray host hands them to the
+// platform's menu (a plain drawing of them: the menu itself is native), for
+// a connected, a stopped and an absent daemon, in English and Arabic, and
+// the two tray images:
 //   marrowin_tray_shots <output folder>
-#include <QApplication>
 #include <QDir>
-#include <QMenu>
-#include <QPixmap>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QQuickWindow>
 #include <cstdio>
 
 #include "core/desktop/qt_tray_host.h"
 #include "core/desktop/tray_controller.h"
 #include "ui/fonts.h"
+
+namespace {
+
+// A light menu of the entries: disabled ones greyed, checked ones with a
+// tick, separators as lines, "&&" shown as "&", mirrored for "rtl".
+QImage drawMenu(const QtTrayHost& host) {
+  const QFont font(QStringLiteral("Sora"), 10);
+  const QFontMetrics metrics(font);
+  constexpr int kRow = 28, kLine = 9, kPad = 12, kTick = 22;
+  int width = 0, height = 2 * 4;
+  for (const QVariant& value : host.items()) {
+    const QVariantMap item = value.toMap();
+    if (item.value(QStringLiteral("separator")).toBool()) {
+      height += kLine;
+      continue;
+    }
+    const QString label = item.value(QStringLiteral("label")).toString().replace("&&", "&");
+    width = std::max(width, metrics.horizontalAdvance(label));
+    height += kRow;
+  }
+  width += 2 * kPad + kTick + 24;
+  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+  image.fill(QColor(0xFFF9F9F9));
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QColor(0xFFD0D0D0));
+  p.drawRect(QRectF(0.5, 0.5, width - 1, height - 1));
+  p.setFont(font);
+  const Qt::Alignment align = Qt::AlignVCenter | (host.rtl() ? Qt::AlignRight : Qt::AlignLeft);
+  int y = 4;
+  for (const QVariant& value : host.items()) {
+    const QVariantMap item = value.toMap();
+    if (item.value(QStringLiteral("separator")).toBool()) {
+      p.setPen(QColor(0xFFE0E0E0));
+      p.drawLine(kPad, y + kLine / 2, width - kPad, y + kLine / 2);
+      y += kLine;
+      continue;
+    }
+    const bool enabled = item.value(QStringLiteral("enabled")).toBool();
+    p.setPen(enabled ? QColor(0xFF1A1A1A) : QColor(0xFF9A9A9A));
+    const QRect text = host.rtl() ? QRect(kPad, y, width - 2 * kPad - kTick, kRow)
+                                  : QRect(kPad + kTick, y, width - 2 * kPad - kTick, kRow);
+    if (item.value(QStringLiteral("checked")).toBool()) {
+      const QRect tick =
+          host.rtl() ? QRect(width - kPad - kTick, y, kTick, kRow) : QRect(kPad, y, kTick, kRow);
+      p.drawText(tick, Qt::AlignCenter, QStringLiteral("✓"));
+    }
+    p.drawText(text, align, item.value(QStringLiteral("label")).toString().replace("&&", "&"));
+    y += kRow;
+  }
+  return image;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -17,7 +76,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  QGuiApplication app(argc, argv);
   mw::ui::registerFonts();
   const QDir out(QString::fromLocal8Bit(argv[1]));
   QDir().mkpath(out.path());
@@ -39,22 +98,22 @@ int main(int argc, char** argv) {
       {"connected", connected}, {"stopped", stopped}, {"absent", std::nullopt}};
 
   int failures = 0;
+  HostChannel channel{TrayController::kChannel};
+  QQuickWindow window;
+  QtTrayHost host(channel, window, nullptr, /*trayAvailable=*/true);
   for (const auto& [name, status] : cases) {
     for (const QString& locale : {QStringLiteral("en"), QStringLiteral("ar")}) {
-      const QVariantMap update = TrayController::updateArgument(locale, status);
-      QMenu menu;
-      menu.setLayoutDirection(update["rtl"].toBool() ? Qt::RightToLeft : Qt::LeftToRight);
-      QtTrayHost::fillMenu(menu, update["items"].toList(), {});
-      menu.ensurePolished();
-      menu.adjustSize();
+      auto sent =
+          channel.invoke(QStringLiteral("update"), TrayController::updateArgument(locale, status));
+      QCoro::waitFor(sent);
       const QString file = out.filePath(QStringLiteral("tray_menu_%1_%2.png").arg(name, locale));
-      if (!menu.grab().save(file)) ++failures;
+      if (!drawMenu(host).save(file)) ++failures;
     }
   }
   for (bool on : {true, false}) {
     const QString file =
         out.filePath(QStringLiteral("tray_icon_%1.png").arg(on ? "connected" : "not_connected"));
-    if (!QtTrayHost::stateIcon(on).pixmap(64, 64).save(file)) ++failures;
+    if (!QtTrayHost::stateImage(on).save(file)) ++failures;
   }
   return failures == 0 ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ui/mw_theme.h"
@@ -133,11 +134,29 @@ void MeshMapCanvas::relayout() {
   const QFontMetricsF subMetrics(subFont_);
   labels_.clear();
   preparedScale_ = 0;
+  std::vector<mesh::LabelWidths> widths;
+  widths.reserve(placed_.size());
+  for (const mesh::Placed& p : placed_) {
+    widths.push_back(
+        {p.node.name.isEmpty() ? 0 : nameMetrics.horizontalAdvance(p.node.name),
+         p.node.subLabel.isEmpty() ? 0 : subMetrics.horizontalAdvance(p.node.subLabel)});
+  }
+  const std::vector<mesh::LabelWidths> rooms = mesh::labelRooms(
+      placed_,
+      {nameMetrics.ascent(), nameMetrics.descent(), subMetrics.ascent(), subMetrics.descent()},
+      widths);
   auto add = [&](const QString& text, const QFont& font, const QFontMetricsF& metrics,
-                 const QColor& colour, QPointF anchor, bool flip) {
+                 const QColor& colour, QPointF anchor, bool flip, double width, double room) {
     if (text.isEmpty()) return;
-    const auto box = mesh::labelBox(anchor.x(), metrics.horizontalAdvance(text), flip, laidOutRtl_);
-    const QString shown = box.elided ? metrics.elidedText(text, Qt::ElideRight, box.width) : text;
+    // Elided at the end of the reading direction: the ellipsis follows the
+    // label's own text direction.
+    QString shown = text;
+    if (width > room) {
+      shown = metrics.elidedText(text, Qt::ElideRight, room);
+      width = metrics.horizontalAdvance(shown);
+    }
+    const auto box = mesh::labelBox(anchor.x(), width, flip, laidOutRtl_);
+    if (box.elided) shown = metrics.elidedText(shown, Qt::ElideRight, box.width);
     Label label;
     label.text.setText(shown);
     label.text.setTextFormat(Qt::PlainText);
@@ -151,10 +170,13 @@ void MeshMapCanvas::relayout() {
     label.top = anchor.y() - metrics.ascent();
     labels_.push_back(std::move(label));
   };
-  for (const mesh::Placed& p : placed_) {
+  for (std::size_t i = 0; i < placed_.size(); ++i) {
+    const mesh::Placed& p = placed_[i];
     const bool offline = p.node.status == mesh::Status::offline;
-    add(p.node.name, nameFont_, nameMetrics, offline ? pal.textMuted : pal.text, p.nameAt, p.flip);
-    add(p.node.subLabel, subFont_, subMetrics, pal.textMuted, p.subAt, p.flip);
+    add(p.node.name, nameFont_, nameMetrics, offline ? pal.textMuted : pal.text, p.nameAt, p.flip,
+        widths[i].name, rooms[i].name);
+    add(p.node.subLabel, subFont_, subMetrics, pal.textMuted, p.subAt, p.flip, widths[i].sub,
+        rooms[i].sub);
   }
 }
 

@@ -90,6 +90,86 @@ TEST(MeshLayout, LabelsStayOnTheCanvas) {
   }
 }
 
+constexpr mesh::LabelExtent kExtent{13, 4, 10, 3};
+
+TEST(MeshLayout, ALabelMayReachTheNextNodeOnItsLineOrTheCanvasMargin) {
+  const mesh::Node self{QStringLiteral("me"), {}, {}, mesh::Status::self};
+  const auto placed = mesh::place(self, peers(5));
+  const std::vector<mesh::LabelWidths> wide(placed.size(), {300, 300});
+  const auto rooms = mesh::labelRooms(placed, kExtent, wide);
+  ASSERT_EQ(rooms.size(), placed.size());
+  // Slot 5 (labels from x = 170) runs into slot 3 (centre x = 330) and the
+  // selection circle it may have.
+  EXPECT_DOUBLE_EQ(rooms[5].name, 330 - 20.75 - 170 - mesh::kLabelGap);
+  EXPECT_DOUBLE_EQ(rooms[5].sub, 330 - 20.75 - 170 - mesh::kLabelGap);
+  // Slots 2 and 4 have nothing ahead but the right margin.
+  EXPECT_DOUBLE_EQ(rooms[2].name, 640 - 2 - 490);
+  EXPECT_DOUBLE_EQ(rooms[4].sub, 640 - 2 - 560);
+  // Slot 1, with nothing near on its line, stops at the longest label.
+  EXPECT_DOUBLE_EQ(rooms[1].name, mesh::kLabelMaxWidth);
+
+  // Labels coming the other way share the space between their anchors, and
+  // a short one leaves the rest to the other.
+  std::vector<mesh::Placed> facing(2);
+  facing[0].nameAt = facing[0].subAt = {100, 100};
+  facing[1].nameAt = facing[1].subAt = {306, 100};
+  facing[1].flip = true;
+  facing[0].centre = {82, 500};
+  facing[1].centre = {324, 500};
+  auto shared = mesh::labelRooms(facing, kExtent, {{300, 0}, {300, 0}});
+  EXPECT_DOUBLE_EQ(shared[0].name, 100);
+  EXPECT_DOUBLE_EQ(shared[1].name, 100);
+  shared = mesh::labelRooms(facing, kExtent, {{300, 0}, {40, 0}});
+  EXPECT_DOUBLE_EQ(shared[0].name, 160);
+  EXPECT_DOUBLE_EQ(shared[1].name, 100);
+}
+
+// With every name and sub-label far too long, the labels of one node never
+// cover another node's labels or ring, in either direction, for every
+// fixed-slot layout and the ellipse up to a dozen peers.
+TEST(MeshLayout, LongLabelsElidedToTheirRoomsNeverMeetAnotherNode) {
+  struct Box {
+    std::size_t node;
+    double left, top, right, bottom;
+  };
+  auto meets = [](const Box& a, const Box& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  };
+  for (int n = 1; n <= 12; ++n) {
+    const auto placed =
+        mesh::place(mesh::Node{QStringLiteral("me"), {}, {}, mesh::Status::self}, peers(n));
+    const std::vector<mesh::LabelWidths> own(placed.size(), {280, 260});
+    const auto rooms = mesh::labelRooms(placed, kExtent, own);
+    for (bool rtl : {false, true}) {
+      std::vector<Box> boxes;
+      for (std::size_t k = 0; k < placed.size(); ++k) {
+        const mesh::Placed& p = placed[k];
+        auto add = [&](QPointF at, double width, double room, double ascent, double descent) {
+          const auto box = mesh::labelBox(at.x(), std::min(width, room), p.flip, rtl);
+          boxes.push_back({k, box.left, at.y() - ascent, box.left + box.width, at.y() + descent});
+        };
+        add(p.nameAt, own[k].name, rooms[k].name, kExtent.nameAscent, kExtent.nameDescent);
+        add(p.subAt, own[k].sub, rooms[k].sub, kExtent.subAscent, kExtent.subDescent);
+      }
+      for (std::size_t a = 0; a < boxes.size(); ++a) {
+        for (std::size_t b = a + 1; b < boxes.size(); ++b) {
+          if (boxes[a].node == boxes[b].node) continue;
+          EXPECT_FALSE(meets(boxes[a], boxes[b]))
+              << n << " peers, rtl " << rtl << ": nodes " << boxes[a].node << ", " << boxes[b].node;
+        }
+        for (std::size_t k = 0; k < placed.size(); ++k) {
+          if (k == boxes[a].node) continue;
+          const double r = placed[k].isSelf ? 30 : 20;  // halo, selection circle
+          const double x = rtl ? 640 - placed[k].centre.x() : placed[k].centre.x();
+          const Box ring{k, x - r, placed[k].centre.y() - r, x + r, placed[k].centre.y() + r};
+          EXPECT_FALSE(meets(boxes[a], ring))
+              << n << " peers, rtl " << rtl << ": label of " << boxes[a].node << ", ring " << k;
+        }
+      }
+    }
+  }
+}
+
 TEST(MeshLayout, DashesStartAtTheOriginAndMove) {
   EXPECT_THAT(mesh::dashes(20, 6, 6, 0), ElementsAre(Pair(0, 6), Pair(12, 18)));
   EXPECT_THAT(mesh::dashes(20, 6, 6, 3), ElementsAre(Pair(3, 9), Pair(15, 20)));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
-#include <QAction>
+#include <QQmlEngine>
+#include <QQmlListReference>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "core/desktop/qt_tray_host.h"
@@ -44,33 +46,11 @@ class QtTrayHostTest : public ::testing::Test {
 
   HostChannel channel{TrayController::kChannel};
   QQuickWindow window;
-  QtTrayHost host{channel, window, /*trayAvailable=*/true};
+  QtTrayHost host{channel, window, nullptr, /*trayAvailable=*/true};
   TrayAppSide app{channel};
 };
 
 }  // namespace
-
-TEST(QtTrayHostMenu, BuildsEntriesAsSent) {
-  QMenu menu;
-  QStringList chosen;
-  QtTrayHost::fillMenu(menu,
-                       {entry("status", "Connected · R&&D", false), kLine,
-                        entry("unattended", "Stay connected", true, true),
-                        entry("connect", "Connect", true, false), entry("quit", "Quit")},
-                       [&](const QString& id) { chosen << id; });
-  const QList<QAction*> actions = menu.actions();
-  ASSERT_EQ(actions.size(), 5);
-  EXPECT_FALSE(actions[0]->isEnabled());
-  EXPECT_EQ(actions[0]->text(), QStringLiteral("Connected · R&&D"));
-  EXPECT_EQ(actions[0]->iconText(), QStringLiteral("Connected · R&D"));  // shown with one "&"
-  EXPECT_TRUE(actions[1]->isSeparator());
-  EXPECT_TRUE(actions[2]->isCheckable());
-  EXPECT_TRUE(actions[2]->isChecked());
-  EXPECT_FALSE(actions[3]->isCheckable());
-  actions[4]->trigger();
-  QCoreApplication::processEvents();
-  EXPECT_EQ(chosen, QStringList{QStringLiteral("quit")});
-}
 
 TEST(QtTrayHostStart, TheTrayArgumentStartsHiddenOnlyWithATray) {
   EXPECT_TRUE(QtTrayHost::startsHidden({"marrowin", "--tray"}));
@@ -79,43 +59,55 @@ TEST(QtTrayHostStart, TheTrayArgumentStartsHiddenOnlyWithATray) {
   HostChannel channel{TrayController::kChannel};
   {
     QQuickWindow window;
-    QtTrayHost host(channel, window, true);
+    QtTrayHost host(channel, window, nullptr, true);
     host.showWindowAtStart(true);
     EXPECT_FALSE(window.isVisible());
   }
   QQuickWindow window;
-  QtTrayHost host(channel, window, false);
+  QtTrayHost host(channel, window, nullptr, false);
   host.showWindowAtStart(true);
   EXPECT_TRUE(window.isVisible());
 }
 
 TEST(QtTrayHostStart, WithoutASystemTrayTheChannelHasNoHost) {
+  // The offscreen platform has no notification area, and asking must not
+  // need the tray module.
+  EXPECT_FALSE(QtTrayHost::systemTrayAvailable());
   HostChannel channel{TrayController::kChannel};
   QQuickWindow window;
-  QtTrayHost host(channel, window, false);
+  QQmlEngine engine;
+  QtTrayHost host(channel, window, &engine);
+  EXPECT_FALSE(host.trayAvailable());
+  EXPECT_EQ(host.presenter(), nullptr);
   EXPECT_FALSE(channel.served());
   EXPECT_THROW(mwtest::await(channel.invoke("show")), HostChannelError);
 }
 
-TEST_F(QtTrayHostTest, UpdateSetsTooltipMenuAndDirectionAndChoicesGoBack) {
-  const QVariantMap update{
-      {"tooltip", "Marrowin · R&D"},
-      {"connected", true},
-      {"rtl", true},
-      {"items", QVariantList{entry("open", "Open"), kLine, entry("quit", "Quit")}}};
+TEST_F(QtTrayHostTest, UpdateSetsTooltipIconMenuAndDirectionAndChoicesGoBack) {
+  QSignalSpy items(&host, &QtTrayHost::itemsChanged);
+  const QVariantList menu{entry("open", "Open R&&D"), kLine, entry("quit", "Quit")};
+  QVariantMap update{
+      {"tooltip", "Marrowin · R&D"}, {"connected", true}, {"rtl", true}, {"items", menu}};
   call("update", update);
-  EXPECT_EQ(host.icon().toolTip(), QStringLiteral("Marrowin · R&D"));
-  EXPECT_EQ(host.menu().layoutDirection(), Qt::RightToLeft);
-  ASSERT_EQ(host.menu().actions().size(), 3);
-  QAction* open = host.menu().actions().first();
-  call("update", update);  // the same menu again: the same entries
-  EXPECT_EQ(host.menu().actions().first(), open);
-  open->trigger();
+  EXPECT_EQ(host.tooltip(), QStringLiteral("Marrowin · R&D"));
+  EXPECT_TRUE(host.connected());
+  EXPECT_TRUE(host.rtl());
+  EXPECT_EQ(host.iconSource(), QUrl("image://marrowin-tray/connected"));
+  EXPECT_EQ(host.items(), menu);  // labels as sent
+  call("update", update);         // the same menu again: not rebuilt under the pointer
+  EXPECT_EQ(items.size(), 1);
+  update["connected"] = false;
+  call("update", update);
+  EXPECT_EQ(host.iconSource(), QUrl("image://marrowin-tray/idle"));
+
+  host.choose("open");
+  EXPECT_TRUE(app.chosen.isEmpty());  // not while the menu is still emitting
   QTRY_COMPARE(app.chosen, QStringList{QStringLiteral("open")});
 
   EXPECT_THROW(call("update", QStringLiteral("not a map")), HostChannelError);
   EXPECT_THROW(call("setHideOnClose", 1), HostChannelError);
   EXPECT_THROW(call("blink"), HostChannelError);
+  EXPECT_EQ(host.items(), menu);
 }
 
 TEST_F(QtTrayHostTest, HideOnCloseHidesTheWindowInsteadOfClosingIt) {
@@ -138,4 +130,57 @@ TEST_F(QtTrayHostTest, HideOnCloseHidesTheWindowInsteadOfClosingIt) {
   call("setHideOnClose", false);
   window.close();
   EXPECT_EQ(window.handle(), nullptr);
+}
+
+// The icon's QML against the host: one platform menu entry per item, as
+// sent, rebuilt when the items change; a triggered entry goes to the app.
+// (Offscreen the module finds no native icon or menu and says so; the QML
+// objects are there all the same.)
+TEST(QtTrayHostIcon, TheMenuFollowsTheItems) {
+  HostChannel channel{TrayController::kChannel};
+  QQuickWindow window;
+  QQmlEngine engine;
+  QtTrayHost host(channel, window, &engine, /*trayAvailable=*/true);
+  TrayAppSide app{channel};
+  ASSERT_NE(host.presenter(), nullptr);
+  EXPECT_EQ(host.presenter()->property("tooltip"), QVariant(QStringLiteral("Marrowin")));
+
+  auto send = [&](const QVariantList& items) {
+    mwtest::await(channel.invoke(
+        "update", QVariantMap{{"tooltip", "Marrowin · Connected"}, {"items", items}}));
+  };
+  auto entries = [&] {
+    auto* menu = host.presenter()->property("menu").value<QObject*>();
+    QQmlListReference list(menu, "items");
+    QList<QObject*> out;
+    for (qsizetype i = 0; i < list.count(); ++i) out << list.at(i);
+    return out;
+  };
+  send({entry("status", "Connected · R&&D", false), kLine,
+        entry("unattended", "Stay connected", true, true), entry("quit", "Quit")});
+  EXPECT_EQ(host.presenter()->property("tooltip"),
+            QVariant(QStringLiteral("Marrowin · Connected")));
+  QList<QObject*> shown = entries();
+  ASSERT_EQ(shown.size(), 4);
+  EXPECT_EQ(shown[0]->property("text"), QVariant(QStringLiteral("Connected · R&&D")));
+  EXPECT_EQ(shown[0]->property("enabled"), QVariant(false));
+  EXPECT_EQ(shown[1]->property("separator"), QVariant(true));
+  EXPECT_EQ(shown[2]->property("checkable"), QVariant(true));
+  EXPECT_EQ(shown[2]->property("checked"), QVariant(true));
+  EXPECT_EQ(shown[3]->property("checkable"), QVariant(false));
+  EXPECT_EQ(shown[3]->property("enabled"), QVariant(true));
+  QMetaObject::invokeMethod(shown[3], "triggered");
+  QTRY_COMPARE(app.chosen, QStringList{QStringLiteral("quit")});
+
+  send({entry("open", "Open"), entry("quit", "Quit")});
+  shown = entries();
+  ASSERT_EQ(shown.size(), 2);
+  EXPECT_EQ(shown[0]->property("text"), QVariant(QStringLiteral("Open")));
+}
+
+TEST(QtTrayHostIcon, StateImagesDifferAndAreServedAtAnySize) {
+  const QImage on = QtTrayHost::stateImage(true, 32);
+  const QImage off = QtTrayHost::stateImage(false, 32);
+  EXPECT_EQ(on.size(), QSize(32, 32));
+  EXPECT_NE(on, off);
 }

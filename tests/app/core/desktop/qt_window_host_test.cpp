@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlListReference>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "core/desktop/qt_window_host.h"
@@ -106,4 +110,62 @@ TEST(QtWindowHostEdges, NamesOfTheTopEdges) {
   EXPECT_EQ(QtWindowHost::edgesFromName("topLeft"), Qt::TopEdge | Qt::LeftEdge);
   EXPECT_EQ(QtWindowHost::edgesFromName("topRight"), Qt::TopEdge | Qt::RightEdge);
   EXPECT_EQ(QtWindowHost::edgesFromName("Top"), std::nullopt);
+}
+
+TEST_F(QtWindowHostTest, WithoutPlatformMenusTheSystemMenuIsAPlatformError) {
+  // Offscreen there are no native menus; the app ignores platform errors.
+  EXPECT_FALSE(QtWindowHost::platformMenusAvailable());
+  QQmlEngine engine;
+  HostChannel menuChannel{QStringLiteral("marrowin/window-menu")};
+  QtWindowHost withEngine(menuChannel, window, {}, &engine);
+  for (HostChannel* c : {&channel, &menuChannel}) {
+    try {
+      mwtest::await(c->invoke(QStringLiteral("systemMenu")));
+      ADD_FAILURE() << "a system menu without platform menus";
+    } catch (const HostChannelError& e) {
+      EXPECT_EQ(e.kind(), HostChannelError::Kind::platform);
+      EXPECT_EQ(e.code(), QStringLiteral("no_system_menu"));
+    }
+  }
+  EXPECT_EQ(withEngine.systemMenu(), nullptr);
+}
+
+// The system menu's entries: the labels given, Restore only while
+// maximised, Maximise only while not, each naming its action.
+TEST(QtWindowHostMenu, EntriesFollowTheWindowState) {
+  QQmlEngine engine;
+  QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/marrowin/desktop/WindowMenu.qml")));
+  std::unique_ptr<QObject> menu(component.createWithInitialProperties({{"restoreText", "Restore"},
+                                                                       {"minimizeText", "Minimize"},
+                                                                       {"maximizeText", "Maximize"},
+                                                                       {"closeText", "Close"},
+                                                                       {"maximized", false}}));
+  ASSERT_NE(menu, nullptr) << component.errorString().toStdString();
+  QQmlListReference items(menu.get(), "items");
+  ASSERT_EQ(items.count(), 5);
+  QSignalSpy chosen(menu.get(), SIGNAL(chosen(QString)));
+  const struct {
+    const char* text;
+    bool enabledNormal, enabledMaximized;
+    const char* action;
+  } rows[] = {{"Restore", false, true, "restore"},
+              {"Minimize", true, true, "minimize"},
+              {"Maximize", true, false, "maximize"},
+              {"", true, true, nullptr},
+              {"Close", true, true, "close"}};
+  for (bool maximized : {false, true}) {
+    menu->setProperty("maximized", maximized);
+    for (qsizetype i = 0; i < items.count(); ++i) {
+      QObject* item = items.at(i);
+      SCOPED_TRACE(i);
+      EXPECT_EQ(item->property("separator").toBool(), rows[i].action == nullptr);
+      if (!rows[i].action) continue;
+      EXPECT_EQ(item->property("text").toString(), QString::fromUtf8(rows[i].text));
+      EXPECT_EQ(item->property("enabled").toBool(),
+                maximized ? rows[i].enabledMaximized : rows[i].enabledNormal);
+    }
+  }
+  QMetaObject::invokeMethod(items.at(4), "triggered");
+  ASSERT_EQ(chosen.size(), 1);
+  EXPECT_EQ(chosen.first().first().toString(), QStringLiteral("close"));
 }

@@ -7,7 +7,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "core/state/navigator_key.h"
 #include "devices_fixture.h"
+#include "features/common/route_type.h"
 #include "features/devices/desktop_devices_model.h"
 #include "screen_test.h"
 #include "ui/mw_format.h"
@@ -170,6 +172,66 @@ TEST_F(DevicesPage, NarrowPageScrollsTheTableSideways) {
   ASSERT_NE(bar, nullptr);
   EXPECT_TRUE(bar->isVisible());
   root->setProperty("store", QVariant());
+}
+
+// In Arabic the sharing line sits beside the avatars at once. Its width
+// once followed its own mirrored position, a layout that never settled and
+// held the UI thread (this test then runs into its time-out).
+TEST_F(DevicesPage, TheSharingLineSettlesInArabic) {
+  auto store = makeStore(repoWith(devices()));
+  QQuickItem* root = loadPage(store.get());
+  ASSERT_NE(root, nullptr);
+  root->setProperty("selectedId", QStringLiteral("d-laptop"));
+  QCoreApplication::processEvents();
+  auto* line = harness().find("panelSharing");
+  auto* avatars = harness().find("panelAvatars");
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(avatars, nullptr);
+  ASSERT_TRUE(avatars->isVisible());
+  for (bool rtl : {false, true}) {
+    MwTheme::instance()->setRtl(rtl);
+    QCoreApplication::processEvents();
+    QQuickItem* row = line->parentItem();
+    EXPECT_NEAR(line->width(), row->width() - avatars->width() - 10, 0.5) << rtl;
+    if (rtl) {
+      EXPECT_NEAR(avatars->x() + avatars->width(), row->width(), 0.5);
+      EXPECT_NEAR(line->x() + line->width() + 10, avatars->x(), 0.5);
+    } else {
+      EXPECT_NEAR(line->x(), avatars->width() + 10, 0.5);
+    }
+  }
+  root->setProperty("store", QVariant());
+}
+
+// An opened dialog takes the keyboard from the page under it: its
+// autofocused field gets the typing, and Escape still closes it.
+TEST_F(DevicesPage, TheRenameDialogTakesTypingAtOnce) {
+  NavigatorKey key;
+  QQuickItem* root = load(R"(
+    import QtQuick
+    import Marrowin.Ui
+    import Marrowin.Features.Common
+    RouteHost {
+        anchors.fill: parent
+        home: Component { MwTextField { objectName: "pageField"; autofocus: true } }
+    }
+  )");
+  ASSERT_NE(root, nullptr);
+  root->setProperty("navigatorKey", QVariant::fromValue(&key));
+  RouteStack* stack = key.navigator();
+  ASSERT_NE(stack, nullptr);
+  stack->push(makeRoute(RouteType::RenameDeviceDialog, {{"name", "desk"}}));
+  QCoreApplication::processEvents();
+  auto* field = harness().find("renameField");
+  ASSERT_NE(field, nullptr);
+  auto* input = field->property("input").value<QQuickItem*>();
+  ASSERT_NE(input, nullptr);
+  EXPECT_TRUE(input->hasActiveFocus());
+  QTest::keyClick(harness().window(), Qt::Key_End);
+  QTest::keyClick(harness().window(), '2');
+  EXPECT_EQ(field->property("text").toString(), "desk2");
+  QTest::keyClick(harness().window(), Qt::Key_Escape);
+  EXPECT_EQ(stack->depth(), 1);
 }
 
 }  // namespace

@@ -118,6 +118,24 @@ TEST_F(GamingModelsTest, CreateRoomFailedScanShowsNoGamesAndAPickedProgramBecome
   EXPECT_FALSE(model.canCreate());
 }
 
+// The app's own picker is the platform's file dialog; offscreen there is
+// none, and choosing a program then picks nothing (the app has no widgets
+// to fall back on).
+TEST_F(GamingModelsTest, CreateRoomWithoutAPlatformFileDialogPicksNothing) {
+  World w = world({});
+  FakeScanner scan;
+  scan.ended = true;
+  CreateRoomModel model;
+  model.setScanner(scan.function());
+  model.setStore(w.store.get());
+  model.begin();
+  settle();
+  model.chooseProgram();
+  settle();
+  EXPECT_TRUE(model.installed().isEmpty());
+  EXPECT_FALSE(model.customChosen());
+}
+
 TEST_F(GamingModelsTest, CreateRoomNeedsThisDevice) {
   World w = world({.games = {profile("cs2", "CS2", false)}, .thisDevice = std::nullopt});
   CreateRoomModel model;

@@ -581,6 +581,45 @@ int main(int argc, char** argv) {
                 {"rtt_ms", 148}}}}));
          r.answer(QStringLiteral("devices"), list);
        }},
+      // Forty-character names in the fixed slots of the mesh map: each label
+      // elides before it reaches a neighbour.
+      {"devices_desktop_long_names_mesh",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] { hub()->openDevice(QStringLiteral("d-laptop")); },
+       Fixture::Devices,
+       true,
+       [](FakeSessionRepository& r) {
+         // This PC (found by its host name) and five peers whose names are
+         // forty characters long.
+         const char* ids[] = {"d-desk", "d-laptop", "d-nas", "d-phone", "d-tv", "d-ipad"};
+         QList<Device> list;
+         int i = 0;
+         for (const char* id : ids) {
+           const bool self = i == 0;
+           const std::string name =
+               self ? "desk"
+                    : (std::string(id + 2) + "-conference-room-media-display-unit-four")
+                          .substr(0, 40);
+           list.append(Device::fromJson(
+               {{"id", id},
+                {"name", name},
+                {"fqdn", name + ".mesh.pruvel"},
+                {"os", "linux"},
+                {"kind", "server"},
+                {"mesh_ip", "100.64.0." + std::to_string(i + 1)},
+                {"online", i != 3},
+                {"connection",
+                 self ? nlohmann::json{{"type", "self"}}
+                 : i == 2
+                     ? nlohmann::json{{"type", "relay"}, {"relay_region", "fra"}, {"rtt_ms", 148}}
+                     : nlohmann::json{{"type", "direct"}, {"rtt_ms", 10 + i}}}}));
+           ++i;
+         }
+         r.answer(QStringLiteral("devices"), list);
+       }},
       {"devices_search_empty",
        {1280, 800},
        true,
@@ -663,9 +702,8 @@ int main(int argc, char** argv) {
     return s;
   };
   // The confirmation that "Remove this PC" asks for.
-  Scene removeConfirm =
-      withDaemon("app_this_pc_remove_confirm",
-                 [](FakeDaemonClient& d) { d.current = pcStatus("connected"); });
+  Scene removeConfirm = withDaemon("app_this_pc_remove_confirm",
+                                   [](FakeDaemonClient& d) { d.current = pcStatus("connected"); });
   removeConfirm.actOn = [scrollToThisPc](QQuickItem* root) {
     scrollToThisPc(root);
     if (QQuickItem* button = itemNamed(root, "thisPcRemove"))

@@ -1,6 +1,5 @@
 // The chrome and the tray through the Qt hosts, in a real (offscreen) window.
 #include <gtest/gtest.h>
-#include <QAction>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -89,26 +88,27 @@ TEST_F(DesktopIntegrationTest, WithoutAWindowHostTheWindowKeepsItsFrameAndNoBarI
 
 TEST_F(DesktopIntegrationTest, TheTrayMenuRunsItsCommandsThroughTheHost) {
   loadRoot();
-  QtTrayHost trayHost(trayChannel, view, /*trayAvailable=*/true);
+  QtTrayHost trayHost(trayChannel, view, nullptr, /*trayAvailable=*/true);
   daemon->running = false;
   int setups = 0;
   TrayController tray(
       *controller, [&] { ++setups; }, trayChannel, std::chrono::hours(1));
   tray.start();
-  QTRY_COMPARE(trayHost.menu().actions().size(), 6);
-  EXPECT_EQ(trayHost.icon().toolTip(), QStringLiteral("Marrowin · Background service is off"));
+  QTRY_COMPARE(trayHost.items().size(), 6);
+  EXPECT_EQ(trayHost.tooltip(), QStringLiteral("Marrowin · Background service is off"));
   EXPECT_TRUE(trayHost.hideOnClose());
 
   view.close();  // keep in tray: hidden, not closed
   EXPECT_FALSE(view.isVisible());
-  QAction* setup = trayHost.menu().actions().at(2);
-  EXPECT_EQ(setup->text(), QStringLiteral("Set up this PC…"));
-  setup->trigger();
+  const QVariantMap setup = trayHost.items().at(2).toMap();
+  EXPECT_EQ(setup.value("label"), QVariant(QStringLiteral("Set up this PC…")));
+  trayHost.choose(setup.value("id").toString());
   QTRY_VERIFY(view.isVisible());
   EXPECT_EQ(setups, 1);
 
   controller->setLocaleCode(QStringLiteral("ar"));
-  QTRY_COMPARE(trayHost.menu().layoutDirection(), Qt::RightToLeft);
-  EXPECT_EQ(trayHost.menu().actions().at(4)->text(), QStringLiteral("فتح Marrowin"));
+  QTRY_VERIFY(trayHost.rtl());
+  EXPECT_EQ(trayHost.items().at(4).toMap().value("label"),
+            QVariant(QStringLiteral("فتح Marrowin")));
   tray.dispose();
 }

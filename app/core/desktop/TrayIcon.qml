@@ -1,0 +1,40 @@
+// The notification-area icon and its menu, as the tray host's state gives
+// them. Only loaded where the platform has a tray.
+import QtQml
+import Qt.labs.platform as Platform
+
+Platform.SystemTrayIcon {
+    id: tray
+
+    required property QtObject host
+
+    visible: true
+    tooltip: host.tooltip
+    icon.source: host.iconSource
+    onActivated: reason => {
+        if (reason === Platform.SystemTrayIcon.Trigger
+                || reason === Platform.SystemTrayIcon.DoubleClick)
+            tray.host.activate()
+    }
+
+    menu: Platform.Menu {
+        id: menu
+    }
+
+    // One entry per item of the last update, in order.
+    property Instantiator entries: Instantiator {
+        model: tray.host.items
+        delegate: Platform.MenuItem {
+            required property var modelData
+
+            separator: modelData.separator === true
+            text: modelData.label ?? ""
+            enabled: modelData.enabled === true
+            checkable: modelData.checked === true
+            checked: modelData.checked === true
+            onTriggered: tray.host.choose(modelData.id)
+        }
+        onObjectAdded: (index, object) => menu.insertItem(index, object)
+        onObjectRemoved: (index, object) => menu.removeItem(object)
+    }
+}
