@@ -48,7 +48,8 @@ class DesktopDevicesModel : public QObject {
   // thousand nodes per keystroke would cost the map more than the table.
   // {id, name, subLabel, status} or null.
   Q_PROPERTY(QVariant meshSelf READ meshSelf NOTIFY meshChanged)
-  Q_PROPERTY(MeshNodeList meshPeers READ meshPeers NOTIFY meshChanged)
+  // A MeshNodeList, which QML hands to the map as it is.
+  Q_PROPERTY(QVariant meshPeers READ meshPeersValue NOTIFY meshChanged)
   Q_PROPERTY(QString meshLabel READ meshLabel NOTIFY meshChanged)
   Q_PROPERTY(KeyedListModel* rows READ rows CONSTANT)
   // Empty unless the search leaves no device.
@@ -76,6 +77,7 @@ class DesktopDevicesModel : public QObject {
   const QString& currentId() const { return currentId_; }
   const QVariant& meshSelf() const { return meshSelf_; }
   const MeshNodeList& meshPeers() const { return meshPeers_; }
+  QVariant meshPeersValue() const { return QVariant::fromValue(meshPeers_); }
   const QString& meshLabel() const { return meshLabel_; }
   KeyedListModel* rows() const { return rows_; }
   QString noMatchText() const;
