@@ -30,6 +30,8 @@ class Connection {
   const std::optional<QString>& relayRegion() const { return relayRegion_; }
   const std::optional<QString>& relayName() const { return relayName_; }
 
+  friend bool operator==(const Connection&, const Connection&) = default;
+
  private:
   ConnectionType type_ = ConnectionType::unknown;
   std::optional<qint64> rttMs_;

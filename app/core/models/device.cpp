@@ -1,5 +1,7 @@
 #include "core/models/device.h"
 
+#include <algorithm>
+
 #include "core/models/json_helpers.h"
 
 DeviceRoles DeviceRoles::fromJson(const nlohmann::json& json) {
@@ -31,6 +33,23 @@ ShareSummary ShareSummary::fromJson(const nlohmann::json& json) {
   s.friends_ = asInt(member(json, "friends"));
   s.ports_ = asIntOrNull(member(json, "ports"));
   return s;
+}
+
+bool Device::sameAs(const Device& o) const {
+  const auto sameUsers = [](const QList<UserSummary>& a, const QList<UserSummary>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const UserSummary& x, const UserSummary& y) {
+                        return x.id() == y.id() && x.username() == y.username() &&
+                               x.displayName() == y.displayName() && x.avatar() == y.avatar();
+                      });
+  };
+  return id_ == o.id_ && name_ == o.name_ && fqdn_ == o.fqdn_ && os_ == o.os_ &&
+         osVersion_ == o.osVersion_ && kind_ == o.kind_ && meshIp_ == o.meshIp_ &&
+         approved_ == o.approved_ && online_ == o.online_ && lastSeenAt_ == o.lastSeenAt_ &&
+         alwaysOn_ == o.alwaysOn_ && endpoint_ == o.endpoint_ && keyExpiresAt_ == o.keyExpiresAt_ &&
+         connection_ == o.connection_ && roles_ == o.roles_ && capabilities_ == o.capabilities_ &&
+         lanDeviceCount_ == o.lanDeviceCount_ && trafficToday_ == o.trafficToday_ &&
+         shareSummary_ == o.shareSummary_ && sameUsers(sharedWith_, o.sharedWith_);
 }
 
 Device Device::fromJson(const nlohmann::json& json) {

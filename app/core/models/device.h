@@ -45,6 +45,8 @@ class DeviceRoles {
   // Users of its exit may reach its LAN.
   bool exitAllowLan() const { return exitAllowLan_; }
 
+  friend bool operator==(const DeviceRoles&, const DeviceRoles&) = default;
+
  private:
   bool exitNode_ = false;
   bool subnetRouter_ = false;
@@ -62,6 +64,8 @@ class DeviceCapabilities {
   bool exitNode() const { return exitNode_; }
   bool subnetRouter() const { return subnetRouter_; }
 
+  friend bool operator==(const DeviceCapabilities&, const DeviceCapabilities&) = default;
+
  private:
   bool exitNode_ = false;
   bool subnetRouter_ = false;
@@ -75,6 +79,8 @@ class TrafficCounters {
 
   qint64 rxBytes() const { return rxBytes_; }
   qint64 txBytes() const { return txBytes_; }
+
+  friend bool operator==(const TrafficCounters&, const TrafficCounters&) = default;
 
  private:
   qint64 rxBytes_ = 0;
@@ -91,6 +97,8 @@ class ShareSummary {
   qint64 friends() const { return friends_; }
   // The number of shared ports.
   std::optional<qint64> ports() const { return ports_; }
+
+  friend bool operator==(const ShareSummary&, const ShareSummary&) = default;
 
  private:
   qint64 friends_ = 0;
@@ -124,6 +132,11 @@ class Device {
   const TrafficCounters& trafficToday() const { return trafficToday_; }
   const QList<UserSummary>& sharedWith() const { return sharedWith_; }
   const ShareSummary& shareSummary() const { return shareSummary_; }
+
+  // Whether every field is the same, the users it is shared with included
+  // field by field (a user compares by id alone). Views that format a
+  // thousand devices redo only the ones a refresh changed.
+  bool sameAs(const Device& other) const;
 
  private:
   QString id_;

@@ -1,5 +1,7 @@
 #include "core/state/freed_memory.h"
 
+#include <atomic>
+
 // Any C library header says which C library this is.
 #include <cstdlib>
 #if defined(__GLIBC__)
@@ -11,4 +13,13 @@ void releaseFreedMemory() {
   malloc_trim(0);
 #endif
   // Other system heaps return free pages by themselves.
+}
+
+void releaseFreedMemorySoon() {
+  static std::atomic<bool> running{false};
+  if (running.exchange(true)) return;
+  QThreadPool::globalInstance()->start([] {
+    releaseFreedMemory();
+    running = false;
+  });
 }

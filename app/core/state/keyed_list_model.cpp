@@ -50,9 +50,12 @@ QHash<int, QByteArray> KeyedListModel::roleNames() const {
 }
 
 void KeyedListModel::update(int row, QVariantList values) {
-  values.resize(roles_.size());
-  QList<int> changed;
   QVariantList& old = rows_[row].values;
+  // A caller that keeps its rows hands the same values back: nothing to
+  // compare. (Resizing a shared list would copy it.)
+  if (old.isSharedWith(values)) return;
+  if (values.size() != roles_.size()) values.resize(roles_.size());
+  QList<int> changed;
   for (qsizetype i = 0; i < values.size(); ++i)
     if (old.value(i) != values[i]) changed.append(KeyRole + 1 + static_cast<int>(i));
   if (changed.isEmpty()) return;
@@ -65,7 +68,8 @@ void KeyedListModel::reset(QList<Row> rows) {
   const int before = count();
   beginResetModel();
   rows_ = std::move(rows);
-  for (Row& row : rows_) row.values.resize(roles_.size());
+  for (Row& row : rows_)
+    if (row.values.size() != roles_.size()) row.values.resize(roles_.size());
   endResetModel();
   if (count() != before) Q_EMIT countChanged();
 }
@@ -107,7 +111,9 @@ void KeyedListModel::setRows(QList<Row> rows) {
       continue;
     }
     if (present.contains(rows[i].key)) {
-      const int from = indexOf(rows[i].key);
+      // Rows before i are in place already, so the key is further on.
+      int from = i + 1;
+      while (rows_[from].key != rows[i].key) ++from;
       beginMoveRows(QModelIndex(), from, from, QModelIndex(), i);
       rows_.move(from, i);
       endMoveRows();
@@ -120,7 +126,7 @@ void KeyedListModel::setRows(QList<Row> rows) {
     while (end < rows.size() && !present.contains(rows[end].key)) ++end;
     beginInsertRows(QModelIndex(), i, end - 1);
     for (int j = i; j < end; ++j) {
-      rows[j].values.resize(roles_.size());
+      if (rows[j].values.size() != roles_.size()) rows[j].values.resize(roles_.size());
       rows_.insert(j, std::move(rows[j]));
     }
     endInsertRows();

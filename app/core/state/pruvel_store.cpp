@@ -5,6 +5,8 @@
 #include <type_traits>
 #include <utility>
 
+#include <qcoro/qcorotimer.h>
+
 #include "core/models/me_result.h"
 #include "core/state/freed_memory.h"
 #include "core/state/local_hostname.h"
@@ -97,6 +99,9 @@ std::optional<QList<GameProfile>> PruvelStore::commonGamesCached(const QString& 
 }
 
 QList<Device> PruvelStore::sortedDevices() const {
+  // The store replaces its list rather than edit it: one still shared with
+  // the copy kept here holds the same records.
+  if (sorted_.from.isSharedWith(devices_) && sorted_.thisId == thisDeviceId_) return sorted_.sorted;
   struct Keyed {
     int rank;
     qint64 ping;
@@ -113,6 +118,7 @@ QList<Device> PruvelStore::sortedDevices() const {
   QList<Device> sorted;
   sorted.reserve(devices_.size());
   for (const Keyed& k : keyed) sorted.append(*k.device);
+  freeOffThread(std::exchange(sorted_, SortedDevices{devices_, thisDeviceId_, sorted}));
   return sorted;
 }
 
@@ -145,8 +151,14 @@ std::optional<QString> PruvelStore::hostname() const {
 }
 
 void PruvelStore::storeDetail(const QString& id, DeviceDetail detail) {
-  if (!details_.contains(id)) detailOrder_.append(id);
-  details_.insert(id, std::move(detail));
+  const auto it = details_.find(id);
+  if (it == details_.end()) {
+    detailOrder_.append(id);
+    details_.insert(id, std::move(detail));
+    return;
+  }
+  // A refresh replaces every cached detail; the old ones are freed elsewhere.
+  freeOffThread(std::exchange(*it, std::move(detail)));
 }
 
 void PruvelStore::dropDetail(const QString& id) {
@@ -313,10 +325,21 @@ QCoro::Task<> PruvelStore::refreshOnce() {
                        [this](QList<DnsSuggestion> r) { dnsSuggestions_ = std::move(r); }));
   loads.push_back(
       load(repo.notifications(), [this](NotificationsResult r) { notifications_ = std::move(r); }));
+  // Sending a request costs the UI thread a fraction of a millisecond; the
+  // cached details go out a few at a time, with the event loop turning in
+  // between, so a large cache is not one long burst.
+  constexpr qsizetype kDetailsPerTurn = 8;
+  const QStringList detailIds = detailOrder_;
   std::vector<QCoro::Task<>> detailLoads;
-  detailLoads.reserve(detailOrder_.size());
-  for (const QString& id : std::as_const(detailOrder_))
-    detailLoads.push_back(loadCachedDetail(id, viewFrom));
+  detailLoads.reserve(detailIds.size());
+  for (qsizetype i = 0; i < detailIds.size(); ++i) {
+    if (i % kDetailsPerTurn == 0 && detailIds.size() > kDetailsPerTurn) {
+      auto turn = QCoro::sleepFor(std::chrono::milliseconds(0));
+      co_await turn;
+      if (!alive) co_return;
+    }
+    detailLoads.push_back(loadCachedDetail(detailIds[i], viewFrom));
+  }
 
   for (auto& task : loads) co_await task;
   for (auto& task : detailLoads) co_await task;
@@ -327,7 +350,7 @@ QCoro::Task<> PruvelStore::refreshOnce() {
   refreshing_ = false;
   notify();
   // The answers' text is gone now; what the store and views keep is not.
-  releaseFreedMemory();
+  releaseFreedMemorySoon();
 }
 
 QCoro::Task<> PruvelStore::resolveThisDevice() {

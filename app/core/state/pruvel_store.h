@@ -242,6 +242,14 @@ class PruvelStore : public QObject {
 
   std::optional<User> me_;
   QList<Device> devices_;
+  // sortedDevices() as last worked out, and from what: the list models and
+  // the pages each ask for it after every change of the store.
+  struct SortedDevices {
+    QList<Device> from;
+    std::optional<QString> thisId;
+    QList<Device> sorted;
+  };
+  mutable SortedDevices sorted_;
   QList<Friend> friends_;
   FriendRequests friendRequests_;
   QList<Share> outgoingShares_;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/models/wire_enum.h"
+#include "core/state/freed_memory.h"
 #include "core/state/pruvel_store.h"
 
 namespace {
@@ -44,7 +45,8 @@ bool changedSince(std::map<const KeyedListModel*, std::any>& synced, const Keyed
     const Seen& seen = std::any_cast<const Seen&>(it->second);
     if (seen.first.isSharedWith(records) && seen.second == key) return false;
   }
-  synced[target] = Seen{records, key};
+  std::any& slot = synced[target];
+  freeOffThread(std::exchange(slot, Seen{records, key}));
   return true;
 }
 

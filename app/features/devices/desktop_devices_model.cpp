@@ -1,5 +1,10 @@
 #include "desktop_devices_model.h"
 
+#include <QHash>
+
+#include <utility>
+
+#include "core/state/freed_memory.h"
 #include "features/common/common_views.h"
 #include "features/common/device_summaries.h"
 #include "l10n/app_language.h"
@@ -15,16 +20,17 @@ const QList<QByteArray> kRowRoles{
     "os",        "valueTone",  "connection", "connectionTone", "roles",
     "rolesTone", "shared",     "sharedTone", "accessibleName"};
 
-QString meshStatus(const Device& d) {
+mw::ui::mesh::Status meshStatus(const Device& d) {
+  using mw::ui::mesh::Status;
   switch (d.connection().type()) {
     case ConnectionType::direct:
-      return QStringLiteral("direct");
+      return Status::direct;
     case ConnectionType::relay:
-      return QStringLiteral("relay");
+      return Status::relay;
     case ConnectionType::self:
-      return QStringLiteral("self");
+      return Status::self;
     default:
-      return d.online() ? QStringLiteral("direct") : QStringLiteral("offline");
+      return d.online() ? Status::direct : Status::offline;
   }
 }
 
@@ -57,7 +63,10 @@ QVariant tone(CellTone t) {
 
 DesktopDevicesModel::DesktopDevicesModel(QObject* parent)
     : QObject(parent), rows_(new KeyedListModel(kRowRoles, this)) {
-  connect(AppLanguage::instance(), &AppLanguage::changed, this, &DesktopDevicesModel::rebuild);
+  connect(AppLanguage::instance(), &AppLanguage::changed, this, [this] {
+    shown_.clear();
+    rebuild();
+  });
 }
 
 void DesktopDevicesModel::setStore(PruvelStore* store) {
@@ -76,23 +85,20 @@ QVariantList DesktopDevicesModel::outputs() const {
           noMatchText()};
 }
 
+qint64 DesktopDevicesModel::minuteNow() const {
+  return MwFormat::instance()->now().toSecsSinceEpoch() / 60;
+}
+
 void DesktopDevicesModel::followStore() {
   // The store notifies once for every answer of a refresh; most leave the
   // devices as they were. Those redo no device and tell the view nothing
   // unless a line of the page changed.
-  const qint64 minute = MwFormat::instance()->now().toSecsSinceEpoch() / 60;
   const bool devicesSame = store_ && seenDevices_.isSharedWith(store_->devices()) &&
-                           seenThisId_ == store_->thisDeviceId() && seenMinute_ == minute;
-  bool redrawn = false;
-  if (!devicesSame) {
-    const QVariantList peersBefore = meshPeers_;
-    const int listedBefore = listed_;
-    recompute();
-    redrawn = meshPeers_ != peersBefore || listed_ != listedBefore;
-  }
+                           seenThisId_ == store_->thisDeviceId() && seenMinute_ == minuteNow();
+  if (!devicesSame) recompute();
   QVariantList now = outputs();
-  if (!redrawn && now == shown_) return;
-  shown_ = std::move(now);
+  if (now == told_) return;
+  told_ = std::move(now);
   Q_EMIT changed();
 }
 
@@ -105,9 +111,13 @@ void DesktopDevicesModel::setSelectedId(const QString& id) {
 void DesktopDevicesModel::setQuery(const QString& query) {
   if (query_ == query) return;
   query_ = query;
-  // The mesh card and the selection ignore the search: only the rows move.
-  rebuildRows();
-  shown_ = outputs();
+  // The mesh card and the selection ignore the search: only the rows move,
+  // unless the minute turned since the cells were formatted.
+  if (store_ && seenMinute_ != minuteNow())
+    recompute();
+  else
+    rebuildRows();
+  told_ = outputs();
   Q_EMIT changed();
 }
 
@@ -162,23 +172,48 @@ bool DesktopDevicesModel::matches(const Device& device, const QString& q) {
 
 void DesktopDevicesModel::rebuild() {
   recompute();
-  shown_ = outputs();
+  told_ = outputs();
   Q_EMIT changed();
 }
 
 void DesktopDevicesModel::recompute() {
-  seenDevices_ = store_ ? store_->devices() : QList<Device>();
-  seenThisId_ = store_ ? store_->thisDeviceId() : std::nullopt;
-  seenMinute_ = MwFormat::instance()->now().toSecsSinceEpoch() / 60;
+  const std::optional<QString> thisId = store_ ? store_->thisDeviceId() : std::nullopt;
+  const qint64 minute = minuteNow();
+  // A device formatted for another this-device or minute is formatted anew.
+  const bool reuse = thisId == seenThisId_ && minute == seenMinute_;
+  freeOffThread(std::exchange(seenDevices_, store_ ? store_->devices() : QList<Device>()));
+  seenThisId_ = thisId;
+  seenMinute_ = minute;
+
+  const QVariant selfBefore = std::exchange(meshSelf_, QVariant());
+  const MeshNodeList peersBefore = meshPeers_;
+  const QString labelBefore = std::exchange(meshLabel_, QString());
   currentId_.clear();
-  meshSelf_ = QVariant();
-  meshPeers_.clear();
-  meshLabel_.clear();
+  std::vector<Shown> before = std::exchange(shown_, {});
+  QList<Device> sortedBefore =
+      std::exchange(sorted_, store_ ? store_->sortedDevices() : QList<Device>());
+  std::vector<mw::ui::mesh::Node> peers;
   if (store_) {
     const auto& l10n = AppLanguage::texts();
     const QDateTime now = MwFormat::instance()->now();
-    const QList<Device> sorted = store_->sortedDevices();
-    const std::optional<QString>& thisId = store_->thisDeviceId();
+    const QList<Device>& sorted = sorted_;
+
+    QHash<QString, qsizetype> formerly;
+    if (reuse && before.size() == static_cast<std::size_t>(sortedBefore.size())) {
+      formerly.reserve(sortedBefore.size());
+      for (qsizetype i = 0; i < sortedBefore.size(); ++i) formerly.insert(sortedBefore[i].id(), i);
+    }
+    shown_.reserve(static_cast<std::size_t>(sorted.size()));
+    for (const Device& d : sorted) {
+      const auto at = formerly.constFind(d.id());
+      if (at != formerly.constEnd() && sortedBefore[*at].sameAs(d))
+        shown_.push_back(std::move(before[static_cast<std::size_t>(*at)]));
+      else
+        shown_.push_back(format(d, now));
+    }
+    // What was not reused belongs to devices that changed or went.
+    freeOffThread(std::move(before));
+    freeOffThread(std::move(sortedBefore));
 
     if (const auto chosen =
             store_->deviceById(selectedId_.isEmpty() ? std::optional<QString>()
@@ -198,48 +233,62 @@ void DesktopDevicesModel::recompute() {
       meshSelf_ = meshNode(self->id(), self->name(), l10n.fmtYou(mw::ui::ltr(self->meshIp())),
                            QStringLiteral("self"));
     int direct = 0, relay = 0, offline = 0;
-    for (const Device& d : sorted) {
-      if ((thisId && d.id() == *thisId) || !d.approved()) continue;
-      meshPeers_.append(
-          meshNode(d.id(), d.name(), mw::fmt::meshSubLabel(l10n, d, now), meshStatus(d)));
+    peers.reserve(shown_.size());
+    for (std::size_t i = 0; i < shown_.size(); ++i) {
+      const Shown& shown = shown_[i];
+      if (!shown.node) continue;
+      const Device& d = sorted[static_cast<qsizetype>(i)];
+      peers.push_back(*shown.node);
       direct += d.connection().type() == ConnectionType::direct;
       relay += d.connection().type() == ConnectionType::relay;
       offline += !d.online();
     }
     meshLabel_ = l10n.devMeshMapLabel(direct, relay, offline);
   }
+  meshPeers_ = MeshNodeList(std::move(peers));
   rebuildRows();
+  if (meshPeers_ == peersBefore) meshPeers_ = peersBefore;
+  if (meshSelf_ != selfBefore || meshPeers_ != peersBefore || meshLabel_ != labelBefore)
+    Q_EMIT meshChanged();
+}
+
+DesktopDevicesModel::Shown DesktopDevicesModel::format(const Device& d,
+                                                       const QDateTime& now) const {
+  const auto& l10n = AppLanguage::texts();
+  const std::optional<QString>& thisId = store_->thisDeviceId();
+  const bool self = thisId && d.id() == *thisId;
+  const bool offline = !d.online();
+  const QString label = mw::fmt::connectionLabel(l10n, d, now);
+  const QString roles = mw::common::rolesSummary(l10n, d);
+  const QString shared = mw::common::sharedSummary(l10n, d);
+  const bool onlyGameHost =
+      d.roles().gameHost() && !d.roles().exitNode() && !d.roles().subnetRouter();
+  const CellTone rolesTone = roles == l10n.noneDash() ? CellTone::Muted
+                             : onlyGameHost           ? CellTone::Violet
+                                                      : CellTone::Soft;
+  Shown shown{
+      {d.id(),
+       {d.name(), self, !d.approved(), tone(offline ? CellTone::Muted : CellTone::Text), d.meshIp(),
+        mw::fmt::osLabel(d), tone(offline ? CellTone::Muted : CellTone::Soft),
+        self ? l10n.noneDash() : QStringLiteral("● ") + label,
+        tone(self ? CellTone::Muted : connectionTone(d.connection().type())), roles,
+        tone(rolesTone), shared, tone(shared == l10n.noneDash() ? CellTone::Muted : CellTone::Soft),
+        d.name() + QStringLiteral(", ") + (self ? l10n.devThisDevice() : label)}},
+      std::nullopt};
+  // The mesh leaves out this device (drawn as its centre) and the ones
+  // still waiting for approval.
+  if (!self && d.approved())
+    shown.node =
+        mw::ui::mesh::Node{d.id(), d.name(), mw::fmt::meshSubLabel(l10n, d, now), meshStatus(d)};
+  return shown;
 }
 
 void DesktopDevicesModel::rebuildRows() {
   QList<KeyedListModel::Row> rows;
-  if (store_) {
-    const auto& l10n = AppLanguage::texts();
-    const QDateTime now = MwFormat::instance()->now();
-    const std::optional<QString>& thisId = store_->thisDeviceId();
-    const QString q = query_.trimmed().toLower();
-    for (const Device& d : store_->sortedDevices()) {
-      if (!matches(d, q)) continue;
-      const bool self = thisId && d.id() == *thisId;
-      const bool offline = !d.online();
-      const QString label = mw::fmt::connectionLabel(l10n, d, now);
-      const QString roles = mw::common::rolesSummary(l10n, d);
-      const QString shared = mw::common::sharedSummary(l10n, d);
-      const bool onlyGameHost =
-          d.roles().gameHost() && !d.roles().exitNode() && !d.roles().subnetRouter();
-      const CellTone rolesTone = roles == l10n.noneDash() ? CellTone::Muted
-                                 : onlyGameHost           ? CellTone::Violet
-                                                          : CellTone::Soft;
-      rows.append(
-          {d.id(),
-           {d.name(), self, !d.approved(), tone(offline ? CellTone::Muted : CellTone::Text),
-            d.meshIp(), mw::fmt::osLabel(d), tone(offline ? CellTone::Muted : CellTone::Soft),
-            self ? l10n.noneDash() : QStringLiteral("● ") + label,
-            tone(self ? CellTone::Muted : connectionTone(d.connection().type())), roles,
-            tone(rolesTone), shared,
-            tone(shared == l10n.noneDash() ? CellTone::Muted : CellTone::Soft),
-            d.name() + QStringLiteral(", ") + (self ? l10n.devThisDevice() : label)}});
-    }
+  const QString q = query_.trimmed().toLower();
+  rows.reserve(static_cast<qsizetype>(shown_.size()));
+  for (std::size_t i = 0; i < shown_.size(); ++i) {
+    if (matches(sorted_[static_cast<qsizetype>(i)], q)) rows.append(shown_[i].row);
   }
   listed_ = static_cast<int>(rows.size());
   rows_->setRows(std::move(rows));

@@ -8,8 +8,11 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <vector>
+
 #include "core/state/keyed_list_model.h"
 #include "core/state/pruvel_store.h"
+#include "ui/widgets/mesh_nodes.h"
 
 // The colour a table cell takes, named by role; the page maps each to the
 // palette.
@@ -40,10 +43,14 @@ class DesktopDevicesModel : public QObject {
   Q_PROPERTY(Content content READ content NOTIFY changed)
   // The device the mesh card, the panel and the table mark; empty for none.
   Q_PROPERTY(QString currentId READ currentId NOTIFY changed)
+  // The mesh drawing has a signal of its own: the search, which changes
+  // the page on every keystroke, never changes the mesh, and re-reading a
+  // thousand nodes per keystroke would cost the map more than the table.
   // {id, name, subLabel, status} or null.
-  Q_PROPERTY(QVariant meshSelf READ meshSelf NOTIFY changed)
-  Q_PROPERTY(QVariantList meshPeers READ meshPeers NOTIFY changed)
-  Q_PROPERTY(QString meshLabel READ meshLabel NOTIFY changed)
+  Q_PROPERTY(QVariant meshSelf READ meshSelf NOTIFY meshChanged)
+  // A MeshNodeList, which QML hands to the map as it is.
+  Q_PROPERTY(QVariant meshPeers READ meshPeersValue NOTIFY meshChanged)
+  Q_PROPERTY(QString meshLabel READ meshLabel NOTIFY meshChanged)
   Q_PROPERTY(KeyedListModel* rows READ rows CONSTANT)
   // Empty unless the search leaves no device.
   Q_PROPERTY(QString noMatchText READ noMatchText NOTIFY changed)
@@ -69,7 +76,8 @@ class DesktopDevicesModel : public QObject {
   Content content() const;
   const QString& currentId() const { return currentId_; }
   const QVariant& meshSelf() const { return meshSelf_; }
-  const QVariantList& meshPeers() const { return meshPeers_; }
+  const MeshNodeList& meshPeers() const { return meshPeers_; }
+  QVariant meshPeersValue() const { return QVariant::fromValue(meshPeers_); }
   const QString& meshLabel() const { return meshLabel_; }
   KeyedListModel* rows() const { return rows_; }
   QString noMatchText() const;
@@ -84,17 +92,30 @@ class DesktopDevicesModel : public QObject {
 
  Q_SIGNALS:
   void changed();
+  void meshChanged();
   void select(const QString& deviceId);
 
  private:
+  // A device as the page shows it: its table row (text formatted once per
+  // change of the device, not per keystroke) and, for a peer, its mesh node.
+  struct Shown {
+    KeyedListModel::Row row;
+    std::optional<mw::ui::mesh::Node> node;
+  };
+
   // Everything anew, then changed().
   void rebuild();
   // A store change: redone only when the devices (or this device, or the
   // minute the relative times are read at) changed, told only when the
   // page shows something else.
   void followStore();
+  // Brings shown_, the selection and the mesh to the store; emits
+  // meshChanged() when the mesh differs.
   void recompute();
+  // The table: the shown devices the search keeps.
   void rebuildRows();
+  Shown format(const Device& device, const QDateTime& now) const;
+  qint64 minuteNow() const;
   // The page's lines that the store can change.
   QVariantList outputs() const;
 
@@ -104,7 +125,7 @@ class DesktopDevicesModel : public QObject {
   QString query_;
   QString currentId_;
   QVariant meshSelf_;
-  QVariantList meshPeers_;
+  MeshNodeList meshPeers_;
   QString meshLabel_;
   int listed_ = 0;
   KeyedListModel* rows_;
@@ -112,6 +133,11 @@ class DesktopDevicesModel : public QObject {
   QList<Device> seenDevices_;
   std::optional<QString> seenThisId_;
   qint64 seenMinute_ = 0;
+  // The store's devices in display order (shared with the store's own
+  // sorted list), and each one as shown, formatted at seenThisId_,
+  // seenMinute_ and the current language (cleared when it changes).
+  QList<Device> sorted_;
+  std::vector<Shown> shown_;
   // outputs() as the view was last told them.
-  QVariantList shown_;
+  QVariantList told_;
 };

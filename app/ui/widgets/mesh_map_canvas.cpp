@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QFontMetricsF>
 #include <QHoverEvent>
+#include <QJSValue>
 #include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -32,6 +33,20 @@ std::optional<mesh::Node> nodeOf(const QVariant& v) {
                     m.value(QStringLiteral("name")).toString(),
                     m.value(QStringLiteral("subLabel")).toString(),
                     statusOf(m.value(QStringLiteral("status")).toString())};
+}
+
+// Peers as QML gives them: a list built in C++, or script objects.
+MeshNodeList peerList(const QVariant& v) {
+  if (v.metaType() == QMetaType::fromType<MeshNodeList>()) return v.value<MeshNodeList>();
+  const QVariantList maps = v.metaType() == QMetaType::fromType<QJSValue>()
+                                ? v.value<QJSValue>().toVariant().toList()
+                                : v.toList();
+  std::vector<mesh::Node> nodes;
+  nodes.reserve(maps.size());
+  for (const QVariant& m : maps) {
+    if (auto n = nodeOf(m)) nodes.push_back(std::move(*n));
+  }
+  return MeshNodeList(std::move(nodes));
 }
 
 QColor withAlpha(QColor c, double a) {
@@ -80,9 +95,10 @@ void MeshMapCanvas::setSelfNode(const QVariant& node) {
   update();
 }
 
-void MeshMapCanvas::setPeers(const QVariantList& peers) {
-  if (peers_ == peers) return;
-  peers_ = peers;
+void MeshMapCanvas::setPeers(const QVariant& peers) {
+  MeshNodeList list = peerList(peers);
+  if (peers_ == list) return;
+  peers_ = std::move(list);
   relayout();
   Q_EMIT nodesChanged();
   update();
@@ -110,12 +126,8 @@ void MeshMapCanvas::setAnimated(bool animated) {
 }
 
 void MeshMapCanvas::relayout() {
-  peerNodes_.clear();
-  for (const QVariant& v : peers_) {
-    if (auto n = nodeOf(v)) peerNodes_.push_back(*n);
-  }
-  placed_ = mesh::place(nodeOf(selfNode_), peerNodes_);
-  links_ = mesh::links(peerNodes_);
+  placed_ = mesh::place(nodeOf(selfNode_), peers_.nodes());
+  links_ = mesh::links(peers_.nodes());
   laidOutRtl_ = rtl();
   const MwPalette& pal = MwTheme::instance()->pal();
   const QFontMetricsF nameMetrics(nameFont_);

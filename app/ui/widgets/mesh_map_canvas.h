@@ -10,16 +10,18 @@
 #include <vector>
 
 #include "ui/widgets/mesh_layout.h"
+#include "ui/widgets/mesh_nodes.h"
 
 // The drawn part of the mesh map: placement, painting, hover and hit test.
 // Nodes are maps {id, name, subLabel, status} with status one of "self",
-// "direct", "relay", "offline". `time` is the animation time in seconds; the
+// "direct", "relay", "offline"; `peers` is a list of such maps or a
+// MeshNodeList that a view-model built. `time` is the animation time in seconds; the
 // MeshMap view drives it and sets `animated` while animations are allowed.
 class MeshMapCanvas : public QQuickPaintedItem {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QVariant selfNode READ selfNode WRITE setSelfNode NOTIFY nodesChanged)
-  Q_PROPERTY(QVariantList peers READ peers WRITE setPeers NOTIFY nodesChanged)
+  Q_PROPERTY(QVariant peers READ peers WRITE setPeers NOTIFY nodesChanged)
   Q_PROPERTY(QString selectedId READ selectedId WRITE setSelectedId NOTIFY selectedIdChanged)
   Q_PROPERTY(QString hoveredId READ hoveredId NOTIFY hoveredIdChanged)
   Q_PROPERTY(double time READ time WRITE setTime NOTIFY timeChanged)
@@ -30,8 +32,8 @@ class MeshMapCanvas : public QQuickPaintedItem {
 
   QVariant selfNode() const { return selfNode_; }
   void setSelfNode(const QVariant& node);
-  QVariantList peers() const { return peers_; }
-  void setPeers(const QVariantList& peers);
+  QVariant peers() const { return QVariant::fromValue(peers_); }
+  void setPeers(const QVariant& peers);
   QString selectedId() const { return selectedId_; }
   void setSelectedId(const QString& id);
   QString hoveredId() const { return hoveredId_; }
@@ -73,7 +75,7 @@ class MeshMapCanvas : public QQuickPaintedItem {
   bool rtl() const;
 
   QVariant selfNode_;
-  QVariantList peers_;
+  MeshNodeList peers_;
   QString selectedId_;
   QString hoveredId_;
   double time_ = 0;
@@ -81,7 +83,6 @@ class MeshMapCanvas : public QQuickPaintedItem {
 
   // Laid out once per change of nodes, palette or direction; frames only draw.
   std::vector<mw::ui::mesh::Placed> placed_;
-  std::vector<mw::ui::mesh::Node> peerNodes_;
   std::vector<std::pair<int, int>> links_;
   std::vector<Label> labels_;
   QFont nameFont_;

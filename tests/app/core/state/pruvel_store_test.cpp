@@ -291,6 +291,37 @@ TEST_F(PruvelStoreTest, DestroyingTheStoreMidRefreshIsSafe) {
   EXPECT_TRUE(done);
 }
 
+TEST_F(PruvelStoreTest, ALargeDetailCacheIsReloadedWholeAndAGoneStoreStopsSendingIt) {
+  QList<Device> list{device("mine", "pc-7")};
+  QStringList ids;
+  for (int i = 0; i < 20; ++i) {
+    ids << QStringLiteral("d%1").arg(i);
+    list << device(ids.back(), ids.back());
+  }
+  startWith(list);
+  for (const QString& id : ids) {
+    repo->answerDevice(id, detailOf(id, id + "-1"));
+    mwtest::await(store->loadDetail(id));
+  }
+  for (const QString& id : ids) repo->answerDevice(id, detailOf(id, id + "-2"));
+  repo->calls.clear();
+  mwtest::await(store->refresh());
+  QStringList reloaded;
+  for (const auto& call : callsNamed("device")) reloaded << call.args;
+  EXPECT_EQ(reloaded, ids);
+  EXPECT_EQ(store->detail("d19")->device().name(), "d19-2");
+
+  // The store goes while the cache is still being sent: the refresh ends
+  // and nothing more is asked.
+  repo->calls.clear();
+  bool done = false;
+  auto running = track(store->refresh(), &done);
+  store.reset();
+  mwtest::spin(std::chrono::milliseconds(50));
+  EXPECT_TRUE(done);
+  EXPECT_LT(callsNamed("device").size(), 20u);
+}
+
 TEST_F(PruvelStoreTest, CachedDetailsAreReloadedAndDeletedOnesLeaveTheCache) {
   startWith({device("mine", "pc-7"), device("a", "a"), device("b", "b")});
   repo->answerDevice("a", detailOf("a", "alpha"));
@@ -354,6 +385,19 @@ TEST_F(PruvelStoreTest, SortedDevicesFollowRankPingAndName) {
   for (const Device& d : store->sortedDevices()) ids << d.id();
   EXPECT_EQ(ids, (QStringList{"mine", "directB", "direct40", "directNone", "unknown", "offline",
                               "unapproved"}));
+
+  // The order follows a new choice of this device and a new list.
+  const auto order = [&] {
+    QStringList out;
+    for (const Device& d : store->sortedDevices()) out << d.id();
+    return out;
+  };
+  mwtest::await(store->chooseThisDevice(QStringLiteral("offline")));
+  EXPECT_EQ(order().first(), "offline");
+  repo->answer("devices", QList<Device>{device("mine", "pc-7"), device("late", "late")});
+  mwtest::await(store->refresh());
+  EXPECT_EQ(order().size(), 2);
+  EXPECT_TRUE(order().contains("late"));
 }
 
 TEST_F(PruvelStoreTest, DerivedGetters) {

@@ -84,14 +84,17 @@ TEST_F(DesktopDevices, MeshLeavesOutThisDeviceAndWaitingOnesAndDrawsUnknownByOnl
   const QVariantMap self = page.meshSelf().toMap();
   EXPECT_EQ(self.value("id"), "d-desk");
   EXPECT_EQ(plain(self.value("subLabel").toString()), QString::fromUtf8("you · 100.64.0.1"));
-  QStringList ids, statuses;
-  for (const QVariant& v : page.meshPeers()) {
-    ids << v.toMap().value("id").toString();
-    statuses << v.toMap().value("status").toString();
+  using mw::ui::mesh::Status;
+  QStringList ids;
+  std::vector<Status> statuses;
+  for (const auto& n : page.meshPeers().nodes()) {
+    ids << n.id;
+    statuses.push_back(n.status);
   }
   EXPECT_EQ(ids, (QStringList{"d-pi", "d-laptop", "d-nas", "d-work", "d-tv", "d-ipad", "d-phone"}));
   EXPECT_EQ(statuses,
-            (QStringList{"direct", "direct", "relay", "relay", "direct", "offline", "offline"}));
+            (std::vector<Status>{Status::direct, Status::direct, Status::relay, Status::relay,
+                                 Status::direct, Status::offline, Status::offline}));
   EXPECT_EQ(page.meshLabel(), "Mesh map: 2 direct, 2 through a relay, 2 offline");
 
   // Without this device resolved every approved device is a peer.
@@ -132,7 +135,8 @@ TEST_F(DesktopDevices, SearchFiltersOnlyTheTable) {
   DesktopDevicesModel page;
   page.setStore(store.get());
   page.setSelectedId("d-nas");
-  const QVariantList peers = page.meshPeers();
+  const MeshNodeList peers = page.meshPeers();
+  QSignalSpy meshChanged(&page, &DesktopDevicesModel::meshChanged);
   const struct {
     QString query;
     QStringList names;
@@ -152,10 +156,68 @@ TEST_F(DesktopDevices, SearchFiltersOnlyTheTable) {
     EXPECT_EQ(page.currentId(), "d-nas");
     EXPECT_EQ(page.meshPeers(), peers);
   }
+  EXPECT_EQ(meshChanged.size(), 0);
   page.setQuery(" zzz ");
   EXPECT_EQ(page.noMatchText(), QString::fromUtf8("No devices match “ zzz ”"));
   page.setQuery("pi");
   EXPECT_EQ(page.noMatchText(), QString());
+}
+
+// Every row value, for comparing a page with one built from scratch.
+QList<QVariantList> table(const KeyedListModel& rows) {
+  const QList<QByteArray> roles = rows.roleNames().values();
+  QList<QVariantList> out;
+  for (int i = 0; i < rows.count(); ++i) {
+    QVariantList values;
+    for (const QByteArray& role : roles) values << rows.value(i, QString::fromUtf8(role));
+    out << values;
+  }
+  return out;
+}
+
+TEST_F(DesktopDevices, CellsAreRedoneForAChangedDeviceAMinuteOrALanguage) {
+  auto repo = repoWith(devices());
+  auto store = makeStore(repo);
+  DesktopDevicesModel page;
+  page.setStore(store.get());
+  const auto fresh = [&] {
+    DesktopDevicesModel other;
+    other.setStore(store.get());
+    other.setQuery(page.query());
+    return std::pair(table(*other.rows()), other.meshPeers());
+  };
+  QSignalSpy mesh(&page, &DesktopDevicesModel::meshChanged);
+  QSignalSpy cells(page.rows(), &KeyedListModel::dataChanged);
+
+  // The same records again, parsed anew: nothing to tell.
+  mwtest::await(store->refresh());
+  EXPECT_EQ(mesh.size(), 0);
+  EXPECT_EQ(cells.size(), 0);
+
+  // One device's ping changes: its row and node, and only those.
+  QList<Device> changed = devices();
+  for (Device& d : changed)
+    if (d.id() == "d-laptop")
+      d = Device::fromJson({{"id", "d-laptop"},
+                            {"name", "laptop-2"},
+                            {"mesh_ip", "100.64.0.2"},
+                            {"online", true},
+                            {"connection", {{"type", "direct"}, {"rtt_ms", 40}}}});
+  repo->answer("devices", changed);
+  mwtest::await(store->refresh());
+  EXPECT_EQ(plain(page.rows()->value(page.rows()->indexOf("d-laptop"), "connection").toString()),
+            QString::fromUtf8("● Direct · 40 ms"));
+  EXPECT_EQ(mesh.size(), 1);
+  EXPECT_EQ(cells.size(), 1);
+  EXPECT_EQ(std::pair(table(*page.rows()), page.meshPeers()), fresh());
+
+  // A keystroke an hour later shows the times of that hour; so does a
+  // change of language.
+  MwFormat::instance()->setNow(kNow.addSecs(3600));
+  page.setQuery("i");
+  EXPECT_EQ(std::pair(table(*page.rows()), page.meshPeers()), fresh());
+  AppLanguage::instance()->setChosenCode(QStringLiteral("ar"));
+  EXPECT_EQ(std::pair(table(*page.rows()), page.meshPeers()), fresh());
 }
 
 TEST_F(DesktopDevices, ContentWaitsForTheFirstLoadAndBannerNeedsALoadedStore) {

@@ -14,6 +14,7 @@
 #include "screen_test.h"
 #include "ui/mw_format.h"
 #include "ui/mw_theme.h"
+#include "ui/widgets/mesh_nodes.h"
 
 using namespace devices_fixture;
 
@@ -74,6 +75,11 @@ TEST_F(DevicesPage, SearchClickAndTheNoMatchRow) {
   auto* model = root->property("model").value<DesktopDevicesModel*>();
   ASSERT_NE(model, nullptr);
   EXPECT_EQ(model->query(), " zzz");
+  // The map draws the page's own nodes, which the search left alone.
+  auto* canvas = harness().find("meshCanvas");
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->property("peers").value<MeshNodeList>().size(), 7);
+  EXPECT_EQ(canvas->property("peers").value<MeshNodeList>(), model->meshPeers());
   auto* list = harness().find("devicesList");
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->property("count").toInt(), 0);
