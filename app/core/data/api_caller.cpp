@@ -104,7 +104,9 @@ QCoro::Task<ApiCaller::Sent> ApiCaller::send(QByteArray method, QString path, bo
                                              QueryMap query) {
   const auto self = shared_from_this();
   const QUrl url = uri(path, query);
-  HttpTransport::Headers headers{{"Accept", "application/json"}};
+  // Asking for gzip here, not leaving it to Qt, keeps Qt from inflating
+  // the answer on this thread: the decoder's worker inflates it.
+  HttpTransport::Headers headers{{"Accept", "application/json"}, {"Accept-Encoding", "gzip"}};
   if (auth && token_ && !token_->isEmpty())
     headers.append(qMakePair(QByteArray("Authorization"), "Bearer " + token_->toUtf8()));
   std::optional<QByteArray> payload;
@@ -133,7 +135,7 @@ QCoro::Task<ApiCaller::Sent> ApiCaller::send(QByteArray method, QString path, bo
     co_await turn;
     std::rethrow_exception(failure);
   }
-  co_return Sent{answer.status, std::move(answer.body)};
+  co_return Sent{answer.status, std::move(answer.body), std::move(answer.encoding)};
 }
 
 void ApiCaller::check(int status, bool invalid, const std::optional<nlohmann::json>& body,

@@ -18,6 +18,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/data/content_encoding.h"
 #include "core/data/http_timeouts.h"
 
 class HttpTransport;
@@ -89,6 +90,7 @@ class ApiCaller : public std::enable_shared_from_this<ApiCaller> {
   struct Sent {
     int status = 0;
     QByteArray body;
+    QByteArray encoding;
   };
   template <typename T>
   struct Decoded {
@@ -134,8 +136,12 @@ QCoro::Task<T> ApiCaller::fetch(QByteArray method, QString path, bool auth,
   auto work = [sent = std::move(sent), read = std::move(read)]() mutable -> Result {
     auto d = std::make_shared<Decoded<T>>();
     d->status = sent.status;
-    d->body = decode(sent.body, d->invalid);
+    const std::optional<QByteArray> content = decodeContent(sent.body, sent.encoding);
     sent.body.clear();
+    if (content)
+      d->body = decode(*content, d->invalid);
+    else
+      d->invalid = true;
     if (succeeded(d->status) && !d->invalid) {
       d->value.emplace(read(d->status, std::move(d->body)));
       d->body.reset();

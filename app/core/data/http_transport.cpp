@@ -134,5 +134,5 @@ QCoro::Task<HttpAnswer> HttpTransport::send(QByteArray method, QUrl url, Headers
   if (brokeExchange(error) || !status.isValid()) {
     throw ApiException(QStringLiteral("network"), raw->errorString());
   }
-  co_return HttpAnswer{status.toInt(), raw->readAll()};
+  co_return HttpAnswer{status.toInt(), raw->readAll(), raw->rawHeader("Content-Encoding")};
 }

@@ -18,6 +18,8 @@ class QNetworkAccessManager;
 struct HttpAnswer {
   int status = 0;
   QByteArray body;
+  // Content-Encoding as the server sent it; the body is as it came.
+  QByteArray encoding;
 };
 
 // One HTTP exchange at a time per call, many calls at once. HTTP/2 is off,
