@@ -247,6 +247,8 @@ void DesktopDevicesModel::recompute() {
   }
   meshPeers_ = MeshNodeList(std::move(peers));
   rebuildRows();
+  // Equal nodes keep the list the canvas already holds, so its next
+  // comparison is one of identity, not of a thousand nodes.
   if (meshPeers_ == peersBefore) meshPeers_ = peersBefore;
   if (meshSelf_ != selfBefore || meshPeers_ != peersBefore || meshLabel_ != labelBefore)
     Q_EMIT meshChanged();
