@@ -9,6 +9,7 @@
 #include "ui/mw_theme.h"
 #include "ui/widgets/control_style.h"
 #include "ui/widgets/hex_color.h"
+#include "wait_for.h"
 
 TEST(HexColor, ThreeOrSixDigitsElseTheFallback) {
   const QRgb fallback = 0xFF2A1A3A;
@@ -187,19 +188,20 @@ TEST(Controls, ATooltipIsMadeOnlyWhenThePointerRestsOnAControlWithOne) {
   EXPECT_EQ(tipped->property("tooltipPopup").value<QObject*>(), nullptr);
 
   QTest::mouseMove(h.window(), h.centreOf(plain));
-  QTRY_VERIFY(plain->property("hovered").toBool());
+  ASSERT_TRUE(mwtest::waitFor([&] { return plain->property("hovered").toBool(); }));
   EXPECT_EQ(plain->property("tooltipPopup").value<QObject*>(), nullptr);
 
   QTest::mouseMove(h.window(), h.centreOf(tipped));
-  QTRY_VERIFY(tipped->property("tooltipPopup").value<QObject*>() != nullptr);
+  ASSERT_TRUE(mwtest::waitFor(
+      [&] { return tipped->property("tooltipPopup").value<QObject*>() != nullptr; }));
   QObject* tip = tipped->property("tooltipPopup").value<QObject*>();
   EXPECT_EQ(tip->property("text").toString(), QStringLiteral("Copy"));
-  QTRY_VERIFY(tip->property("visible").toBool());
+  ASSERT_TRUE(mwtest::waitFor([&] { return tip->property("visible").toBool(); }));
 
   QTest::mouseMove(h.window(), h.centreOf(plain));
-  QTRY_VERIFY(!tip->property("visible").toBool());
+  ASSERT_TRUE(mwtest::waitFor([&] { return !tip->property("visible").toBool(); }));
   // Shown again, the same popup comes back.
   QTest::mouseMove(h.window(), h.centreOf(tipped));
-  QTRY_VERIFY(tip->property("visible").toBool());
+  ASSERT_TRUE(mwtest::waitFor([&] { return tip->property("visible").toBool(); }));
   EXPECT_EQ(tipped->property("tooltipPopup").value<QObject*>(), tip);
 }

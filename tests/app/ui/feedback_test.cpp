@@ -12,6 +12,7 @@
 #include "core/data/api_exception.h"
 #include "quick_harness.h"
 #include "ui/mw_theme.h"
+#include "wait_for.h"
 
 namespace {
 
@@ -141,12 +142,13 @@ TEST_F(FeedbackTest, QmlActionsSettleThroughPromisesAndThrows) {
   QMetaObject::invokeMethod(root, "run", Q_ARG(QVariant, QStringLiteral("throw")));
   EXPECT_EQ(feedback()->snackText(), QStringLiteral("Something went wrong"));
   QMetaObject::invokeMethod(root, "run", Q_ARG(QVariant, QStringLiteral("reject")));
-  QTRY_COMPARE(feedback()->snackText(),
-               QStringLiteral("That conflicts with something that already exists."));
+  ASSERT_TRUE(
+      mwtest::waitForEq([&] { return feedback()->snackText(); },
+                        QStringLiteral("That conflicts with something that already exists.")));
   QMetaObject::invokeMethod(root, "run", Q_ARG(QVariant, QStringLiteral("resolve")));
-  QTRY_COMPARE(feedback()->snackText(), QStringLiteral("Done"));
+  ASSERT_TRUE(mwtest::waitForEq([&] { return feedback()->snackText(); }, QStringLiteral("Done")));
   QMetaObject::invokeMethod(root, "run", Q_ARG(QVariant, QStringLiteral("plain")));
-  QTRY_COMPARE(root->property("results").toList().size(), 4);
+  ASSERT_TRUE(mwtest::waitForEq([&] { return root->property("results").toList().size(); }, 4));
   EXPECT_EQ(root->property("results").toList(), (QVariantList{false, false, true, true}));
 }
 

@@ -8,6 +8,7 @@
 #include "ui/motion.h"
 #include "ui/mw_format.h"
 #include "ui/mw_theme.h"
+#include "wait_for.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST_F(KitViews, FlexWrapBreaksStretchesAndMirrors) {
   auto* wrap = h.find("wrap");
   auto* a = h.find("a");
   auto* b = h.find("b");
-  QTRY_COMPARE(wrap->property("lineCount").toInt(), 1);
+  ASSERT_TRUE(mwtest::waitForEq([&] { return wrap->property("lineCount").toInt(); }, 1));
   // One line: spare 20 shared evenly, every card as tall as the tallest.
   EXPECT_NEAR(a->width(), 429.99, 1e-6);
   EXPECT_NEAR(b->x(), 429.99 + 20, 1e-6);
@@ -54,18 +55,18 @@ TEST_F(KitViews, FlexWrapBreaksStretchesAndMirrors) {
   EXPECT_EQ(h.find("bContent")->height(), 120);
 
   root->setProperty("topAligned", true);
-  QTRY_COMPARE(b->height(), 40.0);
+  ASSERT_TRUE(mwtest::waitForEq([&] { return b->height(); }, 40.0));
   EXPECT_EQ(h.find("bContent")->height(), 40);
 
   root->setProperty("wrapWidth", 739);
-  QTRY_COMPARE(wrap->property("lineCount").toInt(), 2);
+  ASSERT_TRUE(mwtest::waitForEq([&] { return wrap->property("lineCount").toInt(); }, 2));
   EXPECT_EQ(geometryOf(a), QRectF(0, 0, 739, 120));
   EXPECT_EQ(geometryOf(b), QRectF(0, 140, 739, 40));
   EXPECT_EQ(wrap->implicitHeight(), 180);
 
   root->setProperty("wrapWidth", 760);
   MwTheme::instance()->setRtl(true);
-  QTRY_COMPARE(a->x(), 760 - a->width());
+  ASSERT_TRUE(mwtest::waitForEq([&] { return a->x(); }, 760 - a->width()));
   EXPECT_NEAR(b->x(), 0.02, 1e-6);  // each width gave up 0.01
 }
 
@@ -82,7 +83,7 @@ TEST_F(KitViews, FlexWrapWithoutAWidthIsOneLineOfMinimumWidths) {
       }
     })");
   ASSERT_NE(root, nullptr);
-  QTRY_COMPARE(h.find("wrap")->property("lineCount").toInt(), 1);
+  ASSERT_TRUE(mwtest::waitForEq([&] { return h.find("wrap")->property("lineCount").toInt(); }, 1));
   EXPECT_NEAR(h.find("a")->width(), 419.99, 1e-6);
   EXPECT_NEAR(h.find("b")->width(), 299.99, 1e-6);
   EXPECT_NEAR(h.find("wrap")->width(), 739.98, 1e-6);
@@ -104,7 +105,7 @@ TEST_F(KitViews, StretchRowGivesEveryChildTheTallestHeight) {
     })");
   ASSERT_NE(root, nullptr);
   auto* row = h.find("row");
-  QTRY_COMPARE(row->height(), 70.0);
+  ASSERT_TRUE(mwtest::waitForEq([&] { return row->height(); }, 70.0));
   EXPECT_EQ(row->width(), 340);  // unbounded: widths and gaps, the missing width is 0
   EXPECT_EQ(geometryOf(h.find("a")), QRectF(0, 0, 100, 70));
   EXPECT_EQ(geometryOf(h.find("b")), QRectF(120, 0, 200, 70));
@@ -137,7 +138,8 @@ TEST_F(KitViews, MeshMapHoversAndTapsPeersOnly) {
     const double peer1X = rtl ? 640 - 150 : 150;
 
     QTest::mouseMove(h.window(), QPoint(peer1X + 10, 70));
-    QTRY_COMPARE(canvas->property("hoveredId").toString(), QStringLiteral("a"));
+    ASSERT_TRUE(mwtest::waitForEq([&] { return canvas->property("hoveredId").toString(); },
+                                  QStringLiteral("a")));
     EXPECT_EQ(canvas->cursor().shape(), Qt::PointingHandCursor);
 
     QTest::mouseClick(h.window(), Qt::LeftButton, {}, QPoint(320, 150));  // the self node
@@ -146,7 +148,8 @@ TEST_F(KitViews, MeshMapHoversAndTapsPeersOnly) {
     EXPECT_EQ(root->property("tappedId").toString(), QStringLiteral("a"));
 
     QTest::mouseMove(h.window(), QPoint(5, 380));
-    QTRY_COMPARE(canvas->property("hoveredId").toString(), QString());
+    ASSERT_TRUE(
+        mwtest::waitForEq([&] { return canvas->property("hoveredId").toString(); }, QString()));
   }
 }
 
@@ -174,7 +177,7 @@ TEST_F(KitViews, StillPicturesWithoutAnimations) {
 
   Motion::instance()->setAnimationsAllowed(true);
   EXPECT_TRUE(h.find("meshCanvas")->property("animated").toBool());
-  QTRY_VERIFY(fullPulse->opacity() != 0.35);
+  ASSERT_TRUE(mwtest::waitFor([&] { return fullPulse->opacity() != 0.35; }));
   Motion::instance()->setAnimationsAllowed(false);
   EXPECT_DOUBLE_EQ(fullPulse->opacity(), 0.35);
 }
@@ -207,7 +210,7 @@ TEST_F(KitViews, RowsReportTheirRoleAndTap) {
   EXPECT_TRUE(pressable("checked")->property("checked").toBool());
   EXPECT_FALSE(pressable("static")->isVisible());
   QTest::mouseClick(h.window(), Qt::LeftButton, {}, h.centreOf(h.find("plain")));
-  QTRY_COMPARE(root->property("taps").toInt(), 1);
+  ASSERT_TRUE(mwtest::waitForEq([&] { return root->property("taps").toInt(); }, 1));
 }
 
 TEST_F(KitViews, ConfirmationAnswersFromItsButtonsAndBarrier) {
@@ -227,23 +230,25 @@ TEST_F(KitViews, ConfirmationAnswersFromItsButtonsAndBarrier) {
   ASSERT_NE(root, nullptr);
   auto ask = [&] {
     QMetaObject::invokeMethod(root, "ask");
-    QTRY_VERIFY(h.find("confirmDialog")->isVisible());
+    ASSERT_TRUE(mwtest::waitFor([&] { return h.find("confirmDialog")->isVisible(); }));
   };
   auto answers = [&] { return root->property("answers").toList(); };
 
   ask();
   // Cancel comes first, at the start side of the end-aligned actions.
-  QTRY_VERIFY(h.centreOf(h.find("confirmCancel")).x() < h.centreOf(h.find("confirmAccept")).x());
+  ASSERT_TRUE(mwtest::waitFor([&] {
+    return h.centreOf(h.find("confirmCancel")).x() < h.centreOf(h.find("confirmAccept")).x();
+  }));
   QTest::mouseClick(h.window(), Qt::LeftButton, {}, h.centreOf(h.find("confirmAccept")));
-  QTRY_COMPARE(answers().size(), 1);
+  ASSERT_TRUE(mwtest::waitForEq([&] { return answers().size(); }, 1));
   ask();
   QTest::mouseClick(h.window(), Qt::LeftButton, {}, h.centreOf(h.find("confirmCancel")));
-  QTRY_COMPARE(answers().size(), 2);
+  ASSERT_TRUE(mwtest::waitForEq([&] { return answers().size(); }, 2));
   ask();
   QTest::mouseClick(h.window(), Qt::LeftButton, {}, h.centreOf(h.find("confirmDialog")));
   EXPECT_TRUE(h.find("confirmDialog")->isVisible());  // a tap on the dialog is no answer
   QTest::mouseClick(h.window(), Qt::LeftButton, {}, QPoint(10, 10));  // the barrier
-  QTRY_COMPARE(answers().size(), 3);
+  ASSERT_TRUE(mwtest::waitForEq([&] { return answers().size(); }, 3));
   EXPECT_EQ(answers(), (QVariantList{true, false, false}));
   EXPECT_FALSE(h.find("confirmBarrier")->isVisible());
 }
@@ -385,13 +390,13 @@ TEST_F(KitViews, StretchRowInAColumnLayoutIsAsTallAsItsContent) {
   ASSERT_NE(root, nullptr);
   auto* row = h.find("row");
   auto* b = h.find("b");
-  QTRY_COMPARE(row->height(), 50.0);
+  ASSERT_TRUE(mwtest::waitForEq([&] { return row->height(); }, 50.0));
   b->setImplicitHeight(90);
-  QTRY_COMPARE(row->height(), 90.0);
-  QTRY_COMPARE(h.find("a")->height(), 90.0);
-  QTRY_COMPARE(h.find("below")->y(), 90.0);
+  ASSERT_TRUE(mwtest::waitForEq([&] { return row->height(); }, 90.0));
+  ASSERT_TRUE(mwtest::waitForEq([&] { return h.find("a")->height(); }, 90.0));
+  ASSERT_TRUE(mwtest::waitForEq([&] { return h.find("below")->y(); }, 90.0));
   row->setProperty("maximumHeight", 40);
-  QTRY_COMPARE(row->height(), 40.0);
+  ASSERT_TRUE(mwtest::waitForEq([&] { return row->height(); }, 40.0));
   EXPECT_EQ(b->height(), 40);
 }
 

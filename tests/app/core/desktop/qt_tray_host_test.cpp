@@ -8,6 +8,7 @@
 #include "core/desktop/qt_tray_host.h"
 #include "core/desktop/tray_controller.h"
 #include "qt_test_support.h"
+#include "wait_for.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ TEST_F(QtTrayHostTest, UpdateSetsTooltipIconMenuAndDirectionAndChoicesGoBack) {
 
   host.choose("open");
   EXPECT_TRUE(app.chosen.isEmpty());  // not while the menu is still emitting
-  QTRY_COMPARE(app.chosen, QStringList{QStringLiteral("open")});
+  ASSERT_TRUE(mwtest::waitForEq([&] { return app.chosen; }, QStringList{QStringLiteral("open")}));
 
   EXPECT_THROW(call("update", QStringLiteral("not a map")), HostChannelError);
   EXPECT_THROW(call("setHideOnClose", 1), HostChannelError);
@@ -170,7 +171,7 @@ TEST(QtTrayHostIcon, TheMenuFollowsTheItems) {
   EXPECT_EQ(shown[3]->property("checkable"), QVariant(false));
   EXPECT_EQ(shown[3]->property("enabled"), QVariant(true));
   QMetaObject::invokeMethod(shown[3], "triggered");
-  QTRY_COMPARE(app.chosen, QStringList{QStringLiteral("quit")});
+  ASSERT_TRUE(mwtest::waitForEq([&] { return app.chosen; }, QStringList{QStringLiteral("quit")}));
 
   send({entry("open", "Open"), entry("quit", "Quit")});
   shown = entries();

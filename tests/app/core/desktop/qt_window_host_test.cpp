@@ -8,6 +8,7 @@
 
 #include "core/desktop/qt_window_host.h"
 #include "qt_test_support.h"
+#include "wait_for.h"
 
 namespace {
 
@@ -65,11 +66,12 @@ TEST_F(QtWindowHostTest, ReportsMaximisedAndRestoredOnceAttached) {
 
   call(QStringLiteral("attach"));
   window.showMaximized();
-  QTRY_VERIFY(!app.states.isEmpty());
+  ASSERT_TRUE(mwtest::waitFor([&] { return !app.states.isEmpty(); }));
   EXPECT_EQ(app.states.last().value("maximized"), QVariant(true));
 
   call(QStringLiteral("toggleMaximize"));
-  QTRY_COMPARE(app.states.last().value("maximized"), QVariant(false));
+  ASSERT_TRUE(
+      mwtest::waitForEq([&] { return app.states.last().value("maximized"); }, QVariant(false)));
   EXPECT_FALSE(window.windowStates() & Qt::WindowMaximized);
   call(QStringLiteral("toggleMaximize"));
   EXPECT_TRUE(window.windowStates() & Qt::WindowMaximized);

@@ -13,6 +13,7 @@
 #include "features/common/route_type.h"
 #include "quick_harness.h"
 #include "ui/motion.h"
+#include "wait_for.h"
 
 namespace {
 
@@ -116,7 +117,8 @@ TEST_F(RouteHostTest, WithAnimationsAPoppedPageStaysForItsExitThenGoes) {
   stack->pop();
   EXPECT_EQ(stack->depth(), 1);
   EXPECT_EQ(frames("SharesScreen"), 1);  // still sliding out
-  QTRY_COMPARE_WITH_TIMEOUT(frames("SharesScreen"), 0, 5000);
+  ASSERT_TRUE(mwtest::waitForEq([&] { return frames("SharesScreen"); }, 0,
+                                std::chrono::milliseconds(5000)));
   Motion::instance()->setAnimationsAllowed(false);
 }
 
@@ -145,15 +147,18 @@ TEST_F(RouteHostTest, APushDuringAnExitStacksAFreshPageThatStays) {
     EXPECT_EQ(frame->isEnabled(), fresh);
   }
 
-  QTRY_COMPARE_WITH_TIMEOUT(frames("SharesScreen"), 1, 5000);
+  ASSERT_TRUE(mwtest::waitForEq([&] { return frames("SharesScreen"); }, 1,
+                                std::chrono::milliseconds(5000)));
   ASSERT_EQ(shown().size(), 1);
   QQuickItem* left = shown().constFirst();
   EXPECT_EQ(left->property("routeId").toDouble(), static_cast<double>(again));
   EXPECT_TRUE(left->property("onTop").toBool());
   EXPECT_EQ(stack->depth(), 2);
   // Once in, it stays in: its entrance ended where the page belongs.
-  QTRY_COMPARE_WITH_TIMEOUT(left->property("shift").toDouble(), 0.0, 5000);
-  QTRY_COMPARE_WITH_TIMEOUT(left->opacity(), 1.0, 5000);
+  ASSERT_TRUE(mwtest::waitForEq([&] { return left->property("shift").toDouble(); }, 0.0,
+                                std::chrono::milliseconds(5000)));
+  ASSERT_TRUE(
+      mwtest::waitForEq([&] { return left->opacity(); }, 1.0, std::chrono::milliseconds(5000)));
   EXPECT_EQ(frames("SharesScreen"), 1);
   Motion::instance()->setAnimationsAllowed(false);
 }

@@ -11,6 +11,7 @@
 #include "core/desktop/tray_controller.h"
 #include "ui/fonts.h"
 #include "ui/window/window_chrome.h"
+#include "wait_for.h"
 
 namespace {
 
@@ -69,11 +70,11 @@ TEST_F(DesktopIntegrationTest, TheTitleBarDrivesTheRealWindowAndFollowsIt) {
 
   QTest::mouseClick(&view, Qt::LeftButton, {},
                     item("captionMaximize")->mapToScene({23, 18}).toPoint());
-  QTRY_VERIFY(view.windowStates() & Qt::WindowMaximized);
-  QTRY_VERIFY(chrome->maximized());
-  QTRY_VERIFY(item("captionRestore") != nullptr);
+  ASSERT_TRUE(mwtest::waitFor([&] { return view.windowStates() & Qt::WindowMaximized; }));
+  ASSERT_TRUE(mwtest::waitFor([&] { return chrome->maximized(); }));
+  ASSERT_TRUE(mwtest::waitFor([&] { return item("captionRestore") != nullptr; }));
   chrome->toggleMaximize();
-  QTRY_VERIFY(!chrome->maximized());
+  ASSERT_TRUE(mwtest::waitFor([&] { return !chrome->maximized(); }));
   EXPECT_FALSE(view.windowStates() & Qt::WindowMaximized);
 }
 
@@ -94,7 +95,7 @@ TEST_F(DesktopIntegrationTest, TheTrayMenuRunsItsCommandsThroughTheHost) {
   TrayController tray(
       *controller, [&] { ++setups; }, trayChannel, std::chrono::hours(1));
   tray.start();
-  QTRY_COMPARE(trayHost.items().size(), 6);
+  ASSERT_TRUE(mwtest::waitForEq([&] { return trayHost.items().size(); }, 6));
   EXPECT_EQ(trayHost.tooltip(), QStringLiteral("Marrowin · Background service is off"));
   EXPECT_TRUE(trayHost.hideOnClose());
 
@@ -103,11 +104,11 @@ TEST_F(DesktopIntegrationTest, TheTrayMenuRunsItsCommandsThroughTheHost) {
   const QVariantMap setup = trayHost.items().at(2).toMap();
   EXPECT_EQ(setup.value("label"), QVariant(QStringLiteral("Set up this PC…")));
   trayHost.choose(setup.value("id").toString());
-  QTRY_VERIFY(view.isVisible());
+  ASSERT_TRUE(mwtest::waitFor([&] { return view.isVisible(); }));
   EXPECT_EQ(setups, 1);
 
   controller->setLocaleCode(QStringLiteral("ar"));
-  QTRY_VERIFY(trayHost.rtl());
+  ASSERT_TRUE(mwtest::waitFor([&] { return trayHost.rtl(); }));
   EXPECT_EQ(trayHost.items().at(4).toMap().value("label"),
             QVariant(QStringLiteral("فتح Marrowin")));
   tray.dispose();
