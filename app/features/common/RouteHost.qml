@@ -44,6 +44,9 @@ Item {
             // reading-end side while it fades in, and leaves the same way.
             readonly property bool slides: kind === Routes.Page && position > 0
             property real shift: 0
+            // Each route draws over the ones below it: to the layout check
+            // it is a layer of its own, whose items may lie over theirs.
+            readonly property bool layoutLayer: true
 
             objectName: "route_" + routeName
             width: host.width

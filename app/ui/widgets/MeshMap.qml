@@ -17,7 +17,7 @@ Item {
     implicitHeight: width * 300 / 640
     height: width * 300 / 640
     opacity: dimmed ? 0.45 : 1
-    Behavior on opacity { NumberAnimation { duration: 200 } }
+    Behavior on opacity { enabled: Motion.animationsAllowed; NumberAnimation { duration: 200 } }
     Accessible.role: Accessible.Graphic
     Accessible.name: semanticsLabel
 

@@ -40,7 +40,7 @@ MwPressable {
     Layout.fillWidth: expand
     semanticsLabel: label
     opacity: MwKit.buttonOpacity(interactive, loading)
-    Behavior on opacity { NumberAnimation { duration: 120 } }
+    Behavior on opacity { enabled: Motion.animationsAllowed; NumberAnimation { duration: 120 } }
 
     Item {
         implicitWidth: box.implicitWidth

@@ -18,7 +18,7 @@ Item {
         color: root.checked ? MwKit.stateColor(MwTheme.pal, "#22D3EE", root.states) : "transparent"
         border.width: root.checked ? 0 : 1.6
         border.color: MwKit.checkBorder(MwTheme.pal, root.states)
-        Behavior on color { ColorAnimation { duration: 120 } }
+        Behavior on color { enabled: Motion.animationsAllowed; ColorAnimation { duration: 120 } }
     }
     MwCheckMark {
         anchors.fill: parent

@@ -17,7 +17,7 @@ Item {
         color: "transparent"
         border.width: root.selected ? 2 : 1.6
         border.color: root.selected ? "#22D3EE" : MwKit.checkBorder(MwTheme.pal, root.states)
-        Behavior on border.color { ColorAnimation { duration: 120 } }
+        Behavior on border.color { enabled: Motion.animationsAllowed; ColorAnimation { duration: 120 } }
     }
     Rectangle {
         anchors.centerIn: parent
@@ -26,6 +26,6 @@ Item {
         radius: 5
         color: "#22D3EE"
         opacity: root.selected ? 1 : 0
-        Behavior on opacity { NumberAnimation { duration: 120 } }
+        Behavior on opacity { enabled: Motion.animationsAllowed; NumberAnimation { duration: 120 } }
     }
 }

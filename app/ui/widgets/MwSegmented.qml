@@ -62,7 +62,7 @@ Rectangle {
                         radius: root.st.segmentRadius
                         color: MwKit.segmentFill(MwTheme.pal, root.segmentedStyle, seg.isSelected,
                                                  seg.interactionStates)
-                        Behavior on color { ColorAnimation { duration: 140 } }
+                        Behavior on color { enabled: Motion.animationsAllowed; ColorAnimation { duration: 140 } }
                     }
                     Text {
                         id: text
@@ -75,7 +75,7 @@ Rectangle {
                         maximumLineCount: 1
                         elide: Text.ElideRight
                         horizontalAlignment: Text.AlignHCenter
-                        Behavior on color { ColorAnimation { duration: 140 } }
+                        Behavior on color { enabled: Motion.animationsAllowed; ColorAnimation { duration: 140 } }
                     }
                 }
             }

@@ -18,7 +18,7 @@ Item {
         anchors.fill: parent
         radius: height / 2
         color: MwKit.toggleTrack(MwTheme.pal, root.value, root.states)
-        Behavior on color { ColorAnimation { duration: 160 } }
+        Behavior on color { enabled: Motion.animationsAllowed; ColorAnimation { duration: 160 } }
     }
     Rectangle {
         objectName: "knob"
@@ -28,6 +28,6 @@ Item {
         y: (root.height - height) / 2
         x: MwKit.toggleKnobX(root.value, root.large, MwTheme.rtl)
         color: MwKit.toggleKnob(MwTheme.pal, root.value)
-        Behavior on x { NumberAnimation { duration: 160; easing.type: Easing.OutCubic } }
+        Behavior on x { enabled: Motion.animationsAllowed; NumberAnimation { duration: 160; easing.type: Easing.OutCubic } }
     }
 }

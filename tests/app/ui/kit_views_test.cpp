@@ -10,6 +10,8 @@
 #include "ui/mw_theme.h"
 #include "wait_for.h"
 
+#include <cmath>
+
 namespace {
 
 class KitViews : public testing::Test {
@@ -66,7 +68,8 @@ TEST_F(KitViews, FlexWrapBreaksStretchesAndMirrors) {
 
   root->setProperty("wrapWidth", 760);
   MwTheme::instance()->setRtl(true);
-  ASSERT_TRUE(mwtest::waitForEq([&] { return a->x(); }, 760 - a->width()));
+  // At the end edge, whatever width the line gives it.
+  ASSERT_TRUE(mwtest::waitFor([&] { return std::abs(a->x() + a->width() - 760) < 1e-6; }));
   EXPECT_NEAR(b->x(), 0.02, 1e-6);  // each width gave up 0.01
 }
 
@@ -394,7 +397,8 @@ TEST_F(KitViews, StretchRowInAColumnLayoutIsAsTallAsItsContent) {
   b->setImplicitHeight(90);
   ASSERT_TRUE(mwtest::waitForEq([&] { return row->height(); }, 90.0));
   ASSERT_TRUE(mwtest::waitForEq([&] { return h.find("a")->height(); }, 90.0));
-  ASSERT_TRUE(mwtest::waitForEq([&] { return h.find("below")->y(); }, 90.0));
+  // Below the row after the column's default 5 px spacing.
+  ASSERT_TRUE(mwtest::waitForEq([&] { return h.find("below")->y(); }, 95.0));
   row->setProperty("maximumHeight", 40);
   ASSERT_TRUE(mwtest::waitForEq([&] { return row->height(); }, 40.0));
   EXPECT_EQ(b->height(), 40);

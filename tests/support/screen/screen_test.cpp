@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include "l10n/app_language.h"
+#include "layout_check.h"
 #include "ui/feedback.h"
 #include "ui/focus_highlight.h"
 #include "ui/motion.h"
@@ -45,6 +46,15 @@ void ScreenTest::TearDown() {
   }
   harness_.reset();
   resetSingletons();
+}
+
+::testing::AssertionResult ScreenTest::layoutIsClean() {
+  if (!harness_ || !harness_->window()) return ::testing::AssertionFailure() << "nothing loaded";
+  if (!layoutcheck::settle(harness_->window(), &harness_->engine()))
+    return ::testing::AssertionFailure() << "the window did not settle";
+  const QList<layoutcheck::Fault> faults = layoutcheck::check(harness_->window());
+  if (faults.isEmpty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << layoutcheck::describe(faults).toStdString();
 }
 
 QQuickItem* ScreenTest::load(const QByteArray& qml, QSize size) {

@@ -31,6 +31,9 @@ class ScreenTest : public ::testing::Test {
   // importable) into an offscreen window of `size`.
   QQuickItem* load(const QByteArray& qml, QSize size = {1280, 800});
   QuickHarness& harness() { return *harness_; }
+  // The loaded window, settled, passes the layout check (layout_check.h);
+  // on failure, the faults one per line.
+  ::testing::AssertionResult layoutIsClean();
 
  private:
   std::unique_ptr<QuickHarness> harness_;

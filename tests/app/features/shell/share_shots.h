@@ -14,6 +14,7 @@
 #include "core/state/app_scope.h"
 #include "features/common/route_nav.h"
 #include "features/common/shell_nav.h"
+#include "layout_check.h"
 #include "qt_test_support.h"
 #include "state/fake_session_repository.h"
 
@@ -79,7 +80,7 @@ inline QObject* find(const char* name) {
 }
 
 inline void settle() {
-  for (int i = 0; i < 10; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  layoutcheck::settleShown();
 }
 
 // The desktop page; `selectedPorts` switches to the port chips.

@@ -1,5 +1,9 @@
 // Review shots of the app itself over fixture data, offscreen:
-//   marrowin_shell_shots <output folder> [scene name prefix]
+//   marrowin_shell_shots <output folder> [scene name prefix...]
+//   marrowin_shell_shots --check [--part K/N] <failed pictures folder> [scene name prefix...]
+// The second form runs the layout check over every scene instead, in each
+// language and theme, and saves the picture of each scene that fails it;
+// --part K/N takes every Nth scene from the Kth, so that N runs share them.
 // The splash; the desktop at 1280x800 with the expanded sidebar (every badge
 // kind, this device set and "Not set") and with the rail; the phone at
 // 430x900 with the tab bar, a pushed page and the notifications page. Dark
@@ -11,7 +15,6 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QQuickWindow>
-#include <QThread>
 
 #include <qcoro/qcorotimer.h>
 
@@ -34,6 +37,7 @@
 #include "features/devices/add_device_model.h"
 #include "features/devices/desktop_devices_model.h"
 #include "features/gaming/create_room_model.h"
+#include "layout_check.h"
 #include "qt_test_support.h"
 #include "share_shots.h"
 #include "shell_fixture.h"
@@ -265,15 +269,16 @@ void answerDevicesAccount(FakeSessionRepository& r) {
                 {"expires_at", devices_fixture::iso(QDateTime::currentDateTime().addSecs(3600))}}));
 }
 
-void settle(int rounds = 8) {
-  for (int i = 0; i < rounds; ++i) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QThread::msleep(5);
-  }
+void settle() {
+  if (!layoutcheck::settleShown())
+    std::fprintf(stderr, "marrowin_shell_shots: the window did not settle\n");
 }
 
-QImage shoot(const Scene& scene, bool dark, bool arabic) {
+// What is done with a settled scene's window: a picture taken, or the
+// layout checked.
+using Look = std::function<void(QQuickWindow&, AppController&)>;
+
+bool shoot(const Scene& scene, bool dark, bool arabic, const Look& look) {
   auto prefs = std::make_shared<MemoryPreferencesStore>();
   prefs->values.insert("locale", arabic ? "ar" : "en");
   prefs->values.insert("theme", dark ? "dark" : "light");
@@ -310,7 +315,7 @@ QImage shoot(const Scene& scene, bool dark, bool arabic) {
   AppController controller(SettingsStore(prefs), std::move(seams));
   AppScope::install(&controller);
 
-  QImage image;
+  bool shown = false;
   {
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -321,7 +326,7 @@ QImage shoot(const Scene& scene, bool dark, bool arabic) {
     view.setSource(QUrl("qrc:/qt/qml/Marrowin/Features/Shell/MarrowinApp.qml"));
     if (view.status() != QQuickView::Ready) {
       for (const auto& e : view.errors()) std::fprintf(stderr, "%s\n", qPrintable(e.toString()));
-      return {};
+      return false;
     }
     view.show();
     if (scene.restore) {
@@ -335,28 +340,43 @@ QImage shoot(const Scene& scene, bool dark, bool arabic) {
     }
     settle();
     if (scene.act) scene.act();
-    settle(12);
+    settle();
     if (scene.actOn) {
       scene.actOn(view.rootObject());
-      settle(12);
+      settle();
     }
-    image = view.grabWindow();
+    look(view, controller);
+    shown = true;
   }
   delay.release();
-  return image;
+  return shown;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: marrowin_shell_shots <output folder>\n");
+  const bool checking = argc > 1 && qstrcmp(argv[1], "--check") == 0;
+  int first = checking ? 2 : 1;
+  int part = 0;
+  int parts = 1;
+  if (checking && argc > 3 && qstrcmp(argv[2], "--part") == 0) {
+    const QStringList kn = QString::fromLatin1(argv[3]).split(QLatin1Char('/'));
+    part = kn.size() == 2 ? kn[0].toInt() - 1 : -1;
+    parts = kn.size() == 2 ? kn[1].toInt() : 0;
+    if (parts < 1 || part < 0 || part >= parts) {
+      std::fprintf(stderr, "marrowin_shell_shots: --part takes K/N with 1 <= K <= N\n");
+      return 2;
+    }
+    first = 4;
+  }
+  if (argc <= first) {
+    std::fprintf(stderr, "usage: marrowin_shell_shots [--check] <output folder> [prefix...]\n");
     return 2;
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
   QGuiApplication app(argc, argv);
-  const QDir out(QString::fromLocal8Bit(argv[1]));
+  const QDir out(QString::fromLocal8Bit(argv[first]));
   QDir().mkpath(out.path());
   mw::ui::registerFonts();
   mw::ui::registerFontLicenses();
@@ -841,24 +861,69 @@ int main(int argc, char** argv) {
   std::vector<Scene> all(std::begin(scenes), std::end(scenes));
   all.insert(all.end(), std::begin(devicesScenes), std::end(devicesScenes));
   all.insert(all.end(), std::begin(ownScenes), std::end(ownScenes));
-  const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+  // Further arguments keep only the scenes whose names start with one of them.
+  QStringList only;
+  for (int i = first + 1; i < argc; ++i) only << QString::fromLocal8Bit(argv[i]);
+  const auto wanted = [&only](const char* name) {
+    if (only.isEmpty()) return true;
+    for (const QString& prefix : only)
+      if (QString::fromLatin1(name).startsWith(prefix)) return true;
+    return false;
+  };
   int failures = 0;
-  // A second argument shoots only the scenes whose names start with it.
-  for (const Scene& scene : all) {
-    if (!only.isEmpty() && !QString::fromLatin1(scene.name).startsWith(only)) continue;
+  int checked = 0;
+  const auto fileOf = [](const Scene& scene, bool dark, bool arabic) {
+    return QStringLiteral("%1_%2_%3.png")
+        .arg(QLatin1String(scene.name), dark ? "dark" : "light", arabic ? "ar" : "en");
+  };
+  // The layout of the settled window, and its picture when it fails.
+  const auto checkWindow = [&](QQuickWindow& window, const QString& file) {
+    ++checked;
+    const QList<layoutcheck::Fault> faults = layoutcheck::check(&window);
+    if (faults.isEmpty()) return;
+    ++failures;
+    std::fprintf(stderr, "%s: %lld layout faults\n%s\n", qPrintable(file),
+                 static_cast<long long>(faults.size()), qPrintable(layoutcheck::describe(faults)));
+    if (window.grabWindow().save(out.filePath(file)))
+      std::fprintf(stderr, "  picture saved to %s\n", qPrintable(out.filePath(file)));
+  };
+  for (size_t index = 0; index < all.size(); ++index) {
+    const Scene& scene = all[index];
+    if (!wanted(scene.name) || static_cast<int>(index % parts) != part) continue;
     if (scene.fixture == Fixture::Devices) MwFormat::instance()->setNow(devices_fixture::kNow);
-    for (bool dark : {true, false}) {
-      for (bool arabic : {false, true}) {
-        const QString file =
-            QStringLiteral("%1_%2_%3.png")
-                .arg(QLatin1String(scene.name), dark ? "dark" : "light", arabic ? "ar" : "en");
-        const QImage image = shoot(scene, dark, arabic);
-        if (image.isNull() || !image.save(out.filePath(file))) {
+    for (bool arabic : {false, true}) {
+      if (checking) {
+        // A theme changes colours, not places: one start checks both.
+        const Look look = [&](QQuickWindow& window, AppController& controller) {
+          checkWindow(window, fileOf(scene, true, arabic));
+          controller.setThemeMode(ThemeMode::light);
+          settle();
+          checkWindow(window, fileOf(scene, false, arabic));
+        };
+        if (!shoot(scene, true, arabic, look)) {
+          std::fprintf(stderr, "marrowin_shell_shots: %s did not load\n", scene.name);
+          ++failures;
+        }
+        continue;
+      }
+      for (bool dark : {true, false}) {
+        const QString file = fileOf(scene, dark, arabic);
+        bool saved = false;
+        const Look look = [&](QQuickWindow& window, AppController&) {
+          saved = window.grabWindow().save(out.filePath(file));
+        };
+        if (!shoot(scene, dark, arabic, look) || !saved) {
           std::fprintf(stderr, "marrowin_shell_shots: %s failed\n", qPrintable(file));
           ++failures;
         }
+        ++checked;
       }
     }
   }
+  if (checked == 0) {
+    std::fprintf(stderr, "marrowin_shell_shots: no scene matches\n");
+    return 1;
+  }
+  if (checking) std::printf("%d of %d scenes pass the layout check\n", checked - failures, checked);
   return failures == 0 ? 0 : 1;
 }

@@ -1,0 +1,97 @@
+// The layout check finds each kind of fault a person would see, and leaves
+// alone what is laid out on purpose: content scrolled out of view, a badge
+// marked as a designed overlap, a dialog over a page.
+#include <gtest/gtest.h>
+
+#include <QQuickWindow>
+
+#include "layout_check.h"
+#include "quick_harness.h"
+
+namespace {
+
+struct LayoutCase {
+  const char* name;
+  const char* body;      // children of a 400x300 root Item
+  const char* expected;  // the start of the one fault, or "" for none
+};
+
+class LayoutCheck : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(LayoutCheck, FindsWhatAPersonWouldSee) {
+  const LayoutCase& c = GetParam();
+  QuickHarness h({400, 300});
+  const QByteArray qml = QByteArray(R"(
+    import QtQuick
+    import QtQuick.Layouts
+    import Marrowin.Ui
+    Item {
+      width: 400; height: 300
+      )") + c.body + "\n}";
+  ASSERT_NE(h.load(qml), nullptr);
+  ASSERT_TRUE(layoutcheck::settle(h.window(), &h.engine()));
+  const QList<layoutcheck::Fault> faults = layoutcheck::check(h.window());
+  const QString report = layoutcheck::describe(faults);
+  if (*c.expected == 0) {
+    EXPECT_TRUE(faults.isEmpty()) << report.toStdString();
+  } else {
+    ASSERT_EQ(faults.size(), 1) << report.toStdString();
+    EXPECT_TRUE(faults.first().line.startsWith(QLatin1String(c.expected))) << report.toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LayoutCheck,
+    ::testing::Values(
+        // A maximum width of the text's own implicit width, rounded down by
+        // the layout, cuts a name that fits.
+        LayoutCase{"CutWithRoom",
+                   R"(RowLayout { Text { text: "Maya Haddad"; elide: Text.ElideRight;
+                 Layout.maximumWidth: Math.floor(implicitWidth) } })",
+                   "cut with room: text \"Maya Haddad\""},
+        LayoutCase{"CutWhereItDoesNotFit",
+                   R"(Text { width: 30; text: "Maya Haddad"; elide: Text.ElideRight })", ""},
+        LayoutCase{"TextsOverlap",
+                   R"(Text { text: "Open at sign-in" }
+                Text { x: 20; y: 4; text: "Stay connected" })",
+                   "overlap: text \"Open at sign-in\""},
+        LayoutCase{"TextsThatTouch",
+                   R"(Text { id: a; text: "One" }
+                Text { x: a.width + 1; text: "Two" })",
+                   ""},
+        LayoutCase{"ControlsOverlap",
+                   R"(MwToggle { objectName: "first" }
+                MwToggle { objectName: "second"; x: 10; y: 10 })",
+                   "overlap: MwToggle (first)"},
+        LayoutCase{"DesignedOverlap",
+                   R"(Text { text: "Devices" }
+                Text { x: 20; y: 4; text: "12"; property bool designedOverlap: true })",
+                   ""},
+        LayoutCase{"EachLayerByItself",
+                   R"(Text { text: "The page below" }
+                Item { anchors.fill: parent; property bool layoutLayer: true
+                       Text { x: 20; y: 4; text: "A dialog over it" } })",
+                   ""},
+        LayoutCase{"Collapsed",
+                   R"(RowLayout { width: 40
+                 Text { text: "wide enough"; Layout.preferredWidth: 200 }
+                 Text { text: "100.64.0.1:27015"; Layout.fillWidth: true } })",
+                   "collapsed: text \"100.64.0.1:27015\""},
+        LayoutCase{"PastTheWindow", R"(Text { x: 360; text: "Past the edge" })",
+                   "outside: text \"Past the edge\""},
+        LayoutCase{"PastAClip",
+                   R"(Item { width: 60; height: 40; clip: true; objectName: "box"
+                       Text { text: "Longer than the box" } })",
+                   "outside: text \"Longer than the box\""},
+        LayoutCase{"ScrolledOutOfView",
+                   R"(ListView { width: 200; height: 60; clip: true; model: 20
+                           delegate: Text { text: "Row " + index; height: 25 } })",
+                   ""},
+        LayoutCase{"HiddenOrTransparent",
+                   R"(Text { text: "Shown" }
+                Text { text: "Hidden"; visible: false }
+                Item { opacity: 0; Text { text: "Faded out" } })",
+                   ""}),
+    [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+class QQuickWindow;
+class QQmlEngine;
+
+// What a person would see wrong in a rendered, settled window. The check walks
+// the visible items (effective opacity above zero, at least partly inside
+// the window and the clipping ancestors) and reports:
+//  - cut with room: a Text truncated although it has its implicit width
+//    (less a pixel of rounding);
+//  - overlap: two texts, or two controls, of one layer whose visible
+//    rectangles overlap by more than 2 px both ways, neither inside the
+//    other. Each popup and each item whose `layoutLayer` property is true
+//    (a route's frame) is a layer of its own; an item whose
+//    `designedOverlap` property is true (a badge on an icon) and what it
+//    holds are left out of the overlap test;
+//  - collapsed: a visible item holding text with no width or no height;
+//  - outside: a text that extends past the window or past a clipping
+//    ancestor that does not scroll.
+namespace layoutcheck {
+
+enum class Kind { CutWithRoom, Overlap, Collapsed, Outside };
+
+struct Fault {
+  Kind kind;
+  QString line;  // what and where, one line
+};
+
+QList<Fault> check(QQuickWindow* window);
+
+// One line per fault, for a test's failure message.
+QString describe(const QList<Fault>& faults);
+
+// Turns the event loop until the window has nothing left to do: no item
+// waiting for a polish, no running animation, nothing being incubated, and
+// the same picture of item geometry two turns in a row. False when that
+// does not happen within `limitMs`.
+bool settle(QQuickWindow* window, QQmlEngine* engine, int limitMs = 5000);
+// The same for every Qt Quick window that is shown.
+bool settleShown(int limitMs = 5000);
+
+}  // namespace layoutcheck
