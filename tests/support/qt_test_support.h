@@ -47,11 +47,4 @@ T await(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::seco
   if constexpr (!std::is_void_v<T>) return std::move(*result);
 }
 
-// Spins the event loop for `d`.
-inline void spin(std::chrono::milliseconds d) {
-  QEventLoop loop;
-  QTimer::singleShot(d, &loop, &QEventLoop::quit);
-  loop.exec();
-}
-
 }  // namespace mwtest

@@ -1,5 +1,6 @@
 #include "quick_harness.h"
 
+#include <QtQuickTest/quicktest.h>
 #include <gtest/gtest.h>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -53,6 +54,10 @@ QQuickItem* QuickHarness::load(const QByteArray& qml) {
 
 QPoint QuickHarness::centreOf(const QQuickItem* item) const {
   return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+bool QuickHarness::laidOut() const {
+  return !QQuickTest::qIsPolishScheduled(window_.get());
 }
 
 QObject* QuickHarness::findIn(QQuickItem* item, const QString& objectName) {

@@ -33,6 +33,12 @@ class QuickHarness {
   // Centre of an item in window coordinates, for QTest mouse input.
   QPoint centreOf(const QQuickItem* item) const;
 
+  // No item of the window waits for its polish: layouts and positioners
+  // have placed their children, so centreOf() is where the item shows.
+  // Polishing runs with the next frame, so wait for this rather than for a
+  // turn of the event loop: ASSERT_TRUE(mwtest::waitFor([&] { return h.laidOut(); })).
+  bool laidOut() const;
+
   // The process-wide application (offscreen, software rendering, fonts).
   static void ensureApp();
 

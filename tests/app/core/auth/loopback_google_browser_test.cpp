@@ -19,6 +19,7 @@
 #include "core/auth/pkce.h"
 #include "core/data/api_exception.h"
 #include "qt_test_support.h"
+#include "wait_for.h"
 
 using namespace std::chrono_literals;
 
@@ -47,8 +48,8 @@ std::string exchange(int port, std::string bytes, const char* host = "127.0.0.1"
     close(fd);
     return out;
   });
-  while (answer.wait_for(0ms) != std::future_status::ready)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  // The event loop turns meanwhile: the listener answering is on it.
+  EXPECT_TRUE(mwtest::waitFor([&] { return answer.wait_for(0ms) == std::future_status::ready; }));
   return answer.get();
 }
 
@@ -108,9 +109,7 @@ class LoopbackGoogleBrowserTest : public ::testing::Test {
   }
 
   Launch waitForLaunch(std::size_t n = 1) {
-    for (int i = 0; i < 1000 && launched.size() < n; ++i)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    EXPECT_GE(launched.size(), n);
+    EXPECT_TRUE(mwtest::waitFor([&] { return launched.size() >= n; }));
     Launch l;
     l.url = launched.at(n - 1);
     l.query = QUrlQuery(l.url);
@@ -294,9 +293,8 @@ TEST_F(LoopbackGoogleBrowserTest, IdleConnectionsAreCapped) {
     }
     return closed;
   };
-  for (int i = 0; i < 1000 && closedByServer() < opened - LoopbackAttempt::kIdleCap; ++i)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  EXPECT_EQ(closedByServer(), opened - LoopbackAttempt::kIdleCap);
+  EXPECT_TRUE(
+      mwtest::waitForEq([&] { return closedByServer(); }, opened - LoopbackAttempt::kIdleCap));
   // The oldest went first; the newest are still open.
   char c;
   EXPECT_EQ(recv(idle.front(), &c, 1, MSG_DONTWAIT), 0);

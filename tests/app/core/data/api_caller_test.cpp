@@ -13,6 +13,7 @@
 #include "core/data/api_exception.h"
 #include "fake_control_server/fake_http_server.h"
 #include "qt_test_support.h"
+#include "wait_for.h"
 
 using namespace mwtest;
 using namespace std::chrono_literals;
@@ -233,11 +234,11 @@ TEST_F(ApiCallerTest, DecodesOffTheCallingThreadAndKeepsTheOrderOfArrival) {
     ++done;
   };
   auto slow = fetchOne(QStringLiteral("/slow"), 300ms);
-  for (int i = 0; i < 500 && reading == 0; ++i) mwtest::spin(5ms);
+  EXPECT_TRUE(mwtest::waitFor([&] { return reading > 0; }));
   auto quick = fetchOne(QStringLiteral("/quick"), 0ms);
-  for (int i = 0; i < 500 && !quickAnswered; ++i) mwtest::spin(5ms);
+  EXPECT_TRUE(mwtest::waitFor([&] { return quickAnswered.load(); }));
   auto broken = fetchOne(QStringLiteral("/broken"), 0ms);
-  for (int i = 0; i < 1000 && done < 3; ++i) mwtest::spin(10ms);
+  EXPECT_TRUE(mwtest::waitForEq([&] { return done; }, 3));
   server.observeAnswers({});
   EXPECT_EQ(order, (std::vector<std::string>{"1", "2", "network"}));
   ASSERT_EQ(readers.size(), 2u);

@@ -11,6 +11,7 @@
 #include "app_controller_fixture.h"
 #include "core/desktop/fake_host_channel.h"
 #include "core/desktop/tray_controller.h"
+#include "wait_for.h"
 
 namespace {
 
@@ -58,11 +59,6 @@ DaemonStatus connectedStatus(const QString& name = QStringLiteral("desk")) {
   return s;
 }
 
-// Runs the event loop until nothing is left to do for a while.
-void settle() {
-  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 class TrayControllerTest : public mwtest::AppControllerTest {
  protected:
   void SetUp() override {
@@ -87,6 +83,11 @@ class TrayControllerTest : public mwtest::AppControllerTest {
     return labels;
   }
   QStringList methodsAfter(qsizetype from) const { return channel.methods().mid(from); }
+  // What start() sends the host once its first read has answered.
+  ::testing::AssertionResult started() {
+    return mwtest::waitForEq([&] { return channel.methods(); },
+                             QStringList{"update", "setHideOnClose"});
+  }
 
   std::shared_ptr<GatedDaemon> gated = std::make_shared<GatedDaemon>();
   FakeHostChannel channel{TrayController::kChannel};
@@ -99,9 +100,8 @@ class TrayControllerTest : public mwtest::AppControllerTest {
 TEST_F(TrayControllerTest, StartPushesTheStatusAndTheHideOnCloseChoice) {
   gated->current = connectedStatus();
   tray->start();
-  settle();
+  ASSERT_TRUE(started());
   EXPECT_EQ(gated->calls, QStringList{QStringLiteral("status")});
-  EXPECT_EQ(channel.methods(), (QStringList{"update", "setHideOnClose"}));
   EXPECT_EQ(channel.argumentsOf("setHideOnClose"), QList<QVariant>{true});
   const QVariantMap update = channel.argumentsOf("update").first().toMap();
   EXPECT_TRUE(update["connected"].toBool());
@@ -110,31 +110,32 @@ TEST_F(TrayControllerTest, StartPushesTheStatusAndTheHideOnCloseChoice) {
 
 TEST_F(TrayControllerTest, AppChangesRelabelAtOnceWithoutAskingTheDaemon) {
   tray->start();
-  settle();
+  ASSERT_TRUE(started());
   const qsizetype before = channel.calls.size();
   controller->setLocaleCode(QStringLiteral("ar"));
-  settle();
+  ASSERT_TRUE(mwtest::waitForEq([&] { return methodsAfter(before); },
+                                QStringList{"update", "setHideOnClose"}));
   EXPECT_EQ(gated->calls.size(), 1);
-  EXPECT_EQ(methodsAfter(before), (QStringList{"update", "setHideOnClose"}));
   EXPECT_TRUE(channel.argumentsOf("update").last().toMap()["rtl"].toBool());
   EXPECT_EQ(lastLabels().last(), QStringLiteral("إنهاء Marrowin (قطع الاتصال)"));
 
   controller->setKeepInTray(false);
-  settle();
-  EXPECT_EQ(channel.argumentsOf("setHideOnClose").last(), QVariant(false));
+  EXPECT_TRUE(mwtest::waitForEq([&] { return channel.argumentsOf("setHideOnClose").last(); },
+                                QVariant(false)));
 
   tray->dispose();
   const qsizetype disposed = channel.calls.size();
   controller->setKeepInTray(true);
-  settle();
+  mwtest::drainQueued();
   EXPECT_EQ(channel.calls.size(), disposed);
 }
 
 TEST_F(TrayControllerTest, AHostWithoutTheChannelOrFailingCallsIsIgnored) {
   channel.removeHost();
   tray->start();
-  settle();
-  EXPECT_EQ(gated->calls.size(), 1);  // it still reads the daemon
+  // It still reads the daemon.
+  ASSERT_TRUE(mwtest::waitFor([&] { return tray->lastStatus().has_value(); }));
+  EXPECT_EQ(gated->calls.size(), 1);
   FakeHostChannel failing{TrayController::kChannel};
   failing.fail("update", Failure::platform);
   TrayController other(*controller, {}, failing, std::chrono::hours(1));
@@ -250,38 +251,41 @@ TEST_F(TrayControllerTest, ATimerTickWhileAReadWaitsIsSkipped) {
   gated->gated = true;
   tray->tick();
   tray->tick();
-  settle();
+  ASSERT_TRUE(mwtest::waitForEq([&] { return gated->waiting.size(); }, 1u));
   EXPECT_EQ(gated->calls, QStringList{QStringLiteral("status")});
   gated->answer(0, connectedStatus());
-  settle();
-  EXPECT_TRUE(tray->lastStatus().has_value());
+  ASSERT_TRUE(mwtest::waitFor([&] { return tray->lastStatus().has_value(); }));
+  const qsizetype updates = channel.argumentsOf("update").size();
   tray->tick();
-  settle();
+  ASSERT_TRUE(mwtest::waitForEq([&] { return gated->waiting.size(); }, 1u));
   EXPECT_EQ(gated->calls.size(), 2);
   gated->answer(0, connectedStatus());
-  settle();
+  // The second read ends with its update of the menu.
+  EXPECT_TRUE(mwtest::waitFor([&] { return channel.argumentsOf("update").size() > updates; }));
 }
 
 TEST_F(TrayControllerTest, AnAnswerOlderThanTheLastAppliedIsDropped) {
   gated->gated = true;
   tray->tick();                                      // an old read, still waiting
   auto command = tray->run(QStringLiteral("open"));  // its refresh runs all the same
-  settle();
-  ASSERT_EQ(gated->waiting.size(), 2u);
+  ASSERT_TRUE(mwtest::waitForEq([&] { return gated->waiting.size(); }, 2u));
   gated->answer(1, connectedStatus(QStringLiteral("new")));
-  settle();
-  ASSERT_TRUE(tray->lastStatus().has_value());
-  EXPECT_EQ(tray->lastStatus()->deviceName, QStringLiteral("new"));
+  ASSERT_TRUE(mwtest::waitFor([&] {
+    return tray->lastStatus() && tray->lastStatus()->deviceName == QStringLiteral("new");
+  }));
+  mwtest::await(std::move(command));
   const qsizetype updates = channel.argumentsOf("update").size();
   gated->answer(0, connectedStatus(QStringLiteral("old")));
-  settle();
+  // The old read resumes a turn after its answer and drops it: nothing
+  // follows that could be waited for.
+  mwtest::drainQueued();
   EXPECT_EQ(tray->lastStatus()->deviceName, QStringLiteral("new"));
   EXPECT_EQ(channel.argumentsOf("update").size(), updates);
 }
 
 TEST_F(TrayControllerTest, AFailedMenuCommandAnswersTheHostWithAnError) {
   tray->start();
-  settle();
+  ASSERT_TRUE(started());
   EXPECT_TRUE(mwtest::await(channel.sendToApp("menu", QStringLiteral("open"))).isNull());
   EXPECT_TRUE(mwtest::await(channel.sendToApp("other", QStringLiteral("open"))).isNull());
   channel.fail("show", Failure::other);

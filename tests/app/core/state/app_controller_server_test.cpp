@@ -2,12 +2,10 @@
 #include "core/state/app_controller.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -21,20 +19,11 @@
 #include "state/manual_delay.h"
 #include "state/memory_preferences_store.h"
 #include "state/memory_token_store.h"
+#include "wait_for.h"
 
 using namespace std::chrono_literals;
 
 namespace {
-
-bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > limit.count()) return false;
-    mwtest::spin(5ms);
-  }
-  return true;
-}
 
 class AppControllerServerTest : public ::testing::Test {
  protected:
@@ -102,14 +91,14 @@ TEST_F(AppControllerServerTest, ManyUnauthorizedAnswersSignOutOnceWithOneLogout)
   ASSERT_TRUE(controller->signedIn());
 
   mwtest::await(controller->store()->refresh());
-  ASSERT_TRUE(waitFor([&] { return count("POST", "/api/v1/auth/logout") > 0; }));
-  mwtest::spin(50ms);
+  // The sign-out lingers once its logout has answered, and every 401 of the
+  // refresh was handled before the refresh ended: nothing more is to come.
+  ASSERT_TRUE(mwtest::waitForEq([&] { return delay.waiting(); }, 1));
 
   EXPECT_GE(count("GET", "/api/v1/devices"), 1u);
   EXPECT_EQ(count("POST", "/api/v1/auth/logout"), 1u);
   EXPECT_TRUE(controller->signedOut());
   EXPECT_EQ(tokens->token, std::nullopt);
-  EXPECT_EQ(delay.waiting(), 1);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
+#include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -12,6 +14,7 @@
 #include "qt_test_support.h"
 #include "state/fake_pruvel_repository.h"
 #include "state/memory_preferences_store.h"
+#include "wait_for.h"
 
 using namespace std::chrono_literals;
 using nlohmann::json;
@@ -277,7 +280,7 @@ TEST_F(PruvelStoreTest, DisposeStopsRequestsAndNotifications) {
   repo->calls.clear();
   mwtest::await(store->refresh());
   EXPECT_TRUE(repo->calls.empty());
-  mwtest::spin(5ms);
+  mwtest::drainQueued();
   EXPECT_EQ(notified, 0);
 }
 
@@ -317,8 +320,7 @@ TEST_F(PruvelStoreTest, ALargeDetailCacheIsReloadedWholeAndAGoneStoreStopsSendin
   bool done = false;
   auto running = track(store->refresh(), &done);
   store.reset();
-  mwtest::spin(std::chrono::milliseconds(50));
-  EXPECT_TRUE(done);
+  ASSERT_TRUE(mwtest::waitFor([&] { return done; }));
   EXPECT_LT(callsNamed("device").size(), 20u);
 }
 
@@ -430,15 +432,14 @@ TEST_F(PruvelStoreTest, LayoutReports) {
   repo->answer("devices", QList<Device>{device("other", "desk")});
   make();
   store->setDesktopLayout(false);  // starts the store
-  mwtest::spin(1ms);
-  EXPECT_TRUE(store->loaded());
+  ASSERT_TRUE(mwtest::waitFor([&] { return store->loaded() && !store->refreshing(); }));
   EXPECT_EQ(store->thisDeviceId(), std::nullopt);
   // Unknown device: handheld exactly when the phone layout shows.
   EXPECT_TRUE(node->attaches.back().mobile);
 
   repo->calls.clear();
-  store->setDesktopLayout(false);
-  mwtest::spin(1ms);
+  store->setDesktopLayout(false);  // the same layout: nothing to resolve again
+  mwtest::drainQueued();
   EXPECT_TRUE(repo->calls.empty());
 
   repo->answer("devices", QList<Device>{device("other", "desk"), device("new", "pc-7")});
@@ -446,8 +447,9 @@ TEST_F(PruvelStoreTest, LayoutReports) {
   EXPECT_EQ(store->thisDeviceId(), std::nullopt);  // not resolved again by a refresh
   repo->calls.clear();
   store->setDesktopLayout(true);
-  mwtest::spin(1ms);
   EXPECT_EQ(store->thisDeviceId(), "new");
+  // The layout's device is resolved at once and the store reloads from it.
+  ASSERT_TRUE(mwtest::waitFor([&] { return repo->last("devices") && !store->refreshing(); }));
   EXPECT_EQ(repo->last("devices")->viewFrom, "new");
   EXPECT_EQ(node->attaches.back().id, "new");
 }
@@ -456,12 +458,14 @@ TEST_F(PruvelStoreTest, PollRefreshesAtTheInterval) {
   repo->answer("devices", QList<Device>{device("mine", "pc-7")});
   make(10ms);
   mwtest::await(store->start());
-  mwtest::spin(60ms);
-  EXPECT_GE(repo->count("me"), 3);
+  EXPECT_TRUE(mwtest::waitFor([&] { return repo->count("me") >= 3; }));
   EXPECT_EQ(repo->overlaps, 0);
   store->dispose();
   const int after = repo->count("me");
-  mwtest::spin(30ms);
+  // Nothing is left that would tick again; a tick already queued is dropped.
+  const QList<QTimer*> timers = store->findChildren<QTimer*>();
+  EXPECT_TRUE(std::none_of(timers.begin(), timers.end(), [](QTimer* t) { return t->isActive(); }));
+  mwtest::drainQueued();
   EXPECT_EQ(repo->count("me"), after);
 }
 

@@ -9,6 +9,7 @@
 #include "features/auth/login_validation.h"
 #include "l10n/app_language.h"
 #include "screen_test.h"
+#include "wait_for.h"
 
 using namespace mw::auth;
 
@@ -82,10 +83,6 @@ class LoginScreenModelTest : public mwtest::AppControllerTest {
     }
     AppControllerTest::TearDown();
   }
-  void settle() {
-    for (int i = 0; i < 5; ++i) mwtest::drainEvents();
-  }
-
   LoginScreenModel model;
 };
 
@@ -113,8 +110,7 @@ TEST_F(LoginScreenModelTest, CreateModeChecksOnceAndFollowsASetupServer) {
   ASSERT_EQ(repos.size(), 1u);
   repo().hold = false;
   repo().release();
-  settle();
-  EXPECT_FALSE(model.checking());
+  ASSERT_TRUE(mwtest::waitFor([&] { return !model.checking(); }));
   EXPECT_EQ(model.codeLabel(), "Setup code");
   EXPECT_FALSE(model.codeHelper().isEmpty());
   EXPECT_FALSE(model.showGoogle());
@@ -141,8 +137,7 @@ TEST_F(LoginScreenModelTest, AFailedCheckShowsWhyAndKeepsTheOptionalCode) {
     r.failWith(QStringLiteral("info"), ApiException(QStringLiteral("network"), QString()));
   };
   model.check();
-  settle();
-  EXPECT_TRUE(model.hasServerLine());
+  ASSERT_TRUE(mwtest::waitFor([&] { return model.hasServerLine(); }));
   EXPECT_FALSE(model.serverLineOk());
   EXPECT_EQ(model.serverLine(), "Can’t reach the server. Check the address and your connection.");
   EXPECT_EQ(model.codeLabel(), "Invite code (if you have one)");
@@ -185,9 +180,8 @@ TEST_F(LoginScreenModelTest, ARefusedSignInKeepsTheFieldsAndShowsTheServersSente
   model.setLogin(QStringLiteral("ann"));
   model.setPassword(QStringLiteral("x"));
   model.submit();
-  settle();
+  ASSERT_TRUE(mwtest::waitForEq([&] { return model.error(); }, QStringLiteral("Bad login")));
   EXPECT_FALSE(model.busy());
-  EXPECT_EQ(model.error(), "Bad login");
   EXPECT_EQ(model.login(), "ann");
   EXPECT_EQ(model.password(), "x");
   EXPECT_EQ(model.server(), "https://a.test");
@@ -203,8 +197,7 @@ TEST_F(LoginScreenModelTest, SignsInAndCreatesAccountsThroughTheController) {
   model.setLogin(QStringLiteral(" ann "));
   model.setPassword(QStringLiteral("pw"));
   model.submit();
-  settle();
-  EXPECT_TRUE(controller->signedIn());
+  ASSERT_TRUE(mwtest::waitFor([&] { return controller->signedIn(); }));
   ASSERT_FALSE(repo().calls.empty());
   EXPECT_EQ(repo().calls.front().name, "login");
   EXPECT_EQ(repo().calls.front().args, (QStringList{"ann", "pw"}));
@@ -213,12 +206,12 @@ TEST_F(LoginScreenModelTest, SignsInAndCreatesAccountsThroughTheController) {
   create.setController(controller.get());
   create.setServer(QStringLiteral("https://b.test"));
   create.setCreateMode(true);
-  settle();
+  ASSERT_TRUE(mwtest::waitFor([&] { return !create.checking(); }));
   create.setUsername(QStringLiteral("bob"));
   create.setEmail(QStringLiteral("bob@example.com"));
   create.setPassword(QStringLiteral("password1"));
   create.submit();
-  settle();
+  ASSERT_TRUE(mwtest::waitFor([&] { return !create.busy(); }));
   const auto& calls = repo().calls;
   const auto it = std::find_if(calls.begin(), calls.end(),
                                [](const auto& c) { return c.name == "registerAccount"; });
@@ -252,8 +245,7 @@ TEST_F(LoginScreenModelTest, GoogleAndPasswordSignInExcludeEachOther) {
     r->hold = false;
     r->release();
   }
-  settle();
-  EXPECT_FALSE(model.googleBusy());
+  ASSERT_TRUE(mwtest::waitFor([&] { return !model.googleBusy(); }));
   EXPECT_EQ(model.error(), "Google sign-in was cancelled.");
   EXPECT_EQ(model.login(), "ann");
 
@@ -271,8 +263,7 @@ TEST_F(LoginScreenModelTest, GoogleSendsTheCodeOnlyInCreateMode) {
     r.answer(QStringLiteral("info"), ServerInfo::fromJson({{"auth_providers", {"google"}}}));
   };
   model.google();
-  settle();
-  ASSERT_TRUE(controller->signedIn());
+  ASSERT_TRUE(mwtest::waitFor([&] { return controller->signedIn(); }));
   const auto& calls = repo().calls;
   auto google = std::find_if(calls.begin(), calls.end(),
                              [](const auto& c) { return c.name == "googleSignIn"; });
@@ -283,9 +274,9 @@ TEST_F(LoginScreenModelTest, GoogleSendsTheCodeOnlyInCreateMode) {
   create.setController(controller.get());
   create.setServer(QStringLiteral("https://b.test"));
   create.setCreateMode(true);
-  settle();
+  ASSERT_TRUE(mwtest::waitFor([&] { return !create.checking(); }));
   create.google();
-  settle();
+  ASSERT_TRUE(mwtest::waitFor([&] { return !create.googleBusy(); }));
   const auto& calls2 = repo().calls;
   google = std::find_if(calls2.begin(), calls2.end(),
                         [](const auto& c) { return c.name == "googleSignIn"; });
@@ -312,7 +303,7 @@ TEST_F(LoginScreenModelTest, ResultsForAGoneScreenAreDropped) {
   gone.reset();
   repo().hold = false;
   repo().release();
-  settle();
+  mwtest::drainQueued();
   SUCCEED();
 }
 
@@ -377,10 +368,11 @@ TEST_F(LoginScreenViewTest, TypingAndPressingSignIn) {
   harness().find("passwordField")->findChild<QQuickItem*>("input")->forceActiveFocus();
   typeText(harness().window(), "pw");
   QTest::keyClick(harness().window(), Qt::Key_Return);
-  for (int i = 0; i < 5; ++i) mwtest::drainEvents();
+  ASSERT_TRUE(mwtest::waitFor([&] {
+    QQuickItem* shown = harness().find("errorBanner");
+    return shown && shown->isVisible();
+  }));
   QQuickItem* banner = harness().find("errorBanner");
-  ASSERT_NE(banner, nullptr);
-  EXPECT_TRUE(banner->isVisible());
   EXPECT_EQ(banner->property("message").toString(), "Bad login");
   EXPECT_EQ(model->login(), "ann");
 

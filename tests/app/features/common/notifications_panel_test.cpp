@@ -19,6 +19,7 @@
 #include "state/fake_pruvel_repository.h"
 #include "state/memory_preferences_store.h"
 #include "ui/mw_theme.h"
+#include "wait_for.h"
 
 namespace {
 
@@ -85,16 +86,9 @@ class NotificationsPanelTest : public ::testing::Test {
     QQuickItem* view = frame->findChild<QQuickItem*>("notificationsPanel");
     if (view == nullptr) return nullptr;
     view->parentItem()->setProperty("store", QVariant::fromValue(store.get()));
-    settle();
+    // The rows are tapped where the positioners place them.
+    EXPECT_TRUE(mwtest::waitFor([&] { return harness->laidOut(); }));
     return view;
-  }
-
-  // Lets positioners place the rows before they are tapped.
-  void settle() {
-    for (int i = 0; i < 5; ++i) {
-      QCoreApplication::processEvents();
-      QTest::qWait(5);
-    }
   }
 
   bool panelOpen() const { return key.navigator() && key.navigator()->depth() == 2; }
@@ -163,7 +157,9 @@ TEST_F(NotificationsPanelTest, MarkAllReadShowsOnlyWhileUnreadAndGoesAtOnce) {
   EXPECT_FALSE(button->isVisible());
   EXPECT_EQ(serverCalls("markAllNotificationsRead"), 1);
   EXPECT_TRUE(panelOpen());
-  mwtest::spin(std::chrono::milliseconds(20));
+  // The answer is followed by a reload; the button stays hidden after it.
+  ASSERT_TRUE(
+      mwtest::waitFor([&] { return serverCalls("notifications") == 1 && !store->refreshing(); }));
   EXPECT_FALSE(button->isVisible());
 }
 

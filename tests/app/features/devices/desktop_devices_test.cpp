@@ -10,6 +10,7 @@
 #include "l10n/app_language.h"
 #include "ui/feedback.h"
 #include "ui/mw_format.h"
+#include "wait_for.h"
 
 using namespace devices_fixture;
 
@@ -302,16 +303,14 @@ TEST_F(SelectedPanel, ExitSwitchPatchesOnlyTheRoleAndReportsFailure) {
   panel.setStore(store.get());
   panel.setDeviceId("d-desk");
   panel.setExitNode(true);
-  mwtest::spin(std::chrono::milliseconds(20));
+  ASSERT_TRUE(mwtest::waitFor([&] { return repo->last("updateDevice") != nullptr; }));
   const auto* call = repo->last("updateDevice");
-  ASSERT_NE(call, nullptr);
   EXPECT_EQ(call->args, (QStringList{"d-desk", R"({"exit_node_enabled":true})"}));
   EXPECT_FALSE(Feedback::instance()->snackShown());
 
   repo->fail("updateDevice", "forbidden");
   panel.setExitNode(false);
-  mwtest::spin(std::chrono::milliseconds(20));
-  EXPECT_TRUE(Feedback::instance()->snackError());
+  ASSERT_TRUE(mwtest::waitFor([] { return Feedback::instance()->snackError(); }));
   EXPECT_EQ(Feedback::instance()->snackText(), "failed: updateDevice");
   EXPECT_FALSE(panel.exitOn());
 }

@@ -15,6 +15,7 @@
 #include "ui/mw_format.h"
 #include "ui/mw_theme.h"
 #include "ui/widgets/mesh_nodes.h"
+#include "wait_for.h"
 
 using namespace devices_fixture;
 
@@ -159,7 +160,7 @@ TEST_F(DevicesPage, BannerRetryRefreshesTheStore) {
   repo->succeed("devices");
   const int before = repo->count("devices");
   QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(retry));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !banner->isVisible(); }, 5000));
+  ASSERT_TRUE(mwtest::waitFor([&] { return !banner->isVisible(); }));
   EXPECT_EQ(repo->count("devices"), before + 1);
   root->setProperty("store", QVariant());
 }
@@ -252,11 +253,13 @@ TEST_F(MobileDevicePage, ShowsTheDeviceAndItsMenuWithoutPingForThisDevice) {
   ASSERT_NE(root, nullptr);
   root->setProperty("store", QVariant::fromValue(store.get()));
   root->setProperty("deviceId", QStringLiteral("d-desk"));
-  mwtest::spin(std::chrono::milliseconds(50));
+  ASSERT_TRUE(mwtest::waitForEq(
+      [&] {
+        auto* name = harness().find("deviceName");
+        return name ? name->property("text").toString() : QString();
+      },
+      QStringLiteral("desk")));
   EXPECT_EQ(repo->count("device"), 1);
-  auto* name = harness().find("deviceName");
-  ASSERT_NE(name, nullptr);
-  EXPECT_EQ(name->property("text").toString(), "desk");
   auto* chip = harness().find("thisDeviceChip");
   ASSERT_NE(chip, nullptr);
   EXPECT_TRUE(chip->isVisible());

@@ -11,6 +11,7 @@
 #include "l10n/app_language.h"
 #include "ui/feedback.h"
 #include "ui/mw_format.h"
+#include "wait_for.h"
 
 using namespace devices_fixture;
 using namespace std::chrono_literals;
@@ -113,8 +114,7 @@ TEST_F(Dialogs, AddDeviceShowsACommandThatRunsWhenPasted) {
   EXPECT_EQ(repo->last("createAuthKey")->args, QStringList{"3600"});
   repo->hold = false;
   repo->release();
-  mwtest::spin(10ms);
-  EXPECT_FALSE(model.busy());
+  ASSERT_TRUE(mwtest::waitFor([&] { return !model.busy(); }));
   ASSERT_TRUE(model.hasKey());
   EXPECT_EQ(model.command(), "marrowind up --server https://fake.test --auth-key mw-key-123");
   EXPECT_EQ(model.expiryText(), QString::fromUtf8("Shown once · expires in 1 h"));
@@ -130,23 +130,22 @@ TEST_F(Dialogs, AddDeviceTreatsAFailureOrAnEmptyKeyAsNoKey) {
 
   repo->answer("createAuthKey", AuthKey::fromJson({{"key", ""}}));
   model.create();
-  mwtest::spin(10ms);
+  ASSERT_TRUE(mwtest::waitFor([&] { return !model.busy(); }));
   EXPECT_FALSE(model.hasKey());
-  EXPECT_FALSE(model.busy());
   EXPECT_TRUE(Feedback::instance()->snackError());
   EXPECT_EQ(Feedback::instance()->snackText(), "Something went wrong");
 
   Feedback::instance()->hideSnack();
   repo->fail("createAuthKey", "network");
   model.create();
-  mwtest::spin(10ms);
+  ASSERT_TRUE(mwtest::waitFor([&] { return !model.busy(); }));
   EXPECT_FALSE(model.hasKey());
   EXPECT_TRUE(Feedback::instance()->snackError());
 
   // A key without an expiry reads "never"; closing mid-request drops it.
   repo->answer("createAuthKey", AuthKey::fromJson({{"key", "k2"}}));
   model.create();
-  mwtest::spin(10ms);
+  ASSERT_TRUE(mwtest::waitFor([&] { return !model.busy(); }));
   EXPECT_EQ(model.expiryText(), QString::fromUtf8("Shown once · expires never"));
 
   Feedback::instance()->hideSnack();
@@ -157,7 +156,7 @@ TEST_F(Dialogs, AddDeviceTreatsAFailureOrAnEmptyKeyAsNoKey) {
   closing.reset();
   repo->hold = false;
   repo->release();
-  mwtest::spin(10ms);
+  mwtest::drainQueued();  // the dropped answer has nowhere to go
   EXPECT_FALSE(Feedback::instance()->snackShown());
 }
 

@@ -10,6 +10,7 @@
 #include "features/devices/shared_with_model.h"
 #include "ui/feedback.h"
 #include "ui/mw_format.h"
+#include "wait_for.h"
 
 using namespace devices_fixture;
 using namespace std::chrono_literals;
@@ -102,7 +103,7 @@ TEST_F(MobileDevice, TilesRolesAndMenuFollowTheDevice) {
   EXPECT_TRUE(page.canPing());
 
   page.toggleSubnet();
-  mwtest::spin(10ms);
+  ASSERT_TRUE(mwtest::waitForEq([&] { return repo->count("updateDevice"); }, 1));
   EXPECT_EQ(repo->last("updateDevice")->args,
             (QStringList{"d-nas", R"({"subnet_router_enabled":false})"}));
   page.share();
@@ -114,7 +115,7 @@ TEST_F(MobileDevice, TilesRolesAndMenuFollowTheDevice) {
   EXPECT_EQ(page.exitSubtitle(), "Friends can route their internet through this device");
   EXPECT_FALSE(page.showSubnetRow());
   page.toggleExit();
-  mwtest::spin(10ms);
+  ASSERT_TRUE(mwtest::waitForEq([&] { return repo->count("updateDevice"); }, 2));
   EXPECT_EQ(repo->last("updateDevice")->args,
             (QStringList{"d-desk", R"({"exit_node_enabled":true})"}));
 }
@@ -131,23 +132,21 @@ TEST_F(MobileDevice, RemoveAsksThenClosesThePageOnlyWhenItWorked) {
   ASSERT_TRUE(Feedback::instance()->confirmOpen());
   EXPECT_EQ(plain(Feedback::instance()->confirmTitle()), "Remove desk?");
   Feedback::instance()->answerConfirm(false);
-  mwtest::spin(10ms);
+  mwtest::drainQueued();  // the answer resumes the flow a turn later
   EXPECT_EQ(repo->count("deleteDevice"), 0);
 
   repo->fail("deleteDevice", "forbidden");
   page.remove();
   Feedback::instance()->answerConfirm(true);
-  mwtest::spin(10ms);
+  ASSERT_TRUE(mwtest::waitFor([] { return Feedback::instance()->snackError(); }));
   EXPECT_EQ(repo->count("deleteDevice"), 1);
   EXPECT_EQ(removed.size(), 0);
-  EXPECT_TRUE(Feedback::instance()->snackError());
 
   repo->succeed("deleteDevice");
   page.remove();
   Feedback::instance()->answerConfirm(true);
-  mwtest::spin(10ms);
+  ASSERT_TRUE(mwtest::waitForEq([&] { return removed.size(); }, 1));
   EXPECT_EQ(repo->last("deleteDevice")->args, QStringList{"d-desk"});
-  EXPECT_EQ(removed.size(), 1);
 }
 
 TEST_F(MobileDevice, SharedWithGroupsMyLiveSharesByRecipient) {
@@ -224,7 +223,8 @@ TEST_F(MobileDevice, SharedWithGroupsMyLiveSharesByRecipient) {
   EXPECT_EQ(plain(Feedback::instance()->confirmMessage()),
             "u4 loses access to NAS Box right away.");
   Feedback::instance()->answerConfirm(true);
-  mwtest::spin(20ms);
+  // The reload comes after every revocation.
+  ASSERT_TRUE(mwtest::waitForEq([&] { return repo->count("device"); }, loads + 1));
   QStringList revoked;
   for (const auto& c : repo->calls)
     if (c.name == "revokeShare") revoked << c.args;

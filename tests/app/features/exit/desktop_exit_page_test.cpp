@@ -10,8 +10,8 @@
 #include "qt_test_support.h"
 #include "state/fake_pruvel_repository.h"
 #include "store_page_test.h"
+#include "wait_for.h"
 
-using namespace std::chrono_literals;
 using namespace exitfx;
 
 namespace {
@@ -36,11 +36,14 @@ class DesktopExitPageTest : public StoreTest<> {
     if (root) root->setProperty("store", QVariant());
     StoreTest::TearDown();
   }
+  // Clicks the item once it shows where the page laid it out.
   void click(const char* name) {
-    QQuickItem* item = harness().find(name);
-    ASSERT_NE(item, nullptr) << name;
-    QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(item));
-    mwtest::spin(30ms);
+    ASSERT_TRUE(mwtest::waitFor([&] {
+      auto* item = harness().find(name);
+      return item && item->isVisible() && harness().laidOut();
+    })) << name;
+    QTest::mouseClick(harness().window(), Qt::LeftButton, {},
+                      harness().centreOf(harness().find(name)));
   }
 
   QQuickItem* root = nullptr;
@@ -50,11 +53,14 @@ class DesktopExitPageTest : public StoreTest<> {
 TEST_F(DesktopExitPageTest, WholeDeviceRowsOfOfflineExitsIgnoreClicks) {
   open();
   mwtest::await(store->local().useExitNode(QStringLiteral("nas")));
-  mwtest::spin(30ms);
   click("wholeExit_old");
+  // A row that took the click would have asked the node by now: its
+  // operations land a turn later.
+  mwtest::drainQueued();
   EXPECT_EQ(store->local().exitNodeId(), QStringLiteral("nas"));
   click("wholeExit_vps");
-  EXPECT_EQ(store->local().exitNodeId(), QStringLiteral("vps"));
+  EXPECT_TRUE(
+      mwtest::waitFor([&] { return store->local().exitNodeId() == QStringLiteral("vps"); }));
 }
 
 // The route button opens the row's options; a chip picks the route and the
@@ -63,24 +69,24 @@ TEST_F(DesktopExitPageTest, RouteOptionsPickARouteAndStayOpen) {
   open();
   mwtest::await(store->local().addApp(MockLocalNode::catalogue().first()));
   mwtest::await(store->local().setExitMode(ExitMode::perApp));
-  mwtest::spin(30ms);
   auto* model = root->property("model").value<DesktopExitModel*>();
   ASSERT_NE(model, nullptr);
   EXPECT_EQ(model->expandedId(), QStringLiteral("firefox"));
   ASSERT_NE(harness().find("noKillSwitch_firefox"), nullptr);
   EXPECT_TRUE(harness().find<QQuickItem>("noKillSwitch_firefox")->isVisible());
 
+  const auto rule = [&] { return store->local().appRules().value(0); };
   click("routeOption_via:vps");
-  EXPECT_EQ(store->local().appRules().first().route, AppRoute::via("vps"));
+  ASSERT_TRUE(mwtest::waitFor([&] { return rule().route == AppRoute::via("vps"); }));
   EXPECT_EQ(model->expandedId(), QStringLiteral("firefox"));
   EXPECT_TRUE(harness().find<QQuickItem>("killSwitch_firefox")->isVisible());
   click("killSwitch_firefox");
-  EXPECT_TRUE(store->local().appRules().first().killSwitch);
+  EXPECT_TRUE(mwtest::waitFor([&] { return rule().killSwitch; }));
 
   click("routeButton_firefox");
   EXPECT_FALSE(model->expandedId());
   click("removeRule_firefox");
-  EXPECT_TRUE(store->local().appRules().isEmpty());
+  EXPECT_TRUE(mwtest::waitFor([&] { return store->local().appRules().isEmpty(); }));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <memory>
 
 #include "core/local/mock_local_node.h"
@@ -19,8 +20,8 @@
 #include "state/fake_pruvel_repository.h"
 #include "store_page_test.h"
 #include "ui/feedback.h"
+#include "wait_for.h"
 
-using namespace std::chrono_literals;
 using namespace exitfx;
 
 namespace {
@@ -54,8 +55,11 @@ class ExitModels : public StoreTest<> {
     ASSERT_EQ(store->thisDeviceId(), QStringLiteral("pc"));
   }
   LocalNode& node() { return store->local(); }
-  // Lets the simulator's operations (one event-loop turn each) land.
-  static void settle() { mwtest::spin(30ms); }
+  // The simulator's operations land one event-loop turn after they are
+  // asked for: the tests wait for what each one changes.
+  bool waitForPicker(const char* name) {
+    return mwtest::waitFor([&] { return stack.depth() == 2; }) && stack.top().name == name;
+  }
   QString snack() const { return Feedback::instance()->snackText(); }
 
   NavigatorKey key;
@@ -82,22 +86,20 @@ TEST_F(ExitModels, WholeDeviceTakesTheFirstOnlineExitAndComesBackToIt) {
   EXPECT_EQ(column(model.exits(), "id"), QStringList({"nas", "old", "vps"}));
 
   model.pickMode(1);
-  settle();
-  EXPECT_EQ(model.mode(), 1);
+  ASSERT_TRUE(mwtest::waitForEq([&] { return model.mode(); }, 1));
   EXPECT_EQ(node().exitNodeId(), QStringLiteral("nas"));
   EXPECT_EQ(column(model.exits(), "selected"), QStringList({"true", "false", "false"}));
 
   // An offline exit's row ignores the tap; an online one is used at once.
   model.chooseExit("old");
   model.chooseExit("vps");
-  settle();
-  EXPECT_EQ(node().exitNodeId(), QStringLiteral("vps"));
+  EXPECT_TRUE(mwtest::waitFor([&] { return node().exitNodeId() == QStringLiteral("vps"); }));
 
   model.pickMode(0);
-  settle();
-  EXPECT_EQ(model.mode(), 0);
+  EXPECT_TRUE(mwtest::waitForEq([&] { return model.mode(); }, 0));
+  // With an exit already chosen the switch is one operation: the mode.
   model.pickMode(1);
-  settle();
+  ASSERT_TRUE(mwtest::waitForEq([&] { return model.mode(); }, 1));
   EXPECT_EQ(node().exitNodeId(), QStringLiteral("vps"));
 }
 
@@ -106,8 +108,7 @@ TEST_F(ExitModels, WholeDeviceWithoutAnOnlineExitChoosesNone) {
   DesktopExitModel model;
   model.setStore(store.get());
   model.pickMode(1);
-  settle();
-  EXPECT_EQ(node().exitMode(), ExitMode::wholeDevice);
+  ASSERT_TRUE(mwtest::waitFor([&] { return node().exitMode() == ExitMode::wholeDevice; }));
   EXPECT_FALSE(node().exitNodeId());
 }
 
@@ -116,17 +117,15 @@ TEST_F(ExitModels, AddingAnAppOpensItsRowAndTheKillSwitchFollowsTheRoute) {
   DesktopExitModel model;
   model.setStore(store.get());
   model.pickMode(2);
-  settle();
+  ASSERT_TRUE(mwtest::waitForEq([&] { return model.mode(); }, 2));
   EXPECT_EQ(model.rulesCount(), "0 apps routed");
   EXPECT_FALSE(model.seeded());
 
   auto adding = model.runAddApp(true);
-  settle();
-  ASSERT_EQ(stack.top().name, "AppPicker");
+  ASSERT_TRUE(waitForPicker("AppPicker"));
   EXPECT_EQ(stack.top().arguments.value("apps").toList().size(), 5);
   stack.pop(QStringLiteral("vscode"));
-  mwtest::await(std::move(adding));
-  settle();
+  mwtest::await(std::move(adding));  // the rule is added when it ends
 
   // The first rule the page sees opens by itself, once.
   EXPECT_TRUE(model.seeded());
@@ -140,22 +139,20 @@ TEST_F(ExitModels, AddingAnAppOpensItsRowAndTheKillSwitchFollowsTheRoute) {
   EXPECT_EQ(column(model.openOptions(), "key"),
             QStringList({"direct", "via:nas", "via:old", "via:vps", "block"}));
 
+  const auto firstRow = [&] { return model.rules().value(0).toMap(); };
   model.pickRoute("vscode", "via:vps");
-  settle();
-  row = model.rules().first().toMap();
-  EXPECT_TRUE(row.value("via").toBool());
+  ASSERT_TRUE(mwtest::waitFor([&] { return firstRow().value("via").toBool(); }));
+  row = firstRow();
   EXPECT_EQ(row.value("route").toMap().value("label"), "vps");
   EXPECT_EQ(model.expandedId(), QStringLiteral("vscode"));
   model.toggleKillSwitch("vscode");
-  settle();
-  EXPECT_TRUE(model.rules().first().toMap().value("killSwitch").toBool());
+  EXPECT_TRUE(mwtest::waitFor([&] { return firstRow().value("killSwitch").toBool(); }));
   model.pickRoute("vscode", "direct");
-  model.pickRoute("vscode", "nowhere");
-  settle();
-  EXPECT_FALSE(model.rules().first().toMap().value("via").toBool());
+  model.pickRoute("vscode", "nowhere");  // no such route: nothing asked
+  EXPECT_TRUE(mwtest::waitFor([&] { return !firstRow().value("via").toBool(); }));
   model.pickRoute("vscode", "via:vps");
-  settle();
-  EXPECT_TRUE(model.rules().first().toMap().value("killSwitch").toBool());
+  ASSERT_TRUE(mwtest::waitFor([&] { return firstRow().value("via").toBool(); }));
+  EXPECT_TRUE(firstRow().value("killSwitch").toBool());
 
   // Rows toggle; the default row has its own id.
   model.toggleDefault();
@@ -165,14 +162,12 @@ TEST_F(ExitModels, AddingAnAppOpensItsRowAndTheKillSwitchFollowsTheRoute) {
 
   // A later rule does not open itself; a cancelled picker adds nothing.
   auto cancelled = model.runAddApp(false);
-  settle();
+  ASSERT_TRUE(waitForPicker("AppPicker"));
   stack.pop();
   mwtest::await(std::move(cancelled));
-  settle();
   EXPECT_EQ(model.rules().size(), 1);
   model.removeRule("vscode");
-  settle();
-  EXPECT_TRUE(model.rules().isEmpty());
+  EXPECT_TRUE(mwtest::waitFor([&] { return model.rules().isEmpty(); }));
 }
 
 TEST_F(ExitModels, CheckNowGroupsTheAppsByTheirRoute) {
@@ -180,8 +175,7 @@ TEST_F(ExitModels, CheckNowGroupsTheAppsByTheirRoute) {
   DesktopExitModel model;
   model.setStore(store.get());  // the page's opening check
   EXPECT_TRUE(model.checking());
-  settle();
-  EXPECT_FALSE(model.checking());
+  ASSERT_TRUE(mwtest::waitFor([&] { return !model.checking(); }));
   EXPECT_FALSE(model.showIpRows());  // only in per-app mode
 
   for (const AppInfo& app : MockLocalNode::catalogue().mid(0, 3)) mwtest::await(node().addApp(app));
@@ -322,9 +316,10 @@ TEST_F(ExitModels, PerAppPageKillSwitchModeAndSearch) {
   // still reads unchecked.
   EXPECT_FALSE(model.killSwitchOn());
   model.toggleKillSwitches();
-  settle();
-  for (const AppRule& rule : node().appRules())
-    EXPECT_TRUE(rule.killSwitch) << rule.app.id.toStdString();
+  EXPECT_TRUE(mwtest::waitFor([&] {
+    const QList<AppRule> rules = node().appRules();
+    return std::all_of(rules.begin(), rules.end(), [](const AppRule& r) { return r.killSwitch; });
+  }));
   EXPECT_FALSE(model.killSwitchOn());
   mwtest::await(node().setAppRoute("firefox", AppRoute::via("nas")));
   EXPECT_TRUE(model.killSwitchOn());
@@ -340,11 +335,9 @@ TEST_F(ExitModels, PerAppPageKillSwitchModeAndSearch) {
   EXPECT_EQ(model.rules()[1].toMap().value("chip").toMap().value("label"), "Block internet");
 
   model.pickMode(2);
-  settle();
-  EXPECT_EQ(node().exitMode(), ExitMode::perApp);
+  EXPECT_TRUE(mwtest::waitFor([&] { return node().exitMode() == ExitMode::perApp; }));
   model.pickMode(1);
-  settle();
-  EXPECT_EQ(model.mode(), 1);
+  ASSERT_TRUE(mwtest::waitForEq([&] { return model.mode(); }, 1));
   EXPECT_EQ(node().exitNodeId(), QStringLiteral("nas"));
 }
 
@@ -355,21 +348,19 @@ TEST_F(ExitModels, PerAppRouteChipAppliesThePickedRouteAndIgnoresADismissal) {
   model.setStore(store.get());
 
   auto picking = model.runChooseRoute("firefox");
-  settle();
-  ASSERT_EQ(stack.top().name, "RoutePicker");
+  ASSERT_TRUE(waitForPicker("RoutePicker"));
   EXPECT_EQ(stack.top().arguments.value("title"), "Route for Firefox");
   EXPECT_EQ(column(stack.top().arguments.value("options").toList(), "selected"),
             QStringList({"true", "false", "false", "false", "false"}));
   stack.pop(QStringLiteral("via:vps"));
   mwtest::await(std::move(picking));
-  settle();
-  EXPECT_EQ(node().appRules().first().route, AppRoute::via("vps"));
+  EXPECT_TRUE(
+      mwtest::waitFor([&] { return node().appRules().first().route == AppRoute::via("vps"); }));
 
   auto dismissed = model.runChooseRoute("_default");
-  settle();
+  ASSERT_TRUE(waitForPicker("RoutePicker"));
   stack.pop();
-  mwtest::await(std::move(dismissed));
-  settle();
+  mwtest::await(std::move(dismissed));  // asks nothing once the picker is dismissed
   EXPECT_EQ(node().defaultRoute(), AppRoute::direct());
 }
 

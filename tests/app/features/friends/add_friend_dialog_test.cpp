@@ -14,6 +14,7 @@
 #include "state/fake_pruvel_repository.h"
 #include "state/memory_preferences_store.h"
 #include "ui/feedback.h"
+#include "wait_for.h"
 
 using namespace std::chrono_literals;
 
@@ -106,8 +107,7 @@ TEST_F(AddFriendDialog, EnterInTheFieldSubmits) {
   ASSERT_NE(input, nullptr);
   input->forceActiveFocus();
   QTest::keyClick(harness().window(), Qt::Key_Return);
-  mwtest::spin(20ms);
-  ASSERT_NE(repo->last("sendFriendRequest"), nullptr);
+  ASSERT_TRUE(mwtest::waitFor([&] { return repo->last("sendFriendRequest") != nullptr; }));
   EXPECT_EQ(repo->last("sendFriendRequest")->args, QStringList{"carol"});
 }
 

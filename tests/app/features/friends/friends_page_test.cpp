@@ -13,6 +13,7 @@
 #include "state/fake_pruvel_repository.h"
 #include "store_page_test.h"
 #include "ui/feedback.h"
+#include "wait_for.h"
 
 using namespace std::chrono_literals;
 using nlohmann::json;
@@ -120,16 +121,15 @@ TEST_F(FriendsPage, RequestsListIncomingAndOutgoingAndAnswerThem) {
   model->decline("q1");  // ignored while one runs
   repo->hold = false;
   repo->release();
-  mwtest::spin(20ms);
-  EXPECT_FALSE(model->busy());
+  ASSERT_TRUE(mwtest::waitFor([&] { return !model->busy(); }));
   EXPECT_EQ(repo->count("acceptFriendRequest"), 1);
   EXPECT_EQ(repo->count("declineFriendRequest"), 0);
   EXPECT_FALSE(Feedback::instance()->snackShown());  // success says nothing
 
   repo->fail("declineFriendRequest", "conflict");
   model->decline("q1");
-  mwtest::spin(20ms);
-  EXPECT_EQ(snack(), "failed: declineFriendRequest");
+  EXPECT_TRUE(
+      mwtest::waitForEq([&] { return snack(); }, QStringLiteral("failed: declineFriendRequest")));
   EXPECT_TRUE(Feedback::instance()->snackError());
 }
 

@@ -15,16 +15,12 @@
 #include "gaming_fixture.h"
 #include "screen_test.h"
 #include "ui/feedback.h"
+#include "wait_for.h"
 
 using namespace gamingfx;
 using namespace std::chrono_literals;
 
 namespace {
-
-// Lets the detached tasks of a model run to their end.
-void settle() {
-  mwtest::spin(30ms);
-}
 
 // A scan that ends when the test says so.
 struct FakeScanner {
@@ -68,8 +64,7 @@ TEST_F(GamingModelsTest, CreateRoomScanFillsTheChipsAndInstalledProfilesLeaveOth
   model.begin();
   EXPECT_TRUE(model.scanning());
   scan.ended = true;
-  settle();
-  EXPECT_FALSE(model.scanning());
+  ASSERT_TRUE(mwtest::waitFor([&] { return !model.scanning(); }));
   ASSERT_EQ(model.installed().size(), 1);
   EXPECT_EQ(entry(model.installed(), 0)["label"].toString(),
             QString::fromUtf8("Counter-Strike 2 · Steam"));
@@ -103,14 +98,12 @@ TEST_F(GamingModelsTest, CreateRoomFailedScanShowsNoGamesAndAPickedProgramBecome
   });
   model.setStore(w.store.get());
   model.begin();
-  settle();
-  EXPECT_TRUE(model.noGamesFound());
+  EXPECT_TRUE(mwtest::waitFor([&] { return model.noGamesFound(); }));
 
   model.chooseProgram();
-  settle();
+  ASSERT_TRUE(mwtest::waitFor([&] { return model.customChosen(); }));
   ASSERT_EQ(model.installed().size(), 1);
   EXPECT_TRUE(entry(model.installed(), 0)["selected"].toBool());
-  EXPECT_TRUE(model.customChosen());
   EXPECT_EQ(model.gameName(), "Star Rush Deluxe");
   EXPECT_TRUE(model.lanEmulation());
   EXPECT_TRUE(model.canCreate());
@@ -169,8 +162,7 @@ TEST_F(GamingModelsTest, CreateRoomNeedsThisDevice) {
   EXPECT_FALSE(model.canCreate());
   EXPECT_EQ(model.hostLine(),
             "Choose this device in Settings first, so the room knows where it runs.");
-  model.create();
-  settle();
+  model.create();  // refused before anything is sent
   EXPECT_EQ(w.repo->count("createRoom"), 0);
 }
 
@@ -186,10 +178,10 @@ TEST_F(GamingModelsTest, CreateRoomSendsTheCustomGameAndOpensTheRoom) {
   model.toggleInvite("u2");
   model.setPorts("7777/udp, 80-");
   model.create();
-  settle();
   // A bad ports text sends nothing and says how to write them.
+  ASSERT_TRUE(mwtest::waitForEq([&] { return model.portError(); },
+                                QStringLiteral("Write ports like 7777/udp, 25565 or 27015-27030")));
   EXPECT_EQ(w.repo->count("createRoom"), 0);
-  EXPECT_EQ(model.portError(), "Write ports like 7777/udp, 25565 or 27015-27030");
   EXPECT_FALSE(model.busy());
 
   model.setPorts("7777/udp, 25565");
@@ -199,12 +191,11 @@ TEST_F(GamingModelsTest, CreateRoomSendsTheCustomGameAndOpensTheRoom) {
   EXPECT_FALSE(model.canCreate());
   w.repo->hold = false;
   w.repo->release();
-  settle();
+  ASSERT_TRUE(mwtest::waitForEq([&] { return created.size(); }, 1));
   ASSERT_EQ(w.repo->count("createRoom"), 1);
   EXPECT_EQ(w.repo->last("createRoom")->args,
             (QStringList{"", "custom", "d1", "Rush", "lan", "u3,u2"}));
   EXPECT_TRUE(model.portError().isEmpty());
-  ASSERT_EQ(created.size(), 1);
   EXPECT_EQ(created[0][0].toString(), "r1");
 }
 
@@ -217,9 +208,8 @@ TEST_F(GamingModelsTest, CreateRoomFailureKeepsTheDialogAndShowsTheError) {
   model.chooseProfile("cs2");
   model.setRoomName("Night");
   model.create();
-  settle();
+  ASSERT_TRUE(mwtest::waitFor([&] { return !model.busy(); }));
   EXPECT_EQ(created.size(), 0);
-  EXPECT_FALSE(model.busy());
   EXPECT_TRUE(model.canCreate());
   EXPECT_TRUE(Feedback::instance()->snackError());
   EXPECT_EQ(w.repo->last("createRoom")->args.first(), "Night");
@@ -251,13 +241,11 @@ TEST_F(GamingModelsTest, InviteOffersNonMembersAndSendsOnceTheStillOpenTicks) {
   model.invite();
   EXPECT_TRUE(model.busy());
   EXPECT_FALSE(model.canInvite());
-  settle();
   w.repo->hold = false;
   w.repo->release();
-  settle();
+  ASSERT_TRUE(mwtest::waitForEq([&] { return done.size(); }, 1));
   EXPECT_EQ(w.repo->count("inviteToRoom"), 1);
   EXPECT_EQ(w.repo->last("inviteToRoom")->args, (QStringList{"r1", "u5,u4"}));
-  EXPECT_EQ(done.size(), 1);
 }
 
 TEST_F(GamingModelsTest, InviteWithEveryFriendInTheRoomHasNobodyToOffer) {
@@ -274,8 +262,7 @@ TEST_F(GamingModelsTest, DesktopReadinessRunsOncePerRoomId) {
   DesktopGamingModel model;
   model.setStore(w.store.get());
   EXPECT_TRUE(model.checking());
-  settle();
-  EXPECT_FALSE(model.checking());
+  ASSERT_TRUE(mwtest::waitFor([&] { return !model.checking(); }));
   ASSERT_TRUE(model.checked());
   EXPECT_EQ(entry(model.checks(), 0)["text"].toString(), "NAT type: easy");
 
@@ -295,9 +282,8 @@ TEST_F(GamingModelsTest, DesktopReadinessRunsOncePerRoomId) {
   EXPECT_TRUE(model.checking());
   EXPECT_FALSE(model.checked());
   model.recheck();  // ignored while one runs
-  settle();
+  ASSERT_TRUE(mwtest::waitFor([&] { return !model.checking(); }));
   EXPECT_TRUE(model.checked());
-  EXPECT_FALSE(model.checking());
 }
 
 TEST_F(GamingModelsTest, DesktopOwnerButtonsAndWithoutMe) {
@@ -309,7 +295,7 @@ TEST_F(GamingModelsTest, DesktopOwnerButtonsAndWithoutMe) {
   EXPECT_TRUE(model.owner());
   EXPECT_TRUE(model.canHostHere());
   model.hostHere();
-  settle();
+  ASSERT_TRUE(mwtest::waitFor([&] { return w.repo->last("setRoomHost") != nullptr; }));
   EXPECT_EQ(w.repo->last("setRoomHost")->args, (QStringList{"r1", "d1"}));
 
   World anon = world({.mine = {r}, .withMe = false});
@@ -318,7 +304,7 @@ TEST_F(GamingModelsTest, DesktopOwnerButtonsAndWithoutMe) {
   EXPECT_FALSE(nobody.owner());
   EXPECT_FALSE(nobody.canHostHere());
   EXPECT_FALSE(nobody.checking());
-  settle();
+  mwtest::drainQueued();
   EXPECT_FALSE(nobody.checked());
 }
 
@@ -336,13 +322,13 @@ TEST_F(GamingModelsTest, RoomPageReadyToggleAndLaunchFallback) {
   EXPECT_EQ(entry(players, 2)["badge"].toString(), "JOINING");
 
   model.toggleReady();  // I am ready: the toggle sends not ready
-  settle();
+  ASSERT_TRUE(mwtest::waitFor([&] { return w.repo->last("setReady") != nullptr; }));
   EXPECT_EQ(w.repo->last("setReady")->args, (QStringList{"r1", "false"}));
 
   QGuiApplication::clipboard()->clear();
   model.launch();
-  settle();
-  EXPECT_EQ(QGuiApplication::clipboard()->text(), "100.64.0.1:27015");
+  EXPECT_TRUE(mwtest::waitForEq([] { return QGuiApplication::clipboard()->text(); },
+                                QStringLiteral("100.64.0.1:27015")));
   EXPECT_EQ(Feedback::instance()->snackText(),
             QString::fromUtf8("Start CS2 and join \u2066100.64.0.1:27015\u2069"));
 }
@@ -355,7 +341,7 @@ TEST_F(GamingModelsTest, RoomPageForAJoiningMemberAndAnUnknownRoom) {
   model.setStore(w.store.get());
   model.setRoomId("r1");
   model.toggleReady();
-  settle();
+  ASSERT_TRUE(mwtest::waitFor([&] { return w.repo->last("setReady") != nullptr; }));
   EXPECT_EQ(w.repo->last("setReady")->args, (QStringList{"r1", "true"}));
   model.setRoomId("nope");
   EXPECT_FALSE(model.found());

@@ -9,6 +9,7 @@
 #include "features/gaming/create_room_model.h"
 #include "gaming_fixture.h"
 #include "screen_test.h"
+#include "wait_for.h"
 
 using namespace gamingfx;
 using namespace std::chrono_literals;
@@ -47,8 +48,7 @@ TEST_F(GamingPagesTest, DesktopPageShowsTheLiveRoomOrTheNoRoomCard) {
   )");
   ASSERT_NE(root, nullptr);
   root->setProperty("store", QVariant::fromValue(w.store.get()));
-  mwtest::spin(30ms);
-  EXPECT_TRUE(shown(harness().find("activeRoomCard")));
+  ASSERT_TRUE(mwtest::waitFor([&] { return shown(harness().find("activeRoomCard")); }));
   EXPECT_FALSE(shown(harness().find("noRoomCard")));
   ASSERT_NE(harness().find("activeRoomName"), nullptr);
   EXPECT_EQ(harness().find("activeRoomName")->property("text").toString(), "Friday LAN");
@@ -118,7 +118,7 @@ TEST_F(GamingPagesTest, CreateRoomPicksAProgramInTheQtQuickFileDialog) {
   EXPECT_EQ(loader->property("item").value<QObject*>(), nullptr);  // made only when asked for
 
   QQuickItem* chip = harness().find("chooseProgramChip");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return shown(chip); }));
+  ASSERT_TRUE(mwtest::waitFor([&] { return shown(chip); }));
   QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(chip));
   ASSERT_TRUE(model->picking());
   auto* files = harness().find<QObject>("programFileDialog");
@@ -127,7 +127,7 @@ TEST_F(GamingPagesTest, CreateRoomPicksAProgramInTheQtQuickFileDialog) {
 
   QQuickItem* overlay = harness().window()->contentItem();
   QQuickItem* list = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor([&] {
+  ASSERT_TRUE(mwtest::waitFor([&] {
     list = qobject_cast<QQuickItem*>(QuickHarness::findIn(overlay, "fileDialogListView"));
     return shown(list);
   }));
@@ -136,7 +136,7 @@ TEST_F(GamingPagesTest, CreateRoomPicksAProgramInTheQtQuickFileDialog) {
   files->setProperty("currentFolder", here);
   const QUrl program = QUrl::fromLocalFile(folder.filePath("star_rush.exe"));
   QQuickItem* entry = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor([&] {
+  ASSERT_TRUE(mwtest::waitFor([&] {
     entry = qobject_cast<QQuickItem*>(QuickHarness::findIn(list, "fileDialogDelegate0"));
     return entry && entry->property("file").toUrl() == program;
   }));
@@ -147,14 +147,14 @@ TEST_F(GamingPagesTest, CreateRoomPicksAProgramInTheQtQuickFileDialog) {
   ASSERT_NE(open, nullptr);
   QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(open));
 
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !model->picking(); }));
+  ASSERT_TRUE(mwtest::waitFor([&] { return !model->picking(); }));
   EXPECT_TRUE(model->customChosen());
   EXPECT_EQ(model->gameName(), "Star Rush");
   QQuickItem* gameName = harness().find("gameNameField");
   ASSERT_NE(gameName, nullptr);
   EXPECT_EQ(gameName->property("text").toString(), "Star Rush");
   ASSERT_TRUE(
-      QTest::qWaitFor([&] { return loader->property("item").value<QObject*>() == nullptr; }));
+      mwtest::waitFor([&] { return loader->property("item").value<QObject*>() == nullptr; }));
   dialog->setProperty("store", QVariant());
 }
 
@@ -169,16 +169,16 @@ TEST_F(GamingPagesTest, ClosingCreateRoomClosesItsOpenFileDialog) {
   )");
   ASSERT_NE(root, nullptr);
   QQuickItem* chip = harness().find("chooseProgramChip");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return shown(chip); }));
+  ASSERT_TRUE(mwtest::waitFor([&] { return shown(chip); }));
   QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(chip));
   QQuickItem* overlay = harness().window()->contentItem();
   QPointer<QQuickItem> list;
-  ASSERT_TRUE(QTest::qWaitFor([&] {
+  ASSERT_TRUE(mwtest::waitFor([&] {
     list = qobject_cast<QQuickItem*>(QuickHarness::findIn(overlay, "fileDialogListView"));
     return shown(list);
   }));
   delete harness().find("createRoomDialog");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !shown(list); }));
+  EXPECT_TRUE(mwtest::waitFor([&] { return !shown(list); }));
 }
 
 }  // namespace

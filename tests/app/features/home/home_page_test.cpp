@@ -9,6 +9,7 @@
 #include "state/fake_pruvel_repository.h"
 #include "store_page_test.h"
 #include "ui/motion.h"
+#include "wait_for.h"
 
 using namespace std::chrono_literals;
 using nlohmann::json;
@@ -78,8 +79,7 @@ TEST_F(HomePage, SwitchBellAndAccount) {
   EXPECT_TRUE(model->connected());
   EXPECT_EQ(model->connectionTitle(), "Connected");
   model->setConnected(false);
-  mwtest::spin(10ms);
-  EXPECT_FALSE(model->connected());
+  ASSERT_TRUE(mwtest::waitFor([&] { return !model->connected(); }));
   EXPECT_EQ(model->connectionTitle(), "Disconnected");
 
   EXPECT_EQ(model->bellLabel(), "Notifications");
@@ -107,8 +107,7 @@ TEST_F(HomePage, AFailedFirstRefreshShowsTheBannerAndTheEmptyNote) {
   EXPECT_FALSE(model->showLoading());
   repo->succeed("devices");
   model->refresh();
-  mwtest::spin(20ms);
-  EXPECT_FALSE(model->showError());
+  EXPECT_TRUE(mwtest::waitFor([&] { return !model->showError() && !store->refreshing(); }));
 }
 
 TEST_F(HomePage, ExitRowFollowsTheNode) {

@@ -14,6 +14,7 @@
 #include "l10n/app_language.h"
 #include "screen_test.h"
 #include "ui/fonts.h"
+#include "wait_for.h"
 
 namespace {
 
@@ -98,18 +99,18 @@ TEST_F(LicensePageModelTest, TheAboutButtonOpensThePageAndBackClosesIt) {
                           {430, 900});
   ASSERT_NE(root, nullptr);
   root->setProperty("navigatorKey", QVariant::fromValue(&key));
-  QTest::qWait(0);
+  ASSERT_TRUE(mwtest::waitFor([&] { return harness().find("openLicenses") != nullptr; }));
 
   QQuickItem* button = harness().find("openLicenses");
-  ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->property("label").toString(), "Open-source licenses");
   QQuickItem* scroller = harness().find("settingsScroller");
   const QPointF at = button->mapToItem(scroller, QPointF(0, 0));
   scroller->setProperty("contentY", scroller->property("contentY").toDouble() + at.y() - 200);
-  QTest::qWait(0);
+  ASSERT_TRUE(mwtest::waitFor([&] { return harness().laidOut(); }));
   QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(button));
-  QTest::qWait(0);
-  ASSERT_EQ(key.navigator()->depth(), 2);
+  ASSERT_TRUE(mwtest::waitForEq([&] { return key.navigator()->depth(); }, 2));
+  ASSERT_TRUE(
+      mwtest::waitFor([&] { return harness().find("licensePage") && harness().laidOut(); }));
 
   QStringList shown;
   std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
@@ -124,9 +125,9 @@ TEST_F(LicensePageModelTest, TheAboutButtonOpensThePageAndBackClosesIt) {
       harness().find<QQuickItem>("licensePage")->findChild<QQuickItem*>("backButton");
   ASSERT_NE(back, nullptr);
   QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(back));
-  QTest::qWait(0);
-  EXPECT_EQ(key.navigator()->depth(), 1);
-  EXPECT_EQ(harness().find("licensePage"), nullptr);
+  EXPECT_TRUE(mwtest::waitForEq([&] { return key.navigator()->depth(); }, 1));
+  // The page's item goes with the deferred deletes.
+  EXPECT_TRUE(mwtest::waitFor([&] { return harness().find("licensePage") == nullptr; }));
   RouteNav::instance()->setNavigatorKey(nullptr);
 }
 

@@ -9,6 +9,7 @@
 #include "held_daemon.h"
 #include "screen_test.h"
 #include "ui/feedback.h"
+#include "wait_for.h"
 
 namespace {
 
@@ -43,11 +44,11 @@ class SettingsScreenTest : public mwtest::AppControllerTest {
     mwtest::await(controller->store()->refresh());
     model.setController(controller.get());
     model.setStore(controller->store());
-    settle();
+    // The page asks the server for its name and version once.
+    ASSERT_TRUE(mwtest::waitFor([&] { return !model.serverInfoLine().isEmpty(); }));
   }
-  void settle() {
-    for (int i = 0; i < 5; ++i) mwtest::drainEvents();
-  }
+  // The store has applied a choice and reloaded after it.
+  bool reloaded() { return !controller->store()->refreshing(); }
   int calls(const char* name) {
     return static_cast<int>(std::count_if(repo().calls.begin(), repo().calls.end(),
                                           [&](const auto& c) { return c.name == name; }));
@@ -68,17 +69,15 @@ TEST_F(SettingsScreenTest, AccountAndServer) {
   EXPECT_EQ(calls("info"), 1);
   model.setStore(nullptr);
   model.setStore(controller->store());
-  settle();
+  mwtest::drainQueued();
   EXPECT_EQ(calls("info"), 1);
 }
 
 TEST_F(SettingsScreenTest, EditNameSendsTheTrimmedNameAndNothingForBlanks) {
-  model.saveName(QStringLiteral("   "));
-  settle();
+  model.saveName(QStringLiteral("   "));  // refused before anything is sent
   EXPECT_EQ(calls("updateMe"), 0);
   model.saveName(QStringLiteral("  Ann  "));
-  settle();
-  ASSERT_EQ(calls("updateMe"), 1);
+  ASSERT_TRUE(mwtest::waitForEq([&] { return calls("updateMe"); }, 1));
   const auto it = std::find_if(repo().calls.begin(), repo().calls.end(),
                                [](const auto& c) { return c.name == "updateMe"; });
   EXPECT_EQ(it->args.front(), "Ann");
@@ -97,8 +96,7 @@ TEST_F(SettingsScreenTest, ThisDeviceOffersApprovedDevicesOnly) {
   EXPECT_FALSE(options[0].toMap().value("selected").toBool());
 
   model.chooseThisDevice(QStringLiteral("d2"));
-  settle();
-  EXPECT_FALSE(model.autoSelected());
+  ASSERT_TRUE(mwtest::waitFor([&] { return !model.autoSelected() && reloaded(); }));
   EXPECT_TRUE(model.autoSubtitle().isEmpty());
   options = model.deviceOptions();
   EXPECT_TRUE(std::any_of(options.begin(), options.end(), [](const QVariant& o) {
@@ -106,8 +104,7 @@ TEST_F(SettingsScreenTest, ThisDeviceOffersApprovedDevicesOnly) {
   }));
 
   model.chooseThisDevice(QString());
-  settle();
-  EXPECT_TRUE(model.autoSelected());
+  ASSERT_TRUE(mwtest::waitFor([&] { return model.autoSelected() && reloaded(); }));
   EXPECT_FALSE(pref(QStringLiteral("this_device:https://a.test")).isValid());
 }
 
@@ -182,7 +179,13 @@ TEST_F(SettingsPageTest, PhonePageShowsTheCardsAndTakesChoices) {
   ASSERT_NE(root, nullptr);
   root->setProperty("store", QVariant::fromValue(fixture.controller->store()));
   root->setProperty("controller", QVariant::fromValue(fixture.controller.get()));
-  for (int i = 0; i < 5; ++i) mwtest::drainEvents();
+  // The This PC card's first daemon read has answered.
+  EXPECT_TRUE(mwtest::waitForEq(
+      [&] {
+        QQuickItem* line = harness().find("thisPcStatus");
+        return line ? line->property("text").toString() : QString();
+      },
+      QStringLiteral("This PC isn’t connected")));
 
   EXPECT_EQ(harness().find("settingsTitle")->property("size").toDouble(), 22);
   EXPECT_TRUE(harness().find("moreCard")->isVisible());
@@ -199,7 +202,7 @@ TEST_F(SettingsPageTest, PhonePageShowsTheCardsAndTakesChoices) {
   QQuickItem* scroller = harness().find("settingsScroller");
   const QPointF at = theme->mapToItem(scroller, QPointF(0, 0));
   scroller->setProperty("contentY", scroller->property("contentY").toDouble() + at.y() - 200);
-  for (int i = 0; i < 3; ++i) mwtest::drainEvents();
+  ASSERT_TRUE(mwtest::waitFor([&] { return harness().laidOut(); }));
   QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(segment));
   EXPECT_EQ(fixture.controller->themeModeName(), "light");
 

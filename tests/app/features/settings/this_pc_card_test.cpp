@@ -5,6 +5,7 @@
 #include "app_controller_fixture.h"
 #include "held_daemon.h"
 #include "ui/feedback.h"
+#include "wait_for.h"
 
 namespace {
 
@@ -22,13 +23,13 @@ class ThisPcCardTest : public mwtest::AppControllerTest {
     held->hold = false;
     while (held->waiting() > 0) held->releaseOne();
     Feedback::instance()->answerConfirm(false);
-    settle();
+    mwtest::drainQueued();  // what the answers resume ends before the card goes
     Feedback::instance()->reset();
     AppControllerTest::TearDown();
   }
-  void settle() {
-    for (int i = 0; i < 5; ++i) mwtest::drainEvents();
-  }
+  // No action runs and no status read is under way: what the card shows is
+  // what its last read found.
+  static bool quiet(const ThisPcCardModel& m) { return m.idle() && !m.readInFlight(); }
   DaemonStatus registered(const char* state, const char* server = "https://a.test") {
     DaemonStatus s;
     s.state = QString::fromUtf8(state);
@@ -44,7 +45,8 @@ class ThisPcCardTest : public mwtest::AppControllerTest {
     auto m = std::make_unique<ThisPcCardModel>();
     m->setStore(controller->store());
     m->setController(controller.get());
-    settle();
+    // Its first read has answered, or waits for the test to release it.
+    EXPECT_TRUE(mwtest::waitFor([&] { return quiet(*m) || held->waiting() > 0; }));
     return m;
   }
 
@@ -61,7 +63,7 @@ TEST_F(ThisPcCardTest, WithoutADaemonOffersTheInstallOrTheRepair) {
   EXPECT_FALSE(m->showInstall());
   EXPECT_FALSE(m->uninstallShown());
   held->releaseOne();
-  settle();
+  ASSERT_TRUE(mwtest::waitFor([&] { return quiet(*m); }));
   EXPECT_TRUE(m->loaded());
   EXPECT_EQ(m->statusLine(), "Background service is off");
   EXPECT_FALSE(m->online());
@@ -99,7 +101,7 @@ TEST_F(ThisPcCardTest, EachDaemonStateRow) {
     if (!r.registered) s.deviceId.reset();
     held->current = s;
     m->refresh();
-    settle();
+    ASSERT_TRUE(mwtest::waitFor([&] { return quiet(*m); }));
     SCOPED_TRACE(r.state);
     EXPECT_TRUE(m->showButtons());
     EXPECT_EQ(m->statusLine(), QString::fromUtf8(r.line));
@@ -118,7 +120,7 @@ TEST_F(ThisPcCardTest, EachDaemonStateRow) {
   s.deviceId.reset();
   held->current = s;
   m->refresh();
-  settle();
+  ASSERT_TRUE(mwtest::waitFor([&] { return quiet(*m); }));
   EXPECT_EQ(m->mainKey(), "connect");
   EXPECT_TRUE(m->statusLine().startsWith("Connected · "));
 }
@@ -146,7 +148,7 @@ TEST_F(ThisPcCardTest, AnotherOwnerWhoIsNoAdministratorControlsNothingButTheAppT
   s.deviceId.reset();
   held->current = s;
   m->refresh();
-  settle();
+  ASSERT_TRUE(mwtest::waitFor([&] { return quiet(*m); }));
   EXPECT_TRUE(m->mainEnabled());
 }
 
@@ -159,7 +161,7 @@ TEST_F(ThisPcCardTest, OtherServerAndAStoppedDaemonWithoutAServer) {
 
   held->current = registered("stopped", nullptr);
   m->refresh();
-  settle();
+  ASSERT_TRUE(mwtest::waitFor([&] { return quiet(*m); }));
   EXPECT_EQ(m->otherServerLine(), "This PC is connected to another server: ");
   // No server to send: "Connect" cannot send the daemon an up without one.
   EXPECT_EQ(m->mainKey(), "up");
@@ -174,7 +176,7 @@ TEST_F(ThisPcCardTest, ActionsRunOneAtATimeAndReadTheStatusAgain) {
   auto m = card();
   const auto reads = held->calls.count("status");
   m->pressMain();
-  settle();
+  ASSERT_TRUE(mwtest::waitFor([&] { return quiet(*m); }));
   EXPECT_TRUE(held->calls.contains("up https://a.test - -"));
   EXPECT_TRUE(m->idle());
   EXPECT_EQ(held->calls.count("status"), reads + 1);
@@ -182,10 +184,10 @@ TEST_F(ThisPcCardTest, ActionsRunOneAtATimeAndReadTheStatusAgain) {
   // A failing action shows its sentence as a red snack and reads again too.
   held->fail(QStringLiteral("down"), QStringLiteral("daemon_missing"));
   m->refresh();
-  settle();
+  ASSERT_TRUE(mwtest::waitFor([&] { return quiet(*m); }));
   ASSERT_EQ(m->mainKey(), "down");
   m->pressMain();
-  settle();
+  ASSERT_TRUE(mwtest::waitFor([&] { return quiet(*m); }));
   EXPECT_TRUE(Feedback::instance()->snackShown());
   EXPECT_TRUE(Feedback::instance()->snackError());
   EXPECT_EQ(Feedback::instance()->snackText(), "The Marrowin background service isn’t running.");
@@ -194,10 +196,10 @@ TEST_F(ThisPcCardTest, ActionsRunOneAtATimeAndReadTheStatusAgain) {
   // Connect this PC goes through the controller: a one-time key, then up.
   held->current = DaemonStatus{};
   m->refresh();
-  settle();
+  ASSERT_TRUE(mwtest::waitFor([&] { return quiet(*m); }));
   ASSERT_EQ(m->mainKey(), "connect");
   m->pressMain();
-  settle();
+  ASSERT_TRUE(mwtest::waitFor([&] { return quiet(*m); }));
   EXPECT_TRUE(std::any_of(held->calls.begin(), held->calls.end(), [](const QString& c) {
     return c.startsWith("up https://a.test ") && c.endsWith(" desktop");
   }));
@@ -214,12 +216,11 @@ TEST_F(ThisPcCardTest, StatusReadsNeverOverlapAndTheLastStartedDecides) {
   EXPECT_EQ(held->waiting(), 1);
   held->current = registered("stopped");
   held->releaseOne();
-  settle();
   // The first read's answer is not shown; the second read is under way.
+  ASSERT_TRUE(mwtest::waitForEq([&] { return held->waiting(); }, 1));
   EXPECT_FALSE(m->loaded());
-  ASSERT_EQ(held->waiting(), 1);
   held->releaseOne();
-  settle();
+  ASSERT_TRUE(mwtest::waitFor([&] { return quiet(*m); }));
   EXPECT_TRUE(m->loaded());
   EXPECT_EQ(m->statusLine(), "Disconnected");
   EXPECT_EQ(held->waiting(), 0);
@@ -231,8 +232,7 @@ TEST_F(ThisPcCardTest, RemoveAsksInsideTheActionAndUninstallAsksBeforeIt) {
   held->current = registered("connected");
   auto m = card();
   m->remove();
-  settle();
-  ASSERT_TRUE(Feedback::instance()->confirmOpen());
+  ASSERT_TRUE(mwtest::waitFor([] { return Feedback::instance()->confirmOpen(); }));
   EXPECT_EQ(Feedback::instance()->confirmTitle(), "Remove this PC");
   EXPECT_EQ(Feedback::instance()->confirmMessage(),
             QString::fromUtf8("Remove \u2066desk\u2069 from your account? Connecting it again "
@@ -241,37 +241,34 @@ TEST_F(ThisPcCardTest, RemoveAsksInsideTheActionAndUninstallAsksBeforeIt) {
   EXPECT_FALSE(m->mainEnabled());
   EXPECT_FALSE(m->unattendedEnabled());
   Feedback::instance()->answerConfirm(false);
-  settle();
-  EXPECT_TRUE(m->idle());
+  ASSERT_TRUE(mwtest::waitFor([&] { return quiet(*m); }));
   EXPECT_FALSE(held->calls.contains("logout"));
   EXPECT_FALSE(Feedback::instance()->snackShown());
 
   m->remove();
-  settle();
+  ASSERT_TRUE(mwtest::waitFor([] { return Feedback::instance()->confirmOpen(); }));
   Feedback::instance()->answerConfirm(true);
-  settle();
+  ASSERT_TRUE(mwtest::waitFor([&] { return quiet(*m); }));
   EXPECT_TRUE(held->calls.contains("logout"));
   EXPECT_TRUE(std::any_of(repo().calls.begin(), repo().calls.end(),
                           [](const auto& c) { return c.name == "deleteDevice"; }));
 
   held->current = registered("connected");
   m->refresh();
-  settle();
+  ASSERT_TRUE(mwtest::waitFor([&] { return quiet(*m); }));
   m->uninstall();
-  settle();
-  ASSERT_TRUE(Feedback::instance()->confirmOpen());
+  ASSERT_TRUE(mwtest::waitFor([] { return Feedback::instance()->confirmOpen(); }));
   EXPECT_EQ(Feedback::instance()->confirmTitle(), "Remove background service");
   EXPECT_TRUE(m->idle());  // nothing is disabled while this question is open
   Feedback::instance()->answerConfirm(true);
-  settle();
-  EXPECT_TRUE(held->calls.contains("uninstallService"));
+  EXPECT_TRUE(mwtest::waitFor([&] { return held->calls.contains("uninstallService"); }));
 }
 
 TEST_F(ThisPcCardTest, StartAtSignInIsReadAgainAfterItsChange) {
   auto m = card();
   EXPECT_FALSE(m->startup());
   m->changeStartup(true);
-  settle();
+  ASSERT_TRUE(mwtest::waitFor([&] { return quiet(*m); }));
   EXPECT_TRUE(m->startup());
   EXPECT_TRUE(held->launch);
 }

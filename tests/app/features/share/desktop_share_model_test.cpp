@@ -12,6 +12,7 @@
 #include "share_fixtures.h"
 #include "ui/feedback.h"
 #include "ui/format/ltr.h"
+#include "wait_for.h"
 
 using namespace sharetest;
 
@@ -67,7 +68,7 @@ TEST_F(DesktopShareFlow, SendPostsTheDraftShowsTheSnackAndReturns) {
   page.send();  // a second press while one runs sends nothing more
   repo->hold = false;
   repo->release();
-  settle();
+  ASSERT_TRUE(mwtest::waitForEq([&] { return done.size(); }, 1));
 
   ASSERT_EQ(repo->sent.size(), 1);
   EXPECT_EQ(repo->sent[0].toJson().dump(),
@@ -78,7 +79,6 @@ TEST_F(DesktopShareFlow, SendPostsTheDraftShowsTheSnackAndReturns) {
   EXPECT_EQ(Feedback::instance()->snackText(),
             q("Sent to ") + isolateName(q("Ann")) + q(" — they’ll get a notification to accept."));
   EXPECT_FALSE(Feedback::instance()->snackError());
-  EXPECT_EQ(done.size(), 1);
   EXPECT_FALSE(page.busy());
 }
 
@@ -88,10 +88,9 @@ TEST_F(DesktopShareFlow, AFailedSendKeepsThePageAndItsChoices) {
   repo->fail("createShares", "network");
   QSignalSpy done(&page, &DesktopShareModel::done);
   page.send();
-  settle();
+  ASSERT_TRUE(mwtest::waitFor([&] { return !page.busy(); }));
   EXPECT_EQ(done.size(), 0);
   EXPECT_TRUE(Feedback::instance()->snackError());
-  EXPECT_FALSE(page.busy());
   EXPECT_TRUE(page.canSend());
   EXPECT_EQ(page.duration(), static_cast<int>(ShareDuration::permanent));
   EXPECT_EQ(page.endsText(), q("never"));
@@ -103,8 +102,7 @@ TEST_F(DesktopShareFlow, NothingGoesToSomeoneWhoIsNoFriend) {
   EXPECT_EQ(page.draft()->recipientId, q("stranger"));
   EXPECT_EQ(page.friendName(), QString(QChar(0x2026)));
   EXPECT_FALSE(page.canSend());
-  page.send();
-  settle();
+  page.send();  // refused before anything is sent
   EXPECT_TRUE(repo->sent.isEmpty());
   EXPECT_EQ(Feedback::instance()->snackText(),
             q("Add a friend first — you can only share with friends."));
@@ -114,14 +112,12 @@ TEST_F(DesktopShareFlow, NothingGoesToSomeoneWhoIsNoFriend) {
 TEST_F(DesktopShareFlow, AnInvalidDraftIsReportedAndNotSent) {
   auto& page = open();
   page.setAllPorts(false);
-  page.send();
-  settle();
+  page.send();  // refused before anything is sent
   EXPECT_EQ(Feedback::instance()->snackText(), q("Add at least one port, or choose All ports."));
 
   page.setIncludeDevice(false);
   page.setIncludeExit(false);
   page.send();
-  settle();
   EXPECT_EQ(Feedback::instance()->snackText(), q("Pick at least one thing to share."));
   EXPECT_EQ(page.summaryTitle(), isolateName(q("Bo")) + q(" will get 0 things"));
   EXPECT_TRUE(repo->sent.isEmpty());
@@ -135,8 +131,7 @@ TEST_F(DesktopShareFlow, AFailedLoadShowsTheErrorUntilARetryLoads) {
   EXPECT_FALSE(page.errorText().isEmpty());
   repo->succeed("device");
   page.load();
-  settle();
-  EXPECT_TRUE(page.ready());
+  ASSERT_TRUE(mwtest::waitFor([&] { return page.ready(); }));
   EXPECT_FALSE(page.failed());
 }
 
@@ -196,13 +191,10 @@ TEST_F(DesktopShareFlow, PortsComeFromTheDialogOnceEach) {
   ASSERT_EQ(routes.depth(), 2);
   EXPECT_EQ(routes.top().name, q("AddPortDialog"));
   routes.pop(portRuleToVariant(PortRule(PortProto::udp, 2456, 2458, q("game"))));
-  settle();
   page.addPort();
   routes.pop(portRuleToVariant(PortRule(PortProto::udp, 2456, 2458, q("same rule"))));
-  settle();
   page.addPort();
   routes.pop();  // cancelled
-  settle();
   ASSERT_EQ(page.portChips()->count(), 1);
   EXPECT_EQ(page.portChips()->value(0, "text").toString(), q("2456–2458/udp · game"));
   EXPECT_EQ(page.portChips()->value(0, "removeLabel").toString(), q("Remove port 2456–2458/udp"));
@@ -233,9 +225,8 @@ TEST_F(DesktopShareFlow, TurnOnSwitchesTheRoleAndRefreshesTheDraftsDevice) {
   const Roles on{.subnet = true, .exit = false};
   repo->answer("devices", QList<Device>{device("d1", "box", on), device("d2", "laptop")});
   page.turnOnSubnet();
-  settle();
+  ASSERT_TRUE(mwtest::waitFor([&] { return page.subnetRole(); }));
   ASSERT_NE(repo->last("updateDevice"), nullptr);
-  EXPECT_TRUE(page.subnetRole());
   EXPECT_FALSE(page.offerSubnetTurnOn());
   EXPECT_FALSE(page.lanEffective());  // not ticked by the role
   EXPECT_EQ(page.otherDeviceCount(), 1);
@@ -246,8 +237,7 @@ TEST_F(DesktopShareFlow, TurnOnSwitchesTheRoleAndRefreshesTheDraftsDevice) {
   // A failed switch leaves the device copy, and the button, as they were.
   repo->fail("updateDevice", "network");
   page.turnOnExit();
-  settle();
-  EXPECT_TRUE(Feedback::instance()->snackError());
+  ASSERT_TRUE(mwtest::waitFor([&] { return Feedback::instance()->snackError(); }));
   EXPECT_TRUE(page.offerExitTurnOn());
   EXPECT_FALSE(page.exitAllowed());
 }

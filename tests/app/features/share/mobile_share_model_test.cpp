@@ -10,6 +10,7 @@
 #include "share_fixtures.h"
 #include "ui/feedback.h"
 #include "ui/format/ltr.h"
+#include "wait_for.h"
 
 using namespace sharetest;
 
@@ -38,9 +39,8 @@ TEST_F(MobileShareFlow, UsesTheCachedDetailAndPrefersTheGivenFriend) {
   sheet.setDeviceId(q("d1"));
   sheet.setFriendId(q("u1"));
   sheet.load();
-  settle();
+  ASSERT_TRUE(mwtest::waitFor([&] { return sheet.ready(); }));
   EXPECT_EQ(repo->count("device"), loads);
-  ASSERT_TRUE(sheet.ready());
   ASSERT_EQ(sheet.friendBubbles()->count(), 2);
   EXPECT_TRUE(sheet.friendBubbles()->value(0, "chosen").toBool());
   EXPECT_EQ(sheet.deviceSubtitle(), q("All ports"));
@@ -57,17 +57,14 @@ TEST_F(MobileShareFlow, TheLanPickerChoosesAndItsSubtitlePreviewsTheFirst) {
   EXPECT_EQ(routes.top().name, q("ShareLanPicker"));
   EXPECT_EQ(routes.top().arguments.value("devices").toList().size(), 3);
   routes.pop(QStringList{});  // Done with nothing checked
-  settle();
   EXPECT_FALSE(sheet.lanEffective());
 
   sheet.pickLan();
   routes.pop();  // Cancel
-  settle();
   EXPECT_FALSE(sheet.lanEffective());
 
   sheet.pickLan();
   routes.pop(QStringList{q("192.168.1.20"), q("192.168.1.30"), q("192.168.1.10")});
-  settle();
   EXPECT_TRUE(sheet.lanEffective());
   // The first in the detail's order, its virtual address, and how many more.
   EXPECT_EQ(sheet.lanSubtitle(),
@@ -89,15 +86,13 @@ TEST_F(MobileShareFlow, TheCapDialogTurnsTheCapOffAndOnAgain) {
   ASSERT_EQ(routes.depth(), 2);
   EXPECT_EQ(routes.top().name, q("ShareCapDialog"));
   routes.pop(0);
-  settle();
   EXPECT_EQ(sheet.capValue(), q("no cap"));
   EXPECT_EQ(sheet.draft()->capGb, 10);
   sheet.pickCap();
   routes.pop(25);
-  settle();
   EXPECT_EQ(sheet.capValue(), mw::ui::ltr(q("25")) + q(" GB / month"));
   sheet.send();
-  settle();
+  ASSERT_TRUE(mwtest::waitFor([&] { return !sheet.busy(); }));
   ASSERT_EQ(repo->sent.size(), 1);
   EXPECT_EQ(std::get<ExitShareItem>(repo->sent[0].items.last()).dataCapBytes, 25'000'000'000);
 }
@@ -108,17 +103,15 @@ TEST_F(MobileShareFlow, NothingChosenCountsZeroAndIsRefused) {
   sheet.setIncludeDevice(false);
   sheet.setIncludeExit(false);
   EXPECT_EQ(sheet.sendLabel(), q("Send 0 shares to ") + isolateName(q("Bo")));
-  sheet.send();
-  settle();
+  sheet.send();  // refused before anything is sent
   EXPECT_EQ(Feedback::instance()->snackText(), q("Pick at least one thing to share."));
   EXPECT_TRUE(repo->sent.isEmpty());
   EXPECT_EQ(done.size(), 0);
 
   sheet.setIncludeDevice(true);
   sheet.send();
-  settle();
+  ASSERT_TRUE(mwtest::waitForEq([&] { return done.size(); }, 1));
   ASSERT_EQ(repo->sent.size(), 1);
-  EXPECT_EQ(done.size(), 1);
   EXPECT_EQ(Feedback::instance()->snackText(),
             q("Sent to ") + isolateName(q("Bo")) + q(" — they’ll get a notification to accept."));
 }
@@ -138,8 +131,7 @@ TEST_F(MobileShareFlow, RolesOffDisableTheirRowsAndStrangersGetNothing) {
   EXPECT_EQ(sheet.invisibleNote(), q("Your other 0 devices stay invisible to ") +
                                        isolateName(QString(QChar(0x2026))) + q("."));
   EXPECT_FALSE(sheet.canSend());
-  sheet.send();
-  settle();
+  sheet.send();  // refused before anything is sent
   EXPECT_TRUE(repo->sent.isEmpty());
   EXPECT_EQ(Feedback::instance()->snackText(),
             q("Add a friend first — you can only share with friends."));

@@ -23,6 +23,7 @@
 #include "state/fake_pruvel_repository.h"
 #include "state/memory_preferences_store.h"
 #include "store_page_test.h"
+#include "wait_for.h"
 
 namespace sharetest {
 
@@ -115,11 +116,6 @@ inline QList<Share> sharesOf(const json& list) {
   return out;
 }
 
-// Lets queued work (replies, snacks) run.
-inline void settle() {
-  mwtest::spin(5ms);
-}
-
 // Records every request the store sends for new shares.
 class SharesRepository : public FakePruvelRepository {
  public:
@@ -144,7 +140,7 @@ class ShareFlowTest : public StorePageTest<Model, SharesRepository> {
     model->setDeviceId(q("d1"));
     if (friendId) model->setFriendId(*friendId);
     model->load();
-    settle();
+    EXPECT_TRUE(mwtest::waitFor([&] { return model->ready() || model->failed(); }));
     return *model;
   }
 

@@ -7,6 +7,7 @@
 #include "features/share/desktop_share_model.h"
 #include "share_fixtures.h"
 #include "store_page_test.h"
+#include "wait_for.h"
 
 using namespace sharetest;
 
@@ -34,24 +35,25 @@ TEST_F(SharePageTest, MarksTheRecipientAndForwardsTaps) {
   auto* model = root->property("model").value<DesktopShareModel*>();
   ASSERT_NE(model, nullptr);
   model->load();
-  settle();
-  ASSERT_TRUE(model->ready());
+  ASSERT_TRUE(mwtest::waitFor([&] { return model->ready(); }));
+  ASSERT_TRUE(mwtest::waitFor([&] {
+    return harness().find("shareFriend_u1") && harness().find("shareFriend_u2") &&
+           harness().laidOut();
+  }));
 
   QQuickItem* bo = harness().find("shareFriend_u2");
   QQuickItem* ann = harness().find("shareFriend_u1");
-  ASSERT_NE(bo, nullptr);
-  ASSERT_NE(ann, nullptr);
   EXPECT_TRUE(bo->property("chosen").toBool());
   EXPECT_TRUE(bo->property("selected").toBool());
   QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(ann));
-  settle();
-  EXPECT_EQ(model->draft()->recipientId, q("u1"));
+  EXPECT_TRUE(mwtest::waitForEq([&] { return model->draft()->recipientId; },
+                                std::optional<QString>(q("u1"))));
   EXPECT_TRUE(ann->property("selected").toBool());
 
   model->setIncludeLan(true);
-  settle();
+  ASSERT_TRUE(mwtest::waitFor(
+      [&] { return harness().find("shareLan_192.168.1.10") && harness().laidOut(); }));
   QQuickItem* nas = harness().find("shareLan_192.168.1.10");
-  ASSERT_NE(nas, nullptr);
   QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(nas));
   EXPECT_EQ(model->draft()->lanIps, QStringList{q("192.168.1.10")});
   root->setProperty("store", QVariant());

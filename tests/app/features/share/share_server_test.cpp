@@ -13,6 +13,7 @@
 #include "features/share/desktop_share_model.h"
 #include "share_fixtures.h"
 #include "ui/feedback.h"
+#include "wait_for.h"
 
 using namespace sharetest;
 
@@ -44,7 +45,7 @@ TEST(ShareServer, TheSharePageSendsTheRoleSwitchAndTheShares) {
   page.setDeviceId(QStringLiteral("d1"));
   QSignalSpy done(&page, &DesktopShareModel::done);
   page.load();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return page.ready(); }, 5000));
+  ASSERT_TRUE(mwtest::waitFor([&] { return page.ready(); }));
   EXPECT_EQ(page.friendName(), QStringLiteral("Bob"));
 
   EXPECT_FALSE(page.exitAllowed());
@@ -53,7 +54,7 @@ TEST(ShareServer, TheSharePageSendsTheRoleSwitchAndTheShares) {
   boxOn["lan_devices"] = box["lan_devices"];
   server.setResource("/devices", {{"devices", json::array({boxOn, deviceJson("d2", "laptop")})}});
   page.turnOnExit();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return page.exitAllowed(); }, 5000));
+  ASSERT_TRUE(mwtest::waitFor([&] { return page.exitAllowed(); }));
   page.setIncludeExit(true);
   page.editCap(QStringLiteral("25"));
   page.setIncludeLan(true);
@@ -62,7 +63,7 @@ TEST(ShareServer, TheSharePageSendsTheRoleSwitchAndTheShares) {
   page.addRule(PortRule(PortProto::tcp, 3389, 3389, QStringLiteral("rdp")));
   page.setDuration(static_cast<int>(ShareDuration::twoHours));
   page.send();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return done.size() == 1; }, 5000));
+  ASSERT_TRUE(mwtest::waitFor([&] { return done.size() == 1; }));
 
   const auto patches = server.journal("PATCH", "/api/v1/devices/d1");
   ASSERT_EQ(patches.size(), 1u);

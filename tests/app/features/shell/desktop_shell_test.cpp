@@ -24,6 +24,7 @@
 #include "state/memory_token_store.h"
 #include "ui/motion.h"
 #include "ui/mw_theme.h"
+#include "wait_for.h"
 
 namespace {
 
@@ -163,9 +164,9 @@ TEST_F(SidebarTest, EntriesAndBadgesFromTheStore) {
   // Per-app exit routing, applied by the node a turn later, shows at once.
   QSignalSpy spy(&m, &SidebarModel::changed);
   mwtest::await(store->local().setExitMode(ExitMode::perApp));
-  mwtest::spin(10ms);
+  EXPECT_TRUE(mwtest::waitForEq([&] { return entry(m, kExitNodes).value("badge").toString(); },
+                                QStringLiteral("per app")));
   EXPECT_GE(spy.count(), 1);
-  EXPECT_EQ(entry(m, kExitNodes).value("badge"), "per app");
 }
 
 TEST_F(SidebarTest, QuietStoreHasNoBadgesAndThePlainBell) {
@@ -221,8 +222,7 @@ TEST_F(SidebarTest, ThisDeviceCardAndRailConnect) {
   const bool before = m.connected();
   EXPECT_EQ(m.railConnectLabel(), before ? "This device: On" : "This device: Off");
   m.toggleConnected();
-  mwtest::spin(10ms);
-  EXPECT_EQ(m.connected(), !before);
+  ASSERT_TRUE(mwtest::waitForEq([&] { return m.connected(); }, !before));
   EXPECT_EQ(m.railConnectLabel(), !before ? "This device: On" : "This device: Off");
 
   m.chooseLocale("ar");

@@ -29,6 +29,7 @@
 #include "state/manual_delay.h"
 #include "state/memory_preferences_store.h"
 #include "ui/mw_theme.h"
+#include "wait_for.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ class HeldTokenStore : public TokenStore {
     auto w = std::exchange(waiting_, {});
     for (auto h : w) h.resume();
   }
+  int waiting() const { return static_cast<int>(waiting_.size()); }
 
  private:
   struct Wait {
@@ -126,7 +128,8 @@ TEST_F(RootTest, SplashUntilRestoreEndsWhateverTheOutcome) {
     tokens->token = withToken ? std::optional<QString>("t") : std::nullopt;
     ASSERT_TRUE(loadApp());
     auto restoring = controller->restore();
-    mwtest::spin(20ms);
+    // The restore waits for its token read: the splash stays till it ends.
+    ASSERT_TRUE(mwtest::waitForEq([&] { return tokens->waiting(); }, 1));
     EXPECT_NE(find("splash"), nullptr);
     EXPECT_EQ(find("LoginScreen"), nullptr);
 

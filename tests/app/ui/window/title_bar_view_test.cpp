@@ -9,6 +9,7 @@
 #include "title_bar_style.h"
 #include "tray_status.h"
 #include "ui/mw_theme.h"
+#include "wait_for.h"
 #include "window_chrome.h"
 
 namespace {
@@ -43,15 +44,12 @@ class TitleBarViewTest : public ::testing::Test {
     harness.engine().rootContext()->setContextProperty(QStringLiteral("testChrome"), &chrome);
     return harness.load(kFrame);
   }
+  // The host reports a new state; the chrome has taken it on return.
   void hostState(bool maximized, bool active) {
     mwtest::await(channel.sendToApp(QStringLiteral("state"),
                                     QVariantMap{{"maximized", maximized}, {"active", active}}));
-    settle();
-  }
-  // Lets bindings run and a deactivated Loader's items go.
-  static void settle() {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(chrome.maximized(), maximized);
+    EXPECT_EQ(chrome.active(), active);
   }
   QQuickItem* item(const char* name) { return harness.find(QString::fromLatin1(name)); }
   double sceneX(QQuickItem* i) { return i->mapToScene(QPointF(0, 0)).x(); }
@@ -87,9 +85,10 @@ TEST_F(TitleBarViewTest, ShowsMinimizeMaximizeCloseAndRestoreWhileMaximized) {
   ASSERT_NE(item("resizeTop"), nullptr);
 
   hostState(true, true);
-  EXPECT_EQ(item("captionMaximize"), nullptr);
+  // The Loader swaps the button; the old one goes with the deferred deletes.
+  ASSERT_TRUE(mwtest::waitFor(
+      [&] { return item("captionMaximize") == nullptr && item("captionRestore") != nullptr; }));
   QQuickItem* restore = item("captionRestore");
-  ASSERT_NE(restore, nullptr);
   EXPECT_EQ(restore->property("label").toString(), QStringLiteral("Restore"));
   EXPECT_EQ(restore->property("glyph").toInt(), int(GlyphPainter::Glyph::Restore));
   for (const char* zone : {"resizeTop", "resizeTopLeft", "resizeTopRight"}) {
@@ -129,17 +128,17 @@ TEST_F(TitleBarViewTest, PointerGesturesCallTheChrome) {
   QTest::mouseClick(w, Qt::LeftButton, {}, harness.centreOf(item("captionClose")));
   // Double-clicking a caption button is two taps of it, not a maximise.
   QTest::mouseDClick(w, Qt::LeftButton, {}, harness.centreOf(item("captionMinimize")));
-  settle();
-  EXPECT_EQ(channel.methods().mid(1), (QStringList{"toggleMaximize", "systemMenu", "minimize",
-                                                   "close", "minimize", "minimize"}));
+  EXPECT_TRUE(mwtest::waitForEq(
+      [&] { return channel.methods().mid(1); },
+      QStringList{"toggleMaximize", "systemMenu", "minimize", "close", "minimize", "minimize"}));
 
   // A pan from the drag area starts a system move.
   const qsizetype before = channel.calls.size();
   QTest::mousePress(w, Qt::LeftButton, {}, drag);
   for (int dx = 4; dx <= 40; dx += 4) QTest::mouseMove(w, drag + QPoint(dx, 0));
   QTest::mouseRelease(w, Qt::LeftButton, {}, drag + QPoint(40, 0));
-  settle();
-  EXPECT_EQ(channel.methods().mid(before), QStringList{QStringLiteral("startDrag")});
+  EXPECT_TRUE(mwtest::waitForEq([&] { return channel.methods().mid(before); },
+                                QStringList{QStringLiteral("startDrag")}));
 }
 
 TEST_F(TitleBarViewTest, OnlyAPrimaryPressOnAResizeZoneStartsAResize) {
@@ -147,17 +146,18 @@ TEST_F(TitleBarViewTest, OnlyAPrimaryPressOnAResizeZoneStartsAResize) {
   QWindow* w = harness.window();
   QTest::mousePress(w, Qt::RightButton, {}, QPoint(400, 1));
   QTest::mouseRelease(w, Qt::RightButton, {}, QPoint(400, 1));
-  settle();
-  EXPECT_EQ(channel.methods(), QStringList{QStringLiteral("attach")});  // nothing, not a menu
   QTest::mousePress(w, Qt::LeftButton, {}, QPoint(400, 1));
   QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(400, 1));
   QTest::mousePress(w, Qt::LeftButton, {}, QPoint(2, 2));
   QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(2, 2));
   QTest::mousePress(w, Qt::LeftButton, {}, QPoint(797, 3));
   QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(797, 3));
-  settle();
-  EXPECT_EQ(channel.argumentsOf(QStringLiteral("startResize")),
-            (QList<QVariant>{"top", "topLeft", "topRight"}));
+  // Calls keep their order: the right button's press, had it called
+  // anything (a resize, a menu), would show before the first resize.
+  EXPECT_TRUE(mwtest::waitForEq([&] { return channel.argumentsOf(QStringLiteral("startResize")); },
+                                QList<QVariant>{"top", "topLeft", "topRight"}));
+  EXPECT_EQ(channel.methods(),
+            (QStringList{"attach", "startResize", "startResize", "startResize"}));
 }
 
 TEST_F(TitleBarViewTest, InactiveWindowDimsTheLogoAndGreysTitleAndGlyphs) {
@@ -176,8 +176,7 @@ TEST_F(TitleBarViewTest, InactiveWindowDimsTheLogoAndGreysTitleAndGlyphs) {
   // The close button still turns red and white under the pointer.
   QQuickItem* close = item("captionClose");
   QTest::mouseMove(harness.window(), harness.centreOf(close));
-  settle();
-  EXPECT_TRUE(close->property("hovered").toBool());
+  ASSERT_TRUE(mwtest::waitFor([&] { return close->property("hovered").toBool(); }));
   EXPECT_EQ(glyph(close), QColor(Qt::white));
 }
 
@@ -192,7 +191,10 @@ TEST_F(TitleBarViewTest, LeavingACaptionButtonWithTheButtonDownClearsItsPressedL
   EXPECT_FALSE(close->property("pressed").toBool());
   EXPECT_FALSE(close->property("hovered").toBool());
   QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(300, 150));
-  settle();
+  // Calls keep their order: once a later tap's call is in, a close from the
+  // release would be in too.
+  QTest::mouseClick(w, Qt::LeftButton, {}, harness.centreOf(item("captionMinimize")));
+  ASSERT_TRUE(mwtest::waitFor([&] { return channel.methods().contains("minimize"); }));
   EXPECT_FALSE(channel.methods().contains(QStringLiteral("close")));
 }
 

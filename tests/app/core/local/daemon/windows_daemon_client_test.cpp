@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <cstring>
 #include <thread>
 
@@ -21,6 +20,7 @@
 #include "core/local/daemon/windows_daemon_client.h"
 #include "fake_control_server/fake_http_server.h"
 #include "fake_control_server/fake_machine_api.h"
+#include "wait_for.h"
 
 namespace {
 
@@ -114,25 +114,56 @@ WindowsDaemonClient::Settings shortSettings(const QTemporaryDir& dir) {
   return s;
 }
 
+// Whether a connection to the Unix socket at `path` is taken now. Its file
+// appears when the daemon binds it, a moment before it listens.
+bool acceptsConnections(const QString& path) {
+  const std::string name = path.toStdString();
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strcpy(addr.sun_path, name.c_str());
+  const bool taken = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  ::close(fd);
+  return taken;
+}
+
+// A development daemon in a temporary folder, killed at the end.
+class DevDaemonProcess {
+ public:
+  explicit DevDaemonProcess(const QTemporaryDir& dir)
+      : socket_(dir.filePath(QStringLiteral("run/marrowind-dev.sock"))) {
+    QDir().mkpath(dir.filePath(QStringLiteral("run")));
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LOCALAPPDATA"), dir.filePath(QStringLiteral("lad")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("run")));
+    process_.setProcessEnvironment(env);
+    process_.start(QStringLiteral(MARROWIND_EXE), {QStringLiteral("run"), QStringLiteral("--dev")});
+  }
+  ~DevDaemonProcess() {
+    process_.kill();
+    process_.waitForFinished();
+  }
+  const QString& socket() const { return socket_; }
+  // Waits until the daemon takes connections on its socket.
+  ::testing::AssertionResult listening() const {
+    return mwtest::waitFor([&] { return acceptsConnections(socket_); });
+  }
+
+ private:
+  QString socket_;
+  QProcess process_;
+};
+
 TEST(WindowsDaemonClient, AgainstARealDevDaemon) {
   QTemporaryDir dir;
-  QDir().mkpath(dir.filePath(QStringLiteral("run")));
-  QProcess daemon;
-  auto env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("LOCALAPPDATA"), dir.filePath(QStringLiteral("lad")));
-  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("run")));
-  daemon.setProcessEnvironment(env);
-  daemon.start(QStringLiteral(MARROWIND_EXE), {QStringLiteral("run"), QStringLiteral("--dev")});
-  const QString socket = dir.filePath(QStringLiteral("run/marrowind-dev.sock"));
-  QElapsedTimer timer;
-  timer.start();
-  while (!QFile::exists(socket) && timer.elapsed() < 10000) QThread::msleep(20);
-  QThread::msleep(100);
+  DevDaemonProcess daemon(dir);
+  ASSERT_TRUE(daemon.listening());
 
   auto settings = shortSettings(dir);
   settings.exchangeDeadline = std::chrono::seconds(10);
   settings.upDeadline = std::chrono::seconds(20);
-  WindowsDaemonClient client({dir.filePath(QStringLiteral("run/absent.sock")), socket}, settings);
+  WindowsDaemonClient client({dir.filePath(QStringLiteral("run/absent.sock")), daemon.socket()},
+                             settings);
 
   const auto status = wait(client.status());
   ASSERT_TRUE(status.has_value());
@@ -148,50 +179,19 @@ TEST(WindowsDaemonClient, AgainstARealDevDaemon) {
   const QString code = codeOf(client.up(QStringLiteral("not a server url"), QStringLiteral("k")));
   EXPECT_NE(code, QStringLiteral("daemon_missing"));
   EXPECT_NE(code, QStringLiteral("(none)"));
-
-  daemon.kill();
-  daemon.waitForFinished();
 }
-
-// A development daemon in a temporary folder, killed at the end.
-class DevDaemonProcess {
- public:
-  explicit DevDaemonProcess(const QTemporaryDir& dir)
-      : socket_(dir.filePath(QStringLiteral("run/marrowind-dev.sock"))) {
-    QDir().mkpath(dir.filePath(QStringLiteral("run")));
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LOCALAPPDATA"), dir.filePath(QStringLiteral("lad")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("run")));
-    process_.setProcessEnvironment(env);
-    process_.start(QStringLiteral(MARROWIND_EXE), {QStringLiteral("run"), QStringLiteral("--dev")});
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFile::exists(socket_) && timer.elapsed() < 10000) QThread::msleep(20);
-    QThread::msleep(100);
-  }
-  ~DevDaemonProcess() {
-    process_.kill();
-    process_.waitForFinished();
-  }
-  const QString& socket() const { return socket_; }
-
- private:
-  QString socket_;
-  QProcess process_;
-};
 
 // Reads the status until `done` holds it, for at most `limit`.
 template <class Done>
 std::optional<DaemonStatus> statusWhen(WindowsDaemonClient& client, Done done,
                                        std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-  QElapsedTimer timer;
-  timer.start();
   std::optional<DaemonStatus> s;
-  while (timer.elapsed() < limit.count()) {
-    s = wait(client.status());
-    if (s && done(*s)) return s;
-    QThread::msleep(20);
-  }
+  EXPECT_TRUE(mwtest::waitFor(
+      [&] {
+        s = wait(client.status());
+        return s && done(*s);
+      },
+      limit));
   return s;
 }
 
@@ -203,6 +203,7 @@ TEST(WindowsDaemonClient, UpThroughARealDaemonAgainstTheFakeServer) {
   api.addAuthKey("key-ok");
   api.addAuthKey("key-used", mwtest::FakeMachineApi::KeyState::Used);
   DevDaemonProcess daemon(dir);
+  ASSERT_TRUE(daemon.listening());
 
   auto settings = shortSettings(dir);
   settings.exchangeDeadline = std::chrono::seconds(10);
