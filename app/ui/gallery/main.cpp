@@ -1,5 +1,9 @@
 // Renders the kit's gallery pages offscreen to PNG files:
 //   marrowin_gallery <output folder> [page name filter]
+//   marrowin_gallery --check <failed pictures folder> [page name filter]
+// The second form runs the layout check over every page instead and saves
+// the picture of each page that fails it.
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -10,10 +14,12 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QQuickWindow>
-#include <QThread>
+#include <QTimer>
 #include <cstdio>
+#include <functional>
 
 #include "fixtures.h"
+#include "layout_check.h"
 #include "ui/fonts.h"
 #include "ui/motion.h"
 #include "ui/mw_pressable_area.h"
@@ -107,15 +113,29 @@ void pose(QQuickItem* root) {
     (target ? target : focused.first())->forceActiveFocus(Qt::TabFocusReason);
   }
   for (QQuickItem* item : hovered) hover(item);
-  if (!hovered.isEmpty()) {
-    for (int i = 0; i < 40; ++i) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-      QThread::msleep(15);
+  // Until the tooltip of each hovered control that has one has come up.
+  const auto tipsShown = [&hovered] {
+    for (QQuickItem* item : hovered) {
+      QQuickItem* target = poseTarget(item);
+      if (!target || target->property("tooltip").toString().isEmpty()) continue;
+      auto* tip = target->property("tooltipPopup").value<QObject*>();
+      if (!tip || !tip->property("opened").toBool()) return false;
     }
+    return true;
+  };
+  const QDeadlineTimer limit(3000);
+  while (!tipsShown() && !limit.hasExpired()) {
+    QEventLoop loop;
+    QTimer::singleShot(5, &loop, &QEventLoop::quit);
+    loop.exec();
   }
 }
 
-QImage shoot(QQmlEngine& engine, const QString& page, int width) {
+// What is done with the settled page: its picture saved, or its layout
+// checked. False when that fails.
+using Look = std::function<bool(QQuickWindow&)>;
+
+bool shoot(QQmlEngine& engine, const QString& page, int width, const Look& look) {
   QQuickView view(&engine, nullptr);
   view.setColor(Qt::transparent);
   view.setResizeMode(QQuickView::SizeViewToRootObject);
@@ -123,21 +143,18 @@ QImage shoot(QQmlEngine& engine, const QString& page, int width) {
   view.setSource(QUrl("qrc:/gallery/Host.qml"));
   if (view.status() != QQuickView::Ready || view.rootObject() == nullptr) {
     for (const auto& e : view.errors()) std::fprintf(stderr, "%s\n", qPrintable(e.toString()));
-    return {};
+    return false;
   }
   if (view.rootObject()->property("item").value<QObject*>() == nullptr) {
     std::fprintf(stderr, "marrowin_gallery: page %s did not load\n", qPrintable(page));
-    return {};
+    return false;
   }
   view.show();
-  // Let layouts, image providers and bindings settle before grabbing.
-  for (int i = 0; i < 5; ++i) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(5);
-  }
+  layoutcheck::settle(&view, &engine);
   pose(view.rootObject());
-  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return view.grabWindow();
+  if (!layoutcheck::settle(&view, &engine))
+    std::fprintf(stderr, "marrowin_gallery: page %s did not settle\n", qPrintable(page));
+  return look(view);
 }
 
 QList<int> pageWidths(QQmlEngine& engine, const QString& page) {
@@ -154,17 +171,19 @@ QList<int> pageWidths(QQmlEngine& engine, const QString& page) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: marrowin_gallery <output folder> [page filter]\n");
+  const bool checking = argc > 1 && qstrcmp(argv[1], "--check") == 0;
+  const int first = checking ? 2 : 1;
+  if (argc <= first) {
+    std::fprintf(stderr, "usage: marrowin_gallery [--check] <output folder> [page filter]\n");
     return 2;
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
   QGuiApplication app(argc, argv);
-  const QDir out(QString::fromLocal8Bit(argv[1]));
-  const QString filter = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+  const QDir out(QString::fromLocal8Bit(argv[first]));
+  const QString filter = argc > first + 1 ? QString::fromLocal8Bit(argv[first + 1]) : QString();
   if (!QDir().mkpath(out.path())) {
-    std::fprintf(stderr, "marrowin_gallery: cannot create %s\n", argv[1]);
+    std::fprintf(stderr, "marrowin_gallery: cannot create %s\n", argv[first]);
     return 1;
   }
   if (!mw::ui::registerFonts()) std::fprintf(stderr, "marrowin_gallery: fonts missing\n");
@@ -187,8 +206,19 @@ int main(int argc, char** argv) {
           QString file =
               QStringLiteral("%1_%2_%3").arg(name, dark ? "dark" : "light", rtl ? "ar" : "en");
           if (widths.size() > 1) file += QStringLiteral("_w%1").arg(width);
-          const QImage image = shoot(engine, page, width);
-          if (image.isNull() || !image.save(out.filePath(file + ".png"))) {
+          const QString path = out.filePath(file + ".png");
+          const Look look = [&](QQuickWindow& window) {
+            if (!checking) return window.grabWindow().save(path);
+            const QList<layoutcheck::Fault> faults = layoutcheck::check(&window);
+            if (faults.isEmpty()) return true;
+            std::fprintf(stderr, "%s: %lld layout faults\n%s\n", qPrintable(file),
+                         static_cast<long long>(faults.size()),
+                         qPrintable(layoutcheck::describe(faults)));
+            if (window.grabWindow().save(path))
+              std::fprintf(stderr, "  picture saved to %s\n", qPrintable(path));
+            return false;
+          };
+          if (!shoot(engine, page, width, look)) {
             std::fprintf(stderr, "marrowin_gallery: %s failed\n", qPrintable(file));
             ++failures;
           }

@@ -1,7 +1,17 @@
 #include "layout_check.h"
 
+// Qt's private animation headers still say `emit`, which the app's
+// QT_NO_KEYWORDS turns off where this is built into the gallery.
+#ifndef emit
+#define emit
+#define MW_LAYOUT_CHECK_EMIT
+#endif
 #include <private/qabstractanimationjob_p.h>
 #include <private/qquickwindow_p.h>
+#ifdef MW_LAYOUT_CHECK_EMIT
+#undef emit
+#undef MW_LAYOUT_CHECK_EMIT
+#endif
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
