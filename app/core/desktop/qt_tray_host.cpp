@@ -112,6 +112,9 @@ QCoro::Task<QVariant> QtTrayHost::onCall(QString method, QVariant argument) {
   } else if (method == u"show") {
     showWindow();
   } else if (method == u"quit") {
+    // Quit ends the app whatever hide-on-close says: Qt asks every window to
+    // close before it quits, and a hidden close would call the quit off.
+    quitting_ = true;
     // After the answer, so the app's call completes first.
     QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
   } else {
@@ -162,7 +165,7 @@ void QtTrayHost::showWindow() {
 }
 
 bool QtTrayHost::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == window_ && event->type() == QEvent::Close && hideOnClose_) {
+  if (watched == window_ && event->type() == QEvent::Close && hideOnClose_ && !quitting_) {
     event->ignore();
     window_->hide();
     return true;

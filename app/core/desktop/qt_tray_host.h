@@ -98,6 +98,7 @@ class QtTrayHost : public QObject {
   QPointer<QWindow> window_;
   bool available_;
   bool hideOnClose_ = false;
+  bool quitting_ = false;
   QString tooltip_ = QStringLiteral("Marrowin");
   bool connected_ = false;
   bool rtl_ = false;

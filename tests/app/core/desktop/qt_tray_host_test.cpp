@@ -4,6 +4,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "core/desktop/qt_tray_host.h"
 #include "core/desktop/tray_controller.h"
@@ -131,6 +132,22 @@ TEST_F(QtTrayHostTest, HideOnCloseHidesTheWindowInsteadOfClosingIt) {
   call("setHideOnClose", false);
   window.close();
   EXPECT_EQ(window.handle(), nullptr);
+}
+
+// Quit ends the app's loop even while a close only hides the window (the
+// default "Keep running in the notification area").
+TEST_F(QtTrayHostTest, QuitEndsTheAppWhileCloseOnlyHides) {
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  call("setHideOnClose", true);
+  QTimer::singleShot(0, &window, [this] { call("quit"); });
+  // A bound on the loop, should the quit be called off.
+  QTimer limit;
+  limit.setSingleShot(true);
+  QObject::connect(&limit, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  limit.start(std::chrono::seconds(10));
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+  EXPECT_FALSE(window.isVisible());
 }
 
 // The icon's QML against the host: one platform menu entry per item, as
