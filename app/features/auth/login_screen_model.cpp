@@ -98,6 +98,9 @@ void LoginScreenModel::check() {
     Q_EMIT changed();
     return;
   }
+  // A good address ends the last one's error, which would hide the line
+  // and the plain-http warning.
+  serverError_.clear();
   checking_ = true;
   info_.reset();
   checkError_.reset();

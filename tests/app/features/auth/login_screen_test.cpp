@@ -148,6 +148,15 @@ TEST_F(LoginScreenModelTest, AFailedCheckShowsWhyAndKeepsTheOptionalCode) {
   model.check();
   EXPECT_EQ(repos.size(), 1u);
   EXPECT_EQ(model.serverError(), kInvalidUrl);
+
+  // A good address checked after it clears the error, and one without a
+  // scheme shows the unencrypted-connection warning.
+  model.setServer(QStringLiteral("example.com"));
+  model.check();
+  EXPECT_TRUE(model.serverError().isEmpty());
+  EXPECT_FALSE(model.serverHelper().isEmpty());
+  ASSERT_TRUE(mwtest::waitFor([&] { return !model.checking(); }));
+  EXPECT_TRUE(model.serverError().isEmpty());
 }
 
 TEST_F(LoginScreenModelTest, ValidatesOnlyOnSubmitAndOnlyTheModesFields) {
