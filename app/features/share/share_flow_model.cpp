@@ -132,7 +132,9 @@ QCoro::Task<> ShareFlowModel::runLoad() {
       QCoro::Task<DeviceDetail> loading = store->loadDetail(deviceId_);
       detail = co_await std::move(loading);
     }
-    if (!alive || !store) co_return;
+    // The page may have lost its store (a sign-out) or moved to another
+    // while the detail loaded: the answer is for neither.
+    if (!alive || !store || store != store_) co_return;
     seed(*detail);
   } catch (...) {
     if (!alive) co_return;

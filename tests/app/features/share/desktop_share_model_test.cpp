@@ -289,3 +289,25 @@ TEST_F(DesktopShareFlow, TheDeviceLeavingTheStoreKeepsThePageOnTheDraftsCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+// Signed out while the device's detail loads: the answer finds no store and
+// is dropped, with nothing read through the store that went.
+TEST_F(DesktopShareFlow, ADetailAnsweredAfterTheStoreWentIsDropped) {
+  startStore();
+  model = std::make_unique<DesktopShareModel>();
+  model->setRoutes(&routes);
+  model->setStore(store.get());
+  model->setDeviceId(q("d1"));
+  repo->hold = true;
+  model->load();
+  ASSERT_TRUE(mwtest::waitForEq([&] { return repo->waiting(); }, 1));
+  model->setStore(nullptr);
+  repo->hold = false;
+  repo->release();
+  mwtest::drainQueued();
+  EXPECT_FALSE(model->ready());
+}
+
+}  // namespace
