@@ -905,7 +905,9 @@ void DemoControlServer::addRoutes() {
   });
   on("GET", "/rooms", [this](const std::string& me, const Call&) {
     ojson out = {{"mine", ojson::array()}, {"friends", ojson::array()}};
-    for (const auto& r : rooms_) {
+    // Newest first, as a server lists them.
+    for (auto it = rooms_.rbegin(); it != rooms_.rend(); ++it) {
+      const Room& r = *it;
       if (r.status != "open") continue;
       if (r.ownerId == me) {
         out["mine"].push_back(roomJson(r));

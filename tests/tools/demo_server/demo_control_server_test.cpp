@@ -240,6 +240,10 @@ TEST_F(DemoServerTest, ChangesStick) {
                           {"invite_user_ids", {"u-tarek"}}})
                         .body;
   EXPECT_EQ(room["members"].size(), 2u);
+  // A user's own rooms come newest first: the gaming page shows the first.
+  const json mine = call("GET", "/rooms", demo).body["mine"];
+  ASSERT_EQ(mine.size(), 2u);
+  EXPECT_EQ(mine[0]["id"], room["id"]);
   const std::string tarek = signIn("tarek");
   EXPECT_EQ(call("GET", "/notifications", tarek).body["notifications"][0]["kind"], "room_invite");
   EXPECT_EQ(
