@@ -122,7 +122,8 @@ class MobileExitPages : public StoreTest<> {
 
 // The exit page selects the friend's online exit first; a tap picks an online
 // exit (an offline one stays unpicked), the button routes the whole device
-// through it and then offers to stop; the per-app card opens the per-app page.
+// through it and says so, then offers to stop, which says nothing; the
+// per-app card opens the per-app page.
 TEST_F(MobileExitPages, TheExitPagePicksAnExitAndTheButtonAppliesIt) {
   HubShell shell;
   open(someExits());
@@ -148,10 +149,14 @@ TEST_F(MobileExitPages, TheExitPagePicksAnExitAndTheButtonAppliesIt) {
   ASSERT_TRUE(click("exitButton"));
   ASSERT_TRUE(mwtest::waitFor([&] { return node->exitMode() == ExitMode::wholeDevice; }));
   EXPECT_EQ(node->exitNodeId(), QStringLiteral("nas"));
+  ASSERT_TRUE(mwtest::waitFor([] { return Feedback::instance()->snackShown(); }));
+  EXPECT_EQ(Feedback::instance()->snackText(), "Exit node: nas");
   ASSERT_TRUE(mwtest::waitForEq(label, QStringLiteral("Stop using nas")));
+  Feedback::instance()->hideSnack();
   ASSERT_TRUE(click("exitButton"));
   ASSERT_TRUE(mwtest::waitFor([&] { return node->exitMode() == ExitMode::off; }));
   EXPECT_TRUE(mwtest::waitForEq(label, QStringLiteral("Exit via nas")));
+  EXPECT_FALSE(Feedback::instance()->snackShown());  // stopping says nothing
 
   ASSERT_TRUE(click("perAppCard"));
   EXPECT_TRUE(mwtest::waitFor([&] { return shell.calls.contains("openPerApp"); }));
