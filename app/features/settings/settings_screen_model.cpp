@@ -252,9 +252,14 @@ QCoro::Task<> SettingsScreenModel::runGoogle(bool connect) {
   }
   const QString success = connect ? AppLanguage::texts().settingsGoogleConnected()
                                   : AppLanguage::texts().settingsGoogleDisconnected();
-  co_await runAction(
-      this, [controller, store, connect] { return settingsGoogle(controller, store, connect); },
-      success);
+  // The action and its task are built before the await: g++ 12 destroys a
+  // capturing temporary of a co_await expression twice, which frees the
+  // captured pointers' shared counts under everyone else holding them.
+  std::function<QCoro::Task<>()> action = [controller, store, connect] {
+    return settingsGoogle(controller, store, connect);
+  };
+  auto running = runAction(QPointer<QObject>(this), std::move(action), success);
+  co_await std::move(running);
   if (!alive) co_return;
   googleBusy_ = false;
   Q_EMIT changed();

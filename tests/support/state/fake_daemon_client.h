@@ -11,8 +11,8 @@
 #include "core/local/daemon/daemon_client.h"
 
 // A node daemon in memory. `running` false: status() gives none and every
-// command fails with "daemon_missing". `calls` logs each call with its
-// arguments; `fail` makes one command fail; `onUp` runs inside up().
+// command fails with "daemon_missing" (installing the service starts one). `calls` logs each call
+// with its arguments; `fail` makes one command fail; `onUp` runs inside up().
 class FakeDaemonClient : public DaemonClient {
  public:
   bool running = true;
@@ -50,15 +50,22 @@ class FakeDaemonClient : public DaemonClient {
     co_return s;
   }
   QCoro::Task<DaemonStatus> setUnattended(bool on) override {
+    DaemonStatus s = command("setUnattended");
     current.unattended = on;
-    co_return command("setUnattended");
+    s.unattended = on;
+    co_return s;
   }
+  // Installing and removing the service start the daemon's executable, not a
+  // command to a running daemon: they work whether one runs or not, and
+  // leave one running or none.
   QCoro::Task<void> installService() override {
-    command("installService");
+    service("installService");
+    running = true;
     co_return;
   }
   QCoro::Task<void> uninstallService() override {
-    command("uninstallService");
+    service("uninstallService");
+    running = false;
     co_return;
   }
   QCoro::Task<bool> launchAtSignIn() override { co_return bool(launch); }
@@ -76,6 +83,11 @@ class FakeDaemonClient : public DaemonClient {
       throw ApiException(QStringLiteral("daemon_missing"),
                          QStringLiteral("The Marrowin background service is not running."));
     }
+    auto it = failures.find(name);
+    if (it != failures.end()) throw *it;
+  }
+  void service(const QString& name) {
+    calls << name;
     auto it = failures.find(name);
     if (it != failures.end()) throw *it;
   }

@@ -5,6 +5,10 @@
 #include <QQuickItem>
 #include <QTest>
 
+#include <algorithm>
+#include <array>
+#include <new>
+
 #include "app_controller_fixture.h"
 #include "features/auth/login_validation.h"
 #include "l10n/app_language.h"
@@ -303,17 +307,38 @@ TEST_F(LoginScreenModelTest, GoogleSendsTheCodeOnlyInCreateMode) {
   EXPECT_EQ(repos.size(), before);
 }
 
+// A check answered after its screen was destroyed must leave that screen's
+// memory alone. The screen lives in storage of the test's own, filled with a
+// pattern once it is destroyed: a late write shows as a changed byte (or a
+// crash) instead of passing unseen. A second screen checking at the same
+// time, answered after the first, shows the late answer has been delivered.
 TEST_F(LoginScreenModelTest, ResultsForAGoneScreenAreDropped) {
-  configureRepo = [](FakeSessionRepository& r) { r.hold = true; };
-  auto gone = std::make_unique<LoginScreenModel>();
+  configureRepo = [](FakeSessionRepository& r) {
+    r.answer(QStringLiteral("info"), ServerInfo::fromJson({{"name", "Home"}, {"version", "1"}}));
+    r.hold = true;
+  };
+  alignas(LoginScreenModel) std::array<unsigned char, sizeof(LoginScreenModel)> storage;
+  auto* gone = new (storage.data()) LoginScreenModel();
   gone->setController(controller.get());
   gone->setServer(QStringLiteral("https://a.test"));
   gone->check();
-  gone.reset();
-  repo().hold = false;
-  repo().release();
+  ASSERT_TRUE(gone->checking());
+  model.check();
+  ASSERT_EQ(repos.size(), 2u);
+  gone->~LoginScreenModel();
+  constexpr unsigned char kPattern = 0xA5;
+  storage.fill(kPattern);
+
+  for (auto& r : repos) {
+    r->hold = false;
+    r->release();
+  }
+  ASSERT_TRUE(mwtest::waitFor([&] { return !model.checking(); }));
   mwtest::drainQueued();
-  SUCCEED();
+  EXPECT_TRUE(
+      std::all_of(storage.begin(), storage.end(), [](unsigned char b) { return b == kPattern; }));
+  EXPECT_TRUE(model.hasServerLine());
+  EXPECT_TRUE(model.serverLine().startsWith(QStringLiteral("Home ")));
 }
 
 TEST_F(LoginScreenModelTest, LanguageButtonsFollowTheSystemUntilOneIsChosen) {

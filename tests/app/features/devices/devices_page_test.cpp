@@ -3,9 +3,13 @@
 #undef QT_WIDGETS_LIB
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <optional>
+#include <utility>
 
 #include "core/state/navigator_key.h"
 #include "devices_fixture.h"
@@ -32,6 +36,27 @@ class DevicesPage : public ScreenTest {
                             size);
     if (root) root->setProperty("store", QVariant::fromValue(store));
     return root;
+  }
+  static QRectF sceneRect(QQuickItem* item) {
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+  }
+  // Lays the window out and draws it, as the screen would show it now.
+  QImage frame() { return harness().window()->grabWindow(); }
+  // The columns of `rect` (scene coordinates) where `image` has anything but
+  // the colour at the rect's top left corner: where its text is drawn.
+  static std::optional<std::pair<int, int>> inkSpan(const QImage& image, const QRectF& rect) {
+    const QRect area = rect.toAlignedRect().intersected(image.rect());
+    if (area.isEmpty()) return std::nullopt;
+    const QRgb background = image.pixel(area.topLeft() + QPoint(1, 1));
+    std::optional<std::pair<int, int>> span;
+    for (int x = area.left(); x <= area.right(); ++x) {
+      for (int y = area.top(); y <= area.bottom(); ++y) {
+        if (image.pixel(x, y) == background) continue;
+        span = span ? std::pair(span->first, x) : std::pair(x, x);
+        break;
+      }
+    }
+    return span;
   }
   int rowsBuilt() {
     int n = 0;
@@ -90,8 +115,55 @@ TEST_F(DevicesPage, SearchClickAndTheNoMatchRow) {
   EXPECT_EQ(note->property("text").toString(), QString::fromUtf8("No devices match “ zzz”"));
   EXPECT_EQ(panelName->property("text").toString(), "pi-hole");
 
+  // In Arabic the page mirrors: the header's actions move to the other side,
+  // the search field now after "Add device" in reading order with its icon
+  // at its right, and the note's text starts at the right of the no-match
+  // row. Geometry is read from a drawn frame, so it is the geometry on screen.
+  const double windowWidth = harness().window()->width();
+  QQuickItem* searchIcon = nullptr;
+  for (QQuickItem* child : search->childItems())
+    if (child != input && child->isVisible()) searchIcon = child;
+  ASSERT_NE(searchIcon, nullptr);
+  QQuickItem* noMatchRow = harness().find("noMatchRow");
+  ASSERT_NE(noMatchRow, nullptr);
+  QQuickItem* add = harness().find("addDeviceButton");
+  ASSERT_NE(add, nullptr);
+  QImage shown = frame();
+  const QRectF searchLtr = sceneRect(search);
+  const QRectF addLtr = sceneRect(add);
+  ASSERT_GT(searchLtr.left(), windowWidth / 2);
+  EXPECT_NEAR(addLtr.right(), windowWidth - 32, 1);
+  const double gap = addLtr.left() - searchLtr.right();
+  EXPECT_GT(gap, 0);
+  EXPECT_LT(sceneRect(searchIcon).right(), sceneRect(input).left());
+  const QRectF rowLtr = sceneRect(noMatchRow);
+  const QRectF noteLtr = sceneRect(note);
+  ASSERT_TRUE(rowLtr.contains(noteLtr));
+  const auto inkLtr = inkSpan(shown, noteLtr);
+  ASSERT_TRUE(inkLtr);
+  EXPECT_LT(inkLtr->first - noteLtr.left(), 12);
+  EXPECT_GT(noteLtr.right() - inkLtr->second, 100);
+
   MwTheme::instance()->setRtl(true);
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(mwtest::waitFor([&] {
+    frame();
+    return sceneRect(search).left() < windowWidth / 2;
+  }));
+  shown = frame();
+  const QRectF searchRtl = sceneRect(search);
+  const QRectF addRtl = sceneRect(add);
+  EXPECT_NEAR(addRtl.left(), 32, 1);
+  EXPECT_NEAR(searchRtl.left() - addRtl.right(), gap, 1);
+  EXPECT_DOUBLE_EQ(searchRtl.width(), searchLtr.width());
+  EXPECT_GT(sceneRect(searchIcon).left(), sceneRect(input).right());
+  EXPECT_TRUE(noMatchRow->isVisible());
+  EXPECT_EQ(sceneRect(noMatchRow), rowLtr);  // the row spans the table either way
+  const QRectF noteRtl = sceneRect(note);
+  const auto inkRtl = inkSpan(shown, noteRtl);
+  ASSERT_TRUE(inkRtl);
+  EXPECT_LT(noteRtl.right() - inkRtl->second, 12);
+  EXPECT_GT(inkRtl->first - noteRtl.left(), 100);
+
   root->setProperty("store", QVariant());
   MwFormat::instance()->resetNow();
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QQuickItem>
+
 #include <memory>
 
 #include "features/dns/dns_rules.h"
@@ -10,6 +12,7 @@
 #include "state/fake_pruvel_repository.h"
 #include "store_page_test.h"
 #include "ui/feedback.h"
+#include "wait_for.h"
 
 using namespace std::chrono_literals;
 using nlohmann::json;
@@ -170,6 +173,9 @@ TEST_F(DnsPage, ShareGoesToThePickedFriendOnly) {
   EXPECT_TRUE(model->magicDns());  // the switch stays where it was
 }
 
+// Both parts of the desktop page stand side by side, top-aligned and sharing
+// the spare width 1 : 1.2, when their minimums fit; one under the other at
+// the full width when they do not.
 TEST_F(DnsPage, ThePageLaysOutBothParts) {
   start(kConfig);
   QQuickItem* root = load(R"(
@@ -179,12 +185,39 @@ TEST_F(DnsPage, ThePageLaysOutBothParts) {
   )");
   ASSERT_NE(root, nullptr);
   root->setProperty("store", QVariant::fromValue(store.get()));
-  QCoreApplication::processEvents();
-  EXPECT_NE(harness().find("dnsConfigCard"), nullptr);
-  EXPECT_NE(harness().find("noSuggestions"), nullptr);
-  QQuickItem* restore = harness().find("restoreDns");
-  ASSERT_NE(restore, nullptr);
-  EXPECT_FALSE(restore->isVisible());
+  QQuickItem* config = harness().find("dnsConfigCard");
+  QQuickItem* suggestions = harness().find("dnsSuggestions");
+  ASSERT_TRUE(config && suggestions);
+  const auto rect = [](QQuickItem* i) {
+    return i->mapRectToScene(QRectF(0, 0, i->width(), i->height()));
+  };
+  ASSERT_TRUE(mwtest::waitFor([&] {
+    return config->isVisible() && rect(config).height() > 0 && rect(suggestions).height() > 0 &&
+           rect(suggestions).left() > rect(config).left();
+  }));
+  EXPECT_TRUE(suggestions->isVisible());
+  EXPECT_TRUE(harness().find("noSuggestions")->isVisible());
+  EXPECT_FALSE(harness().find("restoreDns")->isVisible());  // no backup
+
+  // 1280 less the page's 32 px sides: 1216, of which 396 are spare.
+  QRectF c = rect(config), s = rect(suggestions);
+  EXPECT_NEAR(c.top(), s.top(), 0.5);
+  EXPECT_NEAR(s.left() - c.right(), 20, 0.5);
+  EXPECT_NEAR(c.width(), 380 + 396 / 2.2, 0.5);
+  EXPECT_NEAR(s.width(), 420 + 396 * 1.2 / 2.2, 0.5);
+  EXPECT_NEAR(c.left(), 32, 0.5);
+
+  // 800 px leaves 736, less than 380 + 20 + 420: the suggestions go below.
+  harness().window()->resize(800, 800);
+  root->setWidth(800);
+  ASSERT_TRUE(mwtest::waitFor([&] { return rect(suggestions).top() > rect(config).bottom(); }));
+  c = rect(config);
+  s = rect(suggestions);
+  EXPECT_NEAR(s.top() - c.bottom(), 20, 0.5);
+  EXPECT_NEAR(c.left(), 32, 0.5);
+  EXPECT_NEAR(s.left(), 32, 0.5);
+  EXPECT_NEAR(c.width(), 736, 0.5);
+  EXPECT_NEAR(s.width(), 736, 0.5);
   root->setProperty("store", QVariant());
 }
 

@@ -11,6 +11,7 @@
 #include "features/gaming/create_room_model.h"
 #include "features/gaming/desktop_gaming_model.h"
 #include "features/gaming/invite_model.h"
+#include "features/gaming/mobile_gaming_model.h"
 #include "features/gaming/mobile_room_model.h"
 #include "gaming_fixture.h"
 #include "screen_test.h"
@@ -345,6 +346,137 @@ TEST_F(GamingModelsTest, RoomPageForAJoiningMemberAndAnUnknownRoom) {
   EXPECT_EQ(w.repo->last("setReady")->args, (QStringList{"r1", "true"}));
   model.setRoomId("nope");
   EXPECT_FALSE(model.found());
+}
+
+// A friend's room of one player, owned by mira (u2), without LAN emulation.
+json friendRoomJson() {
+  json r = roomJson();
+  r["id"] = "r9";
+  r["name"] = "Solo";
+  r["owner"] = user("u2", "mira");
+  r["lan_emulation"] = false;
+  r["members"] = json::array({member("u2", "mira", "ready")});
+  return r;
+}
+
+// The phone tab: a spinner and no no-room box before the first refresh; the
+// box once loaded without a room of mine; my rooms as tiles otherwise; the
+// friends' rooms with their game and player count.
+TEST_F(GamingModelsTest, PhoneTabShowsMyRoomsOrTheNoRoomBoxOnceLoaded) {
+  PruvelStore unstarted(std::make_unique<MockLocalNode>(), 0ms,
+                        std::make_shared<FakePruvelRepository>(),
+                        QStringLiteral("https://fake.test"),
+                        SettingsStore(std::make_shared<MemoryPreferencesStore>()),
+                        [] { return std::optional<QString>(); });
+  MobileGamingModel before;
+  before.setStore(&unstarted);
+  EXPECT_TRUE(before.loading());
+  EXPECT_FALSE(before.showNoRoom());
+  EXPECT_TRUE(before.rooms().isEmpty());
+  mwtest::await(unstarted.start());
+  EXPECT_FALSE(before.loading());
+  EXPECT_TRUE(before.showNoRoom());
+
+  World w = world({.friends = {friendJson("u2", "mira", true)},
+                   .mine = {roomJson()},
+                   .friendRooms = {friendRoomJson()}});
+  MobileGamingModel model;
+  model.setStore(w.store.get());
+  EXPECT_FALSE(model.loading());
+  EXPECT_FALSE(model.showNoRoom());
+  ASSERT_EQ(model.rooms().size(), 1);
+  const QVariantMap tile = entry(model.rooms(), 0);
+  EXPECT_EQ(tile["id"].toString(), "r1");
+  EXPECT_EQ(tile["name"].toString(), "Friday LAN");
+  EXPECT_EQ(tile["gameLine"].toString(), "Counter-Strike 2 · LAN on");
+  // The label names the game alone, without the LAN note.
+  EXPECT_EQ(tile["label"].toString(), "Friday LAN, Counter-Strike 2");
+  EXPECT_EQ(tile["members"].toList().size(), 3);
+  ASSERT_EQ(model.friendRooms().size(), 1);
+  EXPECT_EQ(entry(model.friendRooms(), 0)["name"].toString(), "Solo");
+  EXPECT_EQ(entry(model.friendRooms(), 0)["line"].toString(), "mira · CS2 · 1 player");
+}
+
+// "Join" opens the room page only once the join has been answered, and not
+// at all when it fails.
+TEST_F(GamingModelsTest, PhoneTabJoinOpensTheRoomOnlyAfterASuccessfulJoin) {
+  World w = world({.friends = {friendJson("u2", "mira", true)}, .friendRooms = {friendRoomJson()}});
+  MobileGamingModel model;
+  model.setStore(w.store.get());
+  QSignalSpy opened(&model, &GamingPageModel::openRoom);
+  w.repo->hold = true;
+  model.joinAndOpen("r9");
+  mwtest::drainQueued();
+  ASSERT_EQ(w.repo->count("joinRoom"), 1);
+  EXPECT_EQ(w.repo->last("joinRoom")->args, (QStringList{"r9", "d1"}));
+  EXPECT_EQ(opened.count(), 0);
+  w.repo->hold = false;
+  w.repo->release();
+  ASSERT_TRUE(mwtest::waitForEq([&] { return opened.count(); }, 1));
+  EXPECT_EQ(opened[0][0].toString(), "r9");
+
+  w.repo->failWith("joinRoom",
+                   ApiException(QStringLiteral("conflict"), QStringLiteral("The room is full")));
+  model.joinAndOpen("r9");
+  ASSERT_TRUE(mwtest::waitFor([] { return Feedback::instance()->snackShown(); }));
+  EXPECT_TRUE(Feedback::instance()->snackError());
+  EXPECT_EQ(Feedback::instance()->snackText(), "The room is full");
+  mwtest::drainQueued();
+  EXPECT_EQ(opened.count(), 1);
+
+  // Without this device the store refuses before asking the server.
+  World nowhere = world({.friendRooms = {friendRoomJson()}, .thisDevice = std::nullopt});
+  MobileGamingModel lost;
+  lost.setStore(nowhere.store.get());
+  QSignalSpy lostOpened(&lost, &GamingPageModel::openRoom);
+  Feedback::instance()->hideSnack();
+  lost.joinAndOpen("r9");
+  ASSERT_TRUE(mwtest::waitFor([] { return Feedback::instance()->snackShown(); }));
+  EXPECT_EQ(Feedback::instance()->snackText(), "Choose this device in Settings first.");
+  EXPECT_EQ(nowhere.repo->count("joinRoom"), 0);
+  EXPECT_EQ(lostOpened.count(), 0);
+}
+
+// The featured friend's common games are asked for once: store changes do
+// not ask again, nor does a page made later over the same store, also when
+// the cached answer is an empty list. A failed load is not repeated for the
+// same friend; another featured friend is asked for.
+TEST_F(GamingModelsTest, CommonGamesAreLoadedOnceEvenWhenThereAreNone) {
+  World w = world({.friends = {friendJson("u2", "mira", true)}});
+  w.repo->answer("commonGames", QList<GameProfile>{});
+  MobileGamingModel model;
+  model.setStore(w.store.get());
+  ASSERT_TRUE(mwtest::waitFor([&] { return model.commonGames()["loaded"].toBool(); }));
+  EXPECT_EQ(w.repo->count("commonGames"), 1);
+  EXPECT_EQ(w.repo->last("commonGames")->args, QStringList{"u2"});
+  EXPECT_TRUE(model.commonGames()["present"].toBool());
+  EXPECT_TRUE(model.commonGames()["games"].toStringList().isEmpty());
+  mwtest::await(w.store->refresh());
+  mwtest::await(w.store->refresh());
+  DesktopGamingModel later;
+  later.setStore(w.store.get());
+  mwtest::drainQueued();
+  EXPECT_TRUE(later.commonGames()["loaded"].toBool());
+  EXPECT_EQ(w.repo->count("commonGames"), 1);
+
+  World failing = world({.friends = {friendJson("u2", "mira", true)}});
+  failing.repo->fail("commonGames", "network");
+  MobileGamingModel unlucky;
+  unlucky.setStore(failing.store.get());
+  ASSERT_TRUE(mwtest::waitForEq([&] { return failing.repo->count("commonGames"); }, 1));
+  mwtest::await(failing.store->refresh());
+  mwtest::drainQueued();
+  EXPECT_EQ(failing.repo->count("commonGames"), 1);
+  EXPECT_FALSE(unlucky.commonGames()["loaded"].toBool());
+  EXPECT_FALSE(Feedback::instance()->snackShown());  // dropped without a word
+  // Someone playing a joinable room is featured now.
+  QList<Friend> friends{
+      Friend::fromJson(friendJson("u2", "mira", true)),
+      Friend::fromJson(friendJson("u3", "tarek", true, playing("CS2", "r5", true, false)))};
+  failing.repo->answer("friends", friends);
+  mwtest::await(failing.store->refresh());
+  ASSERT_TRUE(mwtest::waitForEq([&] { return failing.repo->count("commonGames"); }, 2));
+  EXPECT_EQ(failing.repo->last("commonGames")->args, QStringList{"u3"});
 }
 
 // The whole road to the server: the dialog's request body as sent.

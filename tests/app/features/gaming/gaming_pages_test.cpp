@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "fake_shell.h"
 #include "features/gaming/create_room_model.h"
 #include "gaming_fixture.h"
 #include "screen_test.h"
@@ -87,6 +88,52 @@ TEST_F(GamingPagesTest, RoomPageOffersJoinToAFriendOfTheRoomAndLeaveToAMember) {
 
   root->setProperty("roomId", "nope");
   EXPECT_TRUE(shown(harness().find("noRoomNote")));
+  root->setProperty("store", QVariant());
+}
+
+// The phone tab: my room as a tile that opens its page, a friend's room whose
+// Join opens that room once joined, and the no-room box without a room.
+TEST_F(GamingPagesTest, PhoneTabOpensMyRoomAndJoinsAFriendsRoom) {
+  HubShell shell;
+  json theirs = roomJson();
+  theirs["id"] = "r9";
+  theirs["owner"] = user("u2", "mira");
+  theirs["members"] = json::array({member("u2", "mira", "ready", true)});
+  World w = world({.friends = {friendJson("u2", "mira", true)},
+                   .mine = {roomJson()},
+                   .friendRooms = {theirs},
+                   .games = {profile("mc", "Minecraft", true)}});
+  QQuickItem* root = load(R"(
+    import QtQuick
+    import Marrowin.Features.Gaming
+    MobileGamingTab { width: 430; height: 900 }
+  )",
+                          {430, 900});
+  ASSERT_NE(root, nullptr);
+  root->setProperty("store", QVariant::fromValue(w.store.get()));
+  QQuickItem* tile = harness().find("roomTile_r1");
+  QQuickItem* join = harness().find("roomJoin_r9");
+  ASSERT_TRUE(tile && join);
+  ASSERT_TRUE(mwtest::waitFor([&] { return shown(tile) && tile->height() > 0; }));
+  EXPECT_FALSE(shown(harness().find("noRoomBox")));
+
+  QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(tile));
+  ASSERT_TRUE(mwtest::waitFor([&] { return shell.calls.contains("openRoom r1"); }));
+  EXPECT_EQ(w.repo->count("joinRoom"), 0);
+
+  w.repo->hold = true;
+  QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(join));
+  ASSERT_TRUE(mwtest::waitForEq([&] { return w.repo->count("joinRoom"); }, 1));
+  mwtest::drainQueued();
+  EXPECT_FALSE(shell.calls.contains("openRoom r9"));  // not before the join is answered
+  w.repo->hold = false;
+  w.repo->release();
+  ASSERT_TRUE(mwtest::waitFor([&] { return shell.calls.contains("openRoom r9"); }));
+
+  World none = world({});
+  root->setProperty("store", QVariant::fromValue(none.store.get()));
+  ASSERT_TRUE(mwtest::waitFor([&] { return shown(harness().find("noRoomBox")); }));
+  EXPECT_EQ(harness().find("roomTile_r1"), nullptr);
   root->setProperty("store", QVariant());
 }
 

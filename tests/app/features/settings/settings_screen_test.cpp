@@ -138,6 +138,141 @@ TEST_F(SettingsScreenTest, GoogleCardFollowsTheLinkAndThePassword) {
   EXPECT_TRUE(model.googleOnly());
 }
 
+// The Google card's actions, with snacks and confirmations shown.
+class SettingsGoogleTest : public SettingsScreenTest {
+ protected:
+  void SetUp() override {
+    SettingsScreenTest::SetUp();
+    Feedback::instance()->reset();
+    Feedback::instance()->attachMessenger(&messenger);
+  }
+  void TearDown() override {
+    for (auto& r : repos) {
+      r->hold = false;
+      r->release();
+    }
+    Feedback::instance()->answerConfirm(false);
+    mwtest::drainQueued();
+    Feedback::instance()->reset();
+    SettingsScreenTest::TearDown();
+  }
+  // The user the server answers from now on, with `extra` over Ann.
+  void serverUser(const json& extra) {
+    json u = {{"id", "u1"}, {"username", "ann"}, {"email", "ann@example.com"}};
+    u.update(extra);
+    repo().answer(QStringLiteral("connectGoogle"), User::fromJson(u));
+    repo().answer(QStringLiteral("disconnectGoogle"), User::fromJson(u));
+    repo().answer(QStringLiteral("me"), MeResult::fromJson(json{{"user", u}}));
+  }
+  Feedback& feedback() { return *Feedback::instance(); }
+
+  QObject messenger;
+};
+
+TEST_F(SettingsGoogleTest, ConnectIsBusyUntilTheLinkIsMadeThenSaysSo) {
+  serverUser({{"google_email", "ann@gmail.test"}});
+  repo().hold = true;
+  model.connectGoogle();
+  EXPECT_TRUE(model.googleBusy());
+  EXPECT_EQ(model.googleButtonLabel(), "Finish signing in in your browser…");
+  ASSERT_TRUE(mwtest::waitForEq([&] { return repo().waiting(); }, 1));
+  model.connectGoogle();  // a second press while the first runs
+  mwtest::drainQueued();
+  EXPECT_EQ(calls("connectGoogle"), 1);
+  ASSERT_EQ(browser->servers.size(), 1);
+  EXPECT_EQ(browser->servers[0], QUrl("https://a.test"));
+  EXPECT_EQ(repo().last("connectGoogle")->args.value(0), "g-code");
+  EXPECT_FALSE(feedback().snackShown());
+
+  repo().hold = false;
+  repo().release();
+  ASSERT_TRUE(mwtest::waitFor([&] { return !model.googleBusy(); }));
+  EXPECT_TRUE(feedback().snackShown());
+  EXPECT_FALSE(feedback().snackError());
+  EXPECT_EQ(feedback().snackText(), "Google connected");
+  EXPECT_TRUE(model.googleLinked());
+  EXPECT_EQ(model.googleText(), QString::fromUtf8("Connected as \u2066ann@gmail.test\u2069"));
+  EXPECT_EQ(model.googleButtonLabel(), "Connect Google");
+}
+
+// A refusal in the browser or by the server: its sentence as a red snack,
+// the card unlinked and ready for another try.
+TEST_F(SettingsGoogleTest, AFailedConnectShowsWhyAndLeavesTheCardAsItWas) {
+  struct Case {
+    const char* where;
+    const char* code;
+    const char* sentence;
+  };
+  const Case cases[] = {
+      {"browser", "google_cancelled", "Google sign-in was cancelled."},
+      {"server", "google_linked_elsewhere",
+       "This Google account is already connected to another Marrowin account."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    feedback().hideSnack();
+    browser->failWith.reset();
+    repo().succeed(QStringLiteral("connectGoogle"));
+    if (QByteArray(c.where) == "browser")
+      browser->failWith = QString::fromUtf8(c.code);
+    else
+      repo().fail(QStringLiteral("connectGoogle"), QString::fromUtf8(c.code));
+    model.connectGoogle();
+    ASSERT_TRUE(mwtest::waitFor([&] { return !model.googleBusy(); }));
+    EXPECT_TRUE(feedback().snackShown());
+    EXPECT_TRUE(feedback().snackError());
+    EXPECT_EQ(feedback().snackText(), QString::fromUtf8(c.sentence));
+    EXPECT_FALSE(model.googleLinked());
+    EXPECT_EQ(model.googleButtonLabel(), "Connect Google");
+  }
+  EXPECT_EQ(calls("connectGoogle"), 1);  // the browser's refusal never reached the server
+}
+
+TEST_F(SettingsGoogleTest, DisconnectAsksFirstThenUnlinksOrSaysWhyNot) {
+  serverUser({{"google_email", "ann@gmail.test"}});
+  mwtest::await(controller->store()->refresh());
+  ASSERT_TRUE(model.googleCanDisconnect());
+
+  model.disconnectGoogle();
+  ASSERT_TRUE(feedback().confirmOpen());
+  EXPECT_EQ(feedback().confirmTitle(), "Disconnect");
+  EXPECT_EQ(feedback().confirmMessage(),
+            "Disconnect ann@gmail.test? You will sign in with your password only.");
+  EXPECT_EQ(feedback().confirmLabel(), "Disconnect");
+  feedback().answerConfirm(false);
+  mwtest::drainQueued();
+  EXPECT_EQ(calls("disconnectGoogle"), 0);
+  EXPECT_FALSE(model.googleBusy());
+  EXPECT_FALSE(feedback().snackShown());
+
+  // The server refuses: the sentence in red, still linked.
+  repo().fail(QStringLiteral("disconnectGoogle"), QStringLiteral("network"));
+  model.disconnectGoogle();
+  feedback().answerConfirm(true);
+  ASSERT_TRUE(mwtest::waitFor([&] { return feedback().snackShown(); }));
+  EXPECT_TRUE(feedback().snackError());
+  EXPECT_EQ(feedback().snackText(),
+            "Can’t reach the server. Check the address and your connection.");
+  EXPECT_TRUE(model.googleLinked());
+  EXPECT_FALSE(model.googleBusy());
+
+  repo().succeed(QStringLiteral("disconnectGoogle"));
+  serverUser(json::object());
+  feedback().hideSnack();
+  repo().hold = true;
+  model.disconnectGoogle();
+  feedback().answerConfirm(true);
+  ASSERT_TRUE(mwtest::waitFor([&] { return model.googleBusy(); }));
+  EXPECT_FALSE(feedback().snackShown());
+  repo().hold = false;
+  repo().release();
+  ASSERT_TRUE(mwtest::waitFor([&] { return !model.googleBusy(); }));
+  EXPECT_EQ(calls("disconnectGoogle"), 2);
+  EXPECT_FALSE(feedback().snackError());
+  EXPECT_EQ(feedback().snackText(), "Google disconnected");
+  EXPECT_FALSE(model.googleLinked());
+}
+
 QQuickItem* segmentOf(QQuickItem* item, int index) {
   const QString name = QStringLiteral("segment_%1").arg(index);
   for (QQuickItem* child : item->childItems()) {

@@ -273,4 +273,75 @@ TEST_F(ThisPcCardTest, StartAtSignInIsReadAgainAfterItsChange) {
   EXPECT_TRUE(held->launch);
 }
 
+// Installing and removing the service run the elevated program. A refusal
+// shows its sentence in red, a success shows nothing; either way the card
+// reads the status again at once, so an install shows the daemon it started.
+TEST_F(ThisPcCardTest, InstallAndUninstallFailuresShowTheirSentenceAndReadAgain) {
+  const QString refused =
+      QStringLiteral("The background service wasn’t changed (approval declined or failed).");
+  Feedback& feedback = *Feedback::instance();
+  held->running = false;
+  auto m = card();
+  ASSERT_TRUE(m->showInstall());
+  qsizetype reads = held->calls.count("status");
+  held->fail(QStringLiteral("installService"), QStringLiteral("service_failed"));
+  m->install();
+  ASSERT_TRUE(mwtest::waitFor([&] { return m->idle() && held->calls.count("status") > reads; }));
+  EXPECT_EQ(held->calls.count("installService"), 1);
+  EXPECT_TRUE(feedback.snackShown());
+  EXPECT_TRUE(feedback.snackError());
+  EXPECT_EQ(feedback.snackText(), refused);
+  EXPECT_FALSE(m->hasStatus());
+  EXPECT_TRUE(m->showInstall());
+
+  feedback.hideSnack();
+  held->failures.remove(QStringLiteral("installService"));
+  m->install();
+  ASSERT_TRUE(mwtest::waitFor([&] { return m->idle() && m->hasStatus(); }));
+  EXPECT_FALSE(feedback.snackShown());
+  EXPECT_FALSE(m->showInstall());
+  EXPECT_EQ(m->mainKey(), "connect");
+  ASSERT_TRUE(m->uninstallShown());
+
+  reads = held->calls.count("status");
+  held->fail(QStringLiteral("uninstallService"), QStringLiteral("service_failed"));
+  m->uninstall();
+  ASSERT_TRUE(feedback.confirmOpen());
+  feedback.answerConfirm(true);
+  ASSERT_TRUE(mwtest::waitFor([&] { return m->idle() && held->calls.count("status") > reads; }));
+  EXPECT_EQ(held->calls.count("uninstallService"), 1);
+  EXPECT_TRUE(feedback.snackError());
+  EXPECT_EQ(feedback.snackText(), refused);
+  EXPECT_TRUE(m->hasStatus());  // the service stays
+  EXPECT_TRUE(m->uninstallShown());
+}
+
+// The "before Windows sign-in" toggle sends its new value to the daemon and
+// shows what the daemon then says; a refused change keeps the old value.
+TEST_F(ThisPcCardTest, TheUnattendedToggleSendsItsValueAndShowsTheDaemonsAnswer) {
+  Feedback& feedback = *Feedback::instance();
+  held->current = registered("connected");
+  auto m = card();
+  ASSERT_TRUE(m->unattendedEnabled());
+  EXPECT_FALSE(m->unattended());
+  const qsizetype reads = held->calls.count("status");
+  m->changeUnattended(true);
+  ASSERT_TRUE(mwtest::waitFor([&] { return m->idle() && m->unattended(); }));
+  EXPECT_EQ(held->calls.count("setUnattended"), 1);
+  EXPECT_TRUE(held->current.unattended);
+  EXPECT_EQ(held->calls.count("status"), reads + 1);
+  EXPECT_FALSE(feedback.snackShown());
+
+  held->failures.insert(
+      QStringLiteral("setUnattended"),
+      ApiException(QStringLiteral("forbidden"), QStringLiteral("Only the owner can change this")));
+  m->changeUnattended(false);
+  ASSERT_TRUE(mwtest::waitFor([&] { return m->idle() && feedback.snackShown(); }));
+  EXPECT_TRUE(feedback.snackError());
+  EXPECT_EQ(feedback.snackText(), "Only the owner can change this");
+  EXPECT_TRUE(held->current.unattended);
+  ASSERT_TRUE(mwtest::waitForEq([&] { return held->calls.count("status"); }, reads + 2));
+  EXPECT_TRUE(m->unattended());
+}
+
 }  // namespace

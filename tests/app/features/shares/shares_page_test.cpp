@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QQuickItem>
+
 #include <memory>
 
 #include "features/shares/share_text.h"
@@ -10,6 +12,7 @@
 #include "state/fake_pruvel_repository.h"
 #include "store_page_test.h"
 #include "ui/feedback.h"
+#include "wait_for.h"
 
 using namespace std::chrono_literals;
 using nlohmann::json;
@@ -161,6 +164,8 @@ TEST_F(SharesPage, StopAndLeaveAskFirstThenRevoke) {
   EXPECT_FALSE(model->busy());
 }
 
+// The desktop page lays the three sections out one under the other, each
+// visible with its own rows, and marks only the pending row as pending.
 TEST_F(SharesPage, ThePageShowsAllThreeSections) {
   start({share({{"id", "s1"}, {"recipient", user("B")}, {"status", "pending"}})},
         {share({{"id", "i1"}, {"owner", user("Z")}, {"status", "active"}})},
@@ -174,10 +179,47 @@ TEST_F(SharesPage, ThePageShowsAllThreeSections) {
   )");
   ASSERT_NE(root, nullptr);
   root->setProperty("store", QVariant::fromValue(store.get()));
-  QCoreApplication::processEvents();
-  for (const char* name : {"bundle_b1", "shareRow_i1", "group_B", "shareRow_s1"})
-    EXPECT_NE(harness().find(name), nullptr) << name;
-  ASSERT_NE(harness().find("pendingChip"), nullptr);
+  const auto item = [&](QQuickItem* in, const char* name) {
+    return qobject_cast<QQuickItem*>(QuickHarness::findIn(in, QString::fromUtf8(name)));
+  };
+  const auto top = [](QQuickItem* i) { return i->mapToScene(QPointF(0, 0)).y(); };
+  const auto bottom = [](QQuickItem* i) { return i->mapToScene(QPointF(0, i->height())).y(); };
+  QQuickItem* waiting = harness().find("waitingSection");
+  QQuickItem* withYou = harness().find("withYouSection");
+  QQuickItem* sharing = harness().find("sharingSection");
+  ASSERT_TRUE(waiting && withYou && sharing);
+  // Laid out once the sections are stacked below one another.
+  ASSERT_TRUE(mwtest::waitFor([&] {
+    return item(sharing, "shareRow_s1") != nullptr && waiting->height() > 0 &&
+           top(withYou) >= bottom(waiting) && top(sharing) >= bottom(withYou);
+  }));
+
+  struct Row {
+    QQuickItem* section;
+    const char* name;
+  };
+  for (const Row& r : {Row{waiting, "bundle_b1"}, Row{withYou, "shareRow_i1"},
+                       Row{sharing, "group_B"}, Row{sharing, "shareRow_s1"}}) {
+    SCOPED_TRACE(r.name);
+    EXPECT_TRUE(r.section->isVisible());
+    EXPECT_GT(r.section->height(), 0);
+    QQuickItem* row = item(r.section, r.name);
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->isVisible());
+    EXPECT_GT(row->height(), 0);
+    EXPECT_GT(row->width(), 0);
+    // Inside its own section, below the section's title.
+    EXPECT_GT(top(row), top(r.section));
+    EXPECT_LE(bottom(row), bottom(r.section) + 0.5);
+  }
+  EXPECT_FALSE(harness().find("nothingWithYou")->isVisible());
+  EXPECT_FALSE(harness().find("notSharing")->isVisible());
+  // Every row has the chip; only the pending share shows it.
+  QQuickItem* pendingChip = item(item(sharing, "shareRow_s1"), "pendingChip");
+  QQuickItem* activeChip = item(item(withYou, "shareRow_i1"), "pendingChip");
+  ASSERT_TRUE(pendingChip && activeChip);
+  EXPECT_TRUE(pendingChip->isVisible());
+  EXPECT_FALSE(activeChip->isVisible());
   root->setProperty("store", QVariant());
 }
 

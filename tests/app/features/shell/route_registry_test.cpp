@@ -1,0 +1,55 @@
+// Every route the app can open has its view: the registry's file is in the
+// app's resources and compiles against the modules the app links. A view
+// renamed, moved to another area or left out of its area's list fails here
+// rather than when a user first opens it.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QMetaEnum>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlError>
+
+#include "features/common/route_type.h"
+#include "screen_test.h"
+#include "wait_for.h"
+
+namespace {
+
+QString errorsOf(const QQmlComponent& component) {
+  QString out;
+  for (const QQmlError& e : component.errors()) out += e.toString() + QLatin1Char('\n');
+  return out;
+}
+
+class RouteRegistry : public ScreenTest {};
+
+TEST_F(RouteRegistry, EveryEntrysViewIsInTheResourcesAndLoads) {
+  QQmlEngine engine;
+  engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+  const QMetaEnum e = QMetaEnum::fromType<RouteType>();
+  int views = 0;
+  for (int i = 0; i < e.keyCount(); ++i) {
+    const auto type = static_cast<RouteType>(e.value(i));
+    SCOPED_TRACE(e.key(i));
+    const RouteEntry& entry = routeEntry(type);
+    if (type == RouteType::Home) {
+      EXPECT_TRUE(routeSource(type).isEmpty());  // the root view gives its own
+      continue;
+    }
+    ASSERT_NE(entry.area, nullptr);
+    ASSERT_NE(entry.file, nullptr);
+    const QUrl url = routeSource(type);
+    ASSERT_EQ(url.scheme(), "qrc");
+    EXPECT_TRUE(QFile::exists(QLatin1Char(':') + url.path())) << url.toString().toStdString();
+
+    QQmlComponent component(&engine, url, QQmlComponent::PreferSynchronous);
+    ASSERT_TRUE(mwtest::waitFor([&] { return !component.isLoading(); }));
+    EXPECT_EQ(component.status(), QQmlComponent::Ready) << errorsOf(component).toStdString();
+    EXPECT_TRUE(component.errors().isEmpty()) << errorsOf(component).toStdString();
+    ++views;
+  }
+  EXPECT_EQ(views, e.keyCount() - 1);
+}
+
+}  // namespace
