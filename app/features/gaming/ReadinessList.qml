@@ -24,6 +24,7 @@ Column {
                 color: GamingViews.toneColor(MwTheme.pal, line.modelData.dot)
             }
             Column {
+                id: lineText
                 width: line.width - 18
                 spacing: 2
                 Text {
@@ -64,7 +65,8 @@ Column {
                     model: line.modelData.notes
                     Text {
                         required property string modelData
-                        width: parent.width
+                        // Not `parent`: a repeated note has none while it is made.
+                        width: lineText.width
                         text: modelData
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft

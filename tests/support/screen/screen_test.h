@@ -22,6 +22,9 @@ class ScreenTest : public ::testing::Test {
   static void resetSingletons();
   // Where a failing test's picture goes.
   static QString failedShotPath(const QString& testName);
+  // Records every QML warning from here on (the main installs it): a test
+  // during which QML printed one fails.
+  static void watchQmlWarnings();
 
  protected:
   void SetUp() override;

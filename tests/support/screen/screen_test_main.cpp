@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
   AppController controller(SettingsStore(std::make_shared<MemoryPreferencesStore>()));
   AppScope::install(&controller);
   ScreenTest::resetSingletons();
+  ScreenTest::watchQmlWarnings();
   testing::InitGoogleMock(&argc, argv);
   const int result = RUN_ALL_TESTS();
   return result;
