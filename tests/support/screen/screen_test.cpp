@@ -2,13 +2,10 @@
 
 #include <QDir>
 #include <QImage>
-#include <QMutex>
-#include <QStringList>
-
-#include <utility>
 
 #include "l10n/app_language.h"
 #include "layout_check.h"
+#include "qml_warnings.h"
 #include "ui/feedback.h"
 #include "ui/focus_highlight.h"
 #include "ui/motion.h"
@@ -16,39 +13,8 @@
 #include "ui/mw_theme.h"
 #include "wait_for.h"
 
-namespace {
-
-QtMessageHandler previousHandler = nullptr;
-QMutex warningsLock;
-QStringList qmlWarnings;
-
-// A warning of the QML engine names its file (a TypeError, a binding loop)
-// or comes from the QML console.
-bool fromQml(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (type != QtWarningMsg && type != QtCriticalMsg) return false;
-  const QLatin1String category(context.category ? context.category : "");
-  return category == QLatin1String("qml") || category == QLatin1String("js") ||
-         message.contains(QLatin1String(".qml:")) ||
-         QLatin1String(context.file ? context.file : "").endsWith(QLatin1String(".qml"));
-}
-
-void recordWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (fromQml(type, context, message)) {
-    QMutexLocker lock(&warningsLock);
-    qmlWarnings << message;
-  }
-  if (previousHandler) previousHandler(type, context, message);
-}
-
-QStringList takeQmlWarnings() {
-  QMutexLocker lock(&warningsLock);
-  return std::exchange(qmlWarnings, {});
-}
-
-}  // namespace
-
 void ScreenTest::watchQmlWarnings() {
-  previousHandler = qInstallMessageHandler(recordWarning);
+  qmlwarnings::watch();
 }
 
 void ScreenTest::resetSingletons() {
@@ -67,14 +33,14 @@ QString ScreenTest::failedShotPath(const QString& testName) {
 }
 
 void ScreenTest::SetUp() {
-  takeQmlWarnings();
+  qmlwarnings::take();
   resetSingletons();
 }
 
 void ScreenTest::TearDown() {
   // What QML said while the test ran, its window still up.
   mwtest::processPending();
-  for (const QString& warning : takeQmlWarnings())
+  for (const QString& warning : qmlwarnings::take())
     ADD_FAILURE() << "QML warning: " << warning.toStdString();
   if (HasFailure() && harness_ && harness_->window()) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -93,7 +59,7 @@ void ScreenTest::TearDown() {
   resetSingletons();
   // And while its window went.
   mwtest::processPending();
-  for (const QString& warning : takeQmlWarnings())
+  for (const QString& warning : qmlwarnings::take())
     ADD_FAILURE() << "QML warning as the window closed: " << warning.toStdString();
 }
 

@@ -38,6 +38,7 @@
 #include "features/devices/desktop_devices_model.h"
 #include "features/gaming/create_room_model.h"
 #include "layout_check.h"
+#include "qml_warnings.h"
 #include "qt_test_support.h"
 #include "share_shots.h"
 #include "shell_fixture.h"
@@ -381,6 +382,7 @@ int main(int argc, char** argv) {
   mw::ui::registerFonts();
   mw::ui::registerFontLicenses();
   Motion::instance()->setAnimationsAllowed(false);
+  if (checking) qmlwarnings::watch();
 
   auto hub = [] { return ShellNav::hub(); };
   const Scene scenes[] = {
@@ -880,8 +882,13 @@ int main(int argc, char** argv) {
   const auto checkWindow = [&](QQuickWindow& window, const QString& file) {
     ++checked;
     const QList<layoutcheck::Fault> faults = layoutcheck::check(&window);
-    if (faults.isEmpty()) return;
+    // What QML printed while the scene was made counts as a fault too.
+    const QStringList warnings = qmlwarnings::take();
+    if (faults.isEmpty() && warnings.isEmpty()) return;
     ++failures;
+    for (const QString& warning : warnings)
+      std::fprintf(stderr, "%s: QML warning: %s\n", qPrintable(file), qPrintable(warning));
+    if (faults.isEmpty()) return;
     std::fprintf(stderr, "%s: %lld layout faults\n%s\n", qPrintable(file),
                  static_cast<long long>(faults.size()), qPrintable(layoutcheck::describe(faults)));
     if (window.grabWindow().save(out.filePath(file)))
