@@ -135,6 +135,7 @@ QCoro::Task<> MobileDeviceModel::loadOnce() {
   if (!store || deviceId_.isEmpty()) co_return;
   const Liveness::Token alive = liveness_.token();
   ++loads_;
+  const quint64 mine = ++lastLoad_;
   Q_EMIT changed();
   std::exception_ptr failure;
   try {
@@ -144,7 +145,9 @@ QCoro::Task<> MobileDeviceModel::loadOnce() {
   }
   if (!alive) co_return;
   --loads_;
-  error_ = failure;
+  // The load asked for last decides: a slower, older one that failed must
+  // not bring the error back over a newer success.
+  if (mine == lastLoad_) error_ = failure;
   Q_EMIT changed();
 }
 

@@ -107,6 +107,7 @@ class MobileDeviceModel : public QObject {
   std::optional<Device> device_;
   std::optional<DeviceDetail> detail_;
   std::exception_ptr error_;
+  quint64 lastLoad_ = 0;
   int loads_ = 0;
   Liveness liveness_;
 };

@@ -77,6 +77,25 @@ TEST_F(MobileDevice, ResolvesFromTheListThenFromTheCachedDetail) {
   EXPECT_EQ(page.noRolesText(), QString::fromUtf8("iOS can’t be an exit node or a subnet router."));
 }
 
+// A slow load that fails after a newer one succeeded leaves no error.
+TEST_F(MobileDevice, TheLoadAskedForLastDecides) {
+  auto repo = repoWith(devices());
+  auto store = makeStore(repo);
+  MobileDeviceModel page;
+  page.setStore(store.get());
+  page.setDeviceId("d-laptop");
+  repo->hold = true;
+  page.load();
+  ASSERT_EQ(repo->waiting(), 1);
+  repo->hold = false;
+  mwtest::await(page.loadOnce());
+  EXPECT_EQ(page.errorText(), QString());
+  repo->fail("device", "network");
+  repo->release();
+  mwtest::drainQueued();
+  EXPECT_EQ(page.errorText(), QString());
+}
+
 TEST_F(MobileDevice, TilesRolesAndMenuFollowTheDevice) {
   auto repo = repoWith(devices());
   repo->answerDevice(
