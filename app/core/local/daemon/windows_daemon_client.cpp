@@ -157,9 +157,12 @@ WindowsDaemonClient::Settings WindowsDaemonClient::defaultSettings() {
 QCoro::Task<std::optional<DaemonStatus>> WindowsDaemonClient::status() {
   // A daemon that never answers must not pile up blocked workers: callers
   // that come while a read runs share it.
-  if (!statusRead_ || statusRead_->isFinished()) {
+  // A read begun before the last command ended may answer with the state
+  // before it: a caller after the command starts a read of its own.
+  if (!statusRead_ || statusRead_->isFinished() || statusReadAfter_ != commandsEnded_) {
     const mw::daemon_pipe::ExchangeLimits limits{settings_.exchangeDeadline, 3, settings_.busyWait};
     statusRead_ = QtConcurrent::run(exchangeOnWorker, pipeNames_, commandLine("status"), limits);
+    statusReadAfter_ = commandsEnded_;
   }
   QFuture<std::optional<QString>> read = *statusRead_;
   const std::optional<QString> text = co_await read;
@@ -176,6 +179,7 @@ QCoro::Task<DaemonStatus> WindowsDaemonClient::command(std::string line,
   const mw::daemon_pipe::ExchangeLimits limits{deadline, 3, settings_.busyWait};
   const std::optional<QString> text =
       co_await QtConcurrent::run(exchangeOnWorker, pipeNames_, std::move(line), limits);
+  ++commandsEnded_;
   if (!text) throw daemonMissing();
   co_return DaemonStatus::fromJson(readReply(*text));
 }
@@ -241,6 +245,7 @@ QCoro::Task<void> WindowsDaemonClient::runElevated(QString argument) {
     command = sys::elevationCommand(systemFolder().toStdString(), daemon.toStdString(),
                                     argument.toStdString());
   const int exitCode = co_await run(fromUtf8(command.program), argumentsOf(command));
+  ++commandsEnded_;
   if (exitCode != 0)
     throw ApiException(
         QStringLiteral("service_failed"),

@@ -85,8 +85,11 @@ class WindowsDaemonClient : public DaemonClient {
 
   QStringList pipeNames_;
   Settings settings_;
-  // The one status read in flight, shared by every caller meanwhile.
+  // The one status read in flight, shared by every caller meanwhile, and
+  // how many commands had ended when it began.
   std::optional<QFuture<std::optional<QString>>> statusRead_;
+  quint64 statusReadAfter_ = 0;
+  quint64 commandsEnded_ = 0;
 };
 
 // The pipe the app talks to: the service pipe, or the one named by

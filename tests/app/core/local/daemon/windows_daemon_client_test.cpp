@@ -50,17 +50,20 @@ QString codeOf(QCoro::Task<T>&& task) {
   return failureOf(std::move(task)).section(QLatin1Char('|'), 0, 0);
 }
 
-// A Unix socket that accepts and answers `reply` (or never answers).
+// A Unix socket that accepts and answers `reply` (or never answers); a
+// request holding `holdWhen` is never answered either.
 class FakeSocket {
  public:
-  FakeSocket(const QString& path, std::optional<std::string> reply) : path_(path.toStdString()) {
+  FakeSocket(const QString& path, std::optional<std::string> reply,
+             std::optional<std::string> holdWhen = std::nullopt)
+      : path_(path.toStdString()) {
     fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     std::strcpy(addr.sun_path, path_.c_str());
     EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     EXPECT_EQ(::listen(fd_, 8), 0);
-    thread_ = std::thread([this, reply] {
+    thread_ = std::thread([this, reply, holdWhen] {
       for (;;) {
         const int c = ::accept(fd_, nullptr, nullptr);
         if (c < 0 || stop_) {
@@ -70,7 +73,12 @@ class FakeSocket {
         ++accepted_;
         if (reply) {
           char buf[4096];
-          (void)::recv(c, buf, sizeof buf, 0);
+          const ssize_t n = ::recv(c, buf, sizeof buf, 0);
+          const std::string request(buf, n > 0 ? static_cast<size_t>(n) : 0);
+          if (holdWhen && request.find(*holdWhen) != std::string::npos) {
+            held_.push_back(c);
+            continue;
+          }
           (void)::send(c, reply->data(), reply->size(), MSG_NOSIGNAL);
           ::close(c);
         } else {
@@ -276,6 +284,18 @@ TEST(WindowsDaemonClient, MissingSilentAndUnreadableDaemons) {
     EXPECT_EQ(silent.accepted(), 1);
     EXPECT_EQ(codeOf(client.up(QStringLiteral("https://c.example"))),
               QStringLiteral("daemon_missing"));
+  }
+  {
+    // A status read asked for after a command starts after it: it does not
+    // join an older read still in flight, which may predate the change.
+    FakeSocket socket(path, "{\"ok\":true,\"status\":{\"state\":\"stopped\"}}\n", "status");
+    auto before = client.status();
+    ASSERT_TRUE(mwtest::waitForEq([&] { return socket.accepted(); }, 1));
+    EXPECT_EQ(wait(client.down()).state, QStringLiteral("stopped"));
+    auto after = client.status();
+    EXPECT_TRUE(mwtest::waitForEq([&] { return socket.accepted(); }, 3));
+    EXPECT_FALSE(wait(std::move(before)).has_value());
+    EXPECT_FALSE(wait(std::move(after)).has_value());
   }
   const std::pair<std::string, QString> replies[] = {
       {"not json\n", QStringLiteral("daemon")},
