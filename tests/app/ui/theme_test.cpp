@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFontInfo>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -10,6 +13,7 @@
 #include "ui/describe_error.h"
 #include "ui/feedback.h"
 #include "ui/fonts.h"
+#include "ui/motion.h"
 #include "ui/mw_palette.h"
 #include "ui/mw_theme.h"
 #include "ui/mw_tone.h"
@@ -219,3 +223,27 @@ TEST(Theme, ViewsReadTheLanguageAndItsTextsFromOneSingleton) {
   EXPECT_TRUE(object->property("themeAgrees").toBool());
   AppLanguage::instance()->reset();
 }
+
+namespace {
+
+// The platform's animation setting is read again when the system says its
+// settings changed; a test's own choice stays.
+TEST(MotionSetting, FollowsThePlatformWhenItsSettingsChange) {
+  bool platform = false;
+  Motion::setPlatformProbe([&platform] { return platform; });
+  Motion* motion = Motion::instance();
+  motion->followPlatform();
+  EXPECT_FALSE(motion->animationsAllowed());
+
+  platform = true;
+  QEvent change(QEvent::ThemeChange);
+  QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+  EXPECT_TRUE(motion->animationsAllowed());
+
+  motion->setAnimationsAllowed(false);
+  QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+  EXPECT_FALSE(motion->animationsAllowed());
+  Motion::setPlatformProbe({});
+}
+
+}  // namespace
