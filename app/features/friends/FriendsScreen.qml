@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Marrowin.Ui
 import Marrowin.Core
 import Marrowin.Features.Common
@@ -100,6 +99,7 @@ Item {
         required property bool online
         required property string status
         required property int statusTone
+        required property bool statusMuted
         required property bool canJoin
         required property string shareLabel
 
@@ -128,10 +128,11 @@ Item {
                     Layout.fillWidth: true
                     spacing: 6
                     Text {
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: implicitWidth
-                        Layout.maximumWidth: implicitWidth
-                        Layout.minimumWidth: 40
+                        objectName: "friendName"
+                        // Its own width, in the whole pixels the layout hands
+                        // out; less (and an ellipsis) only when the row is short.
+                        Layout.preferredWidth: Math.ceil(implicitWidth)
+                        Layout.minimumWidth: Math.min(40, Math.ceil(implicitWidth))
                         text: row.name
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
@@ -157,7 +158,8 @@ Item {
                     horizontalAlignment: Text.AlignLeft
                     font: MwTheme.body(13)
                     color: row.statusTone === Tone.Neutral ? MwTheme.pal.textMuted
-                                                           : MwTheme.toneText(row.statusTone)
+                         : row.statusMuted ? MwTheme.pal.violetMuted
+                         : MwTheme.toneText(row.statusTone)
                 }
             }
             MwButton {
@@ -185,28 +187,17 @@ Item {
                 label: AppLanguage.l10n.friendsMore
                 enabled: !row.page.busy
                 onTapped: menu.open()
-                T.Popup {
+                MwMenu {
                     id: menu
+                    objectName: "friendMenu"
+                    // Under the button, its end edge on the button's.
                     y: more.height + 4
                     x: row.LayoutMirroring.enabled ? 0 : more.width - width
-                    padding: 6
-                    background: Rectangle {
-                        radius: 12
-                        color: MwTheme.pal.surfaceRaised
-                        border.width: 1
-                        border.color: MwTheme.pal.border
-                    }
-                    contentItem: MwRow {
+                    MwMenuItem {
                         objectName: "removeFriend"
-                        semanticsLabel: AppLanguage.l10n.friendsRemove
-                        interactive: true
-                        onTapped: { menu.close(); row.page.removeFriend(row.key) }
-                        Text {
-                            text: AppLanguage.l10n.friendsRemove
-                            textFormat: Text.PlainText
-                            font: MwTheme.body(14, 500)
-                            color: MwTheme.pal.redText
-                        }
+                        text: AppLanguage.l10n.friendsRemove
+                        destructive: true
+                        onTriggered: row.page.removeFriend(row.key)
                     }
                 }
             }

@@ -26,7 +26,7 @@ StatusLine statusLine(const AppLocalizations& l10n, const Friend& f, const QDate
   const FriendPlaying& p = *f.playing();
   if (p.inMyRoom()) {
     return {l10n.friendsInYourRoom() + QStringLiteral(" · ") + isolateName(p.roomName()),
-            Tone::Value::Violet};
+            Tone::Value::Violet, true};
   }
   return {
       l10n.friendsPlaying(isolateName(shortGameName(p.gameName())), static_cast<int>(p.members())),

@@ -15,11 +15,12 @@ namespace mw::friends {
 // Online friends first; friends with the same online flag keep store order.
 QList<Friend> orderFriends(QList<Friend> friends);
 
-// A status line and its colour: neutral (muted), violet (in a room) or
-// direct (green, online).
+// A status line and its colour: neutral (muted), violet (playing), muted
+// violet (in my room) or direct (green, online).
 struct StatusLine {
   QString text;
   Tone::Value tone = Tone::Value::Neutral;
+  bool muted = false;  // the tone's muted text colour
 };
 
 StatusLine statusLine(const AppLocalizations& l10n, const Friend& f, const QDateTime& now);

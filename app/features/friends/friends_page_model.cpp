@@ -11,9 +11,9 @@
 
 FriendsPageModel::FriendsPageModel(QObject* parent)
     : RequestPageModel(parent),
-      friends_(new KeyedListModel(
-          {"name", "username", "avatar", "online", "status", "statusTone", "canJoin", "shareLabel"},
-          this)),
+      friends_(new KeyedListModel({"name", "username", "avatar", "online", "status", "statusTone",
+                                   "statusMuted", "canJoin", "shareLabel"},
+                                  this)),
       incoming_(new KeyedListModel({"name", "avatar", "line"}, this)),
       outgoing_(new KeyedListModel({"name", "avatar"}, this)),
       deviceChoices_(new KeyedListModel({"name", "kind", "os"}, this)) {}
@@ -44,8 +44,8 @@ void FriendsPageModel::rebuild() {
       const auto status = mw::friends::statusLine(l10n, f, now);
       rows.append({f.user().id(),
                    {f.user().name(), QStringLiteral("@") + f.user().username(), f.user().avatar(),
-                    f.online(), status.text, static_cast<int>(status.tone), mw::friends::canJoin(f),
-                    l10n.friendsShareWith(f.user().name())}});
+                    f.online(), status.text, static_cast<int>(status.tone), status.muted,
+                    mw::friends::canJoin(f), l10n.friendsShareWith(f.user().name())}});
     }
     for (const FriendRequest& r : store_->friendRequests().incoming()) {
       in.append({r.id(),

@@ -197,6 +197,7 @@ Item {
                                     MwButton {
                                         objectName: "inviteToRoom"
                                         width: parent.width
+                                        expand: true
                                         kind: ButtonKind.Gaming
                                         label: AppLanguage.l10n.gamingInvite
                                         onTapped: RouteNav.open(RouteType.InviteDialog, {roomId: gaming.roomId})
@@ -205,6 +206,7 @@ Item {
                                         objectName: "hostFromHere"
                                         visible: gaming.canHostHere
                                         width: parent.width
+                                        expand: true
                                         kind: ButtonKind.OutlineViolet
                                         label: AppLanguage.l10n.gamingHostFromHere
                                         onTapped: gaming.hostHere()
@@ -212,6 +214,7 @@ Item {
                                     MwButton {
                                         objectName: "closeOrLeave"
                                         width: parent.width
+                                        expand: true
                                         kind: ButtonKind.OutlineViolet
                                         label: gaming.owner ? AppLanguage.l10n.gamingCloseRoom : AppLanguage.l10n.gamingLeave
                                         onTapped: gaming.owner ? gaming.closeRoom() : gaming.leave()
@@ -332,6 +335,7 @@ Item {
                             height: profilesHeading.implicitHeight
                             Text {
                                 id: profilesHeading
+                                anchors.left: parent.left
                                 text: AppLanguage.l10n.gamingProfiles
                                 textFormat: Text.PlainText
                                 horizontalAlignment: Text.AlignLeft

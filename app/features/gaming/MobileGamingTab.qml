@@ -37,6 +37,14 @@ Item {
         // Pull past the top to refresh.
         onDragEnded: if (contentY < -64) gaming.refresh()
 
+        MwSpinner {
+            objectName: "refreshIndicator"
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: -height - 12
+            color: MwTheme.pal.violet
+            visible: (tab.store !== null && tab.store.refreshing) || scroller.contentY < -8
+        }
+
         Column {
             id: column
             x: 16

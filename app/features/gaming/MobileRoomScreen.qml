@@ -95,6 +95,14 @@ Rectangle {
         boundsBehavior: Flickable.DragOverBounds
         onDragEnded: if (contentY < -64) roomModel.refresh()
 
+        MwSpinner {
+            objectName: "refreshIndicator"
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: -height - 12
+            color: MwTheme.pal.violet
+            visible: roomModel.refreshing || scroller.contentY < -8
+        }
+
         Column {
             id: body
             x: 16
@@ -149,6 +157,7 @@ Rectangle {
                     color: MwTheme.pal.textMuted
                 }
                 Text {
+                    objectName: "serverAddress"
                     anchors.left: serverLabel.right
                     anchors.leftMargin: 12
                     anchors.right: copyButton.left
@@ -158,7 +167,8 @@ Rectangle {
                     textFormat: Text.PlainText
                     font: MwTheme.mono(13, 500)
                     color: MwTheme.pal.violetTextStrong
-                    LayoutMirroring.enabled: false
+                    // Latin only: its own direction would put it at the left of
+                    // a mirrored row; it starts where the row starts.
                     horizontalAlignment: Text.AlignLeft
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -184,6 +194,7 @@ Rectangle {
                     width: parent.width
                     height: 24
                     Text {
+                        anchors.left: parent.left
                         text: roomModel.playersTitle
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft

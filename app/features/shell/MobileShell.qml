@@ -27,13 +27,16 @@ Rectangle {
     Component.onCompleted: if (hub) hub.attach(shell)
     Component.onDestruction: if (hub) hub.detach(shell)
 
-    // Every tab stays built; only the current one shows.
+    // Every tab stays built; only the current one shows. The tabs end at the
+    // tab bar: what a tab scrolls past its bottom is cut there, not drawn
+    // under the bar.
     Item {
         id: tabs
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.bottom: tabBar.top
+        clip: true
         MobileHomeScreen { objectName: "tab0"; anchors.fill: parent; visible: shell.tab === 0 }
         FriendsScreen { objectName: "tab1"; anchors.fill: parent; desktop: false; visible: shell.tab === 1 }
         MobileGamingTab { objectName: "tab2"; anchors.fill: parent; visible: shell.tab === 2 }

@@ -2,9 +2,11 @@ import QtQuick
 import QtQuick.Templates as T
 import Marrowin.Ui
 
-// One entry of an MwMenu: its text, tinted while hovered or pressed.
+// One entry of an MwMenu: its text, tinted while hovered or pressed; red
+// when `destructive` (an entry that removes something).
 T.MenuItem {
     id: item
+    property bool destructive: false
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
@@ -19,7 +21,8 @@ T.MenuItem {
         text: item.text
         textFormat: Text.PlainText
         font: item.font
-        color: item.enabled ? MwTheme.pal.text : MwTheme.pal.textMuted
+        color: !item.enabled ? MwTheme.pal.textMuted
+             : item.destructive ? MwTheme.pal.redText : MwTheme.pal.text
         // A menu sits in the window's overlay, outside the page's mirroring.
         horizontalAlignment: AppLanguage.rtl ? Text.AlignRight : Text.AlignLeft
         verticalAlignment: Text.AlignVCenter

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 
@@ -13,6 +16,7 @@
 #include "state/fake_pruvel_repository.h"
 #include "store_page_test.h"
 #include "ui/feedback.h"
+#include "ui/mw_palette.h"
 #include "wait_for.h"
 
 using namespace std::chrono_literals;
@@ -63,24 +67,26 @@ TEST(FriendRows, StatusLinesInTheirOrderOfPrecedence) {
     Friend f;
     const char* text;
     Tone::Value tone;
+    bool muted;
     bool join;
   } cases[] = {
       // Offline wins over playing data, and a missing time reads "—".
       {buddy("a", "A", false, room("Valheim", true, false)), "Last seen —", Tone::Value::Neutral,
-       false},
+       false, false},
       {buddy("b", "B", true, room("Valheim", true, true)), "In your room · \u2068Friday\u2069",
-       Tone::Value::Violet, false},
-      {buddy("c", "C", true, nullptr, 1), "Online · 1 device", Tone::Value::Direct, false},
-      {buddy("d", "D", true, nullptr, 0), "Online · 0 devices", Tone::Value::Direct, false},
+       Tone::Value::Violet, true, false},
+      {buddy("c", "C", true, nullptr, 1), "Online · 1 device", Tone::Value::Direct, false, false},
+      {buddy("d", "D", true, nullptr, 0), "Online · 0 devices", Tone::Value::Direct, false, false},
       {buddy("e", "E", true, room("Minecraft: Java Edition", true, false, 4)),
-       "Playing \u2068Minecraft\u2069 · 4 in room", Tone::Value::Violet, true},
+       "Playing \u2068Minecraft\u2069 · 4 in room", Tone::Value::Violet, false, true},
       {buddy("f", "F", true, room("", false, false)), "Playing  · 3 in room", Tone::Value::Violet,
-       false},
+       false, false},
   };
   for (const Case& c : cases) {
     const auto line = mw::friends::statusLine(l10n, c.f, now);
     EXPECT_EQ(line.text, QString::fromUtf8(c.text)) << c.text;
     EXPECT_EQ(line.tone, c.tone) << c.text;
+    EXPECT_EQ(line.muted, c.muted) << c.text;
     EXPECT_EQ(mw::friends::canJoin(c.f), c.join) << c.text;
   }
 }
@@ -203,6 +209,98 @@ TEST_F(FriendsPage, DesktopPageShowsRowsAndTheRequestsCard) {
   QQuickItem* empty = harness().find("requestsEmpty");
   ASSERT_NE(empty, nullptr);
   EXPECT_TRUE(empty->isVisible());
+  root->setProperty("store", QVariant());
+}
+
+// The row's status line in its colour: in my room muted violet, playing
+// elsewhere violet.
+TEST_F(FriendsPage, StatusLinesTakeTheirColours) {
+  start({buddy("1", "Maya Haddad", true, room("Valheim", true, true)),
+         buddy("2", "Lin Zhou", true, room("Valheim", true, false))});
+  QQuickItem* root = load(R"(
+    import QtQuick
+    import Marrowin.Features.Friends
+    FriendsScreen { width: 1280; height: 800; desktop: true }
+  )");
+  ASSERT_NE(root, nullptr);
+  root->setProperty("store", QVariant::fromValue(store.get()));
+  mwtest::processPending();
+  const auto statusColour = [&](const char* key) {
+    auto* row = harness().find(QStringLiteral("friendRow_") + key);
+    auto* status = row ? QuickHarness::findIn(row, "friendStatus") : nullptr;
+    return status ? status->property("color").value<QColor>() : QColor();
+  };
+  EXPECT_EQ(statusColour("1"), MwPalette::dark().violetMuted);
+  EXPECT_EQ(statusColour("2"), MwPalette::dark().violetText);
+  EXPECT_TRUE(layoutIsClean());
+  root->setProperty("store", QVariant());
+}
+
+// The row's More menu is a panel whose one entry, Remove friend, can be
+// chosen with the pointer and with the keyboard; either asks to confirm.
+TEST_F(FriendsPage, RemoveFriendIsChosenFromTheMoreMenu) {
+  start({buddy("f1", "Fay", true), buddy("f2", "Gus", true)});
+  QQuickItem* root = load(R"(
+    import QtQuick
+    import Marrowin.Features.Friends
+    FriendsScreen { width: 1280; height: 800; desktop: true }
+  )");
+  ASSERT_NE(root, nullptr);
+  root->setProperty("store", QVariant::fromValue(store.get()));
+  mwtest::processPending();
+  QQuickWindow* window = harness().window();
+  const struct {
+    const char* key;
+    const char* name;
+    bool keyboard;
+  } ways[] = {{"f1", "Fay", false}, {"f2", "Gus", true}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.keyboard ? "keyboard" : "mouse");
+    QQuickItem* row = harness().find(QStringLiteral("friendRow_") + way.key);
+    ASSERT_NE(row, nullptr);
+    auto* more = qobject_cast<QQuickItem*>(QuickHarness::findIn(row, "more"));
+    QObject* menu = QuickHarness::findIn(row, "friendMenu");
+    auto* entry = qobject_cast<QQuickItem*>(QuickHarness::findIn(row, "removeFriend"));
+    ASSERT_NE(more, nullptr);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(entry, nullptr);
+
+    if (way.keyboard) {
+      more->forceActiveFocus(Qt::TabFocusReason);
+      QTest::keyClick(window, Qt::Key_Space);
+    } else {
+      QTest::mouseClick(window, Qt::LeftButton, {}, harness().centreOf(more));
+    }
+    ASSERT_TRUE(mwtest::waitFor([&] { return menu->property("opened").toBool(); }));
+    // A panel to see, and an entry of its own size to choose, in red.
+    auto* panel = menu->property("background").value<QQuickItem*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_GT(panel->height(), entry->height());
+    EXPECT_GE(entry->width(), 100);
+    EXPECT_GE(entry->height(), 36);
+    auto* label = entry->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->property("color").value<QColor>(), MwPalette::dark().redText);
+    EXPECT_TRUE(layoutIsClean());
+
+    if (way.keyboard) {
+      QTest::keyClick(window, Qt::Key_Down);
+      ASSERT_TRUE(mwtest::waitFor([&] { return entry->property("highlighted").toBool(); }));
+      QTest::keyClick(window, Qt::Key_Return);
+    } else {
+      QTest::mouseClick(window, Qt::LeftButton, {}, harness().centreOf(entry));
+    }
+    ASSERT_TRUE(mwtest::waitFor([] { return Feedback::instance()->confirmOpen(); }));
+    EXPECT_EQ(Feedback::instance()->confirmTitle(),
+              QStringLiteral("Remove \u2068%1\u2069?").arg(QString::fromUtf8(way.name)));
+    EXPECT_TRUE(mwtest::waitFor([&] { return !menu->property("visible").toBool(); }));
+    const int removed = repo->count("removeFriend");
+    Feedback::instance()->answerConfirm(true);
+    ASSERT_TRUE(mwtest::waitFor([&] { return repo->count("removeFriend") > removed; }));
+    EXPECT_EQ(repo->last("removeFriend")->args, QStringList{way.key});
+  }
+  EXPECT_EQ(repo->count("removeFriend"), 2);
   root->setProperty("store", QVariant());
 }
 

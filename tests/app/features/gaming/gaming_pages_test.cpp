@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QFile>
 #include <QPointer>
 #include <QQuickItem>
@@ -10,6 +11,8 @@
 #include "features/gaming/create_room_model.h"
 #include "gaming_fixture.h"
 #include "screen_test.h"
+#include "ui/mw_palette.h"
+#include "ui/mw_theme.h"
 #include "wait_for.h"
 
 using namespace gamingfx;
@@ -134,6 +137,103 @@ TEST_F(GamingPagesTest, PhoneTabOpensMyRoomAndJoinsAFriendsRoom) {
   root->setProperty("store", QVariant::fromValue(none.store.get()));
   ASSERT_TRUE(mwtest::waitFor([&] { return shown(harness().find("noRoomBox")); }));
   EXPECT_EQ(harness().find("roomTile_r1"), nullptr);
+  root->setProperty("store", QVariant());
+}
+
+// The live room's buttons take the whole width of their column; in Arabic
+// the page mirrors with nothing drawn over anything else.
+TEST_F(GamingPagesTest, DesktopLiveRoomButtonsFillTheirColumnInBothDirections) {
+  for (const bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic ? "ar" : "en");
+    MwTheme::instance()->setRtl(arabic);
+    World w = world({.friends = {friendJson("u2", "mira", true)},
+                     .mine = {roomJson()},
+                     .games = {profile("cs2", "CS2", true), profile("mc", "Minecraft", false)},
+                     .thisDevice = QStringLiteral("laptop")});
+    QQuickItem* root = load(R"(
+      import QtQuick
+      import Marrowin.Ui
+      import Marrowin.Features.Gaming
+      Item {
+        property alias store: page.store
+        width: 1280; height: 800
+        LayoutMirroring.enabled: MwTheme.rtl
+        LayoutMirroring.childrenInherit: true
+        DesktopGamingScreen { id: page; anchors.fill: parent }
+      }
+    )");
+    ASSERT_NE(root, nullptr);
+    root->setProperty("store", QVariant::fromValue(w.store.get()));
+    ASSERT_TRUE(mwtest::waitFor([&] { return shown(harness().find("hostFromHere")); }));
+    for (const char* name : {"inviteToRoom", "hostFromHere", "closeOrLeave"}) {
+      SCOPED_TRACE(name);
+      QQuickItem* button = harness().find(name);
+      ASSERT_NE(button, nullptr);
+      auto* box = qobject_cast<QQuickItem*>(QuickHarness::findIn(button, "buttonBox"));
+      ASSERT_NE(box, nullptr);
+      EXPECT_NEAR(button->width(), 132, 1);  // the column's least width
+      EXPECT_EQ(box->width(), button->width());
+    }
+    EXPECT_TRUE(layoutIsClean());
+    root->setProperty("store", QVariant());
+  }
+}
+
+// Pulled down, or while the store refreshes, the phone's gaming tab and room
+// page show the violet indicator above their content.
+TEST_F(GamingPagesTest, PhonePagesShowTheVioletRefreshIndicator) {
+  const char* pages[] = {"MobileGamingTab { width: 430; height: 800 }",
+                         "MobileRoomScreen { width: 430; height: 800; roomId: \"r1\" }"};
+  for (const char* page : pages) {
+    SCOPED_TRACE(page);
+    World w = world({.mine = {roomJson()}});
+    QQuickItem* root =
+        load(QByteArray("import QtQuick\nimport Marrowin.Features.Gaming\n") + page, {430, 800});
+    ASSERT_NE(root, nullptr);
+    root->setProperty("store", QVariant::fromValue(w.store.get()));
+    mwtest::processPending();
+    QQuickItem* indicator = harness().find("refreshIndicator");
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_FALSE(indicator->isVisible());
+    EXPECT_EQ(indicator->property("color").value<QColor>(), MwPalette::dark().violet);
+
+    w.repo->hold = true;
+    auto refresh = w.store->refresh();
+    EXPECT_TRUE(mwtest::waitFor([&] { return indicator->isVisible(); }));
+    w.repo->hold = false;
+    w.repo->release();
+    mwtest::await(std::move(refresh));
+    EXPECT_TRUE(mwtest::waitFor([&] { return !indicator->isVisible(); }));
+    root->setProperty("store", QVariant());
+  }
+}
+
+// In Arabic the room page draws the server address beside its label and
+// keeps "Players · n" and "ping to you" apart.
+TEST_F(GamingPagesTest, RoomPageInArabicShowsTheServerAndThePlayersLine) {
+  MwTheme::instance()->setRtl(true);
+  World w = world({.mine = {roomJson()}});
+  QQuickItem* root = load(R"(
+    import QtQuick
+    import Marrowin.Ui
+    import Marrowin.Features.Gaming
+    Item {
+      property alias store: page.store
+      width: 430; height: 900
+      LayoutMirroring.enabled: MwTheme.rtl
+      LayoutMirroring.childrenInherit: true
+      MobileRoomScreen { id: page; anchors.fill: parent; roomId: "r1" }
+    }
+  )",
+                          {430, 900});
+  ASSERT_NE(root, nullptr);
+  root->setProperty("store", QVariant::fromValue(w.store.get()));
+  ASSERT_TRUE(mwtest::waitFor([&] { return shown(harness().find("copyServer")); }));
+  EXPECT_TRUE(layoutIsClean());
+  QQuickItem* address = harness().find("serverAddress");
+  ASSERT_NE(address, nullptr);
+  EXPECT_GT(address->width(), address->implicitWidth());
+  EXPECT_FALSE(address->property("truncated").toBool());
   root->setProperty("store", QVariant());
 }
 

@@ -130,9 +130,12 @@ void gamingWorld(FakeSessionRepository& repo, bool withRoom) {
   repo.answer(QStringLiteral("me"),
               MeResult::fromJson({{"user", gamingUser("u9", "demo", "Demo")}}));
   auto cell = [](int rtt, const char* path) { return json{{"rtt_ms", rtt}, {"path", path}}; };
-  const json game = {{"id", "cs2"},         {"name", "Counter-Strike 2"},
-                     {"short_name", "CS2"}, {"abbr", "CS"},
-                     {"bg", "#1F2A44"},     {"fg", "#F5B041"}};
+  // A game's colours come under "color", as the server sends them.
+  const json game = {{"id", "cs2"},
+                     {"name", "Counter-Strike 2"},
+                     {"short_name", "CS2"},
+                     {"abbr", "CS"},
+                     {"color", {{"bg", "#1F2A44"}, {"fg", "#F5B041"}}}};
   json room = {
       {"id", "r1"},
       {"name", "Friday night LAN"},
@@ -170,8 +173,7 @@ void gamingWorld(FakeSessionRepository& repo, bool withRoom) {
         {"name", "Minecraft"},
         {"short_name", "Minecraft"},
         {"abbr", "MC"},
-        {"bg", "#2E4A1F"},
-        {"fg", "#B8E986"}}},
+        {"color", {{"bg", "#2E4A1F"}, {"fg", "#B8E986"}}}}},
       {"owner", gamingUser("u1", "friend1", "Tarek")},
       {"members", {{{"user", gamingUser("u1", "friend1", "Tarek")}, {"state", "ready"}}}}};
   repo.answer(QStringLiteral("rooms"),
@@ -204,13 +206,13 @@ void gamingWorld(FakeSessionRepository& repo, bool withRoom) {
                                   {"name", "Minecraft"},
                                   {"short_name", "Minecraft"},
                                   {"abbr", "MC"},
-                                  {"bg", "#2E4A1F"},
-                                  {"fg", "#B8E986"},
+                                  {"color", {{"bg", "#2E4A1F"}, {"fg", "#B8E986"}}},
                                   {"ports", {{{"proto", "tcp"}, {"from", 25565}, {"to", 25565}}}}});
   games << GameProfile::fromJson({{"id", "aoe"},
                                   {"name", "Age of Empires II"},
                                   {"short_name", "AoE II"},
                                   {"abbr", "AO"},
+                                  {"color", {{"bg", "#4A2C14"}, {"fg", "#F3C98B"}}},
                                   {"lan_broadcast", true}});
   repo.answer(QStringLiteral("games"), games);
   repo.answer(QStringLiteral("commonGames"), QList<GameProfile>{games[0], games[1]});
