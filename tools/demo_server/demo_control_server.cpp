@@ -131,7 +131,7 @@ DemoControlServer::DemoControlServer(DemoOptions options)
     : options_(std::move(options)), machine_(*this) {
   setJournalling(false);
   setResource("/info", {{"name", "Marrowin demo"},
-                        {"version", "demo"},
+                        {"version", "1.0"},
                         {"registration", "open"},
                         {"mesh_cidr", "100.64.0.0/10"},
                         {"magic_suffix", "pruvel"},
@@ -207,6 +207,14 @@ void DemoControlServer::absorbRegistrations() {
     made.data["online"] = true;
     made.data["last_seen_at"] = isoTime(Clock::now());
     made.data["connection"] = {{"type", "direct"}, {"rtt_ms", 1}};
+    // The seeded stand-in for this machine gives way to the device its
+    // daemon registers under the same name: one device, not two namesakes.
+    if (d.name == options_.hostName) {
+      std::erase_if(devices_, [&](const Device& seeded) {
+        return !seeded.fromMachineApi && seeded.ownerId == owner &&
+               seeded.data.value("name", "") == d.name;
+      });
+    }
     devices_.push_back(std::move(made));
   }
 }
@@ -354,24 +362,29 @@ ojson DemoControlServer::friendJson(const std::string& me, const std::string& ot
                {"last_seen_at", isoTime(u->lastSeen)},
                {"device_count", count},
                {"playing", nullptr}};
-  for (const auto& r : rooms_) {
+  // Someone invited has not joined: neither the friend nor I count as in a
+  // room we were only asked to. A friend plays in one room, the newest.
+  const auto joined = [](const Member& m) { return m.state != "left" && m.state != "invited"; };
+  for (auto it = rooms_.rbegin(); it != rooms_.rend(); ++it) {
+    const Room& r = *it;
     if (r.status != "open") continue;
-    for (const auto& m : r.members) {
-      if (m.userId != other || m.state == "left" || m.state == "invited") continue;
-      bool mine = false;
-      std::size_t members = 0;
-      for (const auto& n : r.members) {
-        mine = mine || (n.userId == me && n.state != "left");
-        members += n.state != "left";
-      }
-      out["playing"] = {{"game_id", r.gameId},
-                        {"game_name", r.customGame.value_or(gameJson(r.gameId).value("name", ""))},
-                        {"room_id", r.id},
-                        {"room_name", r.name},
-                        {"members", members},
-                        {"joinable", friends(me, r.ownerId) || r.ownerId == me},
-                        {"in_my_room", mine}};
+    const bool plays = std::any_of(r.members.begin(), r.members.end(),
+                                   [&](const Member& m) { return m.userId == other && joined(m); });
+    if (!plays) continue;
+    bool mine = false;
+    std::size_t members = 0;
+    for (const auto& n : r.members) {
+      mine = mine || (n.userId == me && joined(n));
+      members += joined(n);
     }
+    out["playing"] = {{"game_id", r.gameId},
+                      {"game_name", r.customGame.value_or(gameJson(r.gameId).value("name", ""))},
+                      {"room_id", r.id},
+                      {"room_name", r.name},
+                      {"members", members},
+                      {"joinable", friends(me, r.ownerId) || r.ownerId == me},
+                      {"in_my_room", mine}};
+    break;
   }
   return out;
 }

@@ -128,8 +128,8 @@ void DemoSeeder::seed(Server& s) {
                    "host", "#3A2A12", "#FFD9A0")},
       {"factorio", game("factorio", "Factorio", "Factorio", "FA",
                         {port("udp", 34197, 34197, "Game")}, false, "host", "#3A1E12", "#FFC4A0")},
-      {"aoe2", game("aoe2", "Age of Empires II", "AoE II", "AE", {port("any", 0, 0, nullptr)}, true,
-                    "mesh", "#12283A", "#A0D8FF")},
+      {"aoe2",
+       game("aoe2", "Age of Empires II", "AoE II", "AE", {}, true, "mesh", "#12283A", "#A0D8FF")},
   };
 
   int serial = 0;
@@ -319,8 +319,10 @@ void DemoSeeder::seed(Server& s) {
   Server::Room crew{"r2",   "Valheim crew", "valheim", tarek, idOf("tarek-pc"),
                     "open", std::nullopt,   nullptr,   true,  now - 40min,
                     {}};
+  // Mira plays in the demo account's room; Tarek's has Lena, and the demo
+  // account is only invited.
   crew.members = {{tarek, idOf("tarek-pc"), "ready"},
-                  {mira, idOf("mira-phone"), "ready"},
+                  {lena, idOf("lena-laptop"), "ready"},
                   {demo, std::nullopt, "invited"}};
   s.rooms_.push_back(crew);
 

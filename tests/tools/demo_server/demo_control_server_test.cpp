@@ -128,6 +128,52 @@ TEST_F(DemoServerTest, SeededWorldHasEveryKindAndState) {
   EXPECT_EQ(call("GET", "/rooms", token).body["friends"].size(), 1u);
 }
 
+// What a new user reads of the seeded account holds together: a friend is
+// in one room, and only where they joined; a room I am only invited to is
+// not mine; a profile without ports has none; the server names a version.
+TEST_F(DemoServerTest, TheSeededAccountReadsConsistently) {
+  const std::string token = signIn("demo");
+  const json friends = call("GET", "/friends", token).body["friends"];
+  const auto playing = [&](const char* name) {
+    for (const auto& f : friends)
+      if (f["user"]["username"] == name) return f["playing"];
+    return json();
+  };
+  ASSERT_TRUE(playing("mira").is_object());
+  EXPECT_EQ(playing("mira")["room_name"], "Friday night");
+  EXPECT_EQ(playing("mira")["in_my_room"], true);
+  ASSERT_TRUE(playing("tarek").is_object());
+  EXPECT_EQ(playing("tarek")["room_name"], "Valheim crew");
+  EXPECT_EQ(playing("tarek")["in_my_room"], false);  // only invited
+  EXPECT_EQ(playing("tarek")["members"], 2);
+
+  for (const auto& g : call("GET", "/games", token).body["games"])
+    for (const auto& p : g["ports"]) EXPECT_GT(p["from"].get<int>(), 0) << g["name"];
+  EXPECT_NE(call("GET", "/info", "").body["version"], "demo");
+}
+
+// The daemon of this machine registering under the host's name takes the
+// place of the seeded stand-in: one device of that name, the registered one.
+TEST_F(DemoServerTest, ThisMachineRegisteringReplacesItsStandIn) {
+  const std::string demo = signIn("demo");
+  const std::string key =
+      call("POST", "/auth-keys", demo, {{"reusable", false}, {"expires_in_seconds", 600}})
+          .body["key"];
+  const size_t before = call("GET", "/devices", demo).body["devices"].size();
+  const json body = {{"name", "test-host"}, {"os", "linux"},         {"os_version", "Debian 12"},
+                     {"kind", "desktop"},   {"node_key", "nk-this"}, {"hostname", "test-host"},
+                     {"auth_key", key}};
+  auto r = client_.Post("/api/v1/machine/register", body.dump(), "application/json");
+  ASSERT_TRUE(r);
+  ASSERT_EQ(r->status, 200);
+  const json devices = call("GET", "/devices", demo).body["devices"];
+  EXPECT_EQ(devices.size(), before);
+  int named = 0;
+  for (const auto& d : devices) named += d["name"] == "test-host";
+  EXPECT_EQ(named, 1);
+  EXPECT_EQ(byName(devices, "test-host")["id"], json::parse(r->body)["device"]["id"]);
+}
+
 TEST_F(DemoServerTest, ASentShareReachesTheRecipient) {
   const std::string demo = signIn("demo");
   const std::string mira = signIn("mira");
