@@ -30,7 +30,7 @@ Platform.SystemTrayIcon {
             separator: modelData.separator === true
             text: modelData.label ?? ""
             enabled: modelData.enabled === true
-            checkable: modelData.checked === true
+            checkable: modelData.checkable === true
             checked: modelData.checked === true
             onTriggered: tray.host.choose(modelData.id)
         }

@@ -20,25 +20,26 @@ QString trayStatusLine(const AppLocalizations& l10n, const std::optional<DaemonS
 std::vector<TrayItem> buildTrayMenu(const AppLocalizations& l10n,
                                     const std::optional<DaemonStatus>& status) {
   std::vector<TrayItem> items;
-  items.push_back({false, QStringLiteral("status"), trayStatusLine(l10n, status), false, false});
+  items.push_back(
+      {false, QStringLiteral("status"), trayStatusLine(l10n, status), false, false, false});
   items.push_back(TrayItem::line());
   const bool registered = status && status->registered();
   if (!registered) {
-    items.push_back({false, QStringLiteral("setup"), l10n.traySetUp(), true, false});
+    items.push_back({false, QStringLiteral("setup"), l10n.traySetUp(), true, false, false});
   } else if (status->wantsUp()) {
-    items.push_back(
-        {false, QStringLiteral("disconnect"), l10n.trayDisconnect(), status->canControl(), false});
+    items.push_back({false, QStringLiteral("disconnect"), l10n.trayDisconnect(),
+                     status->canControl(), false, false});
   } else {
     items.push_back(
-        {false, QStringLiteral("connect"), l10n.trayConnect(), status->canControl(), false});
+        {false, QStringLiteral("connect"), l10n.trayConnect(), status->canControl(), false, false});
   }
   if (registered) {
     items.push_back({false, QStringLiteral("unattended"), l10n.trayUnattended(),
-                     status->canControl(), status->unattended});
+                     status->canControl(), status->unattended, true});
   }
   items.push_back(TrayItem::line());
-  items.push_back({false, QStringLiteral("open"), l10n.trayOpen(), true, false});
-  items.push_back({false, QStringLiteral("quit"), l10n.trayQuit(), true, false});
+  items.push_back({false, QStringLiteral("open"), l10n.trayOpen(), true, false, false});
+  items.push_back({false, QStringLiteral("quit"), l10n.trayQuit(), true, false, false});
   return items;
 }
 
@@ -51,6 +52,7 @@ QVariantList trayItemsToVariant(const std::vector<TrayItem>& items) {
                         {QStringLiteral("label"), label},
                         {QStringLiteral("enabled"), item.enabled},
                         {QStringLiteral("checked"), item.checked},
+                        {QStringLiteral("checkable"), item.checkable},
                         {QStringLiteral("separator"), item.separator}};
   }
   return list;

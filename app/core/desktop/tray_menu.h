@@ -16,8 +16,10 @@ struct TrayItem {
   QString label;
   bool enabled = false;
   bool checked = false;
+  // A switch, on or off (the platform menu shows a check box either way).
+  bool checkable = false;
 
-  static TrayItem line() { return TrayItem{true, {}, {}, false, false}; }
+  static TrayItem line() { return TrayItem{true, {}, {}, false, false, false}; }
   bool operator==(const TrayItem&) const = default;
 };
 

@@ -8,8 +8,8 @@ MwPressable {
     property SidebarModel model
 
     objectName: "railConnect"
-    toggled: true
-    checked: model.connected
+    toggle: true
+    toggled: model.connected
     semanticsLabel: model.railConnectLabel
     tooltip: model.railConnectLabel
     excludeSemantics: true

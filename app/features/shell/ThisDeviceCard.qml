@@ -33,8 +33,8 @@ MwCard {
                 objectName: "connectedSwitch"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                toggled: true
-                checked: card.model.connected
+                toggle: true
+                toggled: card.model.connected
                 semanticsLabel: card.model.connectedLabel
                 excludeSemantics: true
                 onTapped: card.model.toggleConnected()

@@ -14,12 +14,9 @@
 namespace {
 
 QVariantMap entry(const QString& id, const QString& label, bool enabled = true,
-                  bool checked = false) {
-  return {{"id", id},
-          {"label", label},
-          {"enabled", enabled},
-          {"checked", checked},
-          {"separator", false}};
+                  bool checked = false, bool checkable = false) {
+  return {{"id", id},           {"label", label},         {"enabled", enabled},
+          {"checked", checked}, {"checkable", checkable}, {"separator", false}};
 }
 const QVariantMap kLine{
     {"id", ""}, {"label", ""}, {"enabled", false}, {"checked", false}, {"separator", true}};
@@ -175,7 +172,7 @@ TEST(QtTrayHostIcon, TheMenuFollowsTheItems) {
     return out;
   };
   send({entry("status", "Connected · R&&D", false), kLine,
-        entry("unattended", "Stay connected", true, true), entry("quit", "Quit")});
+        entry("unattended", "Stay connected", true, true, true), entry("quit", "Quit")});
   EXPECT_EQ(host.presenter()->property("tooltip"),
             QVariant(QStringLiteral("Marrowin · Connected")));
   QList<QObject*> shown = entries();
@@ -190,10 +187,13 @@ TEST(QtTrayHostIcon, TheMenuFollowsTheItems) {
   QMetaObject::invokeMethod(shown[3], "triggered");
   ASSERT_TRUE(mwtest::waitForEq([&] { return app.chosen; }, QStringList{QStringLiteral("quit")}));
 
-  send({entry("open", "Open"), entry("quit", "Quit")});
+  send({entry("open", "Open"), entry("unattended", "Stay connected", true, false, true)});
   shown = entries();
   ASSERT_EQ(shown.size(), 2);
   EXPECT_EQ(shown[0]->property("text"), QVariant(QStringLiteral("Open")));
+  // A switch that is off is still a switch.
+  EXPECT_EQ(shown[1]->property("checkable"), QVariant(true));
+  EXPECT_EQ(shown[1]->property("checked"), QVariant(false));
 }
 
 TEST(QtTrayHostIcon, StateImagesDifferAndAreServedAtAnySize) {

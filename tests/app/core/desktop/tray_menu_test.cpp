@@ -113,6 +113,9 @@ TEST(BuildTrayMenu, CommandsFollowTheStateAndWhoMayControl) {
   EXPECT_EQ(entry(items, "connect").label, QStringLiteral("Connect"));
   EXPECT_TRUE(entry(items, "connect").enabled);
   EXPECT_FALSE(entry(items, "unattended").checked);
+  // A switch while off as well; the commands are no switches.
+  EXPECT_TRUE(entry(items, "unattended").checkable);
+  EXPECT_FALSE(entry(items, "connect").checkable);
 }
 
 TEST(BuildTrayMenu, ArabicLabels) {
@@ -140,6 +143,7 @@ TEST(TrayUpdate, AmpersandsAreDoubledInLabelsButNotInTheTooltip) {
   EXPECT_EQ(first["id"].toString(), QStringLiteral("status"));
   EXPECT_EQ(first["enabled"], QVariant(false));
   EXPECT_EQ(first["checked"], QVariant(false));
+  EXPECT_EQ(first["checkable"], QVariant(false));
   EXPECT_EQ(first["separator"], QVariant(false));
   EXPECT_EQ(items[1].toMap()["separator"], QVariant(true));
   EXPECT_EQ(items[1].toMap()["label"].toString(), QString());
