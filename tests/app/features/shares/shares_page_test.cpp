@@ -162,7 +162,10 @@ TEST_F(SharesPage, StopAndLeaveAskFirstThenRevoke) {
 }
 
 TEST_F(SharesPage, ThePageShowsAllThreeSections) {
-  start({share({{"id", "s1"}, {"recipient", user("B")}, {"status", "pending"}})},
+  start({share({{"id", "s1"},
+                {"device", {{"id", "d2"}, {"name", "lin-desktop"}}},
+                {"recipient", user("B")},
+                {"status", "pending"}})},
         {share({{"id", "i1"}, {"owner", user("Z")}, {"status", "active"}})},
         {ShareBundle::fromJson({{"id", "b1"},
                                 {"owner", user("Kim")},
@@ -177,7 +180,17 @@ TEST_F(SharesPage, ThePageShowsAllThreeSections) {
   QCoreApplication::processEvents();
   for (const char* name : {"bundle_b1", "shareRow_i1", "group_B", "shareRow_s1"})
     EXPECT_NE(harness().find(name), nullptr) << name;
-  ASSERT_NE(harness().find("pendingChip"), nullptr);
+  // Every title whole, the pending one with its chip right after it.
+  EXPECT_TRUE(layoutIsClean());
+  QQuickItem* row = harness().find("shareRow_s1");
+  ASSERT_NE(row, nullptr);
+  auto* chip = row->findChild<QQuickItem*>(QStringLiteral("pendingChip"));
+  auto* title = row->findChild<QQuickItem*>(QStringLiteral("shareTitle"));
+  ASSERT_NE(chip, nullptr);
+  ASSERT_NE(title, nullptr);
+  EXPECT_TRUE(chip->isVisible());
+  EXPECT_FALSE(title->property("truncated").toBool());
+  EXPECT_NEAR(chip->mapToScene({0, 0}).x(), title->mapToScene({title->width(), 0}).x() + 8, 0.5);
   root->setProperty("store", QVariant());
 }
 
