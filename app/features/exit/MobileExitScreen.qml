@@ -76,6 +76,8 @@ MobilePage {
                 anchors.right: parent.right
                 anchors.rightMargin: 28
                 Text {
+                    objectName: "perAppTitle"
+                    width: parent.width
                     horizontalAlignment: Text.AlignLeft
                     textFormat: Text.PlainText
                     text: page.l10n.exitPerAppTitle

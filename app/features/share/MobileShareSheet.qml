@@ -123,13 +123,24 @@ Rectangle {
             spacing: 12
 
             Flickable {
+                id: strip
+                objectName: "shareBubbles"
                 width: parent.width
                 height: 84
-                contentWidth: bubbles.implicitWidth
+                contentWidth: Math.max(bubbles.implicitWidth, width)
                 flickableDirection: Flickable.HorizontalFlick
                 clip: true
+                // The strip starts at the reading start: in Arabic the first
+                // friend stands at the right and the strip opens scrolled there.
+                readonly property bool rtl: MwTheme.rtl
+                function toStart() { contentX = rtl ? Math.max(0, contentWidth - width) : 0 }
+                onWidthChanged: toStart()
+                onContentWidthChanged: toStart()
+                onRtlChanged: toStart()
+                Component.onCompleted: toStart()
                 Row {
                     id: bubbles
+                    width: strip.contentWidth
                     spacing: 10
                     Repeater {
                         model: share.friendBubbles

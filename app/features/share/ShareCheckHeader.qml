@@ -32,6 +32,7 @@ MwPressable {
             width: parent.width - 32
             spacing: 2
             Text {
+                objectName: "checkHeaderTitle"
                 width: parent.width
                 text: root.title
                 textFormat: Text.PlainText

@@ -68,11 +68,14 @@ MwCard {
                     MwFocusRing { target: parent; states: option.interactionStates }
                     Row {
                         id: content
-                        x: 10
-                        width: parent.width - 20
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.leftMargin: 10
+                        anchors.rightMargin: 10
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 10
                         MwAvatar {
+                            objectName: "shareFriendAvatar"
                             anchors.verticalCenter: parent.verticalCenter
                             name: option.name
                             avatarNumber: option.avatar
@@ -81,16 +84,20 @@ MwCard {
                         Column {
                             anchors.verticalCenter: parent.verticalCenter
                             width: parent.width - 34 - 10 - (option.chosen ? 30 : 0)
+                            // A Latin name starts the row in Arabic too.
                             Text {
+                                objectName: "shareFriendName"
                                 width: parent.width
                                 text: option.name
                                 textFormat: Text.PlainText
+                                horizontalAlignment: Text.AlignLeft
                                 font: MwTheme.body(14, 600)
                                 color: MwTheme.pal.text
                                 elide: Text.ElideRight
                             }
                             Text {
                                 width: parent.width
+                                horizontalAlignment: Text.AlignLeft
                                 text: option.status
                                 textFormat: Text.PlainText
                                 font: MwTheme.body(12)

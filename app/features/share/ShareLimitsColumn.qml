@@ -137,9 +137,10 @@ Column {
         color: MwTheme.pal.surfaceInset
         Column {
             id: summary
-            x: 16
-            y: 16
-            width: parent.width - 32
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: 16
             spacing: 8
             Text {
                 objectName: "shareSummaryTitle"

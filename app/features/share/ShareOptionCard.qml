@@ -12,13 +12,14 @@ Rectangle {
     color: MwTheme.pal.surface
     border.width: 1
     border.color: selected ? MwTheme.pal.cyan : MwTheme.pal.border
-    Behavior on border.color { ColorAnimation { duration: Motion.animationsAllowed ? 150 : 0 } }
+    Behavior on border.color { enabled: Motion.animationsAllowed; ColorAnimation { duration: 150 } }
 
     Column {
         id: inner
-        x: 16
-        y: 16
-        width: card.width - 32
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 16
         spacing: 10
     }
 }

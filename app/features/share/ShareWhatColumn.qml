@@ -8,6 +8,9 @@ import Marrowin.Features.Share
 Column {
     id: column
     required property DesktopShareModel model
+    // The controls under a header line up with its title: past the check
+    // and its gap, on the reading-start side.
+    readonly property real indent: 32
     spacing: 12
     Accessible.role: Accessible.Grouping
     Accessible.name: column.model.whatTitle
@@ -32,9 +35,11 @@ Column {
             onToggledTo: value => column.model.setIncludeDevice(value)
         }
         Flow {
+            objectName: "sharePortsRow"
             visible: column.model.includeDevice
-            x: 32
-            width: parent.width - 32
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: column.indent
             spacing: 8
             MwSegmented {
                 objectName: "sharePortsChoice"
@@ -122,15 +127,18 @@ Column {
         MwButton {
             objectName: "shareSubnetTurnOn"
             visible: column.model.offerSubnetTurnOn
-            x: 32
+            anchors.left: parent.left
+            anchors.leftMargin: column.indent
             kind: ButtonKind.Outline
             label: AppLanguage.l10n.shareTurnOn
             onTapped: column.model.turnOnSubnet()
         }
         Column {
+            objectName: "shareLanList"
             visible: column.model.lanEffective
-            x: 32
-            width: parent.width - 32
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: column.indent
             spacing: 4
             Repeater {
                 model: column.model.lanRows
@@ -160,8 +168,10 @@ Column {
                                : lan.hovered ? MwTheme.alpha(MwTheme.pal.surfaceInset, 0.5) : "transparent"
                         MwFocusRing { target: parent; states: lan.interactionStates }
                         Row {
-                            x: 10
-                            width: parent.width - 20
+                            anchors.left: parent.left
+                            anchors.right: parent.right
+                            anchors.leftMargin: 10
+                            anchors.rightMargin: 10
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 10
                             MwCheckVisual {
@@ -206,6 +216,7 @@ Column {
             MwLink {
                 objectName: "shareShowMoreLan"
                 visible: column.model.showMoreText.length > 0
+                anchors.left: parent.left
                 text: column.model.showMoreText
                 color: MwTheme.pal.cyanText
                 onTapped: column.model.showAllLan()
@@ -238,15 +249,18 @@ Column {
         MwButton {
             objectName: "shareExitTurnOn"
             visible: column.model.offerExitTurnOn
-            x: 32
+            anchors.left: parent.left
+            anchors.leftMargin: column.indent
             kind: ButtonKind.Outline
             label: AppLanguage.l10n.shareTurnOn
             onTapped: column.model.turnOnExit()
         }
         Row {
+            objectName: "shareInternetOnly"
             visible: column.model.internetOnlyLine.length > 0
-            x: 32
-            width: parent.width - 32
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: column.indent
             spacing: 8
             MwIcon { icon: "shield"; size: 16; color: MwTheme.pal.greenText }
             Text {

@@ -54,10 +54,13 @@ QString MobileShareModel::lanSubtitle() const {
   const QString virtualIp =
       previewVirtualIp(store_->outgoingShares(), device ? device->id() : deviceId_,
                        *draft_->recipientId, first.ip());
-  QString text = mw::ui::ltr(first.name()) +
-                 (AppLanguage::instance()->rtl() ? QStringLiteral(" ← ") : QStringLiteral(" → ")) +
+  const bool rtl = AppLanguage::instance()->rtl();
+  QString text = mw::ui::ltr(first.name()) + (rtl ? QStringLiteral(" ← ") : QStringLiteral(" → ")) +
                  mw::ui::ltr(virtualIp);
   if (chosen.size() > 1) text += QStringLiteral(" +") + QString::number(chosen.size() - 1);
+  // The line has no Arabic letter to set its direction: without the mark it
+  // would run left to right and the arrow would point back at the name.
+  if (rtl) text.prepend(QChar(0x200F));
   return text;
 }
 

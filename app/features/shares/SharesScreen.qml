@@ -75,15 +75,20 @@ Item {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 2
-                RowLayout {
+                // The title, then the chip right after it: the title takes
+                // its own width and elides only past the room the chip leaves.
+                Item {
                     Layout.fillWidth: true
-                    spacing: 8
+                    implicitHeight: Math.max(title.implicitHeight, pendingChip.implicitHeight)
                     Text {
+                        id: title
                         objectName: "shareTitle"
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: implicitWidth
-                        Layout.maximumWidth: implicitWidth
-                        Layout.minimumWidth: 40
+                        anchors.left: parent.left
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: {
+                            const room = parent.width - (pendingChip.visible ? pendingChip.width + 8 : 0)
+                            return Math.max(Math.min(implicitWidth, room), 40)
+                        }
                         text: shareRow.share.title
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
@@ -93,13 +98,16 @@ Item {
                         color: MwTheme.pal.text
                     }
                     StatusChip {
+                        id: pendingChip
                         objectName: "pendingChip"
+                        anchors.left: title.right
+                        anchors.leftMargin: 8
+                        anchors.verticalCenter: parent.verticalCenter
                         visible: shareRow.share.pending
                         text: AppLanguage.l10n.sharesPending
                         tone: Tone.Relay
                         size: ChipSize.Xs
                     }
-                    Item { Layout.fillWidth: true; Layout.preferredWidth: 0 }
                 }
                 Text {
                     objectName: "shareDetail"

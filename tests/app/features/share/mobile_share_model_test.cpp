@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTextLayout>
 
 #include "core/state/route_stack.h"
 #include "features/common/route_type.h"
+#include "l10n/app_language.h"
 #include "l10n/name_isolate.h"
 #include "share_fixtures.h"
 #include "ui/feedback.h"
@@ -77,6 +79,40 @@ TEST_F(MobileShareFlow, TheLanPickerChoosesAndItsSubtitlePreviewsTheFirst) {
   sheet.setLanOn(true);
   EXPECT_EQ(routes.depth(), 1);
   EXPECT_TRUE(sheet.lanEffective());
+}
+
+// Where a piece of a one-line text lands when Qt lays it out as a Text does
+// (the direction taken from the text): the x between its first two letters.
+double xInside(const QString& text, const QString& piece) {
+  const qsizetype at = text.indexOf(piece);
+  EXPECT_GE(at, 0) << piece.toStdString();
+  QTextLayout layout(text);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLineWidth(10000);
+  layout.endLayout();
+  return line.cursorToX(static_cast<int>(at) + 1);
+}
+
+// The LAN subtitle reads in the language's direction: in Arabic the name
+// stands right of the address and the arrow between them points at it.
+TEST_F(MobileShareFlow, TheLanSubtitleArrowPointsFromTheNameToTheAddress) {
+  auto& sheet = open();
+  sheet.applyLanChoice({q("192.168.1.10"), q("192.168.1.20")});
+  for (const char* code : {"en", "ar"}) {
+    SCOPED_TRACE(code);
+    AppLanguage::instance()->setChosenCode(QString::fromLatin1(code));
+    const bool rtl = AppLanguage::instance()->rtl();
+    const QString text = sheet.lanSubtitle();
+    const QString arrow = rtl ? q("←") : q("→");
+    ASSERT_TRUE(text.contains(arrow));
+    const double name = xInside(text, q("nas"));
+    const double address = xInside(text, q("10.77.1.10"));
+    const double pointer = xInside(text, arrow + q(" "));
+    EXPECT_EQ(name > address, rtl);
+    EXPECT_GT(pointer, std::min(name, address));
+    EXPECT_LT(pointer, std::max(name, address));
+  }
 }
 
 TEST_F(MobileShareFlow, TheCapDialogTurnsTheCapOffAndOnAgain) {

@@ -167,7 +167,10 @@ TEST_F(SharesPage, StopAndLeaveAskFirstThenRevoke) {
 // The desktop page lays the three sections out one under the other, each
 // visible with its own rows, and marks only the pending row as pending.
 TEST_F(SharesPage, ThePageShowsAllThreeSections) {
-  start({share({{"id", "s1"}, {"recipient", user("B")}, {"status", "pending"}})},
+  start({share({{"id", "s1"},
+                {"device", {{"id", "d2"}, {"name", "lin-desktop"}}},
+                {"recipient", user("B")},
+                {"status", "pending"}})},
         {share({{"id", "i1"}, {"owner", user("Z")}, {"status", "active"}})},
         {ShareBundle::fromJson({{"id", "b1"},
                                 {"owner", user("Kim")},
@@ -220,6 +223,13 @@ TEST_F(SharesPage, ThePageShowsAllThreeSections) {
   ASSERT_TRUE(pendingChip && activeChip);
   EXPECT_TRUE(pendingChip->isVisible());
   EXPECT_FALSE(activeChip->isVisible());
+  // Every title whole, the pending one with its chip right after it.
+  EXPECT_TRUE(layoutIsClean());
+  QQuickItem* title = item(item(sharing, "shareRow_s1"), "shareTitle");
+  ASSERT_NE(title, nullptr);
+  EXPECT_FALSE(title->property("truncated").toBool());
+  EXPECT_NEAR(pendingChip->mapToScene({0, 0}).x(), title->mapToScene({title->width(), 0}).x() + 8,
+              0.5);
   root->setProperty("store", QVariant());
 }
 
