@@ -76,8 +76,11 @@ Item {
                             spacing: 8
                             Text {
                                 objectName: "accountName"
-                                Layout.fillWidth: true
-                                Layout.maximumWidth: implicitWidth
+                                // Its own width in the whole pixels the layout
+                                // hands out; less, and an ellipsis, only when the
+                                // row is short.
+                                Layout.preferredWidth: Math.ceil(implicitWidth)
+                                Layout.minimumWidth: Math.min(40, Math.ceil(implicitWidth))
                                 text: settingsModel.accountName
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
@@ -86,6 +89,7 @@ Item {
                                 color: MwTheme.pal.text
                             }
                             StatusChip {
+                                objectName: "accountRole"
                                 text: settingsModel.roleLabel
                                 tone: Tone.Cyan
                                 size: ChipSize.Xs
