@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QResource>
 
+#include "ui/licence_text.h"
+
 namespace mw::ui {
 
 namespace {
@@ -75,15 +77,9 @@ bool registerAll() {
   return ok;
 }
 
-// The text of one embedded file, one paragraph per line.
-QStringList paragraphsOf(const QString& path) {
+QString textOf(const QString& path) {
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  QString text = QString::fromUtf8(f.readAll());
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  QStringList lines = text.split(u'\n');
-  while (!lines.isEmpty() && lines.constLast().trimmed().isEmpty()) lines.removeLast();
-  return lines;
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
 QList<LicenseSource>& sources() {
@@ -117,12 +113,16 @@ void registerFontLicenses() {
 }
 
 const QList<LicenseEntry>& fontLicenseEntries() {
+  // Sora and JetBrains Mono come from Debian, whose notices are copyright
+  // files in its machine-readable format; IBM Plex is the upstream text.
   static const QList<LicenseEntry> entries{
-      {{QStringLiteral("Sora (font)")}, paragraphsOf(kFontDir + "/licences/sora.txt")},
+      {{QStringLiteral("Sora (font)")},
+       debianCopyrightParagraphs(textOf(kFontDir + "/licences/sora.txt"))},
       {{QStringLiteral("IBM Plex Sans Arabic (font)")},
-       paragraphsOf(kFontDir + "/licences/ibm_plex_sans_arabic.txt")},
+       licenceParagraphs(textOf(kFontDir + "/licences/ibm_plex_sans_arabic.txt"))},
       {{QStringLiteral("JetBrains Mono (font)")},
-       paragraphsOf(kFontDir + "/licences/jetbrains_mono.txt")},
+       debianCopyrightParagraphs(textOf(kFontDir + "/licences/jetbrains_mono.txt")) +
+           licenceParagraphs(textOf(kFontDir + "/licences/apache_2.0.txt"))},
   };
   return entries;
 }

@@ -13,8 +13,8 @@ namespace mw::ui {
 // nothing. Returns false when a file could not be registered.
 bool registerFonts();
 
-// One entry of the licence page: the packages it covers and its text, one
-// paragraph per line.
+// One entry of the licence page: the packages it covers and its text as a
+// reader sees it, one paragraph each (ui/licence_text.h).
 struct LicenseEntry {
   QStringList packages;
   QStringList paragraphs;

@@ -139,6 +139,9 @@ Item {
                             Text {
                                 objectName: "serverLineText"
                                 Layout.fillWidth: true
+                                // The server's name and version may be all the
+                                // Latin it has: the line starts at the row's start.
+                                horizontalAlignment: Text.AlignLeft
                                 text: loginModel.serverLine
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap

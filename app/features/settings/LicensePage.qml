@@ -39,7 +39,8 @@ MobilePage {
                     Column {
                         id: sectionColumn
                         width: parent.width
-                        spacing: 4
+                        // Paragraphs stand apart; each is one wrapped text.
+                        spacing: 8
                         Text {
                             objectName: "licenseName"
                             width: parent.width
@@ -52,7 +53,7 @@ MobilePage {
                             Accessible.role: Accessible.Heading
                             Accessible.name: text
                         }
-                        Item { width: 1; height: 6 }
+                        Item { width: 1; height: 2 }
                         Repeater {
                             model: section.modelData.paragraphs
                             delegate: Text {

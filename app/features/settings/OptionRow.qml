@@ -34,6 +34,7 @@ MwRow {
             Text {
                 visible: row.deviceName.length === 0
                 Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft
                 text: row.title
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
@@ -46,8 +47,12 @@ MwRow {
                 name: row.deviceName
             }
             Text {
+                objectName: "optionSubtitle"
                 visible: row.subtitle.length > 0
                 Layout.fillWidth: true
+                // An OS name and an address have no Arabic letters: set to the
+                // row's start, not their own text's.
+                horizontalAlignment: Text.AlignLeft
                 text: row.subtitle
                 textFormat: Text.PlainText
                 elide: Text.ElideRight

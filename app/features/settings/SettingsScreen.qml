@@ -70,14 +70,25 @@ Item {
                     }
                     ColumnLayout {
                         Layout.fillWidth: true
+                        // The room beside the avatar, whatever the name asks
+                        // for: a long name must not widen the card.
+                        Layout.preferredWidth: 0
                         spacing: 2
-                        RowLayout {
+                        // The name at its whole width in whole pixels, cut
+                        // with an ellipsis only where the role would not fit
+                        // after it; the role right after the name.
+                        Item {
+                            id: nameLine
                             Layout.fillWidth: true
-                            spacing: 8
+                            implicitHeight: Math.max(accountName.implicitHeight,
+                                                     accountRole.implicitHeight)
                             Text {
+                                id: accountName
                                 objectName: "accountName"
-                                Layout.fillWidth: true
-                                Layout.maximumWidth: implicitWidth
+                                anchors.left: parent.left
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: Math.max(0, Math.min(Math.ceil(implicitWidth),
+                                                            nameLine.width - accountRole.width - 8))
                                 text: settingsModel.accountName
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
@@ -86,11 +97,15 @@ Item {
                                 color: MwTheme.pal.text
                             }
                             StatusChip {
+                                id: accountRole
+                                objectName: "accountRole"
+                                anchors.left: accountName.right
+                                anchors.leftMargin: 8
+                                anchors.verticalCenter: parent.verticalCenter
                                 text: settingsModel.roleLabel
                                 tone: Tone.Cyan
                                 size: ChipSize.Xs
                             }
-                            Item { Layout.fillWidth: true }
                         }
                         LtrText {
                             Layout.fillWidth: true

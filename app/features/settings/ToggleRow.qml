@@ -1,10 +1,13 @@
 import QtQuick
-import QtQuick.Layouts
 import Marrowin.Ui
 
 // A setting as a row: the title with its subtitle, and a switch whose label
 // is the title. `enabledSwitch: false` is a switch without a change handler.
-RowLayout {
+// The texts are bound to the row's width rather than laid out by a layout of
+// their own, so the row's height follows each width it is given at once: a
+// layout would keep the height its wrapped texts had at the first, narrow
+// width.
+Item {
     id: row
     property string title
     property string subtitle
@@ -12,12 +15,22 @@ RowLayout {
     property bool enabledSwitch: true
     signal toggledTo(bool value)
 
-    spacing: 12
-    ColumnLayout {
-        Layout.fillWidth: true
+    implicitWidth: Math.max(title.implicitWidth, subtitle.visible ? subtitle.implicitWidth : 0) + 12
+                   + toggle.implicitWidth
+    implicitHeight: Math.max(texts.implicitHeight, toggle.implicitHeight)
+
+    Column {
+        id: texts
+        objectName: row.objectName + "Texts"
+        anchors.left: parent.left
+        anchors.right: toggle.left
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
         spacing: 2
         Text {
-            Layout.fillWidth: true
+            id: title
+            width: parent.width
+            horizontalAlignment: Text.AlignLeft
             text: row.title
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
@@ -25,8 +38,10 @@ RowLayout {
             color: MwTheme.pal.text
         }
         Text {
-            Layout.fillWidth: true
+            id: subtitle
+            width: parent.width
             visible: row.subtitle.length > 0
+            horizontalAlignment: Text.AlignLeft
             text: row.subtitle
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
@@ -35,7 +50,10 @@ RowLayout {
         }
     }
     MwToggle {
+        id: toggle
         objectName: row.objectName + "Switch"
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
         value: row.value
         interactive: row.enabledSwitch
         semanticsLabel: row.title

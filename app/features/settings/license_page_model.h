@@ -20,7 +20,7 @@ class LicensePageModel : public QObject {
   QML_ELEMENT
   Q_PROPERTY(QString title READ title NOTIFY changed)
   // One map per entry: "name" (its packages, comma separated),
-  // "paragraphs" (a list of texts, one per line of the licence) and
+  // "paragraphs" (a list of texts, one per paragraph of the licence) and
   // "leftToRight" (the registered licences are English texts, laid out left
   // to right in either language; the toolkit's entry is in the app's).
   Q_PROPERTY(QVariantList entries READ entries NOTIFY changed)

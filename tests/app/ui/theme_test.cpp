@@ -115,7 +115,7 @@ TEST(Fonts, LicencesAreOneLazySourceOfThreeNamedEntries) {
   ASSERT_EQ(entries.size(), 3);
   for (const auto& e : entries) {
     ASSERT_EQ(e.packages.size(), 1);
-    // The whole text, one paragraph per line.
+    // The whole text, one paragraph each.
     EXPECT_GT(e.paragraphs.join(u'\n').size(), 1000) << e.packages.first().toStdString();
     for (const QString& p : e.paragraphs) EXPECT_FALSE(p.contains(u'\n'));
   }

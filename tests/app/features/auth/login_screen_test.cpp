@@ -13,6 +13,7 @@
 #include "features/auth/login_validation.h"
 #include "l10n/app_language.h"
 #include "screen_test.h"
+#include "ui/mw_theme.h"
 #include "wait_for.h"
 
 using namespace mw::auth;
@@ -419,6 +420,45 @@ TEST_F(LoginScreenViewTest, TypingAndPressingSignIn) {
   EXPECT_FALSE(harness().find("loginField")->isVisible());
   EXPECT_FALSE(banner->isVisible());
   root->setProperty("controller", QVariant());
+}
+
+// The server line of a checked server begins with its Latin name: in Arabic
+// it still starts where the mirrored row starts, on the right.
+TEST_F(LoginScreenViewTest, TheServerLineStartsAtTheRowsStartInArabic) {
+  fixture.SetUp();
+  fixture.configureRepo = [](FakeSessionRepository& r) {
+    r.answer(
+        QStringLiteral("info"),
+        ServerInfo::fromJson({{"name", "Home"}, {"version", "1.2"}, {"registration", "open"}}));
+  };
+  MwTheme::instance()->setRtl(true);
+  QQuickItem* root = load(R"(
+    import QtQuick
+    import Marrowin.Ui
+    import Marrowin.Features.Auth
+    Item {
+        width: 430
+        height: 900
+        LayoutMirroring.enabled: MwTheme.rtl
+        LayoutMirroring.childrenInherit: true
+        property alias screen: screen
+        LoginScreen { id: screen; anchors.fill: parent; controller: null }
+    }
+  )",
+                          {430, 900});
+  ASSERT_NE(root, nullptr);
+  auto* screen = root->property("screen").value<QQuickItem*>();
+  screen->setProperty("controller", QVariant::fromValue(fixture.controller.get()));
+  auto* model = screen->property("model").value<LoginScreenModel*>();
+  ASSERT_NE(model, nullptr);
+  model->check();
+  QQuickItem* line = harness().find("serverLineText");
+  ASSERT_NE(line, nullptr);
+  ASSERT_TRUE(mwtest::waitFor([&] { return line->isVisible(); }));
+  EXPECT_TRUE(line->property("text").toString().startsWith("Home"));
+  EXPECT_EQ(line->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
+  EXPECT_TRUE(layoutIsClean());
+  screen->setProperty("controller", QVariant());
 }
 
 }  // namespace

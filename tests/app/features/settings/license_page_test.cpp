@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 #include "core/state/navigator_key.h"
@@ -34,22 +35,41 @@ class LicensePageModelTest : public ScreenTest {
   }
 };
 
-TEST_F(LicensePageModelTest, FontsInOrderThenTheToolkitEachSplitAtLineBreaks) {
+TEST_F(LicensePageModelTest, FontsInOrderThenTheToolkitEachAsReadableText) {
   LicensePageModel model;
   const auto entries = model.allEntries();
   EXPECT_EQ(names(entries), (QStringList{"Sora (font)", "IBM Plex Sans Arabic (font)",
                                          "JetBrains Mono (font)", "Qt"}));
-  // Every font entry is its embedded licence text, one paragraph per line
-  // (Debian ships JetBrains Mono under the Apache licence).
+  // Each font's copyright, then its licence (Debian ships JetBrains Mono
+  // under the Apache licence), as paragraphs: nothing of the copyright
+  // file's format, and no paragraph broken at the file's line ends.
+  const char* holder[] = {"Copyright © 2019-2020 The Sora Project Authors",
+                          "Copyright © 2017 IBM Corp.", "Copyright © 2020 JetBrains s.r.o."};
   const char* kind[] = {"Open Font License", "Open Font License", "Apache License"};
+  const char* sentence[] = {
+      "The goals of the Open Font License (OFL) are to stimulate worldwide "
+      "development of collaborative font projects,",
+      "The goals of the Open Font License (OFL) are to stimulate worldwide "
+      "development of collaborative font projects,",
+      "\"License\" shall mean the terms and conditions for use, "
+      "reproduction, and distribution as defined by Sections 1 through 9 of "
+      "this document."};
   for (int i = 0; i < 3; ++i) {
     const QStringList& p = entries[i].paragraphs;
     ASSERT_GT(p.size(), 20) << i;
+    EXPECT_TRUE(p.first().startsWith(holder[i])) << i << " " << p.first().toStdString();
     EXPECT_TRUE(p.join('\n').contains(kind[i], Qt::CaseInsensitive)) << i;
+    EXPECT_TRUE(std::any_of(p.begin(), p.end(), [&](const QString& s) {
+      return s.startsWith(sentence[i]);
+    })) << i;
     for (const QString& line : p) {
       EXPECT_FALSE(line.contains('\n') || line.contains('\r')) << i;
+      EXPECT_NE(line.trimmed(), ".") << i;
+      for (const char* field :
+           {"Format:", "Files:", "Files-Excluded:", "Upstream-", "License:", "On Debian systems"})
+        EXPECT_FALSE(line.startsWith(field)) << i << " " << line.toStdString();
+      EXPECT_FALSE(line.contains("/usr/share/common-licenses")) << i;
     }
-    EXPECT_FALSE(p.constLast().trimmed().isEmpty()) << i;
   }
   const QVariantList shown = model.entries();
   ASSERT_EQ(shown.size(), 4);

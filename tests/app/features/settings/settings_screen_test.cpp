@@ -5,10 +5,15 @@
 #include <QQuickItem>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
+
 #include "app_controller_fixture.h"
 #include "held_daemon.h"
+#include "layout_check.h"
 #include "screen_test.h"
 #include "ui/feedback.h"
+#include "ui/mw_theme.h"
 #include "wait_for.h"
 
 namespace {
@@ -289,6 +294,7 @@ class SettingsPageTest : public ScreenTest {
     using AppControllerTest::configureRepo;
     using AppControllerTest::controller;
     using AppControllerTest::daemon;
+    using AppControllerTest::repo;
     using AppControllerTest::SetUp;
     using AppControllerTest::signIn;
     using AppControllerTest::TearDown;
@@ -347,5 +353,155 @@ TEST_F(SettingsPageTest, PhonePageShowsTheCardsAndTakesChoices) {
   root->setProperty("store", QVariant());
   root->setProperty("controller", QVariant());
 }
+
+// The desktop page in each direction over a connected PC and an account
+// with a name and a device on another OS.
+class SettingsLayoutTest : public SettingsPageTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  QQuickItem* open(std::string displayName = "Maya Haddad") {
+    fixture.SetUp();
+    fixture.configureRepo = [displayName](FakeSessionRepository& r) {
+      r.answer(QStringLiteral("devices"), devices());
+      r.answer(QStringLiteral("me"), MeResult::fromJson(json{{"user",
+                                                              {{"id", "u1"},
+                                                               {"username", "maya"},
+                                                               {"display_name", displayName},
+                                                               {"email", "maya@example.com"},
+                                                               {"role", "owner"}}}}));
+    };
+    fixture.signIn();
+    DaemonStatus pc;
+    pc.state = QStringLiteral("connected");
+    pc.deviceId = QStringLiteral("d1");
+    pc.deviceName = QStringLiteral("pc");
+    pc.meshIp = QStringLiteral("100.64.0.1");
+    pc.server = QStringLiteral("https://a.test");
+    pc.online = true;
+    pc.youAreOwner = true;
+    fixture.daemon->current = pc;
+    mwtest::await(fixture.controller->store()->refresh());
+    MwTheme::instance()->setRtl(GetParam());
+    // Loaded as the desktop shell loads its screens: made with the data at
+    // hand, then sized to fill.
+    QQuickItem* root = load(R"(
+      import QtQuick
+      import Marrowin.Ui
+      Item {
+          width: 1040
+          height: 800
+          LayoutMirroring.enabled: MwTheme.rtl
+          LayoutMirroring.childrenInherit: true
+          property alias page: loader.item
+          function open(store, controller) {
+              loader.setSource("qrc:/qt/qml/Marrowin/Features/Settings/SettingsScreen.qml",
+                               { desktop: true, store: store, controller: controller })
+          }
+          Loader { id: loader; anchors.fill: parent }
+      }
+    )",
+                            {1040, 800});
+    if (!root) return nullptr;
+    QMetaObject::invokeMethod(root, "open",
+                              Q_ARG(QVariant, QVariant::fromValue(fixture.controller->store())),
+                              Q_ARG(QVariant, QVariant::fromValue(fixture.controller.get())));
+    QQuickItem* page = root->property("page").value<QQuickItem*>();
+    EXPECT_TRUE(mwtest::waitFor([&] {
+      QQuickItem* status = harness().find("thisPcStatus");
+      return status && status->isVisible() && status->property("text").toString().contains("pc");
+    }));
+    EXPECT_TRUE(layoutcheck::settle(harness().window(), &harness().engine()));
+    return page;
+  }
+  QRectF rectOf(const QQuickItem* item) const {
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+  }
+};
+
+// Each switch stands beside its own row's text, centred on it, and no row
+// reaches into the next: the rows' texts wrap at their final width only.
+TEST_P(SettingsLayoutTest, EachSwitchStandsBesideItsOwnRow) {
+  ASSERT_NE(open(), nullptr);
+  EXPECT_TRUE(layoutIsClean());
+  const QRectF card = rectOf(harness().find("thisPcCard"));
+  qreal previousBottom = 0;
+  for (const char* name : {"thisPcUnattended", "thisPcStartup", "thisPcKeepInTray"}) {
+    SCOPED_TRACE(name);
+    QQuickItem* row = harness().find(name);
+    QQuickItem* toggle = harness().find(QString::fromLatin1(name) + "Switch");
+    QQuickItem* texts = harness().find(QString::fromLatin1(name) + "Texts");
+    ASSERT_TRUE(row && toggle && texts);
+    const QRectF r = rectOf(row), t = rectOf(texts), s = rectOf(toggle);
+    EXPECT_GE(r.top(), previousBottom);
+    previousBottom = r.bottom();
+    EXPECT_TRUE(r.contains(s)) << r.top() << ".." << r.bottom() << " " << s.top();
+    EXPECT_NEAR(s.center().y(), t.center().y(), 1.0);
+    // The row is no taller than what it holds.
+    EXPECT_NEAR(r.height(), std::max(t.height(), s.height()), 1.0);
+    // The switch at the row's end edge, the texts toward its start.
+    if (GetParam()) {
+      EXPECT_NEAR(s.left(), r.left(), 1.0);
+      EXPECT_GT(t.left(), s.right());
+    } else {
+      EXPECT_NEAR(s.right(), r.right(), 1.0);
+      EXPECT_LT(t.right(), s.left());
+    }
+    EXPECT_TRUE(card.contains(r));
+  }
+}
+
+// A line with no Arabic letters (an address, an OS name) inside a mirrored
+// row starts where the row starts: on the right in Arabic.
+TEST_P(SettingsLayoutTest, LatinOnlyLinesStartAtTheRowsStart) {
+  ASSERT_NE(open(), nullptr);
+  const int start = GetParam() ? Qt::AlignRight : Qt::AlignLeft;
+  int seen = 0;
+  std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+    if (item->objectName() == "optionSubtitle" && item->isVisible()) {
+      ++seen;
+      EXPECT_EQ(item->property("effectiveHorizontalAlignment").toInt(), start)
+          << item->property("text").toString().toStdString();
+    }
+    for (QQuickItem* c : item->childItems()) walk(c);
+  };
+  walk(harness().find("thisDeviceChoice"));
+  // The automatic choice's device and address, and the two approved devices.
+  EXPECT_EQ(seen, 3);
+}
+
+// The name takes the width it needs beside the role and is cut only when the
+// row has no more room.
+TEST_P(SettingsLayoutTest, TheAccountNameIsWholeUntilItDoesNotFit) {
+  ASSERT_NE(open(), nullptr);
+  QQuickItem* name = harness().find("accountName");
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->property("text").toString(), "Maya Haddad");
+  EXPECT_FALSE(name->property("truncated").toBool());
+  EXPECT_GE(name->width(), name->implicitWidth() - 0.5);
+  EXPECT_TRUE(layoutIsClean());
+}
+
+TEST_P(SettingsLayoutTest, ANameTooLongForTheRowIsCutBeforeTheRole) {
+  ASSERT_NE(open(std::string(60, 'M') + " Haddad"), nullptr);
+  QQuickItem* name = harness().find("accountName");
+  ASSERT_NE(name, nullptr);
+  ASSERT_TRUE(mwtest::waitFor([&] { return name->property("truncated").toBool(); }));
+  // Cut where the role, whole, and the edit button leave off.
+  QQuickItem* role = harness().find("accountRole");
+  QQuickItem* edit = harness().find("editName");
+  ASSERT_TRUE(role && edit);
+  EXPECT_NEAR(role->width(), role->implicitWidth(), 1.0);
+  const QRectF n = rectOf(name), r = rectOf(role), e = rectOf(edit);
+  if (GetParam()) {
+    EXPECT_GT(n.left(), r.right());
+    EXPECT_GT(r.left(), e.right());
+  } else {
+    EXPECT_LT(n.right(), r.left());
+    EXPECT_LT(r.right(), e.left());
+  }
+  EXPECT_TRUE(layoutIsClean());
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, SettingsLayoutTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Arabic" : "English"; });
 
 }  // namespace

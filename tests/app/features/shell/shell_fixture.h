@@ -1,8 +1,8 @@
 #pragma once
 
-// The signed-in data the shell tests and review shots run against: a
-// dozen-odd records of every kind the sidebar counts, as the server sends
-// them, answered by the fake repository.
+// The signed-in data the shell tests and review shots run against: the
+// signed-in user and a dozen-odd records of every kind the sidebar counts,
+// as the server sends them, answered by the fake repository.
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +12,7 @@
 #include "core/models/device.h"
 #include "core/models/dns_suggestion.h"
 #include "core/models/friend.h"
+#include "core/models/me_result.h"
 #include "core/models/room.h"
 #include "core/models/share_bundle.h"
 #include "core/models/user.h"
@@ -42,6 +43,17 @@ inline json device(int i, const char* name, const char* ip, bool online) {
           {"online", online}};
 }
 
+// The signed-in user, as GET /me sends it.
+inline json me() {
+  return {{"id", "me"},
+          {"username", "dana"},
+          {"display_name", "Dana Rahimi"},
+          {"email", "dana@demo.marrowin.test"},
+          {"role", "owner"},
+          {"avatar", 3},
+          {"has_password", true}};
+}
+
 template <typename T, typename Read>
 QList<T> listOf(const json& items, Read read) {
   QList<T> out;
@@ -53,6 +65,7 @@ QList<T> listOf(const json& items, Read read) {
 // device this PC (empty: no this-device).
 template <typename Repo>
 void answer(Repo& repo, Counts c = {}) {
+  repo.answer(QStringLiteral("me"), MeResult::fromJson({{"user", me()}}));
   static const char* const names[] = {"pc",      "studio-mac", "nas",      "pixel-8",
                                       "tv-room", "pi-garage",  "laptop-2", "deck"};
   json devices = json::array();

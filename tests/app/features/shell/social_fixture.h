@@ -29,7 +29,7 @@ void answer(Repo& repo) {
   const json omar = person("u2", "omar.k", "Omar", 5);
   const json lin = person("u3", "lin", "Lin Zhou", 1);
   const json sam = person("u4", "sam", "", 6);
-  const json me = person("me", "you", "You", 0);
+  const json me = shellfixture::me();
   repo.answer(
       QStringLiteral("friends"),
       shellfixture::listOf<Friend>(
