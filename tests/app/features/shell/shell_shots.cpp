@@ -832,7 +832,23 @@ int main(int argc, char** argv) {
     if (QObject* m = pageModel(root, "MobileExitAppsScreen"))
       QMetaObject::invokeMethod(m, "chooseRoute", Q_ARG(QString, app));
   };
+  // The dialogs the settings and DNS pages open, through their buttons.
+  Scene editName{"app_settings_edit_name", {1280, 800}, true, false, true, settings};
+  editName.actOn = [](QQuickItem* root) {
+    if (QQuickItem* button = itemNamed(root, "editName"))
+      QMetaObject::invokeMethod(button, "tapped");
+  };
+  const auto dnsDialog = [&](const char* name, const char* opener) {
+    Scene s{name, {1280, 800}, true, false, true, [&] { hub()->go(Dest::Dns); }, Fixture::Social};
+    s.actOn = [&, opener](QQuickItem* root) {
+      if (QObject* m = pageModel(root, "DnsScreen")) QMetaObject::invokeMethod(m, opener);
+    };
+    return s;
+  };
   const Scene ownScenes[] = {
+      editName,
+      dnsDialog("app_desktop_dns_edit", "edit"),
+      dnsDialog("app_desktop_dns_pick_friend", "share"),
       login,
       loginCreate,
       loginError,
