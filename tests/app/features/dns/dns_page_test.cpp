@@ -59,6 +59,8 @@ class DnsPage : public StorePageTest<DnsPageModel> {
  protected:
   void SetUp() override {
     StorePageTest::SetUp();
+    // The page's route host attaches its own stack over this one.
+    key.attach(&routes);
     RouteNav::instance()->setNavigatorKey(&key);
   }
   void TearDown() override {
@@ -132,6 +134,7 @@ class DnsPage : public StorePageTest<DnsPageModel> {
     return f ? f->property("input").value<QQuickItem*>() : nullptr;
   }
 
+  RouteStack routes{makeRoute(RouteType::Home)};
   NavigatorKey key;
 };
 
@@ -217,7 +220,7 @@ TEST_F(DnsPage, TheEditDialogIsModalAndAFailedSaveKeepsWhatWasTyped) {
   EXPECT_TRUE(input->hasActiveFocus());
   EXPECT_EQ(input->property("text").toString(), "1.1.1.1");
   QTest::keyClick(harness().window(), Qt::Key_End);
-  QTest::keyClicks(harness().window(), ", 9.9.9.9");
+  for (char c : std::string(", 9.9.9.9")) QTest::keyClick(harness().window(), c);
 
   repo->failWith("setDns", ApiException(QStringLiteral("invalid"), QStringLiteral("Bad address.")));
   QTest::mouseClick(harness().window(), Qt::LeftButton, {},

@@ -430,7 +430,7 @@ TEST_F(SettingsPageTest, EditNameIsAModalDialogOverTheWholeWindow) {
   EXPECT_TRUE(input->hasActiveFocus());
   EXPECT_EQ(input->property("text").toString(), "Ann");
   QTest::keyClick(harness().window(), Qt::Key_End);
-  QTest::keyClicks(harness().window(), " B");
+  for (char c : std::string(" B")) QTest::keyClick(harness().window(), c);
   QTest::keyClick(harness().window(), Qt::Key_Escape);
   EXPECT_EQ(depth(), 1);
 
@@ -447,7 +447,7 @@ TEST_F(SettingsPageTest, EditNameIsAModalDialogOverTheWholeWindow) {
   input = openDialog();
   ASSERT_NE(input, nullptr);
   QTest::keyClick(harness().window(), Qt::Key_End);
-  QTest::keyClicks(harness().window(), " B ");
+  for (char c : std::string(" B ")) QTest::keyClick(harness().window(), c);
   QTest::mouseClick(harness().window(), Qt::LeftButton, {},
                     harness().centreOf(harness().find("editNameSave")));
   EXPECT_EQ(depth(), 1);
