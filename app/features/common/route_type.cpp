@@ -32,6 +32,9 @@ constexpr std::array kRouteEntries{
     RouteEntry{RouteType::CreateRoomDialog, K::Dialog, "Gaming", "CreateRoomDialog.qml"},
     RouteEntry{RouteType::InviteDialog, K::Dialog, "Gaming", "InviteDialog.qml"},
     RouteEntry{RouteType::LicensePage, K::Page, "Settings", "LicensePage.qml"},
+    RouteEntry{RouteType::EditNameDialog, K::Dialog, "Settings", "EditNameDialog.qml"},
+    RouteEntry{RouteType::EditDnsDialog, K::Dialog, "Dns", "EditDnsDialog.qml"},
+    RouteEntry{RouteType::DnsFriendPicker, K::Dialog, "Dns", "DnsFriendPickerDialog.qml"},
 };
 
 QMetaEnum routeTypeEnum() {

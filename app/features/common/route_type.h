@@ -43,6 +43,12 @@ enum class RouteType {
   InviteDialog,
   // The open-source licences of the app, from the About card.
   LicensePage,
+  // The settings page's display name.
+  EditNameDialog,
+  // The DNS page's nameservers and search domains, and the friend its
+  // settings go to.
+  EditDnsDialog,
+  DnsFriendPicker,
 };
 Q_ENUM_NS(RouteType)
 }  // namespace RouteTypes

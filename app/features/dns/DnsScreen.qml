@@ -7,8 +7,8 @@ import Marrowin.Features.Dns
 
 // The DNS screen: the user's settings card and friends' suggestions. The
 // desktop form puts them side by side when both fit; the phone form is a
-// pushed page. DnsPageModel decides; the Edit and "Pick a friend" dialogs
-// show while the model says so.
+// pushed page. DnsPageModel decides and opens the Edit and "Pick a friend"
+// dialogs.
 Item {
     id: screen
     // The desktop shell sets it; the phone pushes the page with desktop false.
@@ -87,7 +87,6 @@ Item {
                     buttonHeight: 34
                     fontSize: 13
                     label: AppLanguage.l10n.dnsEdit
-                    loading: configCardRoot.page.busyKey === "edit"
                     enabled: !configCardRoot.page.busy
                     onTapped: configCardRoot.page.edit()
                 }
@@ -225,109 +224,4 @@ Item {
         }
     }
     // qmllint enable unqualified
-
-    // The Edit dialog.
-    Rectangle {
-        objectName: "editDialog"
-        anchors.fill: parent
-        visible: pageModel.editing
-        color: MwTheme.pal.barrier
-        onVisibleChanged: if (visible) {
-            nsField.text = pageModel.editNameservers
-            sdField.text = pageModel.editSearchDomains
-        }
-        MouseArea { anchors.fill: parent; onClicked: pageModel.cancelEdit() }
-        MwDialog {
-            anchors.centerIn: parent
-            maxWidth: 460
-            title: AppLanguage.l10n.dnsEditTitle
-            ColumnLayout {
-                spacing: 12
-                MwTextField {
-                    id: nsField
-                    objectName: "nameserversField"
-                    Layout.fillWidth: true
-                    label: AppLanguage.l10n.dnsNameserversField
-                    technical: true
-                    maximumLength: 400
-                }
-                MwTextField {
-                    id: sdField
-                    objectName: "searchDomainsField"
-                    Layout.fillWidth: true
-                    label: AppLanguage.l10n.dnsSearchDomainsField
-                    technical: true
-                    maximumLength: 400
-                }
-            }
-            actions: [
-                MwButton {
-                    objectName: "cancelEdit"
-                    kind: ButtonKind.Outline
-                    label: AppLanguage.l10n.cancel
-                    onTapped: pageModel.cancelEdit()
-                },
-                MwButton {
-                    objectName: "saveEdit"
-                    kind: ButtonKind.Primary
-                    label: AppLanguage.l10n.dnsSave
-                    onTapped: pageModel.saveEdit(nsField.text, sdField.text)
-                }
-            ]
-        }
-    }
-
-    // "Pick a friend".
-    Rectangle {
-        objectName: "pickFriendDialog"
-        anchors.fill: parent
-        visible: pageModel.pickingFriend
-        color: MwTheme.pal.barrier
-        MouseArea { anchors.fill: parent; onClicked: pageModel.cancelPick() }
-        MwDialog {
-            anchors.centerIn: parent
-            maxWidth: 460
-            title: AppLanguage.l10n.dnsPickFriend
-            Column {
-                spacing: 4
-                Repeater {
-                    model: pageModel.friendChoices
-                    delegate: MwRow {
-                        id: pick
-                        required property string key
-                        required property string name
-                        required property int avatar
-                        required property bool online
-                        objectName: "pickFriend_" + key
-                        width: parent ? parent.width : 0
-                        semanticsLabel: name
-                        interactive: true
-                        onTapped: pageModel.pickFriend(pick.key) // qmllint disable unqualified
-                        RowLayout {
-                            width: parent.width
-                            spacing: 12
-                            MwAvatar { name: pick.name; avatarNumber: pick.avatar; size: 32; online: pick.online }
-                            Text {
-                                Layout.fillWidth: true
-                                text: pick.name
-                                textFormat: Text.PlainText
-                                elide: Text.ElideRight
-                                horizontalAlignment: Text.AlignLeft
-                                font: MwTheme.body(14, 500)
-                                color: MwTheme.pal.text
-                            }
-                        }
-                    }
-                }
-            }
-            actions: [
-                MwButton {
-                    objectName: "cancelPick"
-                    kind: ButtonKind.Outline
-                    label: AppLanguage.l10n.cancel
-                    onTapped: pageModel.cancelPick()
-                }
-            ]
-        }
-    }
 }

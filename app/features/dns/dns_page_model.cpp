@@ -4,6 +4,7 @@
 
 #include "dns_rules.h"
 #include "features/common/common_views.h"
+#include "features/common/route_nav.h"
 #include "l10n/app_language.h"
 #include "ui/feedback.h"
 #include "ui/format/fmt.h"
@@ -12,8 +13,7 @@
 
 DnsPageModel::DnsPageModel(QObject* parent)
     : RequestPageModel(parent),
-      suggestions_(new KeyedListModel({"name", "avatar", "title", "ago", "diffs"}, this)),
-      friendChoices_(new KeyedListModel({"name", "avatar", "online"}, this)) {}
+      suggestions_(new KeyedListModel({"name", "avatar", "title", "ago", "diffs"}, this)) {}
 
 QString DnsPageModel::meshHint() const {
   const QString name =
@@ -39,7 +39,7 @@ QStringList DnsPageModel::splitDns() const {
 void DnsPageModel::rebuild() {
   const AppLocalizations& l10n = AppLanguage::texts();
   const QDateTime now = MwFormat::instance()->now();
-  QList<KeyedListModel::Row> rows, friends;
+  QList<KeyedListModel::Row> rows;
   if (store_) {
     for (const DnsSuggestion& s : store_->dnsSuggestions()) {
       QVariantList diffs;
@@ -55,14 +55,8 @@ void DnsPageModel::rebuild() {
                    {s.from().name(), s.from().avatar(), l10n.dnsSuggested(s.from().name()),
                     mw::fmt::fmtAgo(l10n, s.createdAt(), now), diffs}});
     }
-    for (const Friend& f : store_->friends())
-      friends.append({f.user().id(), {f.user().name(), f.user().avatar(), f.online()}});
   }
   suggestions_->setRows(std::move(rows));
-  friendChoices_->setRows(std::move(friends));
-  // The dialogs need what they act on: they close when it goes.
-  if (!hasDns()) editing_ = false;
-  if (!canShare()) picking_ = false;
   Q_EMIT changed();
 }
 
@@ -77,30 +71,7 @@ QCoro::Task<> DnsPageModel::toggleTask() {
 
 void DnsPageModel::edit() {
   if (!hasDns() || busy()) return;
-  editNameservers_ = nameservers().join(QStringLiteral(", "));
-  editSearchDomains_ = searchDomains().join(QStringLiteral(", "));
-  editing_ = true;
-  Q_EMIT changed();
-}
-
-void DnsPageModel::cancelEdit() {
-  if (!editing_) return;
-  editing_ = false;
-  Q_EMIT changed();
-}
-
-QCoro::Task<> DnsPageModel::saveTask(QString nameservers, QString searchDomains) {
-  if (!editing_) co_return;
-  editing_ = false;
-  Q_EMIT changed();
-  if (!hasDns()) co_return;
-  QPointer<PruvelStore> store = store_;
-  const DnsConfig next = store_->dns()->config().copyWith(
-      std::nullopt, mw::dns::splitValues(nameservers.left(kFieldMaxLength)),
-      mw::dns::splitValues(searchDomains.left(kFieldMaxLength)));
-  auto busyRun = runBusy(QStringLiteral("edit"),
-                         [store, next]() -> QCoro::Task<> { return store->setDns(next); });
-  co_await std::move(busyRun);
+  RouteNav::instance()->open(RouteType::EditDnsDialog);
 }
 
 QCoro::Task<> DnsPageModel::restoreTask() {
@@ -113,21 +84,20 @@ QCoro::Task<> DnsPageModel::restoreTask() {
 }
 
 void DnsPageModel::share() {
-  if (!hasDns() || !canShare() || busy()) return;
-  picking_ = true;
-  Q_EMIT changed();
+  mw::common::runDetached(shareTask(), "share DNS settings");
 }
 
-void DnsPageModel::cancelPick() {
-  if (!picking_) return;
-  picking_ = false;
-  Q_EMIT changed();
+QCoro::Task<> DnsPageModel::shareTask() {
+  if (!hasDns() || !canShare() || busy()) co_return;
+  const Liveness::Token alive = liveness_.token();
+  auto waiting = openAndWait(RouteNav::instance()->stack(), RouteType::DnsFriendPicker);
+  const std::optional<QVariant> picked = co_await std::move(waiting);
+  if (!alive || !picked || picked->typeId() != QMetaType::QString) co_return;
+  auto sending = sendTo(picked->toString());
+  co_await std::move(sending);
 }
 
-QCoro::Task<> DnsPageModel::pickTask(QString userId) {
-  if (!picking_) co_return;
-  picking_ = false;
-  Q_EMIT changed();
+QCoro::Task<> DnsPageModel::sendTo(QString userId) {
   const auto f = store_ ? store_->friendById(userId) : std::nullopt;
   if (!f) co_return;
   QPointer<PruvelStore> store = store_;
@@ -162,14 +132,8 @@ QCoro::Task<> DnsPageModel::dismissTask(QString suggestionId) {
 void DnsPageModel::toggleMagicDns() {
   mw::common::runDetached(toggleTask(), "switch Mesh DNS");
 }
-void DnsPageModel::saveEdit(const QString& nameservers, const QString& searchDomains) {
-  mw::common::runDetached(saveTask(nameservers, searchDomains), "save DNS settings");
-}
 void DnsPageModel::restore() {
   mw::common::runDetached(restoreTask(), "restore DNS settings");
-}
-void DnsPageModel::pickFriend(const QString& userId) {
-  mw::common::runDetached(pickTask(userId), "share DNS settings");
 }
 void DnsPageModel::apply(const QString& suggestionId) {
   mw::common::runDetached(applyTask(suggestionId), "apply a DNS suggestion");

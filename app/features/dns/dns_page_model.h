@@ -13,9 +13,8 @@
 
 // The DNS screen: the user's settings card (Mesh DNS switch, the value
 // groups, Edit, Restore previous, Share my DNS) and friends' suggestions with
-// their differences and Apply / Dismiss. The Edit and "Pick a friend"
-// dialogs are open while `editing` / `pickingFriend` are set; `busyKey`
-// names the control whose request runs.
+// their differences and Apply / Dismiss. Edit and "Share my DNS" open their
+// dialogs as routes; `busyKey` names the control whose request runs.
 class DnsPageModel : public RequestPageModel {
   Q_OBJECT
   QML_ELEMENT
@@ -31,16 +30,8 @@ class DnsPageModel : public RequestPageModel {
   // Rows: name, avatar, title, ago, diffs (maps {label, before, after}, the
   // chips as texts).
   Q_PROPERTY(KeyedListModel* suggestions READ suggestions CONSTANT)
-  Q_PROPERTY(bool editing READ editing NOTIFY changed)
-  Q_PROPERTY(QString editNameservers READ editNameservers NOTIFY changed)
-  Q_PROPERTY(QString editSearchDomains READ editSearchDomains NOTIFY changed)
-  Q_PROPERTY(bool pickingFriend READ pickingFriend NOTIFY changed)
-  // Rows keyed by user id: name, avatar, online.
-  Q_PROPERTY(KeyedListModel* friendChoices READ friendChoices CONSTANT)
 
  public:
-  static constexpr int kFieldMaxLength = 400;
-
   explicit DnsPageModel(QObject* parent = nullptr);
 
   bool hasDns() const { return store_ && store_->dns().has_value(); }
@@ -53,40 +44,28 @@ class DnsPageModel : public RequestPageModel {
   bool canShare() const { return store_ && !store_->friends().isEmpty(); }
   bool noSuggestions() const { return suggestions_->count() == 0; }
   KeyedListModel* suggestions() const { return suggestions_; }
-  bool editing() const { return editing_; }
-  const QString& editNameservers() const { return editNameservers_; }
-  const QString& editSearchDomains() const { return editSearchDomains_; }
-  bool pickingFriend() const { return picking_; }
-  KeyedListModel* friendChoices() const { return friendChoices_; }
 
   // Sends the opposite of the switch as it is shown.
   Q_INVOKABLE void toggleMagicDns();
+  // The "Edit DNS" dialog, which saves on its own.
   Q_INVOKABLE void edit();
-  // Save: the typed texts become the lists; nothing else changes.
-  Q_INVOKABLE void saveEdit(const QString& nameservers, const QString& searchDomains);
-  Q_INVOKABLE void cancelEdit();
   Q_INVOKABLE void restore();
+  // "Pick a friend", then the settings go to the friend picked.
   Q_INVOKABLE void share();
-  Q_INVOKABLE void pickFriend(const QString& userId);
-  Q_INVOKABLE void cancelPick();
   Q_INVOKABLE void apply(const QString& suggestionId);
   Q_INVOKABLE void dismiss(const QString& suggestionId);
   Q_INVOKABLE void refresh();
 
   QCoro::Task<> toggleTask();
-  QCoro::Task<> saveTask(QString nameservers, QString searchDomains);
   QCoro::Task<> restoreTask();
-  QCoro::Task<> pickTask(QString userId);
+  QCoro::Task<> shareTask();
+  // Sends the settings to the friend `userId`; nothing for one not in the store.
+  QCoro::Task<> sendTo(QString userId);
   QCoro::Task<> applyTask(QString suggestionId);
   QCoro::Task<> dismissTask(QString suggestionId);
 
  private:
   void rebuild() override;
 
-  bool editing_ = false;
-  QString editNameservers_;
-  QString editSearchDomains_;
-  bool picking_ = false;
   KeyedListModel* suggestions_;
-  KeyedListModel* friendChoices_;
 };

@@ -1,59 +1,39 @@
 import QtQuick
-import QtQuick.Layouts
 import Marrowin.Ui
+import Marrowin.Features.Common
 
-// The edit-name dialog over the settings page: a field starting from the
-// current display name, Cancel and Save. Closing it any other way sends
-// nothing.
-Item {
-    id: host
-    property bool shown: false
-    signal saved(string name)
+// "Edit name" (RouteType.EditNameDialog): a field starting from the
+// current display name. Closes with the typed text (Save, Enter) or with
+// nothing (Cancel, a tap outside, Escape); the settings page decides what
+// a closing text sends.
+MwDialog {
+    id: dialog
+    objectName: "editNameDialog"
+    maxWidth: 400
+    title: AppLanguage.l10n.settingsEditName
 
-    function open(name) {
-        field.text = name
-        shown = true
-        field.input.forceActiveFocus()
+    MwTextField {
+        id: field
+        objectName: "editNameField"
+        label: AppLanguage.l10n.settingsDisplayName
+        maximumLength: 64
+        autofocus: true
+        text: String(dialog.RouteView.arguments.name || "")
+        onSubmitted: text => dialog.RouteView.close(text)
     }
-    function close() { shown = false }
 
-    visible: shown
-    z: 100
-
-    Rectangle {
-        anchors.fill: parent
-        color: MwTheme.pal.barrier
-        MouseArea {
-            anchors.fill: parent
-            onClicked: host.close()
+    actions: [
+        MwButton {
+            objectName: "editNameCancel"
+            kind: ButtonKind.Outline
+            label: AppLanguage.l10n.cancel
+            onTapped: dialog.RouteView.close()
+        },
+        MwButton {
+            objectName: "editNameSave"
+            kind: ButtonKind.Primary
+            label: AppLanguage.l10n.settingsSave
+            onTapped: dialog.RouteView.close(field.text)
         }
-    }
-    MwDialog {
-        objectName: "editNameDialog"
-        anchors.centerIn: parent
-        maxWidth: 400
-        title: AppLanguage.l10n.settingsEditName
-        Keys.onEscapePressed: host.close()
-        MwTextField {
-            id: field
-            objectName: "editNameField"
-            label: AppLanguage.l10n.settingsDisplayName
-            maximumLength: 64
-            onSubmitted: (text) => { host.close(); host.saved(text) }
-        }
-        actions: [
-            MwButton {
-                objectName: "editNameCancel"
-                kind: ButtonKind.Outline
-                label: AppLanguage.l10n.cancel
-                onTapped: host.close()
-            },
-            MwButton {
-                objectName: "editNameSave"
-                kind: ButtonKind.Primary
-                label: AppLanguage.l10n.settingsSave
-                onTapped: { host.close(); host.saved(field.text) }
-            }
-        ]
-    }
+    ]
 }

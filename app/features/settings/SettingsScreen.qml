@@ -121,7 +121,7 @@ Item {
                         boxSize: 44
                         iconSize: 18
                         color: MwTheme.pal.textSoft
-                        onTapped: nameDialog.open(settingsModel.displayName)
+                        onTapped: settingsModel.editName()
                     }
                 }
             }
@@ -385,11 +385,5 @@ Item {
                 onTapped: settingsModel.signOut()
             }
         }
-    }
-
-    EditNameDialog {
-        id: nameDialog
-        anchors.fill: parent
-        onSaved: (name) => settingsModel.saveName(name)
     }
 }

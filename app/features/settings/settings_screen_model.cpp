@@ -214,6 +214,22 @@ int SettingsScreenModel::notificationsBadge() const {
   return store_ ? static_cast<int>(store_->notifications().unread()) : 0;
 }
 
+void SettingsScreenModel::editName() {
+  if (hasMe()) mw::common::runDetached(editNameTask(), "name dialog");
+}
+
+QCoro::Task<> SettingsScreenModel::editNameTask() {
+  if (!hasMe()) co_return;
+  const Liveness::Token alive = liveness_.token();
+  QVariantMap arguments;
+  arguments.insert(QStringLiteral("name"), displayName());
+  auto waiting =
+      openAndWait(RouteNav::instance()->stack(), RouteType::EditNameDialog, std::move(arguments));
+  const std::optional<QVariant> answer = co_await std::move(waiting);
+  if (!alive || !answer || answer->typeId() != QMetaType::QString) co_return;
+  saveName(answer->toString());
+}
+
 void SettingsScreenModel::saveName(const QString& name) {
   const QString trimmed = name.trimmed();
   if (trimmed.isEmpty() || !store_) return;

@@ -103,6 +103,10 @@ class SettingsScreenModel : public QObject {
   int dnsBadge() const;
   int notificationsBadge() const;
 
+  // Opens the edit-name dialog on the current display name and saves the
+  // text it closes with while the page is still there.
+  Q_INVOKABLE void editName();
+  QCoro::Task<> editNameTask();
   // Sends a name that is not blank, trimmed; a failure shows the error snack.
   Q_INVOKABLE void saveName(const QString& name);
   Q_INVOKABLE void connectGoogle();

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 
+#include "core/state/navigator_key.h"
+#include "features/common/route_nav.h"
+#include "features/dns/dns_dialogs.h"
 #include "features/dns/dns_rules.h"
 #include "l10n/app_language.h"
 #include "qt_test_support.h"
@@ -52,6 +57,16 @@ TEST(DnsRules, HintsChipsAndSplitTexts) {
 
 class DnsPage : public StorePageTest<DnsPageModel> {
  protected:
+  void SetUp() override {
+    StorePageTest::SetUp();
+    // The page's route host attaches its own stack over this one.
+    key.attach(&routes);
+    RouteNav::instance()->setNavigatorKey(&key);
+  }
+  void TearDown() override {
+    RouteNav::instance()->setNavigatorKey(nullptr);
+    StorePageTest::TearDown();
+  }
   void start(json dns, QList<DnsSuggestion> suggestions = {}, QList<Friend> friends = {}) {
     if (!dns.is_null())
       repo->answer("dns", DnsState::fromJson(dns));
@@ -63,6 +78,64 @@ class DnsPage : public StorePageTest<DnsPageModel> {
   }
 
   json sent() const { return json::parse(repo->lastDnsConfig->toJson().dump()); }
+  int depth() const { return key.navigator() ? key.navigator()->depth() : 0; }
+
+  // The desktop page beside a stand-in sidebar, over the app's route host.
+  QQuickItem* loadInHost() {
+    QQuickItem* root = load(R"(
+      import QtQuick
+      import Marrowin.Features.Common
+      import Marrowin.Features.Dns
+      RouteHost {
+          width: 1280; height: 800
+          home: Component {
+              Row {
+                  Rectangle {
+                      objectName: "sideBar"
+                      property int taps: 0
+                      width: 240; height: 800
+                      MouseArea { anchors.fill: parent; onClicked: parent.taps++ }
+                  }
+                  DnsScreen { objectName: "dnsPage"; width: 1040; height: 800; desktop: true }
+              }
+          }
+      }
+    )");
+    if (root == nullptr) return nullptr;
+    root->setProperty("navigatorKey", QVariant::fromValue(&key));
+    QQuickItem* page = harness().find("dnsPage");
+    if (page) page->setProperty("store", QVariant::fromValue(store.get()));
+    return root;
+  }
+  // The dialog `view` opened as a dialog route whose barrier covers the
+  // whole window, the sidebar included.
+  ::testing::AssertionResult shownAsDialog(const char* route, const char* view) {
+    // A dialog closed before has gone with the deferred deletes.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!mwtest::waitFor([&] { return harness().find(view) != nullptr && harness().laidOut(); }))
+      return ::testing::AssertionFailure() << view << " did not open";
+    auto* frame = harness().find(QStringLiteral("route_") + route);
+    if (frame == nullptr) return ::testing::AssertionFailure() << "no route " << route;
+    if (frame->property("kind").toInt() != int(Routes::Kind::Dialog))
+      return ::testing::AssertionFailure() << route << " is not a dialog";
+    auto* barrier = frame->findChild<QQuickItem*>("routeBarrier");
+    QQuickItem* side = harness().find("sideBar");
+    const auto rect = [](QQuickItem* i) {
+      return i->mapRectToScene(QRectF(0, 0, i->width(), i->height()));
+    };
+    if (!barrier || !barrier->isVisible() ||
+        rect(barrier) != QRectF(QPointF(0, 0), harness().window()->size()) ||
+        !rect(barrier).contains(rect(side)))
+      return ::testing::AssertionFailure() << "the barrier does not cover the window";
+    return ::testing::AssertionSuccess();
+  }
+  QQuickItem* inputOf(const char* field) {
+    QQuickItem* f = harness().find(field);
+    return f ? f->property("input").value<QQuickItem*>() : nullptr;
+  }
+
+  RouteStack routes{makeRoute(RouteType::Home)};
+  NavigatorKey key;
 };
 
 const json kConfig = {{"config",
@@ -76,7 +149,8 @@ TEST_F(DnsPage, WithoutSettingsOnlyTheSpinnerAndNoActions) {
   start(nullptr);
   EXPECT_FALSE(model->hasDns());
   model->edit();
-  EXPECT_FALSE(model->editing());
+  mwtest::await(model->shareTask());
+  EXPECT_EQ(depth(), 1);  // no dialog opened
   mwtest::await(model->toggleTask());
   EXPECT_EQ(repo->count("setDns"), 0);
 }
@@ -100,25 +174,81 @@ TEST_F(DnsPage, TheSwitchSendsTheOppositeAndKeepsTheRest) {
   EXPECT_EQ(c["split"][0]["domain"], "lab");
 }
 
-TEST_F(DnsPage, EditSavesTheTypedListsAndCancelSendsNothing) {
+TEST_F(DnsPage, EditSavesTheTypedListsAndKeepsTheRest) {
   start(kConfig);
   model->edit();
-  ASSERT_TRUE(model->editing());
-  EXPECT_EQ(model->editNameservers(), "1.1.1.1");
-  model->cancelEdit();
-  EXPECT_FALSE(model->editing());
-  EXPECT_EQ(repo->count("setDns"), 0);
+  ASSERT_EQ(depth(), 2);
+  EXPECT_EQ(key.navigator()->top().name, "EditDnsDialog");
 
-  model->edit();
-  mwtest::await(model->saveTask("1.1.1.1,, 8.8.8.8\n9.9.9.9", " , "));
+  EditDnsDialogModel form;
+  form.setStore(store.get());
+  EXPECT_EQ(form.nameservers(), "1.1.1.1");
+  EXPECT_EQ(form.searchDomains(), "corp.example");
+  form.setNameservers("1.1.1.1,, 8.8.8.8\n9.9.9.9");
+  form.setSearchDomains(" , ");
+  // A refresh while the dialog is open keeps what was typed.
+  mwtest::await(store->refresh());
+  EXPECT_EQ(form.searchDomains(), " , ");
+  QSignalSpy closed(&form, &EditDnsDialogModel::closeRequested);
+  mwtest::await(form.saveTask());
   const json c = sent();
   EXPECT_EQ(c["nameservers"], json({"1.1.1.1", "8.8.8.8", "9.9.9.9"}));
   EXPECT_EQ(c["search_domains"], json::array());  // blanks clear the setting
   EXPECT_EQ(c["magic_dns"], true);
   EXPECT_EQ(c["split"].size(), 1u);
-  // A save without the dialog open sends nothing.
-  mwtest::await(model->saveTask("x", "y"));
-  EXPECT_EQ(repo->count("setDns"), 1);
+  EXPECT_EQ(closed.size(), 1);
+  form.setStore(nullptr);
+}
+
+// Through the real views: Edit opens a dialog over the whole window with
+// the first field taking the typing; a refused save keeps the dialog, the
+// typed lists and the server's sentence; the next save closes it; Escape
+// closes it with nothing sent.
+TEST_F(DnsPage, TheEditDialogIsModalAndAFailedSaveKeepsWhatWasTyped) {
+  start(kConfig);
+  ASSERT_NE(loadInHost(), nullptr);
+  ASSERT_TRUE(mwtest::waitFor([&] {
+    QQuickItem* edit = harness().find("editDns");
+    return edit && edit->isVisible() && harness().laidOut();
+  }));
+  QTest::mouseClick(harness().window(), Qt::LeftButton, {},
+                    harness().centreOf(harness().find("editDns")));
+  ASSERT_TRUE(shownAsDialog("EditDnsDialog", "editDnsDialog"));
+  harness().find("editDnsDialog")->setProperty("store", QVariant::fromValue(store.get()));
+  QQuickItem* input = inputOf("nameserversField");
+  ASSERT_NE(input, nullptr);
+  EXPECT_TRUE(input->hasActiveFocus());
+  EXPECT_EQ(input->property("text").toString(), "1.1.1.1");
+  QTest::keyClick(harness().window(), Qt::Key_End);
+  for (char c : std::string(", 9.9.9.9")) QTest::keyClick(harness().window(), c);
+
+  repo->failWith("setDns", ApiException(QStringLiteral("invalid"), QStringLiteral("Bad address.")));
+  QTest::mouseClick(harness().window(), Qt::LeftButton, {},
+                    harness().centreOf(harness().find("saveEdit")));
+  ASSERT_TRUE(mwtest::waitForEq([&] { return repo->count("setDns"); }, 1));
+  QQuickItem* error = harness().find("editDnsError");
+  ASSERT_NE(error, nullptr);
+  ASSERT_TRUE(mwtest::waitFor([&] { return error->isVisible(); }));
+  EXPECT_EQ(error->property("text").toString(), "Bad address.");
+  EXPECT_EQ(depth(), 2);
+  EXPECT_EQ(inputOf("nameserversField")->property("text").toString(), "1.1.1.1, 9.9.9.9");
+  EXPECT_EQ(inputOf("searchDomainsField")->property("text").toString(), "corp.example");
+
+  repo->succeed("setDns");
+  QTest::mouseClick(harness().window(), Qt::LeftButton, {},
+                    harness().centreOf(harness().find("saveEdit")));
+  ASSERT_TRUE(mwtest::waitForEq([&] { return depth(); }, 1));
+  EXPECT_EQ(repo->count("setDns"), 2);
+  EXPECT_EQ(sent()["nameservers"], json({"1.1.1.1", "9.9.9.9"}));
+
+  QTest::mouseClick(harness().window(), Qt::LeftButton, {},
+                    harness().centreOf(harness().find("editDns")));
+  ASSERT_TRUE(shownAsDialog("EditDnsDialog", "editDnsDialog"));
+  QTest::keyClick(harness().window(), 'x');
+  QTest::keyClick(harness().window(), Qt::Key_Escape);
+  EXPECT_EQ(depth(), 1);
+  EXPECT_EQ(repo->count("setDns"), 2);
+  harness().find("dnsPage")->setProperty("store", QVariant());
 }
 
 TEST_F(DnsPage, SuggestionsShowTheirDiffAndApplyOffersRestore) {
@@ -158,12 +288,9 @@ TEST_F(DnsPage, ShareGoesToThePickedFriendOnly) {
   start(kConfig, {},
         {Friend::fromJson({{"user", {{"id", "u1"}, {"username", "ann"}}}, {"online", true}})});
   ASSERT_TRUE(model->canShare());
-  model->share();
-  ASSERT_TRUE(model->pickingFriend());
-  mwtest::await(model->pickTask("nobody"));
+  mwtest::await(model->sendTo("nobody"));
   EXPECT_EQ(repo->count("shareDns"), 0);
-  model->share();
-  mwtest::await(model->pickTask("u1"));
+  mwtest::await(model->sendTo("u1"));
   EXPECT_EQ(repo->last("shareDns")->args, QStringList{"u1"});
   EXPECT_EQ(Feedback::instance()->snackText(), "Sent to \u2068ann\u2069");
 
@@ -171,6 +298,58 @@ TEST_F(DnsPage, ShareGoesToThePickedFriendOnly) {
   mwtest::await(model->toggleTask());
   EXPECT_TRUE(Feedback::instance()->snackError());
   EXPECT_TRUE(model->magicDns());  // the switch stays where it was
+}
+
+// "Share my DNS" opens the picker over the whole window with the first
+// friend focused; Escape closes it with nothing sent, and a picked friend
+// gets the settings.
+TEST_F(DnsPage, ThePickerIsModalAndSendsToThePickedFriend) {
+  start(kConfig, {},
+        {Friend::fromJson({{"user", {{"id", "u1"}, {"username", "ann"}}}, {"online", true}}),
+         Friend::fromJson({{"user", {{"id", "u2"}, {"username", "bo"}}}, {"online", false}})});
+  ASSERT_NE(loadInHost(), nullptr);
+  ASSERT_TRUE(mwtest::waitFor([&] {
+    QQuickItem* share = harness().find("shareDns");
+    return share && share->isVisible() && share->isEnabled() && harness().laidOut();
+  }));
+  const auto openPicker = [&] {
+    QTest::mouseClick(harness().window(), Qt::LeftButton, {},
+                      harness().centreOf(harness().find("shareDns")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (QQuickItem* picker = harness().find("dnsFriendPicker"))
+      picker->setProperty("store", QVariant::fromValue(store.get()));
+  };
+  openPicker();
+  ASSERT_TRUE(shownAsDialog("DnsFriendPicker", "dnsFriendPicker"));
+  ASSERT_TRUE(mwtest::waitFor([&] { return harness().find("pickFriend_u2") != nullptr; }));
+  QQuickItem* first = harness().find("pickFriend_u1");
+  ASSERT_NE(first, nullptr);
+  auto* pressable = first->findChild<QQuickItem*>("rowPressable");
+  ASSERT_NE(pressable, nullptr);
+  EXPECT_TRUE(pressable->hasActiveFocus());
+
+  // A click where the sidebar is lands on the barrier, which closes the dialog.
+  QTest::mouseClick(harness().window(), Qt::LeftButton, {},
+                    harness().centreOf(harness().find("sideBar")));
+  EXPECT_EQ(harness().find("sideBar")->property("taps").toInt(), 0);
+  ASSERT_TRUE(mwtest::waitForEq([&] { return depth(); }, 1));
+
+  openPicker();
+  ASSERT_TRUE(shownAsDialog("DnsFriendPicker", "dnsFriendPicker"));
+  QTest::keyClick(harness().window(), Qt::Key_Escape);
+  EXPECT_EQ(depth(), 1);
+  mwtest::drainQueued();
+  EXPECT_EQ(repo->count("shareDns"), 0);
+
+  openPicker();
+  ASSERT_TRUE(shownAsDialog("DnsFriendPicker", "dnsFriendPicker"));
+  ASSERT_TRUE(mwtest::waitFor([&] { return harness().find("pickFriend_u2") != nullptr; }));
+  QTest::mouseClick(harness().window(), Qt::LeftButton, {},
+                    harness().centreOf(harness().find("pickFriend_u2")));
+  ASSERT_TRUE(mwtest::waitFor([&] { return repo->last("shareDns") != nullptr; }));
+  EXPECT_EQ(repo->last("shareDns")->args, QStringList{"u2"});
+  EXPECT_EQ(depth(), 1);
+  harness().find("dnsPage")->setProperty("store", QVariant());
 }
 
 // Both parts of the desktop page stand side by side, top-aligned and sharing

@@ -9,6 +9,8 @@
 #include <functional>
 
 #include "app_controller_fixture.h"
+#include "core/state/navigator_key.h"
+#include "features/common/route_nav.h"
 #include "held_daemon.h"
 #include "layout_check.h"
 #include "screen_test.h"
@@ -300,6 +302,7 @@ class SettingsPageTest : public ScreenTest {
     using AppControllerTest::TearDown;
   };
   void TearDown() override {
+    RouteNav::instance()->setNavigatorKey(nullptr);
     ScreenTest::TearDown();
     fixture.TearDown();
   }
@@ -503,5 +506,113 @@ TEST_P(SettingsLayoutTest, ANameTooLongForTheRowIsCutBeforeTheRole) {
 
 INSTANTIATE_TEST_SUITE_P(Directions, SettingsLayoutTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Arabic" : "English"; });
+
+// "Edit name" opens a dialog over the whole window, the sidebar beside the
+// page under its barrier, with the field focused on the current name:
+// Escape and a click where the sidebar is close it with nothing sent, Save
+// sends the typed name.
+TEST_F(SettingsPageTest, EditNameIsAModalDialogOverTheWholeWindow) {
+  fixture.configureRepo = [](FakeSessionRepository& r) { r.answer(QStringLiteral("me"), me()); };
+  fixture.SetUp();
+  fixture.signIn();
+  mwtest::await(fixture.controller->store()->refresh());
+  NavigatorKey key;
+  RouteNav::instance()->setNavigatorKey(&key);
+  QQuickItem* root = load(R"(
+    import QtQuick
+    import Marrowin.Features.Common
+    import Marrowin.Features.Settings
+    RouteHost {
+        width: 1280; height: 800
+        home: Component {
+            Row {
+                Rectangle {
+                    objectName: "sideBar"
+                    property int taps: 0
+                    width: 240; height: 800
+                    MouseArea { anchors.fill: parent; onClicked: parent.taps++ }
+                }
+                SettingsScreen {
+                    objectName: "settingsPage"
+                    width: 1040; height: 800; desktop: true; store: null; controller: null
+                }
+            }
+        }
+    }
+  )");
+  ASSERT_NE(root, nullptr);
+  root->setProperty("navigatorKey", QVariant::fromValue(&key));
+  QQuickItem* page = harness().find("settingsPage");
+  ASSERT_NE(page, nullptr);
+  page->setProperty("store", QVariant::fromValue(fixture.controller->store()));
+  page->setProperty("controller", QVariant::fromValue(fixture.controller.get()));
+  const auto updates = [&] {
+    const auto& calls = fixture.repo().calls;
+    return static_cast<int>(std::count_if(calls.begin(), calls.end(),
+                                          [](const auto& c) { return c.name == "updateMe"; }));
+  };
+  const auto depth = [&] { return key.navigator()->depth(); };
+  const auto rect = [](QQuickItem* i) {
+    return i->mapRectToScene(QRectF(0, 0, i->width(), i->height()));
+  };
+  // Opens the dialog and gives its field, after checking that it is a
+  // dialog route whose barrier covers the window.
+  const auto openDialog = [&]() -> QQuickItem* {
+    QQuickItem* button = harness().find("editName");
+    if (!mwtest::waitFor([&] { return button->isVisible() && harness().laidOut(); }))
+      return nullptr;
+    QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(button));
+    // A dialog closed before has gone with the deferred deletes.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!mwtest::waitFor([&] { return harness().find("editNameField") && harness().laidOut(); }))
+      return nullptr;
+    auto* frame = harness().find("route_EditNameDialog");
+    EXPECT_NE(frame, nullptr);
+    if (!frame) return nullptr;
+    EXPECT_EQ(frame->property("kind").toInt(), int(Routes::Kind::Dialog));
+    auto* barrier = frame->findChild<QQuickItem*>("routeBarrier");
+    EXPECT_TRUE(barrier && barrier->isVisible());
+    if (barrier) {
+      EXPECT_EQ(rect(barrier), QRectF(QPointF(0, 0), harness().window()->size()));
+      EXPECT_TRUE(rect(barrier).contains(rect(harness().find("sideBar"))));
+    }
+    QQuickItem* field = harness().find("editNameField");
+    return field->property("input").value<QQuickItem*>();
+  };
+
+  QQuickItem* input = openDialog();
+  ASSERT_NE(input, nullptr);
+  EXPECT_TRUE(input->hasActiveFocus());
+  EXPECT_EQ(input->property("text").toString(), "Ann");
+  QTest::keyClick(harness().window(), Qt::Key_End);
+  for (char c : std::string(" B")) QTest::keyClick(harness().window(), c);
+  QTest::keyClick(harness().window(), Qt::Key_Escape);
+  EXPECT_EQ(depth(), 1);
+
+  input = openDialog();
+  ASSERT_NE(input, nullptr);
+  EXPECT_EQ(input->property("text").toString(), "Ann");
+  QTest::mouseClick(harness().window(), Qt::LeftButton, {},
+                    harness().centreOf(harness().find("sideBar")));
+  EXPECT_EQ(harness().find("sideBar")->property("taps").toInt(), 0);
+  EXPECT_EQ(depth(), 1);
+  mwtest::drainQueued();
+  EXPECT_EQ(updates(), 0);
+
+  input = openDialog();
+  ASSERT_NE(input, nullptr);
+  QTest::keyClick(harness().window(), Qt::Key_End);
+  for (char c : std::string(" B ")) QTest::keyClick(harness().window(), c);
+  QTest::mouseClick(harness().window(), Qt::LeftButton, {},
+                    harness().centreOf(harness().find("editNameSave")));
+  EXPECT_EQ(depth(), 1);
+  ASSERT_TRUE(mwtest::waitForEq(updates, 1));
+  const auto& calls = fixture.repo().calls;
+  const auto it =
+      std::find_if(calls.begin(), calls.end(), [](const auto& c) { return c.name == "updateMe"; });
+  EXPECT_EQ(it->args.front(), "Ann B");
+  page->setProperty("store", QVariant());
+  page->setProperty("controller", QVariant());
+}
 
 }  // namespace

@@ -832,7 +832,52 @@ int main(int argc, char** argv) {
     if (QObject* m = pageModel(root, "MobileExitAppsScreen"))
       QMetaObject::invokeMethod(m, "chooseRoute", Q_ARG(QString, app));
   };
+  // The dialogs the settings and DNS pages open, through their buttons.
+  Scene editName{"app_settings_edit_name", {1280, 800}, true, false, true, settings};
+  editName.server = [](FakeSessionRepository& r) {
+    r.answer(QStringLiteral("me"), MeResult::fromJson({{"user",
+                                                        {{"id", "u1"},
+                                                         {"username", "alice"},
+                                                         {"display_name", "Alice Martin"},
+                                                         {"email", "alice@example.com"},
+                                                         {"role", "owner"}}}}));
+  };
+  editName.actOn = [](QQuickItem* root) {
+    if (QQuickItem* button = itemNamed(root, "editName"))
+      QMetaObject::invokeMethod(button, "tapped");
+  };
+  const auto dnsDialog = [&](const char* name, const char* opener) {
+    Scene s{name, {1280, 800}, true, false, true, [&] { hub()->go(Dest::Dns); }, Fixture::Social};
+    s.actOn = [&, opener](QQuickItem* root) {
+      if (QObject* m = pageModel(root, "DnsScreen")) QMetaObject::invokeMethod(m, opener);
+    };
+    return s;
+  };
+  // A refused save: the dialog stays with what was typed and says why.
+  Scene dnsEditError = dnsDialog("app_desktop_dns_edit_error", "edit");
+  dnsEditError.server = [](FakeSessionRepository& r) {
+    r.failWith(QStringLiteral("setDns"),
+               ApiException(QStringLiteral("invalid"),
+                            QStringLiteral("Nameservers must be IP addresses.")));
+  };
+  const auto openEdit = dnsEditError.actOn;
+  dnsEditError.actOn = [openEdit](QQuickItem* root) {
+    openEdit(root);
+    settle();
+    QQuickItem* dialog = shownItem(QStringLiteral("editDnsDialog"));
+    QObject* form = dialog ? dialog->property("model").value<QObject*>() : nullptr;
+    if (!form) {
+      std::fprintf(stderr, "marrowin_shell_shots: no DNS dialog\n");
+      return;
+    }
+    form->setProperty("nameservers", QStringLiteral("1.1.1.1, dns.example"));
+    QMetaObject::invokeMethod(form, "save");
+  };
   const Scene ownScenes[] = {
+      editName,
+      dnsDialog("app_desktop_dns_edit", "edit"),
+      dnsEditError,
+      dnsDialog("app_desktop_dns_pick_friend", "share"),
       login,
       loginCreate,
       loginError,
