@@ -229,6 +229,7 @@ namespace {
 // The platform's animation setting is read again when the system says its
 // settings changed; a test's own choice stays.
 TEST(MotionSetting, FollowsThePlatformWhenItsSettingsChange) {
+  QuickHarness::ensureApp();
   bool platform = false;
   Motion::setPlatformProbe([&platform] { return platform; });
   Motion* motion = Motion::instance();
