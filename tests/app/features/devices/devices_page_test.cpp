@@ -276,6 +276,31 @@ TEST_F(DevicesPage, TheSharingLineSettlesInArabic) {
   root->setProperty("store", QVariant());
 }
 
+// At the width a 1280 px window leaves the page beside the expanded
+// sidebar, the panel shows every name of the account in full beside its
+// chip, in both languages.
+TEST_F(DevicesPage, ThePanelShowsANameInFullBesideItsChip) {
+  MwFormat::instance()->setNow(kNow);
+  auto store = makeStore(repoWith(devices()));
+  for (bool rtl : {false, true}) {
+    SCOPED_TRACE(rtl ? "Arabic" : "English");
+    MwTheme::instance()->setRtl(rtl);
+    QQuickItem* root = loadPage(store.get(), {1040, 800});
+    ASSERT_NE(root, nullptr);
+    for (const Device& device : store->devices()) {
+      root->setProperty("selectedId", device.id());
+      mwtest::processPending();
+      auto* name = harness().find("panelName");
+      ASSERT_NE(name, nullptr);
+      EXPECT_EQ(name->property("text").toString(), device.name());
+      EXPECT_FALSE(name->property("truncated").toBool()) << device.name().toStdString();
+    }
+    EXPECT_TRUE(layoutIsClean());
+    root->setProperty("store", QVariant());
+  }
+  MwFormat::instance()->resetNow();
+}
+
 // An opened dialog takes the keyboard from the page under it: its
 // autofocused field gets the typing, and Escape still closes it.
 TEST_F(DevicesPage, TheRenameDialogTakesTypingAtOnce) {
