@@ -706,6 +706,23 @@ int main(int argc, char** argv) {
        true,
        [&] { hub()->openDevice(QStringLiteral("d-ipad")); },
        Fixture::Devices},
+      // The More menu open over the page.
+      {"devices_phone_menu",
+       {430, 900},
+       true,
+       false,
+       true,
+       [&] { hub()->openDevice(QStringLiteral("d-nas")); },
+       Fixture::Devices,
+       true,
+       {},
+       {},
+       [](QQuickItem* root) {
+         if (QQuickItem* more = itemNamed(root, "moreButton"))
+           QMetaObject::invokeMethod(more, "tapped");
+         else
+           std::fprintf(stderr, "marrowin_shell_shots: no More button\n");
+       }},
   };
   const auto settings = [&] { hub()->go(Dest::Settings); };
   const auto licenses = [&] {
