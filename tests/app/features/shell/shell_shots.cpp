@@ -266,10 +266,11 @@ void answerDevicesAccount(FakeSessionRepository& r) {
                                         {"used_bytes", 1500000000},
                                         {"data_cap_bytes", 10000000000LL},
                                         {"active_now", true}}})}}));
+  // An hour from the frozen "now" these scenes show, as the server gives it.
   r.answer(QStringLiteral("createAuthKey"),
            AuthKey::fromJson(
                {{"key", "mwk_3f9a1c7e52d04b88"},
-                {"expires_at", devices_fixture::iso(QDateTime::currentDateTime().addSecs(3600))}}));
+                {"expires_at", devices_fixture::iso(devices_fixture::kNow.addSecs(3600))}}));
 }
 
 void settle() {
