@@ -14,6 +14,8 @@ MwPressableArea {
     property bool interactive: true
     property string semanticsLabel
     property string tooltip
+    // How long the pointer rests before the tooltip shows.
+    property int tooltipDelay: MwTheme.tooltipDelay
     property bool button: false
     property bool toggle: false
     property bool checkable: false
@@ -62,10 +64,14 @@ MwPressableArea {
             id: tip
             parent: root
             visible: root.tooltipWanted
-            delay: MwTheme.tooltipDelay
+            delay: root.tooltipDelay
             text: root.tooltip
-            y: -implicitHeight - 6
+            // Below the control, so a control under the title bar keeps the
+            // bar's buttons clear; inside the window, where a tooltip that
+            // does not fit below flips above.
+            y: root.height + 6
             x: (root.width - implicitWidth) / 2
+            margins: 0
             padding: 6
             leftPadding: 8
             rightPadding: 8

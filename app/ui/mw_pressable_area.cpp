@@ -223,6 +223,11 @@ void MwPressableArea::focusOutEvent(QFocusEvent* event) {
 void MwPressableArea::itemChange(ItemChange change, const ItemChangeData& value) {
   QQuickItem::itemChange(change, value);
   if (change == ItemEnabledHasChanged) updateEnabled();
+  // A hidden control gets no hover leave: it is no longer under the pointer.
+  if (change == ItemVisibleHasChanged && !isVisible()) {
+    setHovered(false);
+    setPressed(false);
+  }
 }
 
 void MwPressableArea::updateEnabled() {

@@ -38,10 +38,9 @@ QFont MwType::body(double size, int weight) const {
 }
 
 QFont MwType::mono(double size, int weight) const {
-  QFont f = make(monoFamilies(), size, weight);
-  // Qt 6.4 cannot switch single OpenType features off; skipping shaping turns
-  // the mono font's contextual alternates off for Latin text, while scripts
-  // that need shaping (the Arabic fallback) are still shaped.
-  f.setStyleStrategy(QFont::PreferNoShaping);
-  return f;
+  // Shaped, as the other styles: the mono face has no Arabic, its fallback
+  // (the body face) must join the letters, and Qt leaves Arabic unshaped
+  // under PreferNoShaping. Qt 6.4 cannot switch single OpenType features
+  // off, so the mono face's contextual alternates ("->", "::") show in Latin.
+  return make(monoFamilies(), size, weight);
 }

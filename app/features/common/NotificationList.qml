@@ -14,6 +14,9 @@ Column {
     property PruvelStore store
     readonly property alias count: rows.count
     readonly property alias hasUnread: rows.hasUnread
+    // The width the list asks for: its note's when it is empty; rows take
+    // whatever width they are given.
+    readonly property real wantedWidth: rows.count === 0 ? emptyNote.implicitWidth : Infinity
     signal closeRequested()
 
     // For the panel's "Mark all read".
@@ -29,6 +32,7 @@ Column {
     }
 
     EmptyNote {
+        id: emptyNote
         objectName: "notificationsEmpty"
         visible: rows.count === 0
         width: list.width

@@ -7,8 +7,9 @@ import Marrowin.Features.Common
 // The desktop notifications panel: a panel route (RouteType.NotificationsPanel,
 // opened by the desktop shell's openNotifications) over a 25 % black
 // barrier, 236 px from the start edge and 16 from the top, at most 400 by
-// 560 and never past the bottom of the window. The route host draws the
-// barrier and closes the panel on a tap there.
+// 560, no larger than what it holds and never past the bottom of the
+// window. The route host draws the barrier and closes the panel on a tap
+// there.
 Item {
     id: panel
     // The store whose notifications are listed; the scope's by default.
@@ -20,7 +21,7 @@ Item {
         objectName: "notificationsPanel"
         x: panel.LayoutMirroring.enabled ? panel.width - 236 - width : 236
         y: 16
-        width: Math.max(0, Math.min(400, panel.width - 236 - 16))
+        width: Math.max(0, Math.min(400, panel.width - 236 - 16, content.wantedWidth))
         height: Math.min(panel.maxHeight, content.neededHeight)
         radius: 20
         color: MwTheme.pal.surface
@@ -35,6 +36,8 @@ Item {
             id: content
             width: parent.width
             readonly property real neededHeight: headerRow.height + 8 + list.implicitHeight + 24
+            readonly property real wantedWidth: Math.max(
+                32 + title.implicitWidth + 8 + actions.implicitWidth, 16 + list.wantedWidth)
 
             Item {
                 id: headerRow
@@ -42,6 +45,7 @@ Item {
                 width: parent.width - 32
                 height: 60
                 Text {
+                    id: title
                     objectName: "notificationsTitle"
                     anchors.verticalCenter: parent.verticalCenter
                     anchors.left: parent.left

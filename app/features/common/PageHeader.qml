@@ -26,11 +26,18 @@ Item {
                     : beside ? Math.max(titleBlock.height, actionFlow.height)
                     : titleBlock.height + 16 + actionFlow.height
 
-    Flow {
+    // Inline, the title and the subtitle share a line 16 apart while both
+    // fit, and stand 6 apart on two lines when they do not; stacked, 4 apart.
+    Grid {
         id: titleBlock
         objectName: "headerTitleBlock"
+        readonly property bool oneLine: header.inline
+            && titleText.width + 16 + subtitleSlot.width <= width
         width: header.beside ? Math.max(0, header.width - 16 - actionFlow.width) : header.width
-        spacing: header.inline ? 16 : 4
+        columns: oneLine ? 2 : 1
+        columnSpacing: 16
+        rowSpacing: header.inline ? 6 : 4
+        verticalItemAlignment: Grid.AlignVCenter
         x: header.beside && header.LayoutMirroring.enabled ? header.width - width : 0
         anchors.verticalCenter: header.beside ? header.verticalCenter : undefined
         PageTitle {
@@ -43,7 +50,6 @@ Item {
             id: subtitleSlot
             width: header.inline ? Math.min(childrenRect.width, titleBlock.width) : titleBlock.width
             height: childrenRect.height
-            y: header.inline ? (titleText.height - height) / 2 : 0
             // Stacked, the subtitle takes the block's width so it starts at
             // the start edge in either direction.
             onWidthChanged: fit()

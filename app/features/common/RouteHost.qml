@@ -95,6 +95,14 @@ Item {
             }
             Keys.onEscapePressed: routes.dismissTop()
 
+            // A route takes the hover of what it covers, so a control under
+            // a dialog or a pushed page is not hovered and its tooltip goes.
+            MouseArea {
+                anchors.fill: parent
+                hoverEnabled: true
+                acceptedButtons: Qt.NoButton
+            }
+
             Rectangle {
                 objectName: "routeBarrier"
                 anchors.fill: parent

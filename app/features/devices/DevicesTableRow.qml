@@ -103,7 +103,9 @@ MwPressable {
             }
             component Cell: Text {
                 property real cellWidth
-                width: cellWidth - 24
+                // A text short of its room by under a pixel takes that pixel
+                // from the cell's padding rather than lose its end.
+                width: implicitWidth <= cellWidth - 23 ? implicitWidth : cellWidth - 24
                 anchors.left: parent.left
                 anchors.leftMargin: 12
                 height: 22

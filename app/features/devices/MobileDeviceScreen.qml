@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Marrowin.Ui
 import Marrowin.Core
 import Marrowin.Features.Common
@@ -167,23 +166,6 @@ Item {
         }
     }
 
-    // A row of the "more" menu.
-    component MenuItem: MwRow {
-        id: item
-        property string text
-        property color textColor: MwTheme.pal.text
-        width: 208
-        minimumHeight: 48
-        radius: 10
-        semanticsLabel: item.text
-        Text {
-            text: item.text
-            textFormat: Text.PlainText
-            font: MwTheme.body(15)
-            color: item.textColor
-        }
-    }
-
     // MobilePage creates these with Loaders, which cannot create bound
     // components in Qt 6.4, so qmllint cannot see that they run in this
     // file's context.
@@ -197,48 +179,38 @@ Item {
             label: AppLanguage.l10n.devMore
             boxSize: 44
             onTapped: menu.open()
-            T.Popup {
+            MwMenu {
                 id: menu
                 objectName: "moreMenu"
-                y: more.height
-                x: more.width - width
-                width: 220
-                padding: 6
-                modal: true
-                dim: false
-                background: Rectangle {
-                    radius: 14
-                    color: MwTheme.pal.surfaceRaised
-                    border.width: 1
-                    border.color: MwTheme.pal.border
+                // Under the button, its end edge on the button's.
+                y: more.height + 4
+                x: more.LayoutMirroring.enabled ? 0 : more.width - width
+                MwMenuItem {
+                    objectName: "menuRename"
+                    implicitHeight: 48
+                    text: AppLanguage.l10n.devRename
+                    onTriggered: device.rename()
                 }
-                contentItem: Column {
-                    MenuItem {
-                        objectName: "menuRename"
-                        text: AppLanguage.l10n.devRename
-                        interactive: true
-                        onTapped: { menu.close(); device.rename() }
-                    }
-                    MenuItem {
-                        objectName: "menuCopy"
-                        text: AppLanguage.l10n.devCopyIp
-                        interactive: true
-                        onTapped: { menu.close(); device.copyIp() }
-                    }
-                    MenuItem {
-                        objectName: "menuPing"
-                        visible: device.canPing
-                        text: AppLanguage.l10n.devPing
-                        interactive: true
-                        onTapped: { menu.close(); device.ping() }
-                    }
-                    MenuItem {
-                        objectName: "menuRemove"
-                        text: AppLanguage.l10n.devRemoveDevice
-                        textColor: MwTheme.pal.redText
-                        interactive: true
-                        onTapped: { menu.close(); device.remove() }
-                    }
+                MwMenuItem {
+                    objectName: "menuCopy"
+                    implicitHeight: 48
+                    text: AppLanguage.l10n.devCopyIp
+                    onTriggered: device.copyIp()
+                }
+                MwMenuItem {
+                    objectName: "menuPing"
+                    // Not for this device; a hidden entry keeps no room.
+                    visible: device.canPing
+                    implicitHeight: device.canPing ? 48 : 0
+                    text: AppLanguage.l10n.devPing
+                    onTriggered: device.ping()
+                }
+                MwMenuItem {
+                    objectName: "menuRemove"
+                    implicitHeight: 48
+                    text: AppLanguage.l10n.devRemoveDevice
+                    destructive: true
+                    onTriggered: device.remove()
                 }
             }
         }

@@ -53,7 +53,6 @@ MwCard {
                     anchors.left: tile.right
                     anchors.leftMargin: 12
                     anchors.right: renameButton.left
-                    anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 2
                     LtrText {
@@ -76,8 +75,9 @@ MwCard {
                 MwIconButton {
                     id: renameButton
                     objectName: "panelRename"
+                    // Its 44 px target already spaces its 36 px box from
+                    // the name and the chip.
                     anchors.right: chip.left
-                    anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
                     icon: "edit"
                     label: AppLanguage.l10n.devRenameDevice
@@ -93,7 +93,7 @@ MwCard {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     // What the name and the chip share of the row.
-                    width: panel.chipWidth(identityRow.width - tile.width - 12 - 8 - renameButton.width - 8,
+                    width: panel.chipWidth(identityRow.width - tile.width - 12 - renameButton.width,
                                            nameText.implicitWidth,
                                            panel.thisDevice ? selfChip.implicitWidth : connChip.implicitWidth)
                     height: panel.thisDevice ? selfChip.height : connChip.height

@@ -116,7 +116,7 @@ double SelectedPanelModel::chipWidth(double available, double nameWidth, double 
   const double chip = std::max(0.0, chipWidth);
   if (available <= 0) return 0;
   if (name + chip <= available) return chip;
-  return std::min(chip, std::max(available * 2 / 3, available - name));
+  return std::min(chip, std::max(available / 2, available - name));
 }
 
 void SelectedPanelModel::rename() {

@@ -63,9 +63,9 @@ class SelectedPanelModel : public StorePageModel {
 
   // The identity row: the width the chip gets when the name and the chip
   // share `available` and want `nameWidth` and `chipWidth`. When both do
-  // not fit the name elides; only a chip wider than two thirds elides too,
-  // so the name keeps a third and neither pushes the other out or runs over
-  // it.
+  // not fit, the name takes what it needs as long as the chip keeps half;
+  // past that both elide at half, so neither pushes the other out or runs
+  // over it.
   Q_INVOKABLE static double chipWidth(double available, double nameWidth, double chipWidth);
 
   Q_INVOKABLE void rename();

@@ -14,6 +14,8 @@ MwPressable {
     button: true
     semanticsLabel: entry.label || ""
     tooltip: entry.label || ""
+    // The rail has only icons: its labels come sooner than other tooltips.
+    tooltipDelay: 350
     selected: active
     excludeSemantics: true
     minimumWidth: 44

@@ -8,8 +8,9 @@ import Marrowin.Ui
 // in the context a Loader makes for it, so the check is off for this file.
 // qmllint disable unqualified
 
-// The app's button in seven kinds. `interactive: false` is a button without
-// an action (faded); `loading` shows a spinner and ignores taps at full opacity.
+// The app's button in seven kinds. `interactive: false` or `enabled: false`
+// is a button without an action (faded); `loading` shows a spinner and
+// ignores taps at full opacity.
 MwPressable {
     id: root
 
@@ -39,7 +40,12 @@ MwPressable {
     fillWidth: expand
     Layout.fillWidth: expand
     semanticsLabel: label
-    opacity: MwKit.buttonOpacity(interactive, loading)
+    // A caller's `enabled: false` replaces the binding above, so the fade
+    // reads `enabled` too; a disabled ancestor (a page going away) leaves
+    // the button as it is.
+    readonly property bool faded: !loading
+        && (!interactive || (!enabled && (parent === null || parent.enabled)))
+    opacity: MwKit.buttonOpacity(!faded, loading)
     Behavior on opacity { enabled: Motion.animationsAllowed; NumberAnimation { duration: 120 } }
 
     Item {

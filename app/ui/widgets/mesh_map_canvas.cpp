@@ -148,8 +148,9 @@ void MeshMapCanvas::relayout() {
   auto add = [&](const QString& text, const QFont& font, const QFontMetricsF& metrics,
                  const QColor& colour, QPointF anchor, bool flip, double width, double room) {
     if (text.isEmpty()) return;
-    // Elided at the end of the reading direction: the ellipsis follows the
-    // label's own text direction.
+    // Each label in its own direction, so a Latin name in an Arabic page
+    // still reads left to right and is elided at its right end.
+    const bool rtlText = text.isRightToLeft();
     QString shown = text;
     if (width > room) {
       shown = metrics.elidedText(text, Qt::ElideRight, room);
@@ -162,7 +163,7 @@ void MeshMapCanvas::relayout() {
     label.text.setTextFormat(Qt::PlainText);
     label.colour = colour;
     QTextOption option;
-    option.setTextDirection(laidOutRtl_ ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setTextDirection(rtlText ? Qt::RightToLeft : Qt::LeftToRight);
     option.setWrapMode(QTextOption::NoWrap);
     label.text.setTextOption(option);
     label.font = &font;

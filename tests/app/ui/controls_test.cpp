@@ -205,3 +205,42 @@ TEST(Controls, ATooltipIsMadeOnlyWhenThePointerRestsOnAControlWithOne) {
   ASSERT_TRUE(mwtest::waitFor([&] { return tip->property("visible").toBool(); }));
   EXPECT_EQ(tipped->property("tooltipPopup").value<QObject*>(), tip);
 }
+
+// A tooltip opens below its control, so one just under the window's title
+// bar stays off the bar's buttons; at the bottom edge it opens above
+// instead, and it never leaves the window.
+TEST(Controls, ATooltipOpensBelowItsControlAndStaysInTheWindow) {
+  QuickHarness h({300, 200});
+  ASSERT_NE(h.load(R"(
+    import QtQuick
+    import Marrowin.Ui
+    Item {
+      Rectangle { width: parent.width; height: 36 }  // the title bar
+      MwPressable { objectName: "top"; x: 256; y: 40; width: 44; height: 44; tooltip: "More" }
+      MwPressable { objectName: "bottom"; x: 256; y: 156; width: 44; height: 44; tooltip: "Settings" }
+    })"),
+            nullptr);
+  for (const char* name : {"top", "bottom"}) {
+    SCOPED_TRACE(name);
+    QQuickItem* control = h.find(name);
+    QTest::mouseMove(h.window(), h.centreOf(control));
+    ASSERT_TRUE(mwtest::waitFor([&] {
+      auto* tip = control->property("tooltipPopup").value<QObject*>();
+      return tip != nullptr && tip->property("opened").toBool();
+    }));
+    auto* tip = control->property("tooltipPopup").value<QObject*>();
+    auto* box = tip->property("background").value<QQuickItem*>();
+    ASSERT_NE(box, nullptr);
+    const QRectF at = box->mapRectToScene(QRectF(0, 0, box->width(), box->height()));
+    const QRectF of = control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
+    if (qstrcmp(name, "top") == 0) {
+      EXPECT_GE(at.top(), of.bottom());
+    } else {
+      EXPECT_LE(at.bottom(), of.top());
+    }
+    EXPECT_GE(at.left(), 0);
+    EXPECT_LE(at.right(), 300);
+    EXPECT_GE(at.top(), 0);
+    EXPECT_LE(at.bottom(), 200);
+  }
+}

@@ -1,6 +1,7 @@
 // Offscreen tests of the layout, mesh map, avatar and logo views.
 #include <gtest/gtest.h>
 #include <QFont>
+#include <QImage>
 #include <QQuickItem>
 #include <QTest>
 
@@ -10,6 +11,7 @@
 #include "ui/mw_theme.h"
 #include "wait_for.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -154,6 +156,55 @@ TEST_F(KitViews, MeshMapHoversAndTapsPeersOnly) {
     ASSERT_TRUE(
         mwtest::waitForEq([&] { return canvas->property("hoveredId").toString(); }, QString()));
   }
+}
+
+// A Latin name reads left to right in either language, so when it is too
+// long for its place on the map its ellipsis is at its right end. Seen in
+// the picture: the dark, unsaturated pixels of the label, where the three
+// dots of an ellipsis are far shorter than the letters.
+TEST_F(KitViews, MeshMapElidesALatinNameAtItsRightEnd) {
+  MwTheme::instance()->setDark(false);
+  for (bool rtl : {false, true}) {
+    SCOPED_TRACE(rtl ? "right to left" : "left to right");
+    MwTheme::instance()->setRtl(rtl);
+    QuickHarness h({700, 400});
+    ASSERT_NE(h.load(R"(
+      import QtQuick
+      import Marrowin.Ui
+      Rectangle {
+        color: "white"
+        MeshMap {
+          width: 640
+          peers: [{id: "a", name: "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm",
+                   subLabel: "", status: "direct"}]
+        }
+      })"),
+              nullptr);
+    const QImage shot = h.window()->grabWindow();
+    const auto ink = [&](int x, int y) {
+      const QColor c = shot.pixelColor(x, y);
+      const int high = std::max({c.red(), c.green(), c.blue()});
+      const int low = std::min({c.red(), c.green(), c.blue()});
+      return high < 170 && high - low < 40;  // the label, not the green ring
+    };
+    QRect label;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x)
+        if (ink(x, y)) label |= QRect(x, y, 1, 1);
+    ASSERT_GT(label.width(), 100);
+    // How tall the ink is within a few pixels of one end of the label.
+    const auto heightAt = [&](int from, int to) {
+      int top = shot.height(), bottom = -1;
+      for (int x = from; x <= to; ++x)
+        for (int y = label.top(); y <= label.bottom(); ++y)
+          if (ink(x, y)) top = std::min(top, y), bottom = std::max(bottom, y);
+      return bottom - top + 1;
+    };
+    const int start = heightAt(label.left(), label.left() + 5);
+    const int end = heightAt(label.right() - 5, label.right());
+    EXPECT_LT(end, start);
+  }
+  MwTheme::instance()->setDark(true);
 }
 
 TEST_F(KitViews, StillPicturesWithoutAnimations) {

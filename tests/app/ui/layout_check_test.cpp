@@ -87,6 +87,16 @@ INSTANTIATE_TEST_SUITE_P(
                    R"(ListView { width: 200; height: 60; clip: true; model: 20
                            delegate: Text { text: "Row " + index; height: 25 } })",
                    ""},
+        // The view keeps its current row, culled, where the footer comes
+        // once a filter has taken every row away.
+        LayoutCase{"RowsAListLetGo",
+                   R"(ListView { width: 300; height: 200; reuseItems: true
+                           model: ListModel { id: rows
+                               ListElement { name: "desk" } ListElement { name: "laptop-2" } }
+                           delegate: Text { required property string name; text: name; height: 25 }
+                           footer: Text { text: "No devices match" }
+                           Timer { interval: 0; running: true; onTriggered: rows.clear() } })",
+                   ""},
         LayoutCase{"HiddenOrTransparent",
                    R"(Text { text: "Shown" }
                 Text { text: "Hidden"; visible: false }

@@ -168,3 +168,33 @@ TEST(Pressable, KeyboardActivatesWithoutTheClickPointerWithIt) {
   EXPECT_EQ(mw::ui::selectionClickCount(), before + 1);
   EXPECT_EQ(tapsAtClick, 2);  // the click plays before the tap action
 }
+
+// A button without an action fades to 0.45 whichever property says so; a
+// loading one stays opaque, and one under a disabled ancestor is left to it.
+TEST(Pressable, AButtonWithoutAnActionFadesWhicheverPropertySaysSo) {
+  QuickHarness h({600, 200});
+  ASSERT_NE(h.load(R"(
+    import QtQuick
+    import Marrowin.Ui
+    Row {
+      property bool allowed: false
+      MwButton { objectName: "notInteractive"; label: "A"; interactive: false }
+      MwButton { objectName: "notEnabled"; label: "B"; enabled: parent.allowed }
+      MwButton { objectName: "loading"; label: "C"; loading: true; enabled: false }
+      MwButton { objectName: "plain"; label: "D" }
+      Item {
+        enabled: false
+        width: 80; height: 44
+        MwButton { objectName: "inDisabled"; label: "E" }
+      }
+    })"),
+            nullptr);
+  const auto opacity = [&](const char* name) { return h.find(name)->opacity(); };
+  EXPECT_DOUBLE_EQ(opacity("notInteractive"), 0.45);
+  EXPECT_DOUBLE_EQ(opacity("notEnabled"), 0.45);
+  EXPECT_DOUBLE_EQ(opacity("loading"), 1);
+  EXPECT_DOUBLE_EQ(opacity("plain"), 1);
+  EXPECT_DOUBLE_EQ(opacity("inDisabled"), 1);
+  h.root()->setProperty("allowed", true);
+  EXPECT_DOUBLE_EQ(opacity("notEnabled"), 1);
+}

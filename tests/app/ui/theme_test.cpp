@@ -3,8 +3,11 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <memory>
 
@@ -68,6 +71,43 @@ TEST(Fonts, EmbeddedFamiliesResolveAndLicencesAreKept) {
   for (const QString& family : {MwType::kDisplayFamily, MwType::kBodyFamily, MwType::kMonoFamily}) {
     QFont f(family);
     EXPECT_EQ(QFontInfo(f).family(), family);
+  }
+}
+
+// The faces and glyphs a line of text is drawn with, in visual order.
+struct Drawn {
+  QStringList faces;
+  QList<quint32> glyphs;
+};
+Drawn drawnWith(const QString& text, const QFont& font) {
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  Drawn drawn;
+  for (const QGlyphRun& run : layout.glyphRuns()) {
+    drawn.faces << run.rawFont().familyName();
+    drawn.glyphs += run.glyphIndexes();
+  }
+  return drawn;
+}
+
+// The mono face has no Arabic letters: Arabic set in mono falls back to the
+// body face and is joined as the body face joins it, not drawn letter by
+// letter in isolated forms.
+TEST(Fonts, ArabicInTheMonoFaceIsJoinedByItsFallback) {
+  QuickHarness::ensureApp();
+  ASSERT_TRUE(mw::ui::registerFonts());
+  for (bool rtl : {true, false}) {
+    const MwType type(rtl);
+    for (const QString& word :
+         {QStringLiteral("شهرياً"), QStringLiteral("مزوّد"), QStringLiteral("خدمتك"),
+          QStringLiteral("بلا"), QStringLiteral("المنافذ")}) {
+      SCOPED_TRACE(word.toStdString());
+      const Drawn mono = drawnWith(word, type.mono(12));
+      EXPECT_EQ(mono.faces, QStringList(mono.faces.size(), MwType::kBodyFamily));
+      EXPECT_EQ(mono.glyphs, drawnWith(word, type.body(12)).glyphs);
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #define MW_LAYOUT_CHECK_EMIT
 #endif
 #include <private/qabstractanimationjob_p.h>
+#include <private/qquickitem_p.h>
 #include <private/qquickwindow_p.h>
 #ifdef MW_LAYOUT_CHECK_EMIT
 #undef emit
@@ -122,6 +123,9 @@ class Walker {
 
   void walk(QQuickItem* item, Context context) {
     if (!item->isVisible()) return;
+    // A list view keeps the rows it let go of (its current one, one it may
+    // ask for again) where they were and culls them: nothing of them is drawn.
+    if (QQuickItemPrivate::get(item)->culled) return;
     context.opacity *= item->opacity();
     if (context.opacity <= 0) return;
     if (item->property("layoutLayer").toBool()) context.layer = ++layers_;

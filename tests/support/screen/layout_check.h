@@ -9,7 +9,7 @@ class QQmlEngine;
 
 // What a person would see wrong in a rendered, settled window. The check walks
 // the visible items (effective opacity above zero, at least partly inside
-// the window and the clipping ancestors) and reports:
+// the window and the clipping ancestors, not culled) and reports:
 //  - cut with room: a Text truncated although it has its implicit width
 //    (less a pixel of rounding);
 //  - overlap: two texts, or two controls, of one layer whose visible

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QQuickItem>
+
 #include <nlohmann/json.hpp>
 
 #include "features/common/device_summaries.h"
 #include "features/common/notification_title.h"
 #include "l10n/app_localizations.h"
+#include "quick_harness.h"
+#include "ui/mw_theme.h"
+#include "wait_for.h"
 
 namespace {
 
@@ -205,6 +210,61 @@ TEST(NotificationTitle, IconsAndDestinationsByKind) {
     EXPECT_EQ(notificationIcon(c.kind), c.icon);
     EXPECT_EQ(notificationTarget(c.kind), c.target) << c.icon;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// An inline header's title and subtitle share a line 16 apart while both
+// fit; past that the subtitle goes under the title, 6 below it, at the start
+// edge in either direction.
+TEST(PageHeaderView, AnInlineSubtitleBesideTheTitleOrOnTheNextLine) {
+  for (bool rtl : {false, true}) {
+    SCOPED_TRACE(rtl ? "right to left" : "left to right");
+    MwTheme::instance()->setRtl(rtl);
+    QuickHarness h({800, 300});
+    ASSERT_NE(h.load(R"(
+      import QtQuick
+      import Marrowin.Ui
+      import Marrowin.Features.Common
+      Item {
+        LayoutMirroring.enabled: MwTheme.rtl
+        LayoutMirroring.childrenInherit: true
+        PageHeader {
+          objectName: "header"
+          width: 700
+          inline: true
+          title: "Gaming"
+          subtitle: Rectangle { objectName: "subtitle"; width: 300; height: 20 }
+        }
+      })"),
+              nullptr);
+    QQuickItem* header = h.find("header");
+    QQuickItem* subtitle = h.find("subtitle");
+    QQuickItem* title = h.find("headerTitleBlock")->childItems().constFirst();
+    const auto rect = [](QQuickItem* i) {
+      return i->mapRectToScene(QRectF(0, 0, i->width(), i->height()));
+    };
+    ASSERT_TRUE(mwtest::waitFor([&] { return subtitle->width() > 0; }));
+    QRectF t = rect(title), s = rect(subtitle);
+    EXPECT_NEAR(rtl ? t.left() - s.right() : s.left() - t.right(), 16, 0.5);
+    EXPECT_NEAR(s.center().y(), t.center().y(), 0.5);
+
+    header->setWidth(400);
+    ASSERT_TRUE(mwtest::waitFor([&] { return rect(subtitle).top() > rect(title).top(); }));
+    t = rect(title);
+    s = rect(subtitle);
+    EXPECT_NEAR(s.top() - t.bottom(), 6, 0.5);
+    if (rtl) {
+      EXPECT_NEAR(s.right(), 400, 0.5);
+      EXPECT_NEAR(t.right(), 400, 0.5);
+    } else {
+      EXPECT_NEAR(s.left(), 0, 0.5);
+      EXPECT_NEAR(t.left(), 0, 0.5);
+    }
+  }
+  MwTheme::instance()->setRtl(false);
 }
 
 }  // namespace

@@ -168,7 +168,7 @@ TEST_F(NotificationsPanelTest, StandsBesideTheSidebarAndInsideAShortWindow) {
   ASSERT_NE(card, nullptr);
   EXPECT_EQ(card->x(), 236);
   EXPECT_EQ(card->y(), 16);
-  EXPECT_LE(card->width(), 400);
+  EXPECT_EQ(card->width(), 400);
   EXPECT_LE(card->height(), 560);
   EXPECT_LE(card->y() + card->height(), 500 - 16);
 
@@ -177,10 +177,21 @@ TEST_F(NotificationsPanelTest, StandsBesideTheSidebarAndInsideAShortWindow) {
   EXPECT_FALSE(panelOpen());
 }
 
+// Empty, the panel is as wide as its header and its note, no wider.
 TEST_F(NotificationsPanelTest, AnEmptyListShowsOnlyTheNote) {
   setNotifications({});
   mwtest::await(store->refresh());
-  ASSERT_NE(openPanel(), nullptr);
+  QQuickItem* card = openPanel();
+  ASSERT_NE(card, nullptr);
+  const auto right = [&](const char* name) {
+    QQuickItem* item = harness->find(name);
+    return item->mapToItem(card, QPointF(item->width(), 0)).x();
+  };
+  EXPECT_LT(card->width(), 300);
+  EXPECT_NEAR(card->width() - right("closeNotifications"), 16, 0.5);
+  auto* title = harness->find("notificationsTitle");
+  ASSERT_NE(title, nullptr);
+  EXPECT_FALSE(title->property("truncated").toBool());
   auto* empty = harness->find("notificationsEmpty");
   ASSERT_NE(empty, nullptr);
   EXPECT_TRUE(empty->isVisible());

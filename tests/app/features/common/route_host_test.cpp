@@ -232,3 +232,52 @@ TEST(RouteHostModelTest, LeavingPagesStayForTheirExitUntilReleased) {
 }
 
 }  // namespace
+
+// A control's tooltip goes when a dialog or a pushed page covers the
+// control, and when the control is hidden.
+TEST(RouteHostTooltips, ATooltipClosesWhenItsControlIsCoveredOrHidden) {
+  QuickHarness h({430, 300});
+  ASSERT_NE(h.load(R"(
+    import QtQuick
+    import Marrowin.Ui
+    import Marrowin.Features.Common
+    RouteHost {
+      width: 430
+      height: 300
+      home: Component {
+        Item {
+          MwPressable {
+            objectName: "tipped"; x: 100; y: 150; width: 80; height: 40; tooltip: "Copy"
+          }
+        }
+      }
+    })"),
+            nullptr);
+  NavigatorKey key;
+  h.root()->setProperty("navigatorKey", QVariant::fromValue(&key));
+  RouteStack* stack = key.navigator();
+  ASSERT_NE(stack, nullptr);
+  QQuickItem* tipped = h.find("tipped");
+  ASSERT_NE(tipped, nullptr);
+  const auto tipShown = [&] {
+    auto* tip = tipped->property("tooltipPopup").value<QObject*>();
+    return tip != nullptr && tip->property("visible").toBool();
+  };
+  const auto hover = [&] {
+    QTest::mouseMove(h.window(), QPoint(5, 5));
+    QTest::mouseMove(h.window(), h.centreOf(tipped));
+    return mwtest::waitFor(tipShown);
+  };
+  for (Routes::Kind kind : {Routes::Kind::Dialog, Routes::Kind::Page}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    ASSERT_TRUE(hover());
+    stack->push(static_cast<int>(kind), "Covering");
+    EXPECT_TRUE(mwtest::waitFor([&] { return !tipShown(); }));
+    EXPECT_FALSE(tipped->property("hovered").toBool());
+    stack->pop();
+    mwtest::processPending();
+  }
+  ASSERT_TRUE(hover());
+  tipped->setVisible(false);
+  EXPECT_TRUE(mwtest::waitFor([&] { return !tipShown(); }));
+}

@@ -320,8 +320,9 @@ TEST_F(SelectedPanel, NameAndChipShareTheIdentityRow) {
     double available, name, chip, expected;
   } cases[] = {
       {300, 100, 120, 120},  // both fit: the chip as it is
-      {300, 600, 180, 180},  // a long name elides beside a wide chip
-      {300, 600, 260, 200},  // both long: the name keeps a third, the chip elides
+      {300, 140, 180, 160},  // the name keeps what it needs, the chip elides
+      {300, 600, 120, 120},  // a long name elides beside a narrow chip
+      {300, 600, 260, 150},  // both long: each elides at half
       {300, 60, 280, 240},   // a short name leaves the chip the rest
       {0, 100, 120, 0},      // no room: no chip width, never a negative one
       {-20, 100, 120, 0},

@@ -12,11 +12,15 @@
 #include <utility>
 
 #include "core/state/navigator_key.h"
+#include "core/state/route_stack.h"
 #include "devices_fixture.h"
+#include "features/common/route_nav.h"
 #include "features/common/route_type.h"
 #include "features/devices/desktop_devices_model.h"
 #include "screen_test.h"
+#include "ui/feedback.h"
 #include "ui/mw_format.h"
+#include "ui/mw_palette.h"
 #include "ui/mw_theme.h"
 #include "ui/widgets/mesh_nodes.h"
 #include "wait_for.h"
@@ -276,6 +280,31 @@ TEST_F(DevicesPage, TheSharingLineSettlesInArabic) {
   root->setProperty("store", QVariant());
 }
 
+// At the width a 1280 px window leaves the page beside the expanded
+// sidebar, the panel shows every name of the account in full beside its
+// chip, in both languages.
+TEST_F(DevicesPage, ThePanelShowsANameInFullBesideItsChip) {
+  MwFormat::instance()->setNow(kNow);
+  auto store = makeStore(repoWith(devices()));
+  for (bool rtl : {false, true}) {
+    SCOPED_TRACE(rtl ? "Arabic" : "English");
+    MwTheme::instance()->setRtl(rtl);
+    QQuickItem* root = loadPage(store.get(), {1040, 800});
+    ASSERT_NE(root, nullptr);
+    for (const Device& device : store->devices()) {
+      root->setProperty("selectedId", device.id());
+      mwtest::processPending();
+      auto* name = harness().find("panelName");
+      ASSERT_NE(name, nullptr);
+      EXPECT_EQ(name->property("text").toString(), device.name());
+      EXPECT_FALSE(name->property("truncated").toBool()) << device.name().toStdString();
+    }
+    EXPECT_TRUE(layoutIsClean());
+    root->setProperty("store", QVariant());
+  }
+  MwFormat::instance()->resetNow();
+}
+
 // An opened dialog takes the keyboard from the page under it: its
 // autofocused field gets the typing, and Escape still closes it.
 TEST_F(DevicesPage, TheRenameDialogTakesTypingAtOnce) {
@@ -311,42 +340,153 @@ TEST_F(DevicesPage, TheRenameDialogTakesTypingAtOnce) {
 
 namespace {
 
-class MobileDevicePage : public ScreenTest {};
+// The phone page of a device as the first route of a route host, whose
+// stack the rename dialog goes on, with a host for snacks and confirmations.
+class MobileDevicePage : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    Feedback::instance()->attachMessenger(&messenger);
+  }
+  void TearDown() override {
+    if (page) page->setProperty("store", QVariant());
+    if (Feedback::instance()->confirmOpen()) Feedback::instance()->answerConfirm(false);
+    RouteNav::instance()->setNavigatorKey(nullptr);
+    ScreenTest::TearDown();
+  }
+
+  void open(const char* deviceId) {
+    repo = repoWith(devices());
+    store = makeStore(repo);
+    QQuickItem* root = load(R"(
+      import QtQuick
+      import Marrowin.Features.Common
+      import Marrowin.Features.Devices
+      RouteHost { anchors.fill: parent; home: Component { MobileDeviceScreen { } } }
+    )",
+                            {430, 900});
+    ASSERT_NE(root, nullptr);
+    root->setProperty("navigatorKey", QVariant::fromValue(&key));
+    RouteNav::instance()->setNavigatorKey(&key);
+    page = harness().find("MobileDeviceScreen");
+    ASSERT_NE(page, nullptr);
+    page->setProperty("store", QVariant::fromValue(store.get()));
+    page->setProperty("deviceId", QString::fromLatin1(deviceId));
+    ASSERT_TRUE(mwtest::waitForEq([&] { return repo->count("device"); }, 1));
+  }
+
+  // Opens the More menu by pointer or keyboard; null when it does not open.
+  QObject* openMenu(bool keyboard) {
+    auto* more = harness().find("moreButton");
+    QObject* menu = harness().find<QObject>("moreMenu");
+    if (!more || !menu) return nullptr;
+    if (keyboard) {
+      more->forceActiveFocus(Qt::TabFocusReason);
+      QTest::keyClick(harness().window(), Qt::Key_Space);
+    } else {
+      QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(more));
+    }
+    return mwtest::waitFor([&] { return menu->property("opened").toBool(); }) ? menu : nullptr;
+  }
+
+  QObject messenger;
+  NavigatorKey key;
+  std::shared_ptr<Repo> repo;
+  std::unique_ptr<PruvelStore> store;
+  QQuickItem* page = nullptr;
+};
 
 TEST_F(MobileDevicePage, ShowsTheDeviceAndItsMenuWithoutPingForThisDevice) {
-  auto repo = repoWith(devices());
-  auto store = makeStore(repo);
-  QQuickItem* root = load(R"(
-    import QtQuick
-    import Marrowin.Features.Devices
-    MobileDeviceScreen { anchors.fill: parent }
-  )",
-                          {430, 900});
-  ASSERT_NE(root, nullptr);
-  root->setProperty("store", QVariant::fromValue(store.get()));
-  root->setProperty("deviceId", QStringLiteral("d-desk"));
-  ASSERT_TRUE(mwtest::waitForEq(
-      [&] {
-        auto* name = harness().find("deviceName");
-        return name ? name->property("text").toString() : QString();
-      },
-      QStringLiteral("desk")));
-  EXPECT_EQ(repo->count("device"), 1);
+  open("d-desk");
+  auto* name = harness().find("deviceName");
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->property("text").toString(), "desk");
   auto* chip = harness().find("thisDeviceChip");
   ASSERT_NE(chip, nullptr);
   EXPECT_TRUE(chip->isVisible());
 
-  QQuickItem* more = harness().find("moreButton");
-  ASSERT_NE(more, nullptr);
-  QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(more));
-  QCoreApplication::processEvents();
+  QObject* menu = openMenu(false);
+  ASSERT_NE(menu, nullptr);
   auto* ping = harness().find("menuPing");
   auto* remove = harness().find("menuRemove");
   ASSERT_NE(ping, nullptr);
   ASSERT_NE(remove, nullptr);
   EXPECT_FALSE(ping->isVisible());
   EXPECT_TRUE(remove->isVisible());
-  root->setProperty("store", QVariant());
+  EXPECT_TRUE(layoutIsClean());
+}
+
+// The More menu is a panel of its own over the page, and each of its
+// entries does what it says, chosen by pointer and, for one, by keyboard.
+TEST_F(MobileDevicePage, TheMoreMenuChoosesEachEntry) {
+  for (bool rtl : {false, true}) {
+    SCOPED_TRACE(rtl ? "Arabic" : "English");
+    MwTheme::instance()->setRtl(rtl);
+    open("d-nas");
+    QObject* menu = openMenu(false);
+    ASSERT_NE(menu, nullptr);
+    auto* panel = menu->property("background").value<QQuickItem*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->property("color").value<QColor>(), MwPalette::dark().surface);
+    QStringList names;
+    for (const char* entry : {"menuRename", "menuCopy", "menuPing", "menuRemove"}) {
+      auto* item = harness().find(entry);
+      ASSERT_NE(item, nullptr) << entry;
+      EXPECT_TRUE(item->isVisible()) << entry;
+      EXPECT_EQ(item->height(), 48) << entry;
+      // Under the button, inside the window, its end edge on the button's.
+      const QRectF at = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+      EXPECT_GE(at.left(), 0);
+      EXPECT_LE(at.right(), 430);
+      names << item->property("text").toString();
+    }
+    if (!rtl) {
+      EXPECT_EQ(names, (QStringList{"Rename", "Copy IP", "Ping", "Remove device"}));
+    }
+    auto* removeLabel = harness().find("menuRemove")->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(removeLabel, nullptr);
+    EXPECT_EQ(removeLabel->property("color").value<QColor>(), MwPalette::dark().redText);
+    EXPECT_TRUE(layoutIsClean());
+
+    // Rename: the rename dialog, over the page.
+    QTest::mouseClick(harness().window(), Qt::LeftButton, {},
+                      harness().centreOf(harness().find("menuRename")));
+    ASSERT_TRUE(mwtest::waitForEq([&] { return key.navigator()->depth(); }, 2));
+    EXPECT_EQ(key.navigator()->top().name, routeTypeName(RouteType::RenameDeviceDialog));
+    EXPECT_FALSE(menu->property("visible").toBool());
+    key.navigator()->pop();
+    ASSERT_TRUE(mwtest::waitForEq([&] { return key.navigator()->depth(); }, 1));
+
+    // Copy IP, by keyboard: the address, confirmed.
+    ASSERT_NE(openMenu(true), nullptr);
+    QTest::keyClick(harness().window(), Qt::Key_Down);
+    QTest::keyClick(harness().window(), Qt::Key_Down);
+    ASSERT_TRUE(mwtest::waitFor(
+        [&] { return harness().find("menuCopy")->property("highlighted").toBool(); }));
+    QTest::keyClick(harness().window(), Qt::Key_Return);
+    ASSERT_TRUE(mwtest::waitFor(
+        [&] { return plain(Feedback::instance()->snackText()).endsWith("100.64.0.3"); }));
+
+    // Ping: the device's answer.
+    ASSERT_NE(openMenu(false), nullptr);
+    QTest::mouseClick(harness().window(), Qt::LeftButton, {},
+                      harness().centreOf(harness().find("menuPing")));
+    ASSERT_TRUE(mwtest::waitFor(
+        [&] { return plain(Feedback::instance()->snackText()).contains("NAS Box"); }));
+
+    // Remove device: the confirmation first; refused, nothing is removed.
+    ASSERT_NE(openMenu(false), nullptr);
+    QTest::mouseClick(harness().window(), Qt::LeftButton, {},
+                      harness().centreOf(harness().find("menuRemove")));
+    ASSERT_TRUE(mwtest::waitFor([] { return Feedback::instance()->confirmOpen(); }));
+    EXPECT_TRUE(plain(Feedback::instance()->confirmTitle()).contains("NAS Box"));
+    Feedback::instance()->answerConfirm(false);
+    mwtest::drainQueued();
+    EXPECT_EQ(repo->count("removeDevice"), 0);
+    page->setProperty("store", QVariant());
+    page = nullptr;
+  }
 }
 
 }  // namespace

@@ -377,6 +377,9 @@ TEST_F(DnsPage, ThePageLaysOutBothParts) {
   EXPECT_TRUE(suggestions->isVisible());
   EXPECT_TRUE(harness().find("noSuggestions")->isVisible());
   EXPECT_FALSE(harness().find("restoreDns")->isVisible());  // no backup
+  // With no friends to share with, "Share my DNS" is shown disabled.
+  EXPECT_DOUBLE_EQ(harness().find("shareDns")->opacity(), 0.45);
+  EXPECT_DOUBLE_EQ(harness().find("editDns")->opacity(), 1);
 
   // 1280 less the page's 32 px sides: 1216, of which 396 are spare.
   QRectF c = rect(config), s = rect(suggestions);

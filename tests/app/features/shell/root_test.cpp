@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,29 @@ TEST_F(RootTest, TheDesktopContentIsTheDestinationsScreenWithItsArguments) {
 
   shell->go(Dest::Settings);
   EXPECT_TRUE(typeOf(content()).startsWith("SettingsScreen"));
+}
+
+// The rail shows only icons, so its labels wait less than other tooltips.
+TEST_F(RootTest, TheRailsLabelsWaitLessThanOtherTooltips) {
+  prefs->values.insert("sidebar_collapsed", true);
+  make();
+  tokens->release();
+  ASSERT_TRUE(loadApp());
+  signIn();
+  const struct {
+    const char* control;
+    int delay;
+  } cases[] = {{"railItem0", 350}, {"railBellButton", 500}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.control);
+    auto* control = qobject_cast<QQuickItem*>(find(c.control));
+    ASSERT_NE(control, nullptr);
+    QTest::mouseMove(harness->window(), harness->centreOf(control));
+    ASSERT_TRUE(mwtest::waitFor(
+        [&] { return control->property("tooltipPopup").value<QObject*>() != nullptr; }));
+    EXPECT_EQ(control->property("tooltipPopup").value<QObject*>()->property("delay").toInt(),
+              c.delay);
+  }
 }
 
 TEST_F(RootTest, NarrowWindowShowsThePhoneShell) {

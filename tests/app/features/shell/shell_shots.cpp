@@ -266,10 +266,11 @@ void answerDevicesAccount(FakeSessionRepository& r) {
                                         {"used_bytes", 1500000000},
                                         {"data_cap_bytes", 10000000000LL},
                                         {"active_now", true}}})}}));
+  // An hour from the frozen "now" these scenes show, as the server gives it.
   r.answer(QStringLiteral("createAuthKey"),
            AuthKey::fromJson(
                {{"key", "mwk_3f9a1c7e52d04b88"},
-                {"expires_at", devices_fixture::iso(QDateTime::currentDateTime().addSecs(3600))}}));
+                {"expires_at", devices_fixture::iso(devices_fixture::kNow.addSecs(3600))}}));
 }
 
 void settle() {
@@ -496,6 +497,25 @@ int main(int argc, char** argv) {
        false,
        true,
        [&] { hub()->openNotifications(); }},
+      {"app_desktop_notifications",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] { hub()->openNotifications(); }},
+      // Nothing to show: the panel is as wide as its note.
+      {"app_desktop_notifications_empty",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] { hub()->openNotifications(); },
+       Fixture::Shell,
+       true,
+       [](FakeSessionRepository& r) {
+         r.answer(QStringLiteral("notifications"),
+                  NotificationsResult::fromJson({{"notifications", json::array()}, {"unread", 0}}));
+       }},
       {"app_desktop_friends",
        {1280, 800},
        true,
@@ -706,6 +726,23 @@ int main(int argc, char** argv) {
        true,
        [&] { hub()->openDevice(QStringLiteral("d-ipad")); },
        Fixture::Devices},
+      // The More menu open over the page.
+      {"devices_phone_menu",
+       {430, 900},
+       true,
+       false,
+       true,
+       [&] { hub()->openDevice(QStringLiteral("d-nas")); },
+       Fixture::Devices,
+       true,
+       {},
+       {},
+       [](QQuickItem* root) {
+         if (QQuickItem* more = itemNamed(root, "moreButton"))
+           QMetaObject::invokeMethod(more, "tapped");
+         else
+           std::fprintf(stderr, "marrowin_shell_shots: no More button\n");
+       }},
   };
   const auto settings = [&] { hub()->go(Dest::Settings); };
   const auto licenses = [&] {
