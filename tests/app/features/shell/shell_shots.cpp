@@ -910,7 +910,24 @@ int main(int argc, char** argv) {
     form->setProperty("nameservers", QStringLiteral("1.1.1.1, dns.example"));
     QMetaObject::invokeMethod(form, "save");
   };
+  // The example area's page where the desktop shell shows a destination's
+  // screen: the example has no destination of its own.
+  Scene example{"example_desktop", {1280, 800}, true, false, true, {}};
+  example.actOn = [](QQuickItem* root) {
+    QQuickItem* content = itemNamed(root, "shellContent");
+    QQuickItem* loader = nullptr;
+    for (QQuickItem* child : content ? content->childItems() : QList<QQuickItem*>())
+      if (child->inherits("QQuickLoader")) loader = child;
+    if (!loader) {
+      std::fprintf(stderr, "marrowin_shell_shots: no shell content\n");
+      return;
+    }
+    loader->setProperty("screen", QStringLiteral("ExamplePage"));
+    loader->setProperty(
+        "source", QUrl(QStringLiteral("qrc:/qt/qml/Marrowin/Features/Example/ExamplePage.qml")));
+  };
   const Scene ownScenes[] = {
+      example,
       editName,
       dnsDialog("app_desktop_dns_edit", "edit"),
       dnsEditError,
