@@ -7,5 +7,7 @@ add_library(mw_app_start STATIC
   start/screenshot_probe.h start/screenshot_probe.cpp)
 target_link_libraries(mw_app_start PUBLIC mw_app_controller mw_ui Qt6::Quick)
 
-qt_add_executable(marrowin main.cpp)
-target_link_libraries(marrowin PRIVATE mw_app_start mw_feature_shell_module mw_desktop_hosts)
+if(NOT MW_TESTS_ONLY)
+  qt_add_executable(marrowin main.cpp)
+  target_link_libraries(marrowin PRIVATE mw_app_start mw_feature_shell_module mw_desktop_hosts)
+endif()
