@@ -7,15 +7,17 @@ add_library(mw_app_start STATIC
   start/screenshot_probe.h start/screenshot_probe.cpp)
 target_link_libraries(mw_app_start PUBLIC mw_app_controller mw_ui Qt6::Quick)
 
-qt_add_executable(marrowin main.cpp)
-target_link_libraries(marrowin PRIVATE mw_app_start mw_feature_shell_module mw_desktop_hosts)
+if(NOT MW_TESTS_ONLY)
+  qt_add_executable(marrowin main.cpp)
+  target_link_libraries(marrowin PRIVATE mw_app_start mw_feature_shell_module mw_desktop_hosts)
 
-# The app looks for the daemon beside itself (installing and removing the
-# service, the This PC card): in the build tree, as in an installed copy.
-if(TARGET marrowind AND NOT CMAKE_CROSSCOMPILING)
-  add_dependencies(marrowin marrowind)
-  add_custom_command(TARGET marrowin POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:marrowind>
-            $<TARGET_FILE_DIR:marrowin>/$<TARGET_FILE_NAME:marrowind>
-    VERBATIM)
+  # The app looks for the daemon beside itself (installing and removing the
+  # service, the This PC card): in the build tree, as in an installed copy.
+  if(TARGET marrowind AND NOT CMAKE_CROSSCOMPILING)
+    add_dependencies(marrowin marrowind)
+    add_custom_command(TARGET marrowin POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:marrowind>
+              $<TARGET_FILE_DIR:marrowin>/$<TARGET_FILE_NAME:marrowind>
+      VERBATIM)
+  endif()
 endif()

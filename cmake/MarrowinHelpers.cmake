@@ -62,6 +62,14 @@ function(mw_add_gtest name)
     # Cross-built tests run under Wine from the Windows job, not from ctest.
     return()
   endif()
+  if(MW_WHOLE_TEST_PROGRAMS)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+                         ENVIRONMENT "${MW_TEST_ENVIRONMENT};${T_ENVIRONMENT}"
+                         TIMEOUT 900
+                         LABELS "${T_LABELS}")
+    return()
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
@@ -86,7 +94,7 @@ endfunction()
 # import paths and resources the build uses; the build tree is not safe for two
 # builds at once, so the lint tests take turns.
 function(mw_add_qmllint_test target uri)
-  if(NOT MW_TESTS OR CMAKE_CROSSCOMPILING)
+  if(NOT MW_TESTS OR MW_TESTS_ONLY OR CMAKE_CROSSCOMPILING)
     return()
   endif()
   add_test(NAME qmllint.${uri}

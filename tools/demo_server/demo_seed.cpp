@@ -120,16 +120,19 @@ void DemoSeeder::seed(Server& s) {
 
   s.games_ = {
       {"minecraft", game("minecraft", "Minecraft: Java Edition", "Minecraft", "MC",
-                         {port("tcp", 25565, 25565, "Game")}, false, "host", "#1F3A1A", "#B7F5A0")},
-      {"valheim", game("valheim", "Valheim", "Valheim", "VH", {port("udp", 2456, 2458, "Game")},
-                       false, "host", "#2A2238", "#E2C8FF")},
+                         ojson::array({port("tcp", 25565, 25565, "Game")}), false, "host",
+                         "#1F3A1A", "#B7F5A0")},
+      {"valheim",
+       game("valheim", "Valheim", "Valheim", "VH", ojson::array({port("udp", 2456, 2458, "Game")}),
+            false, "host", "#2A2238", "#E2C8FF")},
       {"cs2", game("cs2", "Counter-Strike 2", "CS2", "CS",
                    {port("udp", 27015, 27015, "Game"), port("tcp", 27015, 27015, "RCON")}, true,
                    "host", "#3A2A12", "#FFD9A0")},
       {"factorio", game("factorio", "Factorio", "Factorio", "FA",
-                        {port("udp", 34197, 34197, "Game")}, false, "host", "#3A1E12", "#FFC4A0")},
-      {"aoe2",
-       game("aoe2", "Age of Empires II", "AoE II", "AE", {}, true, "mesh", "#12283A", "#A0D8FF")},
+                        ojson::array({port("udp", 34197, 34197, "Game")}), false, "host", "#3A1E12",
+                        "#FFC4A0")},
+      {"aoe2", game("aoe2", "Age of Empires II", "AoE II", "AE", ojson::array(), true, "mesh",
+                    "#12283A", "#A0D8FF")},
   };
 
   int serial = 0;
@@ -283,8 +286,8 @@ void DemoSeeder::seed(Server& s) {
     s.shares_.push_back(std::move(sh));
     return s.shares_.back();
   };
-  share(demo, mira, idOf("studio-pc"), "device", "active", "accepted", std::nullopt).ports = {
-      port("tcp", 3389, 3389, "Remote desktop")};
+  share(demo, mira, idOf("studio-pc"), "device", "active", "accepted", std::nullopt).ports =
+      ojson::array({port("tcp", 3389, 3389, "Remote desktop")});
   share(demo, tarek, idOf("home-nas"), "subnet", "pending", "pending", 48h).lan = {
       {"ip", "192.168.1.20"}, {"name", "Office printer"}, {"virtual_ip", "100.100.7.20"}};
   auto& lenaExit = share(demo, lena, idOf("vps-fra"), "exit_node", "active", "accepted", 24h);
@@ -292,19 +295,19 @@ void DemoSeeder::seed(Server& s) {
   lenaExit.usedBytes = 12'400'000'000LL;
   share(demo, sami, idOf("travel-laptop"), "device", "declined", "declined", std::nullopt);
   share(demo, mira, idOf("macbook-air"), "device", "revoked", "accepted", std::nullopt);
-  share(demo, tarek, idOf("studio-pc"), "device", "expired", "accepted", -2h).ports = {
-      port("udp", 2456, 2458, "Valheim")};
+  share(demo, tarek, idOf("studio-pc"), "device", "expired", "accepted", -2h).ports =
+      ojson::array({port("udp", 2456, 2458, "Valheim")});
   auto& capped = share(demo, lena, idOf("vps-fra"), "exit_node", "capped", "accepted", 72h);
   capped.dataCap = 5 * kGB;
   capped.usedBytes = 5 * kGB;
   share(mira, demo, idOf("mira-desktop"), "exit_node", "active", "accepted", std::nullopt)
       .usedBytes = 830'000'000LL;
   // Tarek's waiting bundle holds two shares.
-  share(tarek, demo, idOf("tarek-pc"), "device", "pending", "pending", 7 * 24h).ports = {
-      port("tcp", 25565, 25565, "Minecraft")};
+  share(tarek, demo, idOf("tarek-pc"), "device", "pending", "pending", 7 * 24h).ports =
+      ojson::array({port("tcp", 25565, 25565, "Minecraft")});
   Server::Share second = s.shares_.back();
   second.id = "s" + std::to_string(++shareSerial);
-  second.ports = {port("udp", 2456, 2458, "Valheim")};
+  second.ports = ojson::array({port("udp", 2456, 2458, "Valheim")});
   s.shares_.push_back(second);
   share(lena, demo, idOf("lena-laptop"), "device", "active", "accepted", std::nullopt);
 

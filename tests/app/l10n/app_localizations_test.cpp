@@ -182,7 +182,7 @@ TEST(AppLanguage, FollowsTheSystemUntilALanguageIsChosen) {
 
 TEST(AppLanguage, TextsAreReachableThroughTheMetaObject) {
   // Views read plain texts as properties and call the messages with arguments.
-  AppLanguage scope(QLocale(QLocale::English));
+  AppLanguage scope{QLocale(QLocale::English)};
   QObject* l10n = scope.property("l10n").value<AppLocalizations*>();
   ASSERT_NE(l10n, nullptr);
   EXPECT_EQ(l10n->property("cancel").toString(), "Cancel");

@@ -200,7 +200,7 @@ TEST(Theme, FollowsTheAppsChoices) {
   {
     // Any change notifier with a `changed()` signal can lead; a language of
     // its own stands in for the app controller.
-    AppLanguage scope(QLocale(QLocale::English));
+    AppLanguage scope{QLocale(QLocale::English)};
     theme->follow(&scope, [&] { return MwTheme::Choices{scope.code(), mode}; });
     EXPECT_EQ(theme->localeCode(), "en");
     EXPECT_FALSE(theme->rtl());

@@ -53,7 +53,7 @@ inline json roomJson() {
             {"rows",
              {{nullptr, cell(40, "relay"), cell(12, "direct")},
               {cell(40, "relay"), nullptr, cell(20, "direct")},
-              {cell(12, "direct")}}}}}};
+              json::array({cell(12, "direct")})}}}}};
 }
 
 inline Room room(json j = roomJson()) {

@@ -219,7 +219,7 @@ TEST_F(GamingModelsTest, CreateRoomFailureKeepsTheDialogAndShowsTheError) {
 TEST_F(GamingModelsTest, InviteOffersNonMembersAndSendsOnceTheStillOpenTicks) {
   World w = world({.friends = {friendJson("u2", "mira", true), friendJson("u4", "lena", false),
                                friendJson("u5", "sami", true)},
-                   .mine = {roomJson()}});
+                   .mine = json::array({roomJson()})});
   InviteModel model;
   model.setStore(w.store.get());
   model.setRoomId("r1");
@@ -250,7 +250,8 @@ TEST_F(GamingModelsTest, InviteOffersNonMembersAndSendsOnceTheStillOpenTicks) {
 }
 
 TEST_F(GamingModelsTest, InviteWithEveryFriendInTheRoomHasNobodyToOffer) {
-  World w = world({.friends = {friendJson("u2", "mira", true)}, .mine = {roomJson()}});
+  World w = world({.friends = json::array({friendJson("u2", "mira", true)}),
+                   .mine = json::array({roomJson()})});
   InviteModel model;
   model.setStore(w.store.get());
   model.setRoomId("r1");
@@ -259,7 +260,7 @@ TEST_F(GamingModelsTest, InviteWithEveryFriendInTheRoomHasNobodyToOffer) {
 }
 
 TEST_F(GamingModelsTest, DesktopReadinessRunsOncePerRoomId) {
-  World w = world({.mine = {roomJson()}});
+  World w = world({.mine = json::array({roomJson()})});
   DesktopGamingModel model;
   model.setStore(w.store.get());
   EXPECT_TRUE(model.checking());
@@ -270,7 +271,8 @@ TEST_F(GamingModelsTest, DesktopReadinessRunsOncePerRoomId) {
   // The same room with other members: no new check.
   json same = roomJson();
   same["members"].push_back(member("u4", "lena", "invited"));
-  w.repo->answer("rooms", Rooms::fromJson({{"mine", {same}}, {"friends", json::array()}}));
+  w.repo->answer("rooms",
+                 Rooms::fromJson({{"mine", json::array({same})}, {"friends", json::array()}}));
   mwtest::await(w.store->refresh());
   EXPECT_FALSE(model.checking());
   EXPECT_TRUE(model.checked());
@@ -278,7 +280,8 @@ TEST_F(GamingModelsTest, DesktopReadinessRunsOncePerRoomId) {
   // Another room: the checks start over.
   json other = roomJson();
   other["id"] = "r2";
-  w.repo->answer("rooms", Rooms::fromJson({{"mine", {other}}, {"friends", json::array()}}));
+  w.repo->answer("rooms",
+                 Rooms::fromJson({{"mine", json::array({other})}, {"friends", json::array()}}));
   mwtest::await(w.store->refresh());
   EXPECT_TRUE(model.checking());
   EXPECT_FALSE(model.checked());
@@ -290,7 +293,7 @@ TEST_F(GamingModelsTest, DesktopReadinessRunsOncePerRoomId) {
 TEST_F(GamingModelsTest, DesktopOwnerButtonsAndWithoutMe) {
   json r = roomJson();
   r["host"]["device_id"] = "d2";
-  World w = world({.mine = {r}});
+  World w = world({.mine = json::array({r})});
   DesktopGamingModel model;
   model.setStore(w.store.get());
   EXPECT_TRUE(model.owner());
@@ -299,7 +302,7 @@ TEST_F(GamingModelsTest, DesktopOwnerButtonsAndWithoutMe) {
   ASSERT_TRUE(mwtest::waitFor([&] { return w.repo->last("setRoomHost") != nullptr; }));
   EXPECT_EQ(w.repo->last("setRoomHost")->args, (QStringList{"r1", "d1"}));
 
-  World anon = world({.mine = {r}, .withMe = false});
+  World anon = world({.mine = json::array({r}), .withMe = false});
   DesktopGamingModel nobody;
   nobody.setStore(anon.store.get());
   EXPECT_FALSE(nobody.owner());
@@ -310,7 +313,7 @@ TEST_F(GamingModelsTest, DesktopOwnerButtonsAndWithoutMe) {
 }
 
 TEST_F(GamingModelsTest, RoomPageReadyToggleAndLaunchFallback) {
-  World w = world({.mine = {roomJson()}});
+  World w = world({.mine = json::array({roomJson()})});
   MobileRoomModel model;
   model.setStore(w.store.get());
   model.setRoomId("r1");
@@ -337,7 +340,7 @@ TEST_F(GamingModelsTest, RoomPageReadyToggleAndLaunchFallback) {
 TEST_F(GamingModelsTest, RoomPageForAJoiningMemberAndAnUnknownRoom) {
   json r = roomJson();
   r["members"][0]["state"] = "joining";
-  World w = world({.mine = {r}});
+  World w = world({.mine = json::array({r})});
   MobileRoomModel model;
   model.setStore(w.store.get());
   model.setRoomId("r1");

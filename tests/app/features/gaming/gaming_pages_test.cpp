@@ -44,7 +44,8 @@ QQuickItem* button(QQuickItem* item, const QString& text) {
 }
 
 TEST_F(GamingPagesTest, DesktopPageShowsTheLiveRoomOrTheNoRoomCard) {
-  World w = world({.friends = {friendJson("u2", "mira", true)}, .mine = {roomJson()}});
+  World w = world({.friends = json::array({friendJson("u2", "mira", true)}),
+                   .mine = json::array({roomJson()})});
   QQuickItem* root = load(R"(
     import QtQuick
     import Marrowin.Features.Gaming
@@ -69,8 +70,8 @@ TEST_F(GamingPagesTest, DesktopPageShowsTheLiveRoomOrTheNoRoomCard) {
 TEST_F(GamingPagesTest, RoomPageOffersJoinToAFriendOfTheRoomAndLeaveToAMember) {
   json theirs = roomJson();
   theirs["owner"] = user("u2", "mira");
-  theirs["members"] = {member("u2", "mira", "ready", true)};
-  World w = world({.mine = {roomJson()}, .friendRooms = {theirs}});
+  theirs["members"] = json::array({member("u2", "mira", "ready", true)});
+  World w = world({.mine = json::array({roomJson()}), .friendRooms = json::array({theirs})});
   QQuickItem* root = load(R"(
     import QtQuick
     import Marrowin.Features.Gaming
@@ -85,7 +86,8 @@ TEST_F(GamingPagesTest, RoomPageOffersJoinToAFriendOfTheRoomAndLeaveToAMember) {
 
   // Listed in both lists: mine wins, so I am still a member.
   theirs["id"] = "r1";
-  w.repo->answer("rooms", Rooms::fromJson({{"mine", {roomJson()}}, {"friends", {theirs}}}));
+  w.repo->answer("rooms", Rooms::fromJson({{"mine", json::array({roomJson()})},
+                                           {"friends", json::array({theirs})}}));
   mwtest::await(w.store->refresh());
   EXPECT_TRUE(shown(harness().find("launchGame")));
 

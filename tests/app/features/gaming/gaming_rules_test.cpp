@@ -66,7 +66,7 @@ TEST(MemberPill, RelayFromMeWinsOverStateButNeverOnMyOwnPill) {
   EXPECT_EQ(memberPillLabel(t, r, m[1], std::nullopt), (ToneText{"READY", TextTone::green}));
 
   json j = roomJson();
-  j["members"] = {member("u4", "lena", "left")};
+  j["members"] = json::array({member("u4", "lena", "left")});
   const Room left = Room::fromJson(j);
   EXPECT_EQ(memberPillLabel(t, left, left.members()[0], me).text, "INVITED");
 }

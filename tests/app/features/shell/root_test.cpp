@@ -78,7 +78,7 @@ class RootTest : public ::testing::Test {
 
   void make() {
     AppController::Seams seams;
-    seams.repositories = [this](const QString& url, std::optional<QString> token) {
+    seams.repositories = [](const QString& url, std::optional<QString> token) {
       auto r = std::make_shared<FakeSessionRepository>(normalizeServerUrl(url), token);
       shellfixture::answer(*r);
       return r;
