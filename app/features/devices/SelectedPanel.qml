@@ -64,9 +64,13 @@ MwCard {
                         color: MwTheme.pal.text
                     }
                     Text {
+                        objectName: "panelSubLine"
                         width: parent.width
                         text: panel.subLine
                         textFormat: Text.PlainText
+                        // At the start edge in either direction, even when
+                        // it holds no Arabic ("Linux").
+                        horizontalAlignment: Text.AlignLeft
                         elide: Text.ElideRight
                         font: MwTheme.body(13)
                         color: MwTheme.pal.textMuted

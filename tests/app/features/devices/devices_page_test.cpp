@@ -298,6 +298,17 @@ TEST_F(DevicesPage, ThePanelShowsANameInFullBesideItsChip) {
       ASSERT_NE(name, nullptr);
       EXPECT_EQ(name->property("text").toString(), device.name());
       EXPECT_FALSE(name->property("truncated").toBool()) << device.name().toStdString();
+      // The sub-line starts where the name does, Latin-only as it is.
+      auto* subLine = harness().find("panelSubLine");
+      ASSERT_NE(subLine, nullptr);
+      const auto drawn = [](QQuickItem* text) {
+        return text->mapRectToScene(text->boundingRect());
+      };
+      if (rtl) {
+        EXPECT_NEAR(drawn(subLine).right(), drawn(name).right(), 1) << device.name().toStdString();
+      } else {
+        EXPECT_NEAR(drawn(subLine).left(), drawn(name).left(), 1) << device.name().toStdString();
+      }
     }
     EXPECT_TRUE(layoutIsClean());
     root->setProperty("store", QVariant());
