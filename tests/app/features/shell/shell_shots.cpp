@@ -35,7 +35,6 @@
 #include "features/common/route_nav.h"
 #include "features/common/shell_nav.h"
 #include "features/devices/add_device_model.h"
-#include "features/devices/desktop_devices_model.h"
 #include "features/gaming/create_room_model.h"
 #include "layout_check.h"
 #include "qml_warnings.h"
@@ -578,10 +577,6 @@ int main(int argc, char** argv) {
        Fixture::Social},
   };
   // The devices pages over their own account.
-  auto devicesModel = [] {
-    QQuickItem* page = shownItem(QStringLiteral("DesktopDevicesScreen"));
-    return page ? page->property("model").value<DesktopDevicesModel*>() : nullptr;
-  };
   auto open = [](RouteType type, QVariantMap args = {}) { RouteNav::instance()->open(type, args); };
   const Scene devicesScenes[] = {
       {"devices_desktop",
@@ -670,7 +665,14 @@ int main(int argc, char** argv) {
        false,
        true,
        [&] {
-         if (auto* m = devicesModel()) m->setQuery(QStringLiteral("zzz"));
+         // Typed into the field, so the picture shows what was searched.
+         QQuickItem* field = shownItem(QStringLiteral("deviceSearch"));
+         if (!field) {
+           std::fprintf(stderr, "marrowin_shell_shots: no device search\n");
+           return;
+         }
+         field->setProperty("text", QStringLiteral("zzz"));
+         QMetaObject::invokeMethod(field, "edited", Q_ARG(QString, QStringLiteral("zzz")));
        },
        Fixture::Devices},
       {"devices_rename",
