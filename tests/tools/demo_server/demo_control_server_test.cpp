@@ -147,7 +147,8 @@ TEST_F(DemoServerTest, TheSeededAccountReadsConsistently) {
   EXPECT_EQ(playing("tarek")["in_my_room"], false);  // only invited
   EXPECT_EQ(playing("tarek")["members"], 2);
 
-  for (const auto& g : call("GET", "/games", token).body["games"])
+  const json games = call("GET", "/games", token).body["games"];
+  for (const auto& g : games)
     for (const auto& p : g["ports"]) EXPECT_GT(p["from"].get<int>(), 0) << g["name"];
   EXPECT_NE(call("GET", "/info", "").body["version"], "demo");
 }

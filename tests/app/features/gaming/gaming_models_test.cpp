@@ -380,9 +380,9 @@ TEST_F(GamingModelsTest, PhoneTabShowsMyRoomsOrTheNoRoomBoxOnceLoaded) {
   EXPECT_FALSE(before.loading());
   EXPECT_TRUE(before.showNoRoom());
 
-  World w = world({.friends = {friendJson("u2", "mira", true)},
-                   .mine = {roomJson()},
-                   .friendRooms = {friendRoomJson()}});
+  World w = world({.friends = json::array({friendJson("u2", "mira", true)}),
+                   .mine = json::array({roomJson()}),
+                   .friendRooms = json::array({friendRoomJson()})});
   MobileGamingModel model;
   model.setStore(w.store.get());
   EXPECT_FALSE(model.loading());
@@ -403,7 +403,8 @@ TEST_F(GamingModelsTest, PhoneTabShowsMyRoomsOrTheNoRoomBoxOnceLoaded) {
 // "Join" opens the room page only once the join has been answered, and not
 // at all when it fails.
 TEST_F(GamingModelsTest, PhoneTabJoinOpensTheRoomOnlyAfterASuccessfulJoin) {
-  World w = world({.friends = {friendJson("u2", "mira", true)}, .friendRooms = {friendRoomJson()}});
+  World w = world({.friends = json::array({friendJson("u2", "mira", true)}),
+                   .friendRooms = json::array({friendRoomJson()})});
   MobileGamingModel model;
   model.setStore(w.store.get());
   QSignalSpy opened(&model, &GamingPageModel::openRoom);
@@ -428,7 +429,8 @@ TEST_F(GamingModelsTest, PhoneTabJoinOpensTheRoomOnlyAfterASuccessfulJoin) {
   EXPECT_EQ(opened.count(), 1);
 
   // Without this device the store refuses before asking the server.
-  World nowhere = world({.friendRooms = {friendRoomJson()}, .thisDevice = std::nullopt});
+  World nowhere =
+      world({.friendRooms = json::array({friendRoomJson()}), .thisDevice = std::nullopt});
   MobileGamingModel lost;
   lost.setStore(nowhere.store.get());
   QSignalSpy lostOpened(&lost, &GamingPageModel::openRoom);
@@ -445,7 +447,7 @@ TEST_F(GamingModelsTest, PhoneTabJoinOpensTheRoomOnlyAfterASuccessfulJoin) {
 // the cached answer is an empty list. A failed load is not repeated for the
 // same friend; another featured friend is asked for.
 TEST_F(GamingModelsTest, CommonGamesAreLoadedOnceEvenWhenThereAreNone) {
-  World w = world({.friends = {friendJson("u2", "mira", true)}});
+  World w = world({.friends = json::array({friendJson("u2", "mira", true)})});
   w.repo->answer("commonGames", QList<GameProfile>{});
   MobileGamingModel model;
   model.setStore(w.store.get());
@@ -462,7 +464,7 @@ TEST_F(GamingModelsTest, CommonGamesAreLoadedOnceEvenWhenThereAreNone) {
   EXPECT_TRUE(later.commonGames()["loaded"].toBool());
   EXPECT_EQ(w.repo->count("commonGames"), 1);
 
-  World failing = world({.friends = {friendJson("u2", "mira", true)}});
+  World failing = world({.friends = json::array({friendJson("u2", "mira", true)})});
   failing.repo->fail("commonGames", "network");
   MobileGamingModel unlucky;
   unlucky.setStore(failing.store.get());

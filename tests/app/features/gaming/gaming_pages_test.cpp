@@ -104,9 +104,9 @@ TEST_F(GamingPagesTest, PhoneTabOpensMyRoomAndJoinsAFriendsRoom) {
   theirs["id"] = "r9";
   theirs["owner"] = user("u2", "mira");
   theirs["members"] = json::array({member("u2", "mira", "ready", true)});
-  World w = world({.friends = {friendJson("u2", "mira", true)},
-                   .mine = {roomJson()},
-                   .friendRooms = {theirs},
+  World w = world({.friends = json::array({friendJson("u2", "mira", true)}),
+                   .mine = json::array({roomJson()}),
+                   .friendRooms = json::array({theirs}),
                    .games = {profile("mc", "Minecraft", true)}});
   QQuickItem* root = load(R"(
     import QtQuick
@@ -148,8 +148,8 @@ TEST_F(GamingPagesTest, DesktopLiveRoomButtonsFillTheirColumnInBothDirections) {
   for (const bool arabic : {false, true}) {
     SCOPED_TRACE(arabic ? "ar" : "en");
     MwTheme::instance()->setRtl(arabic);
-    World w = world({.friends = {friendJson("u2", "mira", true)},
-                     .mine = {roomJson()},
+    World w = world({.friends = json::array({friendJson("u2", "mira", true)}),
+                     .mine = json::array({roomJson()}),
                      .games = {profile("cs2", "CS2", true), profile("mc", "Minecraft", false)},
                      .thisDevice = QStringLiteral("laptop")});
     QQuickItem* root = load(R"(
@@ -188,7 +188,7 @@ TEST_F(GamingPagesTest, PhonePagesShowTheVioletRefreshIndicator) {
                          "MobileRoomScreen { width: 430; height: 800; roomId: \"r1\" }"};
   for (const char* page : pages) {
     SCOPED_TRACE(page);
-    World w = world({.mine = {roomJson()}});
+    World w = world({.mine = json::array({roomJson()})});
     QQuickItem* root =
         load(QByteArray("import QtQuick\nimport Marrowin.Features.Gaming\n") + page, {430, 800});
     ASSERT_NE(root, nullptr);
@@ -214,7 +214,7 @@ TEST_F(GamingPagesTest, PhonePagesShowTheVioletRefreshIndicator) {
 // keeps "Players · n" and "ping to you" apart.
 TEST_F(GamingPagesTest, RoomPageInArabicShowsTheServerAndThePlayersLine) {
   MwTheme::instance()->setRtl(true);
-  World w = world({.mine = {roomJson()}});
+  World w = world({.mine = json::array({roomJson()})});
   QQuickItem* root = load(R"(
     import QtQuick
     import Marrowin.Ui
