@@ -36,8 +36,9 @@ std::size_t waiting_connection_limit(const Timings& timings) {
   return limit > kept ? limit - kept : 1;
 }
 
-// The reply of a connection that cannot be taken now: written at once into
-// the empty connection, so that the accept loop never waits for the client.
+// The reply of a connection that cannot be taken now, given on the accept
+// thread: it fits the empty connection's buffer, and the client gets no
+// more than `patience` to take it.
 void answer_busy(PipeConnection& connection, std::chrono::milliseconds patience) {
   const auto deadline = std::chrono::steady_clock::now() + patience;
   write_reply(connection, Response::failure(busy_error()), deadline);

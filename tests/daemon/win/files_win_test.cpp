@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "../test_support.h"
 #include "data_folder.h"
 #include "logger.h"
@@ -138,11 +140,15 @@ TEST_F(WinFiles, DataFolderIsCreatedAndAFileInItsPlaceMovedAside) {
 }
 
 TEST_F(WinFiles, WhatIsNotAPlainFileIsRefusedWithoutWaiting) {
-  // A pipe that nobody ever writes to: reading it would wait for ever.
+  // A pipe that nobody ever writes to: reading it would wait for ever. One
+  // listening instance for each of the opens below.
   const std::wstring pipe = L"\\\\.\\pipe\\marrowind-files-test";
-  const HANDLE server =
-      CreateNamedPipeW(pipe.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 4, 4096, 4096, 0, nullptr);
-  ASSERT_NE(server, INVALID_HANDLE_VALUE);
+  std::vector<HANDLE> instances;
+  for (int i = 0; i < 4; ++i) {
+    instances.push_back(CreateNamedPipeW(pipe.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 4, 4096,
+                                         4096, 0, nullptr));
+    ASSERT_NE(instances.back(), INVALID_HANDLE_VALUE);
+  }
   struct Case {
     const char* name;
     fs::path path;
@@ -165,7 +171,7 @@ TEST_F(WinFiles, WhatIsNotAPlainFileIsRefusedWithoutWaiting) {
     ASSERT_FALSE(appended);
     EXPECT_EQ(appended.error().text(), refusal);
   }
-  CloseHandle(server);
+  for (HANDLE h : instances) CloseHandle(h);
 
   // A link in place of a file is refused, and what it points to is left
   // as it was.
