@@ -90,7 +90,7 @@ Result<std::string> read_file(const fs::path& path, std::size_t limit) {
 Result<void> write_file_synced(const fs::path& path, std::string_view bytes) {
   // Opened without truncating, so that what is not a file is refused
   // untouched; emptied once it is known to be one.
-  Handle h(open_no_follow(path, GENERIC_WRITE, OPEN_ALWAYS));
+  Handle h(open_no_follow(path, GENERIC_WRITE | FILE_READ_ATTRIBUTES, OPEN_ALWAYS));
   if (!h.valid()) return last_os_error();
   if (auto r = check_regular(path, h.get()); !r) return r;
   if (!SetEndOfFile(h.get())) return last_os_error();
