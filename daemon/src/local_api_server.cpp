@@ -38,10 +38,13 @@ std::size_t waiting_connection_limit(const Timings& timings) {
 
 // The reply of a connection that cannot be taken now, given on the accept
 // thread: it fits the empty connection's buffer, and the client gets no
-// more than `patience` to take it.
+// more than `patience` to send its request and take the reply. The request
+// is read, unused: closed with it unread, a socket is reset, and the client
+// may lose the reply or fail its own write.
 void answer_busy(PipeConnection& connection, std::chrono::milliseconds patience) {
   const auto deadline = std::chrono::steady_clock::now() + patience;
   write_reply(connection, Response::failure(busy_error()), deadline);
+  (void)read_line(connection, deadline);
   connection.flush(deadline);
   connection.close();
 }

@@ -131,6 +131,9 @@ class SilentConnection : public PipeConnection {
  public:
   SilentConnection(std::shared_ptr<Board> b, std::string key) : b_(std::move(b)), key_(key) {}
   Result<std::size_t> read(char*, std::size_t, Deadline deadline) override {
+    // Read after a reply (the busy one is given before the request is
+    // read): nothing more comes.
+    if (!written_.empty()) return std::size_t{0};
     std::unique_lock l(b_->m);
     if (!read_) ++b_->started;
     read_ = true;
