@@ -2,6 +2,7 @@
 
 #include "core/data/api_exception.h"
 #include "core/data/http_transport.h"
+#include "core/models/shown_text.h"
 
 #include <QByteArrayView>
 
@@ -48,7 +49,7 @@ ApiException errorFor(int status, const std::optional<json>& decoded) {
   const json& message = memberOf(error, "message");
   return ApiException(
       code.is_string() ? QString::fromStdString(code.get<std::string>()) : defaultCode(status),
-      message.is_string() ? QString::fromStdString(message.get<std::string>())
+      message.is_string() ? shownText(QString::fromStdString(message.get<std::string>()))
                           : QStringLiteral("HTTP %1").arg(status),
       status);
 }
