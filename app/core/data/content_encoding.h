@@ -4,9 +4,9 @@
 
 #include <optional>
 
-// The largest answer body the client reads once inflated. A real answer of a
-// large account is a few MiB; anything past this is refused rather than
-// allowed to fill memory.
+// The largest answer body the client reads, as it comes over the wire and
+// once inflated. A real answer of a large account is a few MiB; anything
+// past this is refused rather than allowed to fill memory.
 inline constexpr qsizetype kMaxAnswerBytes = qsizetype(64) << 20;
 
 // An answer's body as the server meant it, from the bytes that came over

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "core/data/api_exception.h"
+#include "core/data/content_encoding.h"
 
 struct HttpTransport::Lane {
   QNetworkAccessManager manager;
@@ -45,6 +46,47 @@ class ExchangeClock : public QObject {
   QTimer timer_;
   bool headArrived_ = false;
   bool timedOut_ = false;
+};
+
+// Takes the body off the reply as it arrives and aborts the reply once its
+// announced length or the bytes received pass the answer cap, so a huge or
+// endless body costs at most the cap and one read buffer. Qt reads ahead no
+// further than the buffer, so it cannot pile the body up behind our back.
+class BodyReader : public QObject {
+ public:
+  static constexpr qint64 kReadBuffer = 256 * 1024;
+
+  explicit BodyReader(QNetworkReply* reply) : QObject(reply), reply_(reply) {
+    reply->setReadBufferSize(kReadBuffer);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+      const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
+      if (length.isValid() && length.toLongLong() > kMaxAnswerBytes) refuse();
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, this, &BodyReader::take);
+  }
+  // Whatever is still buffered once the reply has finished.
+  QByteArray body() {
+    take();
+    return std::move(body_);
+  }
+  bool tooLarge() const { return tooLarge_; }
+
+ private:
+  void take() {
+    if (tooLarge_) return;
+    body_ += reply_->readAll();
+    if (body_.size() > kMaxAnswerBytes) refuse();
+  }
+  void refuse() {
+    if (tooLarge_) return;
+    tooLarge_ = true;
+    body_ = QByteArray();
+    reply_->abort();
+  }
+
+  QNetworkReply* reply_;
+  QByteArray body_;
+  bool tooLarge_ = false;
 };
 
 // Errors of the exchange itself, as opposed to error statuses that Qt also
@@ -125,14 +167,18 @@ QCoro::Task<HttpAnswer> HttpTransport::send(QByteArray method, QUrl url, Headers
     ~PendingCount() { --lane.pending; }
   } pendingCount{lane};
   auto* clock = new ExchangeClock(raw, timeouts_);
+  auto* reader = new BodyReader(raw);
 
   if (!raw->isFinished()) co_await raw;
 
+  if (reader->tooLarge())
+    throw ApiException(QStringLiteral("bad_response"),
+                       QStringLiteral("The server's answer is too large."));
   if (clock->timedOut()) throw timeoutError();
   const auto error = raw->error();
   const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   if (brokeExchange(error) || !status.isValid()) {
     throw ApiException(QStringLiteral("network"), raw->errorString());
   }
-  co_return HttpAnswer{status.toInt(), raw->readAll(), raw->rawHeader("Content-Encoding")};
+  co_return HttpAnswer{status.toInt(), reader->body(), raw->rawHeader("Content-Encoding")};
 }

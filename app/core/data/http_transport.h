@@ -31,8 +31,9 @@ struct HttpAnswer {
 // parallel requests would queue behind each other.
 //
 // Failures: ApiException "timeout" when either time-out runs out, "network"
-// when the connection fails or breaks. Every answer that arrives whole is
-// returned, whatever its status.
+// when the connection fails or breaks, "bad_response" as soon as the body
+// announces or brings more than kMaxAnswerBytes (it is never held whole).
+// Every other answer that arrives whole is returned, whatever its status.
 class HttpTransport {
  public:
   using Headers = QList<QPair<QByteArray, QByteArray>>;

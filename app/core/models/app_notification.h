@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/models/shown_text.h"
 #include "core/models/user_summary.h"
 #include "core/models/wire_enum.h"
 
@@ -39,8 +40,8 @@ class AppNotification {
 
   const QString& id() const { return id_; }
   NotificationKind kind() const { return kind_; }
-  const QString& title() const { return title_; }
-  const QString& body() const { return body_; }
+  const QString& title() const { return title_.shown(); }
+  const QString& body() const { return body_.shown(); }
   // Kept whole; the notifications panel reads "count" and "room_name".
   const nlohmann::json& data() const { return *data_; }
   bool read() const { return read_; }
@@ -55,8 +56,8 @@ class AppNotification {
  private:
   QString id_;
   NotificationKind kind_ = NotificationKind::other;
-  QString title_;
-  QString body_;
+  ServerText title_;
+  ServerText body_;
   // Shared, never changed: copying a record must not copy a JSON tree, whose
   // copy recurses as deep as the server nested it.
   std::shared_ptr<const nlohmann::json> data_ = emptyData();

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "core/models/shown_text.h"
 #include "core/models/wire_enum.h"
 
 enum class ConnectionType { self, direct, relay, offline, unknown };
@@ -27,14 +28,14 @@ class Connection {
   ConnectionType type() const { return type_; }
   // Ping time in milliseconds.
   std::optional<qint64> rttMs() const { return rttMs_; }
-  const std::optional<QString>& relayRegion() const { return relayRegion_; }
-  const std::optional<QString>& relayName() const { return relayName_; }
+  std::optional<QString> relayRegion() const { return shown(relayRegion_); }
+  std::optional<QString> relayName() const { return shown(relayName_); }
 
   friend bool operator==(const Connection&, const Connection&) = default;
 
  private:
   ConnectionType type_ = ConnectionType::unknown;
   std::optional<qint64> rttMs_;
-  std::optional<QString> relayRegion_;
-  std::optional<QString> relayName_;
+  std::optional<ServerText> relayRegion_;
+  std::optional<ServerText> relayName_;
 };

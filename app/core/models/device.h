@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/models/connection.h"
+#include "core/models/shown_text.h"
 #include "core/models/user_summary.h"
 #include "core/models/wire_enum.h"
 
@@ -40,7 +41,7 @@ class DeviceRoles {
   bool exitNode() const { return exitNode_; }
   bool subnetRouter() const { return subnetRouter_; }
   // The LAN routes it advertises.
-  const QStringList& routes() const { return routes_; }
+  const QStringList& routes() const { return routes_.shown(); }
   bool gameHost() const { return gameHost_; }
   // Users of its exit may reach its LAN.
   bool exitAllowLan() const { return exitAllowLan_; }
@@ -50,7 +51,7 @@ class DeviceRoles {
  private:
   bool exitNode_ = false;
   bool subnetRouter_ = false;
-  QStringList routes_;
+  ServerTextList routes_;
   bool gameHost_ = false;
   bool exitAllowLan_ = false;
 };
@@ -112,18 +113,18 @@ class Device {
   static Device fromJson(const nlohmann::json& json);
 
   const QString& id() const { return id_; }
-  const QString& name() const { return name_; }
+  const QString& name() const { return name_.shown(); }
   // The full DNS name in the mesh.
-  const QString& fqdn() const { return fqdn_; }
+  const QString& fqdn() const { return fqdn_.shown(); }
   DeviceOs os() const { return os_; }
-  const QString& osVersion() const { return osVersion_; }
+  const QString& osVersion() const { return osVersion_.shown(); }
   DeviceKind kind() const { return kind_; }
-  const QString& meshIp() const { return meshIp_; }
+  const QString& meshIp() const { return meshIp_.shown(); }
   bool approved() const { return approved_; }
   bool online() const { return online_; }
   const std::optional<QDateTime>& lastSeenAt() const { return lastSeenAt_; }
   bool alwaysOn() const { return alwaysOn_; }
-  const std::optional<QString>& endpoint() const { return endpoint_; }
+  std::optional<QString> endpoint() const { return shown(endpoint_); }
   const std::optional<QDateTime>& keyExpiresAt() const { return keyExpiresAt_; }
   const Connection& connection() const { return connection_; }
   const DeviceRoles& roles() const { return roles_; }
@@ -140,17 +141,17 @@ class Device {
 
  private:
   QString id_;
-  QString name_;
-  QString fqdn_;
+  ServerText name_;
+  ServerText fqdn_;
   DeviceOs os_ = DeviceOs::other;
-  QString osVersion_;
+  ServerText osVersion_;
   DeviceKind kind_ = DeviceKind::other;
-  QString meshIp_;
+  ServerText meshIp_;
   bool approved_ = true;
   bool online_ = false;
   std::optional<QDateTime> lastSeenAt_;
   bool alwaysOn_ = false;
-  std::optional<QString> endpoint_;
+  std::optional<ServerText> endpoint_;
   std::optional<QDateTime> keyExpiresAt_;
   Connection connection_{ConnectionType::offline};
   DeviceRoles roles_;

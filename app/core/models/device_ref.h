@@ -4,16 +4,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/models/shown_text.h"
+
 // A device named inside another record.
 class DeviceStub {
  public:
   DeviceStub() = default;
   static DeviceStub fromJson(const nlohmann::json& json);
 
-  const QString& name() const { return name_; }
+  const QString& name() const { return name_.shown(); }
 
  private:
-  QString name_;
+  ServerText name_;
 };
 
 // A device referred to by a share or an exit node.
@@ -23,9 +25,9 @@ class DeviceRef {
   static DeviceRef fromJson(const nlohmann::json& json);
 
   const QString& id() const { return id_; }
-  const QString& name() const { return name_; }
+  const QString& name() const { return name_.shown(); }
 
  private:
   QString id_;
-  QString name_;
+  ServerText name_;
 };

@@ -21,8 +21,8 @@ SplitDns SplitDns::fromJson(const nlohmann::json& json) {
 
 nlohmann::ordered_json SplitDns::toJson() const {
   nlohmann::ordered_json j;
-  j["domain"] = domain_.toStdString();
-  j["nameservers"] = stringArray(nameservers_);
+  j["domain"] = domain_.whole().toStdString();
+  j["nameservers"] = stringArray(nameservers_.whole());
   return j;
 }
 
@@ -38,8 +38,8 @@ DnsConfig DnsConfig::fromJson(const nlohmann::json& json) {
 nlohmann::ordered_json DnsConfig::toJson() const {
   nlohmann::ordered_json j;
   j["magic_dns"] = magicDns_;
-  j["nameservers"] = stringArray(nameservers_);
-  j["search_domains"] = stringArray(searchDomains_);
+  j["nameservers"] = stringArray(nameservers_.whole());
+  j["search_domains"] = stringArray(searchDomains_.whole());
   nlohmann::ordered_json split = nlohmann::ordered_json::array();
   for (const auto& s : split_) split.push_back(s.toJson());
   j["split"] = std::move(split);
@@ -48,6 +48,6 @@ nlohmann::ordered_json DnsConfig::toJson() const {
 
 DnsConfig DnsConfig::copyWith(std::optional<bool> magicDns, std::optional<QStringList> nameservers,
                               std::optional<QStringList> searchDomains) const {
-  return DnsConfig(magicDns.value_or(magicDns_), nameservers ? *nameservers : nameservers_,
-                   searchDomains ? *searchDomains : searchDomains_, split_);
+  return DnsConfig(magicDns.value_or(magicDns_), nameservers ? *nameservers : nameservers_.whole(),
+                   searchDomains ? *searchDomains : searchDomains_.whole(), split_);
 }

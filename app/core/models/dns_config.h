@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/models/shown_text.h"
+
 #include <optional>
 
 // Name servers for one domain.
@@ -17,12 +19,12 @@ class SplitDns {
   static SplitDns fromJson(const nlohmann::json& json);
   nlohmann::ordered_json toJson() const;
 
-  const QString& domain() const { return domain_; }
-  const QStringList& nameservers() const { return nameservers_; }
+  const QString& domain() const { return domain_.shown(); }
+  const QStringList& nameservers() const { return nameservers_.shown(); }
 
  private:
-  QString domain_;
-  QStringList nameservers_;
+  ServerText domain_;
+  ServerTextList nameservers_;
 };
 
 // The user's mesh DNS settings; read from the server and sent back by PUT /dns.
@@ -40,8 +42,8 @@ class DnsConfig {
 
   // Mesh names resolve.
   bool magicDns() const { return magicDns_; }
-  const QStringList& nameservers() const { return nameservers_; }
-  const QStringList& searchDomains() const { return searchDomains_; }
+  const QStringList& nameservers() const { return nameservers_.shown(); }
+  const QStringList& searchDomains() const { return searchDomains_.shown(); }
   const QList<SplitDns>& split() const { return split_; }
 
   // A copy with the given fields replaced; `split` always stays.
@@ -51,7 +53,7 @@ class DnsConfig {
 
  private:
   bool magicDns_ = true;
-  QStringList nameservers_;
-  QStringList searchDomains_;
+  ServerTextList nameservers_;
+  ServerTextList searchDomains_;
   QList<SplitDns> split_;
 };

@@ -9,6 +9,7 @@
 
 #include <optional>
 
+#include "core/models/shown_text.h"
 #include "core/models/user_summary.h"
 #include "core/models/wire_enum.h"
 
@@ -27,13 +28,13 @@ class DnsDiff {
   static DnsDiff fromJson(const nlohmann::json& json);
 
   DnsField field() const { return field_; }
-  const QStringList& before() const { return before_; }
-  const QStringList& after() const { return after_; }
+  const QStringList& before() const { return before_.shown(); }
+  const QStringList& after() const { return after_.shown(); }
 
  private:
   DnsField field_ = DnsField::nameservers;
-  QStringList before_;
-  QStringList after_;
+  ServerTextList before_;
+  ServerTextList after_;
 };
 
 // DNS settings that a friend proposes.

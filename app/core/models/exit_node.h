@@ -9,6 +9,7 @@
 
 #include "core/models/connection.h"
 #include "core/models/device_ref.h"
+#include "core/models/shown_text.h"
 #include "core/models/user_summary.h"
 
 // A device the user can route through: their own, or one a friend shares.
@@ -21,7 +22,7 @@ class ExitNode {
   const UserSummary& owner() const { return owner_; }
   bool mine() const { return mine_; }
   bool online() const { return online_; }
-  const std::optional<QString>& location() const { return location_; }
+  std::optional<QString> location() const { return shown(location_); }
   // Unknown when the server sends none, whatever "online" says.
   const Connection& connection() const { return connection_; }
   // No end when null.
@@ -35,7 +36,7 @@ class ExitNode {
   UserSummary owner_;
   bool mine_ = false;
   bool online_ = false;
-  std::optional<QString> location_;
+  std::optional<ServerText> location_;
   Connection connection_{ConnectionType::unknown};
   std::optional<QDateTime> expiresAt_;
   std::optional<qint64> dataCapBytes_;

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "core/models/shown_text.h"
 #include "core/models/user_summary.h"
 
 // The room a friend is playing in.
@@ -15,18 +16,18 @@ class FriendPlaying {
   FriendPlaying() = default;
   static FriendPlaying fromJson(const nlohmann::json& json);
 
-  const QString& gameName() const { return gameName_; }
+  const QString& gameName() const { return gameName_.shown(); }
   const QString& roomId() const { return roomId_; }
-  const QString& roomName() const { return roomName_; }
+  const QString& roomName() const { return roomName_.shown(); }
   // Number of members.
   qint64 members() const { return members_; }
   bool joinable() const { return joinable_; }
   bool inMyRoom() const { return inMyRoom_; }
 
  private:
-  QString gameName_;
+  ServerText gameName_;
   QString roomId_;
-  QString roomName_;
+  ServerText roomName_;
   qint64 members_ = 0;
   bool joinable_ = false;
   bool inMyRoom_ = false;

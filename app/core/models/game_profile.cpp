@@ -6,7 +6,7 @@ GameProfile GameProfile::fromJson(const nlohmann::json& json) {
   GameProfile g;
   g.id_ = asString(member(json, "id"));
   g.name_ = asString(member(json, "name"));
-  g.shortName_ = asString(member(json, "short_name"), g.name_);
+  g.shortName_ = asString(member(json, "short_name"), g.name_.whole());
   g.abbr_ = asString(member(json, "abbr"));
   g.ports_ = asList(member(json, "ports"), &PortRule::fromJson);
   g.lanBroadcast_ = asBool(member(json, "lan_broadcast"), false);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/models/port_rule.h"
+#include "core/models/shown_text.h"
 #include "core/models/wire_enum.h"
 
 enum class GameTopology { host, mesh };
@@ -23,10 +24,10 @@ class GameProfile {
   static GameProfile fromJson(const nlohmann::json& json);
 
   const QString& id() const { return id_; }
-  const QString& name() const { return name_; }
-  const QString& shortName() const { return shortName_; }
+  const QString& name() const { return name_.shown(); }
+  const QString& shortName() const { return shortName_.shown(); }
   // A short abbreviation.
-  const QString& abbr() const { return abbr_; }
+  const QString& abbr() const { return abbr_.shown(); }
   const QList<PortRule>& ports() const { return ports_; }
   bool lanBroadcast() const { return lanBroadcast_; }
   GameTopology topology() const { return topology_; }
@@ -36,9 +37,9 @@ class GameProfile {
 
  private:
   QString id_;
-  QString name_;
-  QString shortName_;
-  QString abbr_;
+  ServerText name_;
+  ServerText shortName_;
+  ServerText abbr_;
   QList<PortRule> ports_;
   bool lanBroadcast_ = false;
   GameTopology topology_ = GameTopology::host;

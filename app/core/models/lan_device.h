@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "core/models/shown_text.h"
 #include "core/models/wire_enum.h"
 
 enum class LanDeviceKind { nas, printer, camera, tv, console, computer, phone, smartHome, other };
@@ -24,18 +25,18 @@ class LanDevice {
   LanDevice() = default;
   static LanDevice fromJson(const nlohmann::json& json);
 
-  const QString& ip() const { return ip_; }
-  const QString& name() const { return name_; }
+  const QString& ip() const { return ip_.shown(); }
+  const QString& name() const { return name_.shown(); }
   LanDeviceKind kind() const { return kind_; }
-  const std::optional<QString>& mac() const { return mac_; }
+  std::optional<QString> mac() const { return shown(mac_); }
   bool smartHome() const { return smartHome_; }
   const std::optional<QDateTime>& lastSeenAt() const { return lastSeenAt_; }
 
  private:
-  QString ip_;
-  QString name_;
+  ServerText ip_;
+  ServerText name_;
   LanDeviceKind kind_ = LanDeviceKind::other;
-  std::optional<QString> mac_;
+  std::optional<ServerText> mac_;
   bool smartHome_ = false;
   std::optional<QDateTime> lastSeenAt_;
 };

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "core/models/shown_text.h"
 #include "core/models/wire_enum.h"
 
 enum class PingPath { direct, relay };
@@ -25,12 +26,12 @@ class PingCell {
 
   qint64 rttMs() const { return rttMs_; }
   PingPath path() const { return path_; }
-  const std::optional<QString>& relayRegion() const { return relayRegion_; }
+  std::optional<QString> relayRegion() const { return shown(relayRegion_); }
 
  private:
   qint64 rttMs_ = 0;
   PingPath path_ = PingPath::direct;
-  std::optional<QString> relayRegion_;
+  std::optional<ServerText> relayRegion_;
 };
 
 // Pings between the members of a room; row i holds the pings measured from

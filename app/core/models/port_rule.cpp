@@ -17,7 +17,7 @@ nlohmann::ordered_json PortRule::toJson() const {
   j["from"] = from_;
   j["to"] = to_;
   if (label_) {
-    j["label"] = label_->toStdString();
+    j["label"] = label_->whole().toStdString();
   } else {
     j["label"] = nullptr;
   }

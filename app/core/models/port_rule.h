@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/models/shown_text.h"
 #include "core/models/wire_enum.h"
 
 enum class PortProto { tcp, udp, any };
@@ -31,7 +32,7 @@ class PortRule {
   PortProto proto() const { return proto_; }
   qint64 from() const { return from_; }
   qint64 to() const { return to_; }
-  const std::optional<QString>& label() const { return label_; }
+  std::optional<QString> label() const { return shown(label_); }
 
   // "80", or a range joined by an en dash: "27015–27030".
   QString portText() const;
@@ -46,7 +47,7 @@ class PortRule {
   PortProto proto_ = PortProto::tcp;
   qint64 from_ = 0;
   qint64 to_ = 0;
-  std::optional<QString> label_;
+  std::optional<ServerText> label_;
 };
 
 inline size_t qHash(const PortRule& rule, size_t seed = 0) {

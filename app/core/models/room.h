@@ -11,6 +11,7 @@
 #include "core/models/device_ref.h"
 #include "core/models/game_profile.h"
 #include "core/models/ping_matrix.h"
+#include "core/models/shown_text.h"
 #include "core/models/user_summary.h"
 #include "core/models/wire_enum.h"
 
@@ -29,12 +30,12 @@ class RoomHost {
   static RoomHost fromJson(const nlohmann::json& json);
 
   const QString& deviceId() const { return deviceId_; }
-  const QString& deviceName() const { return deviceName_; }
+  const QString& deviceName() const { return deviceName_.shown(); }
   const UserSummary& user() const { return user_; }
 
  private:
   QString deviceId_;
-  QString deviceName_;
+  ServerText deviceName_;
   UserSummary user_;
 };
 
@@ -63,14 +64,14 @@ class BestHost {
 
   const UserSummary& user() const { return user_; }
   const QString& deviceId() const { return deviceId_; }
-  const QString& deviceName() const { return deviceName_; }
+  const QString& deviceName() const { return deviceName_.shown(); }
   // The ping every member stays under with that host.
   qint64 maxRttMs() const { return maxRttMs_; }
 
  private:
   UserSummary user_;
   QString deviceId_;
-  QString deviceName_;
+  ServerText deviceName_;
   qint64 maxRttMs_ = 0;
 };
 
@@ -80,12 +81,12 @@ class Room {
   static Room fromJson(const nlohmann::json& json);
 
   const QString& id() const { return id_; }
-  const QString& name() const { return name_; }
+  const QString& name() const { return name_.shown(); }
   const GameProfile& game() const { return game_; }
   const UserSummary& owner() const { return owner_; }
   const RoomHost& host() const { return host_; }
   // Where members connect to the game.
-  const QString& serverAddress() const { return serverAddress_; }
+  const QString& serverAddress() const { return serverAddress_.shown(); }
   bool lanEmulation() const { return lanEmulation_; }
   const std::optional<QDateTime>& createdAt() const { return createdAt_; }
   const QList<RoomMember>& members() const { return members_; }
@@ -97,11 +98,11 @@ class Room {
 
  private:
   QString id_;
-  QString name_;
+  ServerText name_;
   GameProfile game_;
   UserSummary owner_;
   RoomHost host_;
-  QString serverAddress_;
+  ServerText serverAddress_;
   bool lanEmulation_ = false;
   std::optional<QDateTime> createdAt_;
   QList<RoomMember> members_;

@@ -4,7 +4,7 @@
 
 ServerInfo ServerInfo::fromJson(const nlohmann::json& json) {
   ServerInfo s;
-  s.name_ = asString(member(json, "name"), s.name_);
+  s.name_ = asString(member(json, "name"), s.name_.whole());
   s.version_ = asString(member(json, "version"));
   s.registration_ = asString(member(json, "registration"), s.registration_);
   s.meshCidr_ = asString(member(json, "mesh_cidr"));

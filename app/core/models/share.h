@@ -10,6 +10,7 @@
 
 #include "core/models/device_ref.h"
 #include "core/models/port_rule.h"
+#include "core/models/shown_text.h"
 #include "core/models/user_summary.h"
 #include "core/models/wire_enum.h"
 
@@ -37,15 +38,15 @@ class ShareLan {
   static ShareLan fromJson(const nlohmann::json& json);
 
   // Its address on the owner's LAN.
-  const QString& ip() const { return ip_; }
-  const QString& name() const { return name_; }
+  const QString& ip() const { return ip_.shown(); }
+  const QString& name() const { return name_.shown(); }
   // The address under which the recipient reaches it.
-  const QString& virtualIp() const { return virtualIp_; }
+  const QString& virtualIp() const { return virtualIp_.shown(); }
 
  private:
-  QString ip_;
-  QString name_;
-  QString virtualIp_;
+  ServerText ip_;
+  ServerText name_;
+  ServerText virtualIp_;
 };
 
 // The exit part of an exit-node share.

@@ -7,7 +7,7 @@ User User::fromJson(const nlohmann::json& json) {
   User u;
   u.id_ = asString(member(json, "id"));
   u.username_ = asString(member(json, "username"));
-  u.displayName_ = asString(member(json, "display_name"), u.username_);
+  u.displayName_ = asString(member(json, "display_name"), u.username_.whole());
   u.avatar_ = avatarFromJson(member(json, "avatar"));
   u.email_ = asString(member(json, "email"));
   u.role_ = enumFrom(member(json, "role"), UserRole::member);

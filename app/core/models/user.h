@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "core/models/shown_text.h"
 #include "core/models/user_summary.h"
 #include "core/models/wire_enum.h"
 
@@ -24,24 +25,26 @@ class User {
   static User fromJson(const nlohmann::json& json);
 
   const QString& id() const { return id_; }
-  const QString& username() const { return username_; }
-  const QString& displayName() const { return displayName_; }
+  const QString& username() const { return username_.shown(); }
+  const QString& displayName() const { return displayName_.shown(); }
   int avatar() const { return avatar_; }
-  const QString& email() const { return email_; }
+  const QString& email() const { return email_.shown(); }
   UserRole role() const { return role_; }
   bool hasPassword() const { return hasPassword_; }
-  const std::optional<QString>& googleEmail() const { return googleEmail_; }
+  std::optional<QString> googleEmail() const { return shown(googleEmail_); }
 
-  UserSummary summary() const { return UserSummary(id_, username_, displayName_, avatar_); }
+  UserSummary summary() const {
+    return UserSummary(id_, username_.whole(), displayName_.whole(), avatar_);
+  }
   QString name() const { return summary().name(); }
 
  private:
   QString id_;
-  QString username_;
-  QString displayName_;
+  ServerText username_;
+  ServerText displayName_;
   int avatar_ = 0;
-  QString email_;
+  ServerText email_;
   UserRole role_ = UserRole::member;
   bool hasPassword_ = true;
-  std::optional<QString> googleEmail_;
+  std::optional<ServerText> googleEmail_;
 };

@@ -13,11 +13,11 @@ UserSummary UserSummary::fromJson(const nlohmann::json& json) {
   UserSummary u;
   u.id_ = asString(member(json, "id"));
   u.username_ = asString(member(json, "username"));
-  u.displayName_ = asString(member(json, "display_name"), u.username_);
+  u.displayName_ = asString(member(json, "display_name"), u.username_.whole());
   u.avatar_ = avatarFromJson(member(json, "avatar"));
   return u;
 }
 
 const QString& UserSummary::name() const {
-  return displayName_.trimmed().isEmpty() ? username_ : displayName_;
+  return displayName_.shown().trimmed().isEmpty() ? username_.shown() : displayName_.shown();
 }

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "core/models/shown_text.h"
+
 // A user as other records refer to one. Equal by id alone.
 class UserSummary {
  public:
@@ -17,8 +19,8 @@ class UserSummary {
   static UserSummary fromJson(const nlohmann::json& json);
 
   const QString& id() const { return id_; }
-  const QString& username() const { return username_; }
-  const QString& displayName() const { return displayName_; }
+  const QString& username() const { return username_.shown(); }
+  const QString& displayName() const { return displayName_.shown(); }
   // One of the eight avatar colour pairs, 0 to 7.
   int avatar() const { return avatar_; }
 
@@ -29,8 +31,8 @@ class UserSummary {
 
  private:
   QString id_;
-  QString username_;
-  QString displayName_;
+  ServerText username_;
+  ServerText displayName_;
   int avatar_ = 0;
 };
 

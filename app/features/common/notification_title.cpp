@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/models/shown_text.h"
 #include "l10n/app_localizations.h"
 #include "ui/bidi_controls.h"
 
@@ -24,7 +25,7 @@ int countOf(const nlohmann::json& data) {
 QString roomNameOr(const nlohmann::json& data, const QString& fallback) {
   const auto it = data.find("room_name");
   if (it == data.end() || !it->is_string()) return fallback;
-  return stripBidiControls(QString::fromStdString(it->get<std::string>()));
+  return shownText(QString::fromStdString(it->get<std::string>()));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <thread>
 
@@ -189,6 +190,13 @@ Answer Answer::closed() {
   return a;
 }
 
+Answer Answer::stream(std::optional<std::size_t> bytes) {
+  Answer a;
+  a.delivery = Delivery::Stream;
+  a.streamBytes = bytes;
+  return a;
+}
+
 struct FakeHttpServer::Impl {
   struct Route {
     std::string method;
@@ -236,6 +244,17 @@ struct FakeHttpServer::Impl {
   AnswerObserver observer;
   int inFlight = 0;
   int maxInFlight = 0;
+  std::atomic<std::size_t> streamed{0};
+  std::atomic<bool> ending{false};
+
+  // Writes up to `count` blanks in one piece; false once the peer is gone.
+  bool writeBlanks(httplib::DataSink& sink, std::size_t count) {
+    static const std::string blanks(64 * 1024, ' ');
+    count = std::min(count, blanks.size());
+    if (ending || !sink.write(blanks.data(), count)) return false;
+    streamed += count;
+    return true;
+  }
 
   bool waitUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex);
@@ -322,6 +341,19 @@ struct FakeHttpServer::Impl {
       case Delivery::Close:
         shutDownConnection(req.local_port, req.remote_port);
         break;
+      case Delivery::Stream:
+        if (a.streamBytes)
+          res.set_content_provider(
+              *a.streamBytes, a.contentType,
+              [this, flight](std::size_t, std::size_t left, httplib::DataSink& sink) {
+                return writeBlanks(sink, left);
+              });
+        else
+          res.set_content_provider(a.contentType,
+                                   [this, flight](std::size_t, httplib::DataSink& sink) {
+                                     return writeBlanks(sink, std::string::npos);
+                                   });
+        break;
       case Delivery::StallBody:
       case Delivery::CutBody: {
         const bool stall = a.delivery == Delivery::StallBody;
@@ -371,6 +403,7 @@ void FakeHttpServer::stop() {
     d_->stopping = true;
     d_->cv.notify_all();
   }
+  d_->ending = true;
   d_->server.stop();
   if (d_->thread.joinable()) d_->thread.join();
 }
@@ -443,6 +476,10 @@ std::size_t FakeHttpServer::requestCount() const {
 void FakeHttpServer::clearJournal() {
   std::lock_guard lock(d_->mutex);
   d_->journal.clear();
+}
+
+std::size_t FakeHttpServer::streamedBytes() const {
+  return d_->streamed;
 }
 
 int FakeHttpServer::inFlight() const {

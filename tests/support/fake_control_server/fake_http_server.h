@@ -43,6 +43,8 @@ enum class Delivery {
   StallBody,  // headers and the first half of the body, then nothing until `stallFor` ends
   CutBody,    // headers and the first half of the body, then the connection is closed
   Close,      // the connection is closed without a byte of answer
+  Stream,     // `streamBytes` blank bytes with their Content-Length, or with none an endless
+              // body of blanks with no length; counted in FakeHttpServer::streamedBytes()
 };
 
 struct Answer {
@@ -53,6 +55,7 @@ struct Answer {
   std::chrono::milliseconds delay{0};  // before anything is written
   Delivery delivery = Delivery::Full;
   std::chrono::milliseconds stallFor{std::chrono::minutes(10)};
+  std::optional<std::size_t> streamBytes;
 
   static Answer json(int status, std::string body);
   static Answer text(int status, std::string body, std::string contentType = "text/plain");
@@ -62,6 +65,8 @@ struct Answer {
   // Accepts the request and never answers (until the server stops).
   static Answer hang();
   static Answer closed();
+  // A 200 whose body is `bytes` blanks, or never ends when there is no count.
+  static Answer stream(std::optional<std::size_t> bytes);
 
   Answer& after(std::chrono::milliseconds d) {
     delay = d;
@@ -116,6 +121,9 @@ class FakeHttpServer {
   std::optional<RecordedRequest> last() const;
   std::size_t requestCount() const;
   void clearJournal();
+
+  // Bytes of streamed bodies the sockets have taken so far.
+  std::size_t streamedBytes() const;
 
   int inFlight() const;
   int maxInFlight() const;

@@ -160,6 +160,35 @@ TEST_F(ApiCallerTest, MapsEveryFailure) {
   }
 }
 
+TEST_F(ApiCallerTest, RefusesAnAnswerPastTheCapWhileItStreams) {
+  // The server counts what its sockets took: what the client read plus what
+  // the loopback's socket buffers hold in between.
+  constexpr std::size_t kSocketBuffers = 16u << 20;
+  const std::size_t cap = kMaxAnswerBytes;
+  struct Case {
+    const char* name;
+    std::optional<std::size_t> bytes;
+    std::size_t streamedAtMost;
+  };
+  const std::vector<Case> cases = {
+      // Refused on its length, before the body is read.
+      {"100 MiB with its length", std::size_t(100) << 20, kSocketBuffers},
+      {"endless, with no length", std::nullopt, cap + kSocketBuffers},
+  };
+  auto caller = make("", QStringLiteral("tok-1"), {10s, 30s});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.script("GET", "/api/v1/devices", Answer::stream(c.bytes), 1);
+    const std::size_t before = server.streamedBytes();
+    const ApiException e = failure(caller->call("GET", QStringLiteral("/devices"), true));
+    EXPECT_EQ(e.code(), QStringLiteral("bad_response"));
+    EXPECT_EQ(e.message(), QStringLiteral("The server's answer is too large."));
+    // The abort ends the body on the server side too.
+    ASSERT_TRUE(mwtest::waitFor([&] { return server.inFlight() == 0; }));
+    EXPECT_LE(server.streamedBytes() - before, c.streamedAtMost);
+  }
+}
+
 TEST_F(ApiCallerTest, RefusedConnectionIsNetworkAndEmptyAnswersReadAsObjects) {
   FakeHttpServer gone;
   const std::string url = gone.baseUrl();

@@ -259,6 +259,32 @@ TEST_F(ApiRepositoryTest, AnswersAreReadLeniently) {
   EXPECT_EQ(e.toString(), q("ApiException(db_down, 500): HTTP 500"));
 }
 
+TEST_F(ApiRepositoryTest, ANumberOutOfRangeFailsOnlyTheFieldThatReadsIt) {
+  auto repo = make();
+  // Huge numbers in ignored keys, in arrays and next to strings that only
+  // look like them; the device's traffic reads one and one in range.
+  server.script("GET", "/sub/api/v1/devices", Answer::json(200, R"({"x":1e400,"devices":[
+      {"id":"d1","name":"1e400 \"-2E+999","y":[-1E+400,1.5e999,1e-400],
+       "z":1)" + std::string(400, '9') + R"(,
+       "traffic_today":{"rx_bytes":1e400,"tx_bytes":5},
+       "share_summary":{"friends":2,"ports":-1e400}}]})"));
+  const auto devices = mwtest::await(repo->devices(std::nullopt));
+  ASSERT_EQ(devices.size(), 1);
+  EXPECT_EQ(devices[0].name(), q("1e400 \"-2E+999"));
+  EXPECT_EQ(devices[0].trafficToday().rxBytes(), 0);
+  EXPECT_EQ(devices[0].trafficToday().txBytes(), 5);
+  EXPECT_EQ(devices[0].shareSummary().friends(), 2);
+  EXPECT_EQ(devices[0].shareSummary().ports(), std::nullopt);
+
+  // A malformed number is still malformed.
+  for (const char* body :
+       {R"({"devices":[],"x":1e})", R"({"devices":[],"x":1e400e})", R"({"devices":[],"x":-})"}) {
+    SCOPED_TRACE(body);
+    server.script("GET", "/sub/api/v1/devices", Answer::json(200, body));
+    EXPECT_EQ(failureOf(repo->devices(std::nullopt)).code(), q("bad_response"));
+  }
+}
+
 TEST_F(ApiRepositoryTest, EmptyAndDotIdsAreRefusedBeforeAnyRequest) {
   auto repo = make();
   EXPECT_EQ(failureOf(repo->device(q(""), std::nullopt)).code(), q("bad_request"));

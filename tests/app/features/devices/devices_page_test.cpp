@@ -11,6 +11,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/models/shown_text.h"
 #include "core/state/navigator_key.h"
 #include "core/state/route_stack.h"
 #include "devices_fixture.h"
@@ -313,6 +314,57 @@ TEST_F(DevicesPage, ThePanelShowsANameInFullBesideItsChip) {
     EXPECT_TRUE(layoutIsClean());
     root->setProperty("store", QVariant());
   }
+  MwFormat::instance()->resetNow();
+}
+
+// Names of a megabyte, wrapped in a right-to-left override, reach no text
+// item whole: what the page lays out stays short and in its own order, and
+// the page still draws after a resize.
+TEST_F(DevicesPage, HugeNamesAreLaidOutCutAndWithoutDirectionControls) {
+  MwFormat::instance()->setNow(kNow);
+  const std::string huge(1 << 20, 'n');
+  const std::string rlo = "\xE2\x80\xAE";
+  QList<Device> list;
+  for (int i = 0; i < 12; ++i) {
+    const std::string id = "d" + std::to_string(i);
+    list.append(Device::fromJson({{"id", id},
+                                  {"name", rlo + "exe.gpj" + huge},
+                                  {"fqdn", huge},
+                                  {"os", "linux"},
+                                  {"os_version", huge},
+                                  {"mesh_ip", "100.64.0." + std::to_string(i + 1)},
+                                  {"online", true},
+                                  {"connection", {{"type", "direct"}, {"rtt_ms", 5}}}}));
+  }
+  auto store = makeStore(repoWith(list));
+  QQuickItem* root = loadPage(store.get());
+  ASSERT_NE(root, nullptr);
+  root->setProperty("selectedId", QStringLiteral("d3"));
+  const auto checkTexts = [&] {
+    int texts = 0;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+      const QVariant text = item->property("text");
+      if (text.typeId() == QMetaType::QString) {
+        const QString t = text.toString();
+        ++texts;
+        // A text may join a name with a few words of its own.
+        EXPECT_LE(t.size(), 2 * kShownTextLimit) << item->objectName().toStdString();
+        EXPECT_FALSE(t.contains(QChar(0x202E))) << item->objectName().toStdString();
+      }
+      for (QQuickItem* child : item->childItems()) walk(child);
+    };
+    walk(harness().window()->contentItem());
+    return texts;
+  };
+  EXPECT_GT(checkTexts(), 12);
+  auto* cell = harness().find("cellName");
+  ASSERT_NE(cell, nullptr);
+  EXPECT_TRUE(cell->property("text").toString().startsWith(QStringLiteral("exe.gpj")));
+  EXPECT_FALSE(frame().isNull());
+  harness().window()->resize(1100, 760);
+  EXPECT_FALSE(frame().isNull());
+  checkTexts();
+  root->setProperty("store", QVariant());
   MwFormat::instance()->resetNow();
 }
 
