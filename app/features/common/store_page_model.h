@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariantList>
 
 #include <qcoro/qcorotask.h>
 
@@ -14,12 +15,13 @@
 #include "core/state/liveness.h"
 #include "core/state/pruvel_store.h"
 
-// What every view-model that follows the store starts from: the `store`
-// property the page binds from PruvelScope.store, the one `changed()` signal
-// and the liveness token its coroutines check after each `co_await`. A new
-// store, each change of it and each change of the language call
-// `rebuild()`; a model that keeps rows rebuilds them there and emits
-// `changed()` last.
+// What every view-model that follows the store starts from, and the only
+// place that binds one to it: the `store` property the page binds from
+// PruvelScope.store, the one `changed()` signal and the liveness token its
+// coroutines check after each `co_await`. A new store, each change of it and
+// each change of the language call `rebuild()` unless the model overrides
+// the hook for that event; a model that keeps rows rebuilds them there and
+// emits `changed()` last.
 class StorePageModel : public QObject {
   Q_OBJECT
   QML_ANONYMOUS
@@ -43,12 +45,28 @@ class StorePageModel : public QObject {
   // The store was replaced (or dropped); the page's state that belonged to
   // the old one is reset here.
   virtual void storeReplaced() { rebuild(); }
+  // A change of the current store. The store notifies once for every answer
+  // of a refresh and most leave a page as it was: a model that can tell
+  // cheaply what moved overrides this and tells the view through
+  // `tellIfChanged()`.
+  virtual void followStore() { rebuild(); }
+  // A change of the palette or the direction (a language change calls it
+  // too, before `languageChanged()`). Nothing by default: a model whose
+  // outputs carry colours or follow the direction emits `changed()` here.
+  virtual void themeChanged() {}
+
+  // The cheap path: emits `changed()` only when `outputs` (the page's lines
+  // that the store can move) differ from what the view was last told. A
+  // model that emits `changed()` otherwise passes them to `told()` first.
+  void tellIfChanged(QVariantList outputs);
+  void told(QVariantList outputs) { told_ = std::move(outputs); }
 
   QPointer<PruvelStore> store_;
   Liveness liveness_;
 
  private:
   QMetaObject::Connection storeChanged_;
+  QVariantList told_;
 };
 
 // A store page whose request controls run one at a time: while one runs,

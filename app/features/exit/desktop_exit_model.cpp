@@ -29,9 +29,7 @@ ExitMode modeOf(int mode) {
 
 }  // namespace
 
-DesktopExitModel::DesktopExitModel(QObject* parent) : StorePageModel(parent) {
-  connect(MwTheme::instance(), &MwTheme::changed, this, &DesktopExitModel::changed);
-}
+DesktopExitModel::DesktopExitModel(QObject* parent) : StorePageModel(parent) {}
 
 void DesktopExitModel::storeReplaced() {
   rebuild();

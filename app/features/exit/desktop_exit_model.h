@@ -83,6 +83,8 @@ class DesktopExitModel : public StorePageModel {
   // Seeds the open rule row from the store's first rule.
   void rebuild() override;
   void languageChanged() override { Q_EMIT changed(); }
+  // The rows carry the palette's colours.
+  void themeChanged() override { Q_EMIT changed(); }
   void storeReplaced() override;
   void seed();
   LocalNode* node() const;

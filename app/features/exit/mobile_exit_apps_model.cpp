@@ -24,9 +24,7 @@ bool phonePlatform() {
 
 }  // namespace
 
-MobileExitAppsModel::MobileExitAppsModel(QObject* parent) : StorePageModel(parent) {
-  connect(MwTheme::instance(), &MwTheme::changed, this, &MobileExitAppsModel::changed);
-}
+MobileExitAppsModel::MobileExitAppsModel(QObject* parent) : StorePageModel(parent) {}
 
 void MobileExitAppsModel::setQuery(const QString& query) {
   if (query_ == query) return;

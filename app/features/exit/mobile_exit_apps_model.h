@@ -48,5 +48,8 @@ class MobileExitAppsModel : public StorePageModel {
   QCoro::Task<> runAddApps();
 
  private:
+  // The rows carry the palette's colours.
+  void themeChanged() override { Q_EMIT changed(); }
+
   QString query_;
 };
