@@ -13,8 +13,7 @@ void StorePageModel::setStore(PruvelStore* store) {
   if (store_ == store) return;
   disconnect(storeChanged_);
   store_ = store;
-  if (store)
-    storeChanged_ = connect(store, &PruvelStore::changed, this, [this] { followStore(); });
+  if (store) storeChanged_ = connect(store, &PruvelStore::changed, this, [this] { followStore(); });
   storeReplaced();
 }
 
@@ -28,6 +27,14 @@ void RequestPageModel::setDesktop(bool desktop) {
   if (desktop_ == desktop) return;
   desktop_ = desktop;
   Q_EMIT changed();
+}
+
+QString RequestPageModel::busyKeyOf(const QString& action, const QString& key) {
+  return key.isEmpty() ? action : action + QLatin1Char(':') + key;
+}
+
+bool RequestPageModel::isBusy(const QString& action, const QString& key) const {
+  return busy() && busyKey_ == busyKeyOf(action, key);
 }
 
 void RequestPageModel::setBusy(QString key) {

@@ -70,7 +70,10 @@ class StorePageModel : public QObject {
 };
 
 // A store page whose request controls run one at a time: while one runs,
-// `busyKey` names it ("accept:" and the id, say) and the others wait. The
+// `busyKey` names it ("accept:" and the id, say) and the others wait. A
+// control asks whether it is the one running with
+//     loading: page.busy && page.isBusy("accept", row.key)
+// (reading `busy` makes the binding follow the model's `changed()`). The
 // page lays out for the desktop or for the phone after `desktop`.
 class RequestPageModel : public StorePageModel {
   Q_OBJECT
@@ -86,6 +89,11 @@ class RequestPageModel : public StorePageModel {
   void setDesktop(bool desktop);
   bool busy() const { return !busyKey_.isEmpty(); }
   const QString& busyKey() const { return busyKey_; }
+  // Whether the request running is `action` on `key`, or `action` of the
+  // whole page when `key` is empty ("restore").
+  Q_INVOKABLE bool isBusy(const QString& action, const QString& key = QString()) const;
+  // The busy key of `action` on `key`, as runBusy takes it.
+  static QString busyKeyOf(const QString& action, const QString& key = QString());
 
  protected:
   void setBusy(QString key);
