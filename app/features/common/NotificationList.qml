@@ -12,36 +12,35 @@ import Marrowin.Features.Common
 Column {
     id: list
     property PruvelStore store
-    readonly property alias count: rows.count
-    readonly property alias hasUnread: rows.hasUnread
+    readonly property alias count: notifications.count
+    readonly property alias hasUnread: notifications.hasUnread
     // The width the list asks for: its note's when it is empty; rows take
     // whatever width they are given.
-    readonly property real wantedWidth: rows.count === 0 ? emptyNote.implicitWidth : Infinity
+    readonly property real wantedWidth: notifications.count === 0 ? emptyNote.implicitWidth : Infinity
     signal closeRequested()
 
     // For the panel's "Mark all read".
-    function markAllRead() { rows.markAllRead() }
+    function markAllRead() { notifications.markAllRead() }
 
     spacing: 4
 
     NotificationListModel {
-        id: rows
+        id: notifications
         store: list.store
-        localeCode: MwTheme.localeCode
         onCloseRequested: list.closeRequested()
     }
 
     EmptyNote {
         id: emptyNote
         objectName: "notificationsEmpty"
-        visible: rows.count === 0
+        visible: notifications.count === 0
         width: list.width
         text: CommonViews.l10n.allCaughtUp
         icon: "bell"
     }
 
     Repeater {
-        model: rows
+        model: notifications.rows
         delegate: MwRow {
             id: row
             required property int index
@@ -58,7 +57,7 @@ Column {
             width: list.width
             semanticsLabel: title
             interactive: true
-            onTapped: rows.tap(row.index)
+            onTapped: notifications.tap(row.index)
 
             Item {
                 implicitHeight: Math.max(tile.height, texts.implicitHeight)

@@ -2,31 +2,18 @@
 
 #include "core/models/wire_enum.h"
 #include "device_summaries.h"
+#include "l10n/app_language.h"
 #include "l10n/app_localizations.h"
 #include "ui/format/fmt.h"
 #include "ui/mw_format.h"
 
-void DeviceFacts::setStore(PruvelStore* store) {
-  if (store_ == store) return;
-  disconnect(storeChanged_);
-  store_ = store;
-  if (store) storeChanged_ = connect(store, &PruvelStore::changed, this, &DeviceFacts::reload);
-  reload();
-}
-
 void DeviceFacts::setDeviceId(const QString& id) {
   if (deviceId_ == id) return;
   deviceId_ = id;
-  reload();
+  rebuild();
 }
 
-void DeviceFacts::setLocaleCode(const QString& code) {
-  if (localeCode_ == code) return;
-  localeCode_ = code;
-  Q_EMIT changed();
-}
-
-void DeviceFacts::reload() {
+void DeviceFacts::rebuild() {
   device_ = store_ && !deviceId_.isEmpty() ? store_->deviceById(deviceId_) : std::nullopt;
   Q_EMIT changed();
 }
@@ -40,9 +27,9 @@ QString DeviceFacts::kind() const {
 }
 
 QString DeviceFacts::connectionLabel() const {
-  return device_ ? mw::fmt::connectionLabel(lookupAppLocalizations(localeCode_), *device_,
-                                            MwFormat::instance()->now())
-                 : QString();
+  return device_
+             ? mw::fmt::connectionLabel(AppLanguage::texts(), *device_, MwFormat::instance()->now())
+             : QString();
 }
 
 Tone::Value DeviceFacts::connectionTone() const {
@@ -51,16 +38,13 @@ Tone::Value DeviceFacts::connectionTone() const {
 }
 
 QString DeviceFacts::sharedSummary() const {
-  return device_ ? mw::common::sharedSummary(lookupAppLocalizations(localeCode_), *device_)
-                 : QString();
+  return device_ ? mw::common::sharedSummary(AppLanguage::texts(), *device_) : QString();
 }
 
 QString DeviceFacts::rolesSummary() const {
-  return device_ ? mw::common::rolesSummary(lookupAppLocalizations(localeCode_), *device_)
-                 : QString();
+  return device_ ? mw::common::rolesSummary(AppLanguage::texts(), *device_) : QString();
 }
 
 QString DeviceFacts::roleSuffix() const {
-  return device_ ? mw::common::roleSuffix(lookupAppLocalizations(localeCode_), *device_)
-                 : QString();
+  return device_ ? mw::common::roleSuffix(AppLanguage::texts(), *device_) : QString();
 }

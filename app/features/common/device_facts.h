@@ -9,18 +9,18 @@
 
 #include "core/models/device.h"
 #include "core/state/pruvel_store.h"
+#include "store_page_model.h"
 #include "ui/mw_tone.h"
 
 // One device of the session store as the common views show it (the
 // connection chip, the icon tile, the device name and the summaries).
-// Inputs: `store`, `deviceId`, `localeCode`; `found` is false while the
-// store has no such device, and every text is empty then.
-class DeviceFacts : public QObject {
+// Inputs: `store`, `deviceId`; `found` is false while the store has no
+// such device, and every text is empty then. A view-model of a whole card
+// about one device derives from it, so the card binds one object.
+class DeviceFacts : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
   Q_PROPERTY(QString deviceId READ deviceId WRITE setDeviceId NOTIFY changed)
-  Q_PROPERTY(QString localeCode READ localeCode WRITE setLocaleCode NOTIFY changed)
   Q_PROPERTY(bool found READ found NOTIFY changed)
   Q_PROPERTY(QString name READ name NOTIFY changed)
   // The kind's wire name ("laptop").
@@ -32,14 +32,10 @@ class DeviceFacts : public QObject {
   Q_PROPERTY(QString roleSuffix READ roleSuffix NOTIFY changed)
 
  public:
-  explicit DeviceFacts(QObject* parent = nullptr) : QObject(parent) {}
+  explicit DeviceFacts(QObject* parent = nullptr) : StorePageModel(parent) {}
 
-  PruvelStore* store() const { return store_.data(); }
-  void setStore(PruvelStore* store);
   const QString& deviceId() const { return deviceId_; }
   void setDeviceId(const QString& id);
-  const QString& localeCode() const { return localeCode_; }
-  void setLocaleCode(const QString& code);
 
   bool found() const { return device_.has_value(); }
   QString name() const;
@@ -50,15 +46,12 @@ class DeviceFacts : public QObject {
   QString rolesSummary() const;
   QString roleSuffix() const;
 
- Q_SIGNALS:
-  void changed();
+ protected:
+  // Reads the device anew, then changed().
+  void rebuild() override;
+  // Only texts follow the language.
+  void languageChanged() override { Q_EMIT changed(); }
 
- private:
-  void reload();
-
-  QPointer<PruvelStore> store_;
-  QMetaObject::Connection storeChanged_;
   QString deviceId_;
-  QString localeCode_ = QStringLiteral("en");
   std::optional<Device> device_;
 };

@@ -3,6 +3,7 @@
 #include <QDebug>
 
 #include "common_views.h"
+#include "l10n/app_language.h"
 #include "l10n/app_localizations.h"
 #include "notification_title.h"
 #include "shell_nav.h"
@@ -18,53 +19,32 @@ bool sameRow(const AppNotification& a, const AppNotification& b) {
 
 }  // namespace
 
-NotificationListModel::NotificationListModel(QObject* parent) : QAbstractListModel(parent) {}
-
-void NotificationListModel::setStore(PruvelStore* store) {
-  if (store_ == store) return;
-  disconnect(storeChanged_);
-  store_ = store;
-  if (store)
-    storeChanged_ = connect(store, &PruvelStore::changed, this, &NotificationListModel::reload);
-  reload();
-}
-
-void NotificationListModel::setLocaleCode(const QString& code) {
-  if (localeCode_ == code) return;
-  localeCode_ = code;
-  if (!rows_.isEmpty()) Q_EMIT dataChanged(index(0), index(count() - 1));
-  Q_EMIT changed();
-}
-
-bool NotificationListModel::hasUnread() const {
-  return store_ && store_->notifications().unread() >= 1;
-}
-
-void NotificationListModel::reload() {
-  const QList<AppNotification> now =
-      store_ ? store_->notifications().notifications() : QList<AppNotification>();
+void NotificationRows::setRows(const QList<AppNotification>& now) {
   bool sameIds = now.size() == rows_.size();
   for (qsizetype i = 0; sameIds && i < now.size(); ++i) sameIds = sameRow(now[i], rows_[i]);
   if (sameIds) {
     // Same rows: only their contents (read flags, titles) may have moved.
     rows_ = now;
-    if (!rows_.isEmpty()) Q_EMIT dataChanged(index(0), index(count() - 1));
+    retell();
   } else {
     beginResetModel();
     rows_ = now;
     endResetModel();
   }
-  Q_EMIT changed();
 }
 
-int NotificationListModel::rowCount(const QModelIndex& parent) const {
+void NotificationRows::retell() {
+  if (!rows_.isEmpty()) Q_EMIT dataChanged(index(0), index(count() - 1));
+}
+
+int NotificationRows::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : count();
 }
 
-QVariant NotificationListModel::data(const QModelIndex& index, int role) const {
+QVariant NotificationRows::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rows_.size()) return {};
   const AppNotification& n = rows_[index.row()];
-  const AppLocalizations& l10n = lookupAppLocalizations(localeCode_);
+  const AppLocalizations& l10n = AppLanguage::texts();
   switch (role) {
     case IdRole:
       return n.id();
@@ -73,7 +53,7 @@ QVariant NotificationListModel::data(const QModelIndex& index, int role) const {
     case BodyRole:
       return n.body();
     case ShowBodyRole:
-      return !n.body().isEmpty() && localeCode_ != QLatin1String("ar");
+      return !n.body().isEmpty() && !AppLanguage::instance()->rtl();
     case AgeRole:
       return mw::fmt::fmtAgo(l10n, n.createdAt(), MwFormat::instance()->now());
     case UnreadRole:
@@ -89,15 +69,32 @@ QVariant NotificationListModel::data(const QModelIndex& index, int role) const {
   }
 }
 
-QHash<int, QByteArray> NotificationListModel::roleNames() const {
+QHash<int, QByteArray> NotificationRows::roleNames() const {
   return {{IdRole, "notificationId"}, {TitleRole, "title"}, {BodyRole, "body"},
           {ShowBodyRole, "showBody"}, {AgeRole, "age"},     {UnreadRole, "unread"},
           {IconRole, "icon"},         {ToneRole, "tone"}};
 }
 
+NotificationListModel::NotificationListModel(QObject* parent)
+    : StorePageModel(parent), rows_(new NotificationRows(this)) {}
+
+bool NotificationListModel::hasUnread() const {
+  return store_ && store_->notifications().unread() >= 1;
+}
+
+void NotificationListModel::rebuild() {
+  rows_->setRows(store_ ? store_->notifications().notifications() : QList<AppNotification>());
+  Q_EMIT changed();
+}
+
+void NotificationListModel::languageChanged() {
+  rows_->retell();
+  Q_EMIT changed();
+}
+
 void NotificationListModel::tap(int row) {
-  if (row < 0 || row >= rows_.size()) return;
-  const AppNotification n = rows_[row];
+  if (row < 0 || row >= count()) return;
+  const AppNotification n = rows_->at(row);
   const std::optional<Dest> target = mw::common::notificationTarget(n.kind());
   if (!n.read() && store_) mw::common::runDetached(store_->markRead(n.id()), "mark read");
   // Closing may take this model with it; the hub is read before.

@@ -8,21 +8,12 @@
 
 #include "core/models/app_notification.h"
 #include "core/state/pruvel_store.h"
+#include "store_page_model.h"
 
-// The notifications of the session store as rows, for NotificationList
-// (the desktop panel and the phone notifications page). Inputs: `store` and
-// `localeCode`. A tap on a row marks it read when it is unread (without
-// waiting; a failure is ignored: the next refresh brings the server's view
-// back), emits `closeRequested` (the panel closes, the page pops), then
-// goes to the kind's destination on ShellNav's hub.
-class NotificationListModel : public QAbstractListModel {
+// The notifications as NotificationListModel lists them: its `rows`.
+class NotificationRows : public QAbstractListModel {
   Q_OBJECT
-  QML_ELEMENT
-  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
-  Q_PROPERTY(QString localeCode READ localeCode WRITE setLocaleCode NOTIFY changed)
-  Q_PROPERTY(int count READ count NOTIFY changed)
-  // "Mark all read" is offered only while this holds.
-  Q_PROPERTY(bool hasUnread READ hasUnread NOTIFY changed)
+  QML_ANONYMOUS
 
  public:
   enum Role {
@@ -39,32 +30,54 @@ class NotificationListModel : public QAbstractListModel {
   };
   Q_ENUM(Role)
 
-  explicit NotificationListModel(QObject* parent = nullptr);
+  using QAbstractListModel::QAbstractListModel;
 
-  PruvelStore* store() const { return store_.data(); }
-  void setStore(PruvelStore* store);
-  const QString& localeCode() const { return localeCode_; }
-  void setLocaleCode(const QString& code);
   int count() const { return static_cast<int>(rows_.size()); }
-  bool hasUnread() const;
+  const AppNotification& at(int row) const { return rows_[row]; }
+  // The same notifications keep their rows (only their contents are told
+  // as changed); any other list resets the model.
+  void setRows(const QList<AppNotification>& now);
+  // Every row's texts anew (a language change).
+  void retell();
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
 
+ private:
+  QList<AppNotification> rows_;
+};
+
+// The notifications of the session store as rows, for NotificationList
+// (the desktop panel and the phone notifications page). Input: `store`. A tap on a row marks it
+// read when it is unread (without waiting; a failure is ignored: the next refresh brings the
+// server's view back), emits `closeRequested` (the panel closes, the page pops), then goes to the
+// kind's destination on ShellNav's hub.
+class NotificationListModel : public StorePageModel {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(NotificationRows* rows READ rows CONSTANT)
+  Q_PROPERTY(int count READ count NOTIFY changed)
+  // "Mark all read" is offered only while this holds.
+  Q_PROPERTY(bool hasUnread READ hasUnread NOTIFY changed)
+
+ public:
+  explicit NotificationListModel(QObject* parent = nullptr);
+
+  NotificationRows* rows() const { return rows_; }
+  int count() const { return rows_->count(); }
+  bool hasUnread() const;
+
   Q_INVOKABLE void tap(int row);
   Q_INVOKABLE void markAllRead();
 
  Q_SIGNALS:
-  void changed();
   // The list's close callback: before a tapped notification leads away.
   void closeRequested();
 
  private:
-  void reload();
+  void rebuild() override;
+  void languageChanged() override;
 
-  QPointer<PruvelStore> store_;
-  QMetaObject::Connection storeChanged_;
-  QString localeCode_ = QStringLiteral("en");
-  QList<AppNotification> rows_;
+  NotificationRows* rows_;
 };

@@ -123,7 +123,8 @@ QVariant RouteHostModel::data(const QModelIndex& index, int role) const {
       }
       return routeSource(*type);
     case ArgumentsRole:
-      return r.arguments;
+      // A route pushed by name (not through makeRoute) is completed here.
+      return type ? routeArguments(*type, r.arguments) : r.arguments;
     case BarrierRole:
       return type ? QColor::fromRgba(routeEntry(*type).barrier) : QColor(Qt::transparent);
     case TopRole:

@@ -2,8 +2,10 @@
 
 #include "l10n/app_language.h"
 #include "ui/feedback.h"
+#include "ui/mw_theme.h"
 
 StorePageModel::StorePageModel(QObject* parent) : QObject(parent) {
+  connect(MwTheme::instance(), &MwTheme::changed, this, [this] { themeChanged(); });
   connect(AppLanguage::instance(), &AppLanguage::changed, this, [this] { languageChanged(); });
 }
 
@@ -11,14 +13,28 @@ void StorePageModel::setStore(PruvelStore* store) {
   if (store_ == store) return;
   disconnect(storeChanged_);
   store_ = store;
-  if (store) storeChanged_ = connect(store, &PruvelStore::changed, this, [this] { rebuild(); });
+  if (store) storeChanged_ = connect(store, &PruvelStore::changed, this, [this] { followStore(); });
   storeReplaced();
+}
+
+void StorePageModel::tellIfChanged(QVariantList outputs) {
+  if (outputs == told_) return;
+  told_ = std::move(outputs);
+  Q_EMIT changed();
 }
 
 void RequestPageModel::setDesktop(bool desktop) {
   if (desktop_ == desktop) return;
   desktop_ = desktop;
   Q_EMIT changed();
+}
+
+QString RequestPageModel::busyKeyOf(const QString& action, const QString& key) {
+  return key.isEmpty() ? action : action + QLatin1Char(':') + key;
+}
+
+bool RequestPageModel::isBusy(const QString& action, const QString& key) const {
+  return busy() && busyKey_ == busyKeyOf(action, key);
 }
 
 void RequestPageModel::setBusy(QString key) {

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariantList>
 
 #include <qcoro/qcorotask.h>
 
@@ -14,12 +15,13 @@
 #include "core/state/liveness.h"
 #include "core/state/pruvel_store.h"
 
-// What every view-model that follows the store starts from: the `store`
-// property the page binds from PruvelScope.store, the one `changed()` signal
-// and the liveness token its coroutines check after each `co_await`. A new
-// store, each change of it and each change of the language call
-// `rebuild()`; a model that keeps rows rebuilds them there and emits
-// `changed()` last.
+// What every view-model that follows the store starts from, and the only
+// place that binds one to it: the `store` property the page binds from
+// PruvelScope.store, the one `changed()` signal and the liveness token its
+// coroutines check after each `co_await`. A new store, each change of it and
+// each change of the language call `rebuild()` unless the model overrides
+// the hook for that event; a model that keeps rows rebuilds them there and
+// emits `changed()` last.
 class StorePageModel : public QObject {
   Q_OBJECT
   QML_ANONYMOUS
@@ -43,16 +45,35 @@ class StorePageModel : public QObject {
   // The store was replaced (or dropped); the page's state that belonged to
   // the old one is reset here.
   virtual void storeReplaced() { rebuild(); }
+  // A change of the current store. The store notifies once for every answer
+  // of a refresh and most leave a page as it was: a model that can tell
+  // cheaply what moved overrides this and tells the view through
+  // `tellIfChanged()`.
+  virtual void followStore() { rebuild(); }
+  // A change of the palette or the direction (a language change calls it
+  // too, before `languageChanged()`). Nothing by default: a model whose
+  // outputs carry colours or follow the direction emits `changed()` here.
+  virtual void themeChanged() {}
+
+  // The cheap path: emits `changed()` only when `outputs` (the page's lines
+  // that the store can move) differ from what the view was last told. A
+  // model that emits `changed()` otherwise passes them to `told()` first.
+  void tellIfChanged(QVariantList outputs);
+  void told(QVariantList outputs) { told_ = std::move(outputs); }
 
   QPointer<PruvelStore> store_;
   Liveness liveness_;
 
  private:
   QMetaObject::Connection storeChanged_;
+  QVariantList told_;
 };
 
 // A store page whose request controls run one at a time: while one runs,
-// `busyKey` names it ("accept:" and the id, say) and the others wait. The
+// `busyKey` names it ("accept:" and the id, say) and the others wait. A
+// control asks whether it is the one running with
+//     loading: page.busy && page.isBusy("accept", row.key)
+// (reading `busy` makes the binding follow the model's `changed()`). The
 // page lays out for the desktop or for the phone after `desktop`.
 class RequestPageModel : public StorePageModel {
   Q_OBJECT
@@ -68,6 +89,11 @@ class RequestPageModel : public StorePageModel {
   void setDesktop(bool desktop);
   bool busy() const { return !busyKey_.isEmpty(); }
   const QString& busyKey() const { return busyKey_; }
+  // Whether the request running is `action` on `key`, or `action` of the
+  // whole page when `key` is empty ("restore").
+  Q_INVOKABLE bool isBusy(const QString& action, const QString& key = QString()) const;
+  // The busy key of `action` on `key`, as runBusy takes it.
+  static QString busyKeyOf(const QString& action, const QString& key = QString());
 
  protected:
   void setBusy(QString key);

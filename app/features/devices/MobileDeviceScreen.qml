@@ -8,7 +8,7 @@ import Marrowin.Features.Devices
 // The phone page of one device, pushed by the phone shell with its id.
 Item {
     id: root
-    property string deviceId: String(RouteView.arguments.deviceId || "")
+    property string deviceId: RouteView.arguments.deviceId
     property PruvelStore store: PruvelScope.store
     readonly property alias model: device
 
@@ -24,7 +24,6 @@ Item {
         id: facts
         store: root.store
         deviceId: root.deviceId
-        localeCode: AppLanguage.code
     }
     // One load after the first frame, once there is a store and an id.
     Timer {

@@ -14,7 +14,7 @@ MwDialog {
 
     RenameDialogModel {
         id: rename
-        Component.onCompleted: start(String(dialog.RouteView.arguments.name || ""))
+        Component.onCompleted: start(dialog.RouteView.arguments.name)
     }
 
     Column {

@@ -23,12 +23,6 @@ MwCard {
         store: card.store
         deviceId: card.deviceId
     }
-    DeviceFacts {
-        id: facts
-        store: card.store
-        deviceId: card.deviceId
-        localeCode: AppLanguage.code
-    }
 
     Item {
         visible: panel.found
@@ -116,7 +110,7 @@ MwCard {
                         id: connChip
                         width: parent.width
                         visible: !panel.thisDevice
-                        device: facts
+                        device: panel
                         size: ChipSize.Sm
                     }
                 }

@@ -26,15 +26,7 @@ QString addDeviceCommand(const QString& server, const QString& key) {
       .arg(shellWord(server), shellWord(key));
 }
 
-AddDeviceModel::AddDeviceModel(QObject* parent) : QObject(parent) {
-  connect(AppLanguage::instance(), &AppLanguage::changed, this, &AddDeviceModel::changed);
-}
-
-void AddDeviceModel::setStore(PruvelStore* store) {
-  if (store_ == store) return;
-  store_ = store;
-  Q_EMIT changed();
-}
+AddDeviceModel::AddDeviceModel(QObject* parent) : StorePageModel(parent) {}
 
 QString AddDeviceModel::command() const {
   return key_ ? addDeviceCommand(server_, key_->key()) : QString();

@@ -9,8 +9,7 @@
 #include <optional>
 
 #include "core/models/auth_key.h"
-#include "core/state/liveness.h"
-#include "core/state/pruvel_store.h"
+#include "features/common/store_page_model.h"
 
 // The command line that registers a headless device with `key` against
 // `server`. Each value is quoted for a POSIX shell unless it is made only of
@@ -19,10 +18,9 @@ QString addDeviceCommand(const QString& server, const QString& key);
 
 // The add-device dialog's view-model: one one-time key per opening of the
 // dialog, created on the first press and kept only here.
-class AddDeviceModel : public QObject {
+class AddDeviceModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
   Q_PROPERTY(bool busy READ busy NOTIFY changed)
   Q_PROPERTY(bool hasKey READ hasKey NOTIFY changed)
   Q_PROPERTY(QString command READ command NOTIFY changed)
@@ -31,8 +29,6 @@ class AddDeviceModel : public QObject {
  public:
   explicit AddDeviceModel(QObject* parent = nullptr);
 
-  PruvelStore* store() const { return store_.data(); }
-  void setStore(PruvelStore* store);
   bool busy() const { return busy_; }
   bool hasKey() const { return key_.has_value(); }
   QString command() const;
@@ -42,15 +38,10 @@ class AddDeviceModel : public QObject {
   Q_INVOKABLE void create();
   Q_INVOKABLE void copy();
 
- Q_SIGNALS:
-  void changed();
-
  private:
   QCoro::Task<> run();
 
-  QPointer<PruvelStore> store_;
   std::optional<AuthKey> key_;
   QString server_;
   bool busy_ = false;
-  Liveness liveness_;
 };

@@ -62,19 +62,10 @@ QVariant tone(CellTone t) {
 }  // namespace
 
 DesktopDevicesModel::DesktopDevicesModel(QObject* parent)
-    : QObject(parent), rows_(new KeyedListModel(kRowRoles, this)) {
-  connect(AppLanguage::instance(), &AppLanguage::changed, this, [this] {
-    shown_.clear();
-    rebuild();
-  });
-}
+    : StorePageModel(parent), rows_(new KeyedListModel(kRowRoles, this)) {}
 
-void DesktopDevicesModel::setStore(PruvelStore* store) {
-  if (store_ == store) return;
-  disconnect(storeChanged_);
-  store_ = store;
-  if (store)
-    storeChanged_ = connect(store, &PruvelStore::changed, this, &DesktopDevicesModel::followStore);
+void DesktopDevicesModel::languageChanged() {
+  shown_.clear();
   rebuild();
 }
 
@@ -96,10 +87,7 @@ void DesktopDevicesModel::followStore() {
   const bool devicesSame = store_ && seenDevices_.isSharedWith(store_->devices()) &&
                            seenThisId_ == store_->thisDeviceId() && seenMinute_ == minuteNow();
   if (!devicesSame) recompute();
-  QVariantList now = outputs();
-  if (now == told_) return;
-  told_ = std::move(now);
-  Q_EMIT changed();
+  tellIfChanged(outputs());
 }
 
 void DesktopDevicesModel::setSelectedId(const QString& id) {
@@ -117,7 +105,7 @@ void DesktopDevicesModel::setQuery(const QString& query) {
     recompute();
   else
     rebuildRows();
-  told_ = outputs();
+  told(outputs());
   Q_EMIT changed();
 }
 
@@ -172,7 +160,7 @@ bool DesktopDevicesModel::matches(const Device& device, const QString& q) {
 
 void DesktopDevicesModel::rebuild() {
   recompute();
-  told_ = outputs();
+  told(outputs());
   Q_EMIT changed();
 }
 

@@ -12,6 +12,7 @@
 
 #include "core/state/keyed_list_model.h"
 #include "core/state/pruvel_store.h"
+#include "features/common/store_page_model.h"
 #include "ui/widgets/mesh_nodes.h"
 
 // The colour a table cell takes, named by role; the page maps each to the
@@ -28,10 +29,9 @@ using CellTone = DeviceCellTones::CellTone;
 // which content shows, the mesh drawing's nodes and the table's rows. The
 // shell owns the selection (`selectedId` in, `select(id)` out); the page's
 // own state is the search text (`query`).
-class DesktopDevicesModel : public QObject {
+class DesktopDevicesModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
   Q_PROPERTY(QString selectedId READ selectedId WRITE setSelectedId NOTIFY changed)
   Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
 
@@ -61,8 +61,6 @@ class DesktopDevicesModel : public QObject {
 
   explicit DesktopDevicesModel(QObject* parent = nullptr);
 
-  PruvelStore* store() const { return store_.data(); }
-  void setStore(PruvelStore* store);
   const QString& selectedId() const { return selectedId_; }
   void setSelectedId(const QString& id);
   const QString& query() const { return query_; }
@@ -91,7 +89,6 @@ class DesktopDevicesModel : public QObject {
   static bool matches(const Device& device, const QString& trimmedLowerQuery);
 
  Q_SIGNALS:
-  void changed();
   void meshChanged();
   void select(const QString& deviceId);
 
@@ -104,11 +101,13 @@ class DesktopDevicesModel : public QObject {
   };
 
   // Everything anew, then changed().
-  void rebuild();
+  void rebuild() override;
+  // The cells are formatted in the language: all of them anew.
+  void languageChanged() override;
   // A store change: redone only when the devices (or this device, or the
   // minute the relative times are read at) changed, told only when the
   // page shows something else.
-  void followStore();
+  void followStore() override;
   // Brings shown_, the selection and the mesh to the store; emits
   // meshChanged() when the mesh differs.
   void recompute();
@@ -119,8 +118,6 @@ class DesktopDevicesModel : public QObject {
   // The page's lines that the store can change.
   QVariantList outputs() const;
 
-  QPointer<PruvelStore> store_;
-  QMetaObject::Connection storeChanged_;
   QString selectedId_;
   QString query_;
   QString currentId_;
@@ -138,6 +135,4 @@ class DesktopDevicesModel : public QObject {
   // seenMinute_ and the current language (cleared when it changes).
   QList<Device> sorted_;
   std::vector<Shown> shown_;
-  // outputs() as the view was last told them.
-  QVariantList told_;
 };

@@ -9,26 +9,15 @@
 #include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
 
-MobileDeviceModel::MobileDeviceModel(QObject* parent) : QObject(parent) {
-  connect(AppLanguage::instance(), &AppLanguage::changed, this, &MobileDeviceModel::changed);
-}
-
-void MobileDeviceModel::setStore(PruvelStore* store) {
-  if (store_ == store) return;
-  disconnect(storeChanged_);
-  store_ = store;
-  if (store)
-    storeChanged_ = connect(store, &PruvelStore::changed, this, &MobileDeviceModel::reload);
-  reload();
-}
+MobileDeviceModel::MobileDeviceModel(QObject* parent) : StorePageModel(parent) {}
 
 void MobileDeviceModel::setDeviceId(const QString& id) {
   if (deviceId_ == id) return;
   deviceId_ = id;
-  reload();
+  rebuild();
 }
 
-void MobileDeviceModel::reload() {
+void MobileDeviceModel::rebuild() {
   device_.reset();
   detail_.reset();
   if (store_ && !deviceId_.isEmpty()) {

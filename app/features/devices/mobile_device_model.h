@@ -13,14 +13,14 @@
 #include "core/models/device_detail.h"
 #include "core/state/liveness.h"
 #include "core/state/pruvel_store.h"
+#include "features/common/store_page_model.h"
 
 // The view-model of the phone device page: the device of `deviceId` from
 // the store's list, else from its cached detail; the last load's failure;
 // the page's texts and actions. `removed()` asks the page to close itself.
-class MobileDeviceModel : public QObject {
+class MobileDeviceModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
   Q_PROPERTY(QString deviceId READ deviceId WRITE setDeviceId NOTIFY changed)
   Q_PROPERTY(bool resolved READ resolved NOTIFY changed)
   // The last load's error sentence; empty after a successful load.
@@ -49,8 +49,6 @@ class MobileDeviceModel : public QObject {
  public:
   explicit MobileDeviceModel(QObject* parent = nullptr);
 
-  PruvelStore* store() const { return store_.data(); }
-  void setStore(PruvelStore* store);
   const QString& deviceId() const { return deviceId_; }
   void setDeviceId(const QString& id);
 
@@ -94,20 +92,18 @@ class MobileDeviceModel : public QObject {
   QCoro::Task<> removeFlow();
 
  Q_SIGNALS:
-  void changed();
   void removed();
 
  private:
-  void reload();
+  // Reads the device and its cached detail anew, then changed().
+  void rebuild() override;
+  void languageChanged() override { Q_EMIT changed(); }
   void patch(DevicePatch patch);
 
-  QPointer<PruvelStore> store_;
-  QMetaObject::Connection storeChanged_;
   QString deviceId_;
   std::optional<Device> device_;
   std::optional<DeviceDetail> detail_;
   std::exception_ptr error_;
   quint64 lastLoad_ = 0;
   int loads_ = 0;
-  Liveness liveness_;
 };

@@ -12,26 +12,7 @@
 #include "ui/format/ltr.h"
 #include "ui/mw_format.h"
 
-SelectedPanelModel::SelectedPanelModel(QObject* parent) : StorePageModel(parent) {}
-
-void SelectedPanelModel::setDeviceId(const QString& id) {
-  if (deviceId_ == id) return;
-  deviceId_ = id;
-  rebuild();
-}
-
-void SelectedPanelModel::rebuild() {
-  device_ = store_ && !deviceId_.isEmpty() ? store_->deviceById(deviceId_) : std::nullopt;
-  Q_EMIT changed();
-}
-
-QString SelectedPanelModel::name() const {
-  return device_ ? device_->name() : QString();
-}
-
-QString SelectedPanelModel::kind() const {
-  return device_ ? enumName(device_->kind()) : QString();
-}
+SelectedPanelModel::SelectedPanelModel(QObject* parent) : DeviceFacts(parent) {}
 
 QString SelectedPanelModel::subLine() const {
   if (!device_) return {};

@@ -10,18 +10,14 @@
 
 #include "core/models/device.h"
 #include "core/state/pruvel_store.h"
-#include "features/common/store_page_model.h"
+#include "features/common/device_facts.h"
 
 // The view-model of the selected-device card on the desktop devices page:
-// what it shows of `deviceId` in `store` (nothing while `found` is false)
-// and its actions.
-class SelectedPanelModel : public StorePageModel {
+// what it shows of `deviceId` in `store` (nothing while `found` is false),
+// the connection chip's facts among it, and its actions.
+class SelectedPanelModel : public DeviceFacts {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QString deviceId READ deviceId WRITE setDeviceId NOTIFY changed)
-  Q_PROPERTY(bool found READ found NOTIFY changed)
-  Q_PROPERTY(QString name READ name NOTIFY changed)
-  Q_PROPERTY(QString kind READ kind NOTIFY changed)
   Q_PROPERTY(QString subLine READ subLine NOTIFY changed)
   Q_PROPERTY(bool thisDevice READ thisDevice NOTIFY changed)
   Q_PROPERTY(QString meshIp READ meshIp NOTIFY changed)
@@ -41,12 +37,6 @@ class SelectedPanelModel : public StorePageModel {
  public:
   explicit SelectedPanelModel(QObject* parent = nullptr);
 
-  const QString& deviceId() const { return deviceId_; }
-  void setDeviceId(const QString& id);
-
-  bool found() const { return device_.has_value(); }
-  QString name() const;
-  QString kind() const;
   QString subLine() const;
   bool thisDevice() const;
   QString meshIp() const;
@@ -73,11 +63,4 @@ class SelectedPanelModel : public StorePageModel {
   Q_INVOKABLE void share();
   Q_INVOKABLE void copyIp();
   Q_INVOKABLE void ping();
-
- private:
-  void rebuild() override;
-  void languageChanged() override { Q_EMIT changed(); }
-
-  QString deviceId_;
-  std::optional<Device> device_;
 };

@@ -154,7 +154,7 @@ Item {
                     buttonHeight: 38
                     fontSize: 14
                     label: AppLanguage.l10n.dnsRestore
-                    loading: configCardRoot.page.busyKey === "restore"
+                    loading: configCardRoot.page.busy && configCardRoot.page.isBusy("restore")
                     enabled: !configCardRoot.page.busy
                     onTapped: configCardRoot.page.restore()
                 }
@@ -165,7 +165,7 @@ Item {
                     buttonHeight: 38
                     fontSize: 14
                     label: AppLanguage.l10n.dnsShare
-                    loading: configCardRoot.page.busyKey === "share"
+                    loading: configCardRoot.page.busy && configCardRoot.page.isBusy("share")
                     enabled: configCardRoot.page.canShare && !configCardRoot.page.busy
                     onTapped: configCardRoot.page.share()
                 }

@@ -168,7 +168,7 @@ Column {
                         expand: true
                         kind: ButtonKind.Primary
                         label: AppLanguage.l10n.dnsApply
-                        loading: suggestionsRoot.page.busyKey === "apply:" + card.key
+                        loading: suggestionsRoot.page.busy && suggestionsRoot.page.isBusy("apply", card.key)
                         enabled: !suggestionsRoot.page.busy
                         onTapped: suggestionsRoot.page.apply(card.key)
                     }
@@ -179,7 +179,7 @@ Column {
                         expand: true
                         kind: ButtonKind.Outline
                         label: AppLanguage.l10n.dnsDismiss
-                        loading: suggestionsRoot.page.busyKey === "dismiss:" + card.key
+                        loading: suggestionsRoot.page.busy && suggestionsRoot.page.isBusy("dismiss", card.key)
                         enabled: !suggestionsRoot.page.busy
                         onTapped: suggestionsRoot.page.dismiss(card.key)
                     }

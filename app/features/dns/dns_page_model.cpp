@@ -114,7 +114,7 @@ QCoro::Task<> DnsPageModel::sendTo(QString userId) {
 QCoro::Task<> DnsPageModel::applyTask(QString suggestionId) {
   QPointer<PruvelStore> store = store_;
   auto busyRun = runBusy(
-      QStringLiteral("apply:") + suggestionId,
+      busyKeyOf(QStringLiteral("apply"), suggestionId),
       [store, suggestionId]() -> QCoro::Task<> { return store->applyDnsSuggestion(suggestionId); },
       AppLanguage::texts().dnsApplied());
   co_await std::move(busyRun);
@@ -122,10 +122,10 @@ QCoro::Task<> DnsPageModel::applyTask(QString suggestionId) {
 
 QCoro::Task<> DnsPageModel::dismissTask(QString suggestionId) {
   QPointer<PruvelStore> store = store_;
-  auto busyRun =
-      runBusy(QStringLiteral("dismiss:") + suggestionId, [store, suggestionId]() -> QCoro::Task<> {
-        return store->dismissDnsSuggestion(suggestionId);
-      });
+  auto busyRun = runBusy(busyKeyOf(QStringLiteral("dismiss"), suggestionId),
+                         [store, suggestionId]() -> QCoro::Task<> {
+                           return store->dismissDnsSuggestion(suggestionId);
+                         });
   co_await std::move(busyRun);
 }
 

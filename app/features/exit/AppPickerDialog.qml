@@ -7,7 +7,7 @@ import Marrowin.Features.Common
 // dialog with that app's id, Cancel (or the barrier) with nothing.
 MwDialog {
     id: dialog
-    readonly property var apps: RouteView.arguments.apps || []
+    readonly property var apps: RouteView.arguments.apps
 
     objectName: "AppPickerDialog"
     title: AppLanguage.l10n.exitAddAnApp

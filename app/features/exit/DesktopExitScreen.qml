@@ -61,8 +61,8 @@ Item {
                 flex: 2.2
                 minWidth: 560
                 Loader {
-                    sourceComponent: pageModel.mode === 2 ? rulesCard
-                                     : pageModel.mode === 1 ? wholeDeviceCard : offCard
+                    sourceComponent: pageModel.mode === ExitChoice.PerApp ? rulesCard
+                                     : pageModel.mode === ExitChoice.WholeDevice ? wholeDeviceCard : offCard
                 }
             }
             FlexItem {
@@ -162,7 +162,7 @@ Item {
                     }
 
                     MwCard {
-                        visible: pageModel.mode === 2
+                        visible: pageModel.mode === ExitChoice.PerApp
                         width: aside.width
                         semanticsLabel: page.l10n.exitPublicIpPerApp
                         Column {

@@ -8,7 +8,7 @@ import Marrowin.Features.Common
 // the sheet with that option's route key.
 Rectangle {
     id: sheet
-    readonly property var options: RouteView.arguments.options || []
+    readonly property var options: RouteView.arguments.options
 
     objectName: "RoutePickerSheet"
     implicitHeight: column.implicitHeight + 40
@@ -39,7 +39,7 @@ Rectangle {
             width: parent.width
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            text: RouteView.arguments.title || ""
+            text: RouteView.arguments.title
             font: MwTheme.display(20)
             color: MwTheme.pal.text
         }

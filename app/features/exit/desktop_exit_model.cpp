@@ -16,22 +16,9 @@ namespace {
 
 const QString kDefaultId = QStringLiteral("_default");
 
-ExitMode modeOf(int mode) {
-  switch (mode) {
-    case 1:
-      return ExitMode::wholeDevice;
-    case 2:
-      return ExitMode::perApp;
-    default:
-      return ExitMode::off;
-  }
-}
-
 }  // namespace
 
-DesktopExitModel::DesktopExitModel(QObject* parent) : StorePageModel(parent) {
-  connect(MwTheme::instance(), &MwTheme::changed, this, &DesktopExitModel::changed);
-}
+DesktopExitModel::DesktopExitModel(QObject* parent) : StorePageModel(parent) {}
 
 void DesktopExitModel::storeReplaced() {
   rebuild();
@@ -63,26 +50,19 @@ void DesktopExitModel::run(QCoro::Task<> task, const char* what) {
   mw::common::runDetached(std::move(task), what);
 }
 
-int DesktopExitModel::mode() const {
-  if (!store_) return 0;
-  switch (store_->local().exitMode()) {
-    case ExitMode::off:
-      return 0;
-    case ExitMode::wholeDevice:
-      return 1;
-    case ExitMode::perApp:
-      return 2;
-  }
-  return 0;
+ExitChoice DesktopExitModel::mode() const {
+  return store_ ? exitChoiceOf(store_->local().exitMode()) : ExitChoice::Off;
 }
 
 QVariantList DesktopExitModel::modes() const {
   const AppLocalizations& l10n = AppLanguage::texts();
   return {
-      QVariantMap{{QStringLiteral("value"), 0}, {QStringLiteral("label"), l10n.exitModeOff()}},
-      QVariantMap{{QStringLiteral("value"), 1},
+      QVariantMap{{QStringLiteral("value"), static_cast<int>(ExitChoice::Off)},
+                  {QStringLiteral("label"), l10n.exitModeOff()}},
+      QVariantMap{{QStringLiteral("value"), static_cast<int>(ExitChoice::WholeDevice)},
                   {QStringLiteral("label"), l10n.exitModeWholeDevice()}},
-      QVariantMap{{QStringLiteral("value"), 2}, {QStringLiteral("label"), l10n.exitModePerApp()}},
+      QVariantMap{{QStringLiteral("value"), static_cast<int>(ExitChoice::PerApp)},
+                  {QStringLiteral("label"), l10n.exitModePerApp()}},
   };
 }
 
@@ -161,7 +141,7 @@ QString DesktopExitModel::rulesCount() const {
 }
 
 bool DesktopExitModel::showIpRows() const {
-  return mode() == 2 && publicIps_.has_value();
+  return mode() == ExitChoice::PerApp && publicIps_.has_value();
 }
 
 QVariantList DesktopExitModel::ipRows() const {
@@ -176,9 +156,13 @@ QVariantList DesktopExitModel::ipRows() const {
   return out;
 }
 
-void DesktopExitModel::pickMode(int mode) {
+void DesktopExitModel::pickMode(ExitChoice mode) {
   if (!store_) return;
-  run(switchExitMode(store_->local(), availableExits(*store_), modeOf(mode)), "exit mode");
+  run(switchExitMode(store_->local(), availableExits(*store_), exitModeOf(mode)), "exit mode");
+}
+
+void DesktopExitModel::pickMode(int mode) {
+  if (const auto choice = exitChoiceAt(mode)) pickMode(*choice);
 }
 
 void DesktopExitModel::chooseExit(const QString& deviceId) {

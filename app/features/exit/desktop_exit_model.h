@@ -9,6 +9,7 @@
 
 #include "core/local/public_ip.h"
 #include "core/state/pruvel_store.h"
+#include "exit_helpers.h"
 #include "features/common/store_page_model.h"
 
 // The view-model of the desktop exit page and its app rules card. Routing
@@ -19,8 +20,7 @@
 class DesktopExitModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  // 0 off, 1 whole device, 2 per app (the order of the mode switch).
-  Q_PROPERTY(int mode READ mode NOTIFY changed)
+  Q_PROPERTY(ExitChoices::ExitChoice mode READ mode NOTIFY changed)
   Q_PROPERTY(QVariantList modes READ modes NOTIFY changed)
   Q_PROPERTY(QVariantList exits READ exits NOTIFY changed)
   Q_PROPERTY(QVariantList usages READ usages NOTIFY changed)
@@ -39,7 +39,7 @@ class DesktopExitModel : public StorePageModel {
  public:
   explicit DesktopExitModel(QObject* parent = nullptr);
 
-  int mode() const;
+  ExitChoice mode() const;
   QVariantList modes() const;
   QVariantList exits() const;
   QVariantList usages() const;
@@ -57,6 +57,8 @@ class DesktopExitModel : public StorePageModel {
   const std::optional<PublicIps>& publicIps() const { return publicIps_; }
 
   // The mode switch; every tap counts, also on the selected segment.
+  void pickMode(ExitChoice mode);
+  // QML form: a number that is no ExitChoice does nothing.
   Q_INVOKABLE void pickMode(int mode);
   // A whole-device row; an exit that is not online (or not offered) does
   // nothing.
@@ -83,6 +85,8 @@ class DesktopExitModel : public StorePageModel {
   // Seeds the open rule row from the store's first rule.
   void rebuild() override;
   void languageChanged() override { Q_EMIT changed(); }
+  // The rows carry the palette's colours.
+  void themeChanged() override { Q_EMIT changed(); }
   void storeReplaced() override;
   void seed();
   LocalNode* node() const;

@@ -261,3 +261,33 @@ bool killSwitchOn(const QList<AppRule>& rules) {
 }
 
 }  // namespace mw::exits
+
+ExitChoice exitChoiceOf(ExitMode mode) {
+  switch (mode) {
+    case ExitMode::wholeDevice:
+      return ExitChoice::WholeDevice;
+    case ExitMode::perApp:
+      return ExitChoice::PerApp;
+    case ExitMode::off:
+      break;
+  }
+  return ExitChoice::Off;
+}
+
+ExitMode exitModeOf(ExitChoice choice) {
+  switch (choice) {
+    case ExitChoice::WholeDevice:
+      return ExitMode::wholeDevice;
+    case ExitChoice::PerApp:
+      return ExitMode::perApp;
+    case ExitChoice::Off:
+      break;
+  }
+  return ExitMode::off;
+}
+
+std::optional<ExitChoice> exitChoiceAt(int value) {
+  if (value < static_cast<int>(ExitChoice::Off) || value > static_cast<int>(ExitChoice::PerApp))
+    return std::nullopt;
+  return static_cast<ExitChoice>(value);
+}

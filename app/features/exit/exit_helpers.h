@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QDateTime>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +23,22 @@ class AppLocalizations;
 class LocalNode;
 class MwPalette;
 class PruvelStore;
+
+// The exit mode as the exit pages show and pick it, in the order of the
+// desktop mode switch; the switches' segments carry these values and QML
+// compares with ExitChoice.PerApp.
+namespace ExitChoices {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(ExitChoice)
+enum class ExitChoice { Off, WholeDevice, PerApp };
+Q_ENUM_NS(ExitChoice)
+}  // namespace ExitChoices
+using ExitChoice = ExitChoices::ExitChoice;
+
+ExitChoice exitChoiceOf(ExitMode mode);
+ExitMode exitModeOf(ExitChoice choice);
+// None for a number (a QML caller's) that is no choice.
+std::optional<ExitChoice> exitChoiceAt(int value);
 
 // The shared vocabulary of the exit pages: which exits can be chosen and in
 // what order, how exits and routes are named, described and coloured.

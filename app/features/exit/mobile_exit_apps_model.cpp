@@ -24,9 +24,7 @@ bool phonePlatform() {
 
 }  // namespace
 
-MobileExitAppsModel::MobileExitAppsModel(QObject* parent) : StorePageModel(parent) {
-  connect(MwTheme::instance(), &MwTheme::changed, this, &MobileExitAppsModel::changed);
-}
+MobileExitAppsModel::MobileExitAppsModel(QObject* parent) : StorePageModel(parent) {}
 
 void MobileExitAppsModel::setQuery(const QString& query) {
   if (query_ == query) return;
@@ -34,16 +32,18 @@ void MobileExitAppsModel::setQuery(const QString& query) {
   Q_EMIT changed();
 }
 
-int MobileExitAppsModel::mode() const {
-  return store_ && store_->local().exitMode() == ExitMode::wholeDevice ? 1 : 2;
+ExitChoice MobileExitAppsModel::mode() const {
+  return store_ && store_->local().exitMode() == ExitMode::wholeDevice ? ExitChoice::WholeDevice
+                                                                       : ExitChoice::PerApp;
 }
 
 QVariantList MobileExitAppsModel::modes() const {
   const AppLocalizations& l10n = AppLanguage::texts();
   return {
-      QVariantMap{{QStringLiteral("value"), 1},
+      QVariantMap{{QStringLiteral("value"), static_cast<int>(ExitChoice::WholeDevice)},
                   {QStringLiteral("label"), l10n.exitModeWholeDevice()}},
-      QVariantMap{{QStringLiteral("value"), 2}, {QStringLiteral("label"), l10n.exitModePerApp()}},
+      QVariantMap{{QStringLiteral("value"), static_cast<int>(ExitChoice::PerApp)},
+                  {QStringLiteral("label"), l10n.exitModePerApp()}},
   };
 }
 
@@ -85,8 +85,13 @@ bool MobileExitAppsModel::killSwitchOn() const {
 }
 
 void MobileExitAppsModel::pickMode(int mode) {
+  if (const auto choice = exitChoiceAt(mode)) pickMode(*choice);
+}
+
+void MobileExitAppsModel::pickMode(ExitChoice mode) {
   if (!store_) return;
-  const ExitMode chosen = mode == 1 ? ExitMode::wholeDevice : ExitMode::perApp;
+  const ExitMode chosen =
+      mode == ExitChoice::WholeDevice ? ExitMode::wholeDevice : ExitMode::perApp;
   mw::common::runDetached(switchExitMode(store_->local(), availableExits(*store_), chosen),
                           "exit mode");
 }

@@ -6,6 +6,7 @@
 #include <QVariantList>
 
 #include "core/state/pruvel_store.h"
+#include "exit_helpers.h"
 #include "features/common/store_page_model.h"
 
 // The view-model of the phone per-app exit page: the mode control (off
@@ -15,8 +16,8 @@ class MobileExitAppsModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
-  // The selected segment: 1 whole device, 2 per app.
-  Q_PROPERTY(int mode READ mode NOTIFY changed)
+  // The selected segment: whole device or per app (off shows as per app).
+  Q_PROPERTY(ExitChoices::ExitChoice mode READ mode NOTIFY changed)
   Q_PROPERTY(QVariantList modes READ modes NOTIFY changed)
   Q_PROPERTY(QVariantList rules READ rules NOTIFY changed)
   Q_PROPERTY(QVariantMap defaultChip READ defaultChip NOTIFY changed)
@@ -29,14 +30,17 @@ class MobileExitAppsModel : public StorePageModel {
   const QString& query() const { return query_; }
   void setQuery(const QString& query);
 
-  int mode() const;
+  ExitChoice mode() const;
   QVariantList modes() const;
   QVariantList rules() const;
   QVariantMap defaultChip() const;
   QString everythingElseSubtitle() const;
   bool killSwitchOn() const;
 
-  // A tap on a segment (also the selected one): 1 whole device, 2 per app.
+  // A tap on a segment (also the selected one): whole device, or per app
+  // for any other choice.
+  void pickMode(ExitChoice mode);
+  // QML form: a number that is no ExitChoice does nothing.
   Q_INVOKABLE void pickMode(int mode);
   // Opens the route sheet for that rule ("_default": everything else) and
   // applies what comes back.
@@ -48,5 +52,8 @@ class MobileExitAppsModel : public StorePageModel {
   QCoro::Task<> runAddApps();
 
  private:
+  // The rows carry the palette's colours.
+  void themeChanged() override { Q_EMIT changed(); }
+
   QString query_;
 };

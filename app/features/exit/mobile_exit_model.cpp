@@ -28,9 +28,7 @@ QCoro::Task<> patchLan(QPointer<PruvelStore> store, QStringList ids, bool allow)
 
 }  // namespace
 
-MobileExitModel::MobileExitModel(QObject* parent) : StorePageModel(parent) {
-  connect(MwTheme::instance(), &MwTheme::changed, this, &MobileExitModel::changed);
-}
+MobileExitModel::MobileExitModel(QObject* parent) : StorePageModel(parent) {}
 
 void MobileExitModel::rebuild() {
   applyDefault();

@@ -63,6 +63,8 @@ class MobileExitModel : public StorePageModel {
   // Selects the default exit while nothing is selected.
   void rebuild() override;
   void languageChanged() override { Q_EMIT changed(); }
+  // The rows carry the palette's colours.
+  void themeChanged() override { Q_EMIT changed(); }
   void applyDefault();
   QList<ExitNode> exits() const;
   std::optional<ExitNode> selectedExit() const;

@@ -169,7 +169,7 @@ Item {
                 buttonHeight: 32
                 fontSize: 13
                 label: AppLanguage.l10n.friendsJoin
-                loading: row.page.busyKey === "join:" + row.key
+                loading: row.page.busy && row.page.isBusy("join", row.key)
                 enabled: !row.page.busy
                 onTapped: row.page.join(row.key)
             }
@@ -269,7 +269,7 @@ Item {
                             buttonHeight: 36
                             fontSize: 13
                             label: AppLanguage.l10n.friendsAccept
-                            loading: requestsCardRoot.page.busyKey === "accept:" + req.key
+                            loading: requestsCardRoot.page.busy && requestsCardRoot.page.isBusy("accept", req.key)
                             enabled: !requestsCardRoot.page.busy
                             onTapped: requestsCardRoot.page.accept(req.key)
                         }
@@ -282,7 +282,7 @@ Item {
                             buttonHeight: 36
                             fontSize: 13
                             label: AppLanguage.l10n.friendsDecline
-                            loading: requestsCardRoot.page.busyKey === "decline:" + req.key
+                            loading: requestsCardRoot.page.busy && requestsCardRoot.page.isBusy("decline", req.key)
                             enabled: !requestsCardRoot.page.busy
                             onTapped: requestsCardRoot.page.decline(req.key)
                         }

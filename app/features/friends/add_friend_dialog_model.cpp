@@ -4,12 +4,6 @@
 #include "l10n/app_language.h"
 #include "ui/feedback.h"
 
-void AddFriendDialogModel::setStore(PruvelStore* store) {
-  if (store_ == store) return;
-  store_ = store;
-  Q_EMIT changed();
-}
-
 QCoro::Task<> AddFriendDialogModel::submitTask(QString text) {
   if (busy_) co_return;
   const QString query = text.left(kMaxLength).trimmed();

@@ -7,16 +7,14 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "core/state/liveness.h"
-#include "core/state/pruvel_store.h"
+#include "features/common/store_page_model.h"
 
 // The add-friend dialog: checks the field, sends the request trimmed, and
 // keeps the server's refusal inside the dialog. On success it asks its view
 // to close (`closeRequested`) and then shows "Request sent to <name>".
-class AddFriendDialogModel : public QObject {
+class AddFriendDialogModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
   Q_PROPERTY(bool busy READ busy NOTIFY changed)
   // "Required" under the field after an empty submit.
   Q_PROPERTY(QString fieldError READ fieldError NOTIFY changed)
@@ -26,10 +24,8 @@ class AddFriendDialogModel : public QObject {
  public:
   static constexpr int kMaxLength = 254;
 
-  explicit AddFriendDialogModel(QObject* parent = nullptr) : QObject(parent) {}
+  explicit AddFriendDialogModel(QObject* parent = nullptr) : StorePageModel(parent) {}
 
-  PruvelStore* store() const { return store_.data(); }
-  void setStore(PruvelStore* store);
   bool busy() const { return busy_; }
   const QString& fieldError() const { return fieldError_; }
   const QString& submitError() const { return submitError_; }
@@ -38,13 +34,10 @@ class AddFriendDialogModel : public QObject {
   QCoro::Task<> submitTask(QString text);
 
  Q_SIGNALS:
-  void changed();
   void closeRequested();
 
  private:
-  QPointer<PruvelStore> store_;
   bool busy_ = false;
   QString fieldError_;
   QString submitError_;
-  Liveness liveness_;
 };

@@ -73,7 +73,7 @@ QCoro::Task<> FriendsPageModel::joinTask(QString userId) {
   const QString roomId = f->playing()->roomId();
   const Liveness::Token alive = liveness_.token();
   QPointer<PruvelStore> store = store_;
-  setBusy(QStringLiteral("join:") + userId);
+  setBusy(busyKeyOf(QStringLiteral("join"), userId));
   std::function<QCoro::Task<>()> action = [store, roomId]() -> QCoro::Task<> {
     return store->joinRoom(roomId);
   };
@@ -130,7 +130,7 @@ QCoro::Task<> FriendsPageModel::removeTask(QString userId) {
   std::function<QCoro::Task<>()> action = [store, userId]() -> QCoro::Task<> {
     return store->removeFriend(userId);
   };
-  auto run = runBusy(QStringLiteral("remove:") + userId, std::move(action));
+  auto run = runBusy(busyKeyOf(QStringLiteral("remove"), userId), std::move(action));
   co_await std::move(run);
 }
 
@@ -140,7 +140,7 @@ void FriendsPageModel::removeFriend(const QString& userId) {
 
 void FriendsPageModel::accept(const QString& requestId) {
   QPointer<PruvelStore> store = store_;
-  mw::common::runDetached(runBusy(QStringLiteral("accept:") + requestId,
+  mw::common::runDetached(runBusy(busyKeyOf(QStringLiteral("accept"), requestId),
                                   [store, requestId]() -> QCoro::Task<> {
                                     return store->acceptFriendRequest(requestId);
                                   }),
@@ -149,7 +149,7 @@ void FriendsPageModel::accept(const QString& requestId) {
 
 void FriendsPageModel::decline(const QString& requestId) {
   QPointer<PruvelStore> store = store_;
-  mw::common::runDetached(runBusy(QStringLiteral("decline:") + requestId,
+  mw::common::runDetached(runBusy(busyKeyOf(QStringLiteral("decline"), requestId),
                                   [store, requestId]() -> QCoro::Task<> {
                                     return store->declineFriendRequest(requestId);
                                   }),

@@ -12,7 +12,7 @@ Rectangle {
     objectName: "mobileRoomScreen"
     property alias model: roomModel
     property PruvelStore store: PruvelScope.store
-    property string roomId: RouteView.arguments.roomId || ""
+    property string roomId: RouteView.arguments.roomId
 
     color: MwTheme.pal.gamingBg
 

@@ -18,7 +18,7 @@ MwDialog {
         label: AppLanguage.l10n.settingsDisplayName
         maximumLength: 64
         autofocus: true
-        text: String(dialog.RouteView.arguments.name || "")
+        text: dialog.RouteView.arguments.name
         onSubmitted: text => dialog.RouteView.close(text)
     }
 

@@ -39,9 +39,7 @@ QCoro::Task<> settingsGoogle(QPointer<AppController> controller, QPointer<Pruvel
 
 }  // namespace
 
-SettingsScreenModel::SettingsScreenModel(QObject* parent) : QObject(parent) {
-  connect(AppLanguage::instance(), &AppLanguage::changed, this, &SettingsScreenModel::changed);
-}
+SettingsScreenModel::SettingsScreenModel(QObject* parent) : StorePageModel(parent) {}
 
 SettingsScreenModel::~SettingsScreenModel() {
   liveness_.end();
@@ -57,16 +55,10 @@ void SettingsScreenModel::setController(AppController* controller) {
   Q_EMIT changed();
 }
 
-void SettingsScreenModel::setStore(PruvelStore* store) {
-  if (store_ == store) return;
-  disconnect(storeChanged_);
-  store_ = store;
-  if (store) {
-    storeChanged_ = connect(store, &PruvelStore::changed, this, &SettingsScreenModel::changed);
-    if (!infoAsked_) {
-      infoAsked_ = true;
-      mw::common::runDetached(readInfo(store), "server information read");
-    }
+void SettingsScreenModel::storeReplaced() {
+  if (store_ && !infoAsked_) {
+    infoAsked_ = true;
+    mw::common::runDetached(readInfo(store_), "server information read");
   }
   Q_EMIT changed();
 }
@@ -305,15 +297,15 @@ void SettingsScreenModel::signOut() {
 }
 
 void SettingsScreenModel::openShares() {
-  if (ShellHub* hub = ShellNav::hub()) hub->go(static_cast<int>(Dest::Shares));
+  if (ShellHub* hub = ShellNav::hub()) hub->go(Dest::Shares);
 }
 
 void SettingsScreenModel::openExitNodes() {
-  if (ShellHub* hub = ShellNav::hub()) hub->go(static_cast<int>(Dest::ExitNodes));
+  if (ShellHub* hub = ShellNav::hub()) hub->go(Dest::ExitNodes);
 }
 
 void SettingsScreenModel::openDns() {
-  if (ShellHub* hub = ShellNav::hub()) hub->go(static_cast<int>(Dest::Dns));
+  if (ShellHub* hub = ShellNav::hub()) hub->go(Dest::Dns);
 }
 
 void SettingsScreenModel::openNotifications() {

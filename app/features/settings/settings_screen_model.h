@@ -15,16 +15,16 @@
 #include "core/state/app_controller.h"
 #include "core/state/liveness.h"
 #include "core/state/pruvel_store.h"
+#include "features/common/store_page_model.h"
 
 // The signed-in user's settings page (the This PC card has its own model):
 // the account with its name, the Google link, which device is this one, the
 // language and theme, the server, the phone's further pages and sign-out.
 // The server's information is read once per life of the page.
-class SettingsScreenModel : public QObject {
+class SettingsScreenModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(AppController* controller READ controller WRITE setController NOTIFY changed)
-  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
   Q_PROPERTY(bool desktop READ desktop WRITE setDesktop NOTIFY changed)
 
   Q_PROPERTY(bool hasMe READ hasMe NOTIFY changed)
@@ -67,9 +67,6 @@ class SettingsScreenModel : public QObject {
 
   AppController* controller() const { return controller_.data(); }
   void setController(AppController* controller);
-  PruvelStore* store() const { return store_.data(); }
-  // The first store's server information is read once.
-  void setStore(PruvelStore* store);
   bool desktop() const { return desktop_; }
   void setDesktop(bool desktop);
 
@@ -124,20 +121,17 @@ class SettingsScreenModel : public QObject {
   // The open-source licences page, above whatever the shell shows.
   Q_INVOKABLE void openLicenses();
 
- Q_SIGNALS:
-  void changed();
-
  private:
+  // The first store's server information is read once.
+  void storeReplaced() override;
   const std::optional<User>& me() const;
   QCoro::Task<> readInfo(QPointer<PruvelStore> store);
   QCoro::Task<> runGoogle(bool connect);
 
   QPointer<AppController> controller_;
-  QPointer<PruvelStore> store_;
-  QMetaObject::Connection controllerChanged_, storeChanged_;
+  QMetaObject::Connection controllerChanged_;
   bool desktop_ = false;
   bool infoAsked_ = false;
   std::optional<ServerInfo> info_;
   bool googleBusy_ = false;
-  Liveness liveness_;
 };

@@ -38,8 +38,7 @@ QCoro::Task<> thisPcRemove(QPointer<AppController> c, QPointer<QObject> card, QS
 
 }  // namespace
 
-ThisPcCardModel::ThisPcCardModel(QObject* parent) : QObject(parent) {
-  connect(AppLanguage::instance(), &AppLanguage::changed, this, &ThisPcCardModel::changed);
+ThisPcCardModel::ThisPcCardModel(QObject* parent) : StorePageModel(parent) {
   timer_.setInterval(kPollMs);
   connect(&timer_, &QTimer::timeout, this, &ThisPcCardModel::poll);
 }
@@ -63,14 +62,6 @@ void ThisPcCardModel::setController(AppController* controller) {
     mw::common::runDetached(loadStartup(), "start-up entry read");
     timer_.start();
   }
-}
-
-void ThisPcCardModel::setStore(PruvelStore* store) {
-  if (store_ == store) return;
-  disconnect(storeChanged_);
-  store_ = store;
-  if (store) storeChanged_ = connect(store, &PruvelStore::changed, this, &ThisPcCardModel::changed);
-  Q_EMIT changed();
 }
 
 bool ThisPcCardModel::managedByInstaller() const {

@@ -16,6 +16,7 @@
 #include "core/state/app_controller.h"
 #include "core/state/liveness.h"
 #include "core/state/pruvel_store.h"
+#include "features/common/store_page_model.h"
 
 // The settings screen's card of this PC's node daemon: its status, read
 // every 3 s, and the actions on it (install, connect, up, down, remove,
@@ -23,11 +24,10 @@
 // Status reads never overlap: a tick that finds one under way is skipped,
 // and a read asked for meanwhile runs once the current one has ended, so
 // the read started last decides what the card shows.
-class ThisPcCardModel : public QObject {
+class ThisPcCardModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(AppController* controller READ controller WRITE setController NOTIFY changed)
-  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
 
   Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
   Q_PROPERTY(bool hasStatus READ hasStatus NOTIFY changed)
@@ -70,8 +70,6 @@ class ThisPcCardModel : public QObject {
   AppController* controller() const { return controller_.data(); }
   // The first controller starts the status and start-up reads and the poll.
   void setController(AppController* controller);
-  PruvelStore* store() const { return store_.data(); }
-  void setStore(PruvelStore* store);
 
   bool loaded() const { return loaded_; }
   bool hasStatus() const { return status_.has_value(); }
@@ -124,9 +122,6 @@ class ThisPcCardModel : public QObject {
   // Asks first, outside any action.
   Q_INVOKABLE void uninstall();
 
- Q_SIGNALS:
-  void changed();
-
  private:
   bool managedByInstaller() const;
   DaemonClient* daemon() const { return controller_ ? &controller_->daemon() : nullptr; }
@@ -141,8 +136,7 @@ class ThisPcCardModel : public QObject {
   static QCoro::Task<> changeStartupTask(QPointer<ThisPcCardModel> self, bool on);
 
   QPointer<AppController> controller_;
-  QPointer<PruvelStore> store_;
-  QMetaObject::Connection controllerChanged_, storeChanged_;
+  QMetaObject::Connection controllerChanged_;
   std::optional<DaemonStatus> status_;
   bool loaded_ = false;
   bool startup_ = false;
@@ -151,5 +145,4 @@ class ThisPcCardModel : public QObject {
   bool reading_ = false;
   bool readAgain_ = false;
   QTimer timer_;
-  Liveness liveness_;
 };

@@ -12,8 +12,8 @@ MwDialog {
 
     ShareCapChoicesModel {
         id: caps
-        capOn: RouteView.arguments["capOn"] === undefined ? true : RouteView.arguments["capOn"]
-        capGb: RouteView.arguments["capGb"] || 10
+        capOn: RouteView.arguments.capOn
+        capGb: RouteView.arguments.capGb
     }
 
     Column {

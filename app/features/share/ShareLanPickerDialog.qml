@@ -14,8 +14,8 @@ MwDialog {
 
     ShareLanPickerModel {
         id: picker
-        devices: RouteView.arguments["devices"] || []
-        initial: RouteView.arguments["selected"] || []
+        devices: RouteView.arguments.devices
+        initial: RouteView.arguments.selected
     }
 
     Column {

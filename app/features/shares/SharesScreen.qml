@@ -137,7 +137,7 @@ Item {
                 buttonHeight: 34
                 fontSize: 13
                 label: shareRow.incoming ? AppLanguage.l10n.sharesLeave : AppLanguage.l10n.sharesStop
-                loading: shareRow.page.busyKey === "revoke:" + shareRow.share.id
+                loading: shareRow.page.busy && shareRow.page.isBusy("revoke", shareRow.share.id)
                 enabled: !shareRow.page.busy
                 onTapped: shareRow.page.revoke(shareRow.share.id)
             }
@@ -240,7 +240,7 @@ Item {
                                 expand: true
                                 kind: ButtonKind.Primary
                                 label: AppLanguage.l10n.sharesAccept
-                                loading: sectionsRoot.page.busyKey === "accept:" + bundle.key
+                                loading: sectionsRoot.page.busy && sectionsRoot.page.isBusy("accept", bundle.key)
                                 enabled: !sectionsRoot.page.busy
                                 onTapped: sectionsRoot.page.acceptBundle(bundle.key)
                             }
@@ -251,7 +251,7 @@ Item {
                                 expand: true
                                 kind: ButtonKind.Outline
                                 label: AppLanguage.l10n.sharesDecline
-                                loading: sectionsRoot.page.busyKey === "decline:" + bundle.key
+                                loading: sectionsRoot.page.busy && sectionsRoot.page.isBusy("decline", bundle.key)
                                 enabled: !sectionsRoot.page.busy
                                 onTapped: sectionsRoot.page.declineBundle(bundle.key)
                             }

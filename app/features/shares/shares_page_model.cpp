@@ -83,7 +83,7 @@ void SharesPageModel::rebuild() {
 QCoro::Task<> SharesPageModel::acceptTask(QString bundleId) {
   QPointer<PruvelStore> store = store_;
   auto busyRun = runBusy(
-      QStringLiteral("accept:") + bundleId,
+      busyKeyOf(QStringLiteral("accept"), bundleId),
       [store, bundleId]() -> QCoro::Task<> { return store->acceptBundle(bundleId); },
       AppLanguage::texts().sharesAccepted());
   co_await std::move(busyRun);
@@ -92,7 +92,7 @@ QCoro::Task<> SharesPageModel::acceptTask(QString bundleId) {
 QCoro::Task<> SharesPageModel::declineTask(QString bundleId) {
   QPointer<PruvelStore> store = store_;
   auto busyRun = runBusy(
-      QStringLiteral("decline:") + bundleId,
+      busyKeyOf(QStringLiteral("decline"), bundleId),
       [store, bundleId]() -> QCoro::Task<> { return store->declineBundle(bundleId); },
       AppLanguage::texts().sharesDeclined());
   co_await std::move(busyRun);
@@ -121,9 +121,9 @@ QCoro::Task<> SharesPageModel::revokeTask(QString shareId) {
   const bool confirmed = co_await std::move(asked);
   if (!confirmed || !alive) co_return;
   QPointer<PruvelStore> store = store_;
-  auto busyRun = runBusy(QStringLiteral("revoke:") + shareId, [store, shareId]() -> QCoro::Task<> {
-    return store->revokeShares(QStringList(shareId));
-  });
+  auto busyRun = runBusy(
+      busyKeyOf(QStringLiteral("revoke"), shareId),
+      [store, shareId]() -> QCoro::Task<> { return store->revokeShares(QStringList(shareId)); });
   co_await std::move(busyRun);
 }
 

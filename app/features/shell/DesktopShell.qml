@@ -4,12 +4,6 @@ import Marrowin.Core
 import Marrowin.Ui
 import Marrowin.Features.Common
 
-// Components here are created by Loaders (or by another file) and read ids
-// of this file. Qt 6.4's qmllint calls every such read unqualified unless the
-// file binds its components, and Qt 6.4 refuses to create a bound component
-// in the context a Loader makes for it, so the check is off for this file.
-// qmllint disable unqualified
-
 // The wide signed-in layout: the collapsible sidebar at the start edge and
 // the current destination's screen beside it.
 Rectangle {
@@ -61,23 +55,12 @@ Rectangle {
             anchors.fill: parent
             focus: true
             // The screen the item is, which the model may already have left.
-            property string screen
+            property int screen: -1
             Component.onCompleted: load()
             function load() {
-                const area = {
-                    "DesktopDevicesScreen": "Devices",
-                    "DesktopShareScreen": "Share",
-                    "FriendsScreen": "Friends",
-                    "SharesScreen": "Shares",
-                    "DesktopExitScreen": "Exit",
-                    "DesktopGamingScreen": "Gaming",
-                    "DnsScreen": "Dns"
-                }[shell.contentScreen]
-                const file = area ? area + "/" + shell.contentScreen : "Settings/SettingsScreen"
                 contentLoader.setSource("", {})
                 contentLoader.screen = shell.contentScreen
-                contentLoader.setSource("qrc:/qt/qml/Marrowin/Features/" + file + ".qml",
-                                        shell.contentArguments)
+                contentLoader.setSource(shell.contentSource, shell.contentArguments)
             }
         }
     }
@@ -88,22 +71,22 @@ Rectangle {
         target: contentLoader.item
         property: "selectedId"
         value: shell.selectedId
-        when: contentLoader.screen === "DesktopDevicesScreen" && contentLoader.item !== null
+        when: contentLoader.screen === ScreenType.DesktopDevices && contentLoader.item !== null
     }
     Binding {
         target: contentLoader.item
         property: "friendId"
         value: shell.shareFriendId
-        when: contentLoader.screen === "DesktopShareScreen" && contentLoader.item !== null
+        when: contentLoader.screen === ScreenType.DesktopShare && contentLoader.item !== null
     }
     Connections {
         target: contentLoader.item
         ignoreUnknownSignals: true
         function onSelect(deviceId) {
-            if (contentLoader.screen === "DesktopDevicesScreen") shell.select(deviceId)
+            if (contentLoader.screen === ScreenType.DesktopDevices) shell.select(deviceId)
         }
         function onDone() {
-            if (contentLoader.screen === "DesktopShareScreen") shell.closeShareFlow()
+            if (contentLoader.screen === ScreenType.DesktopShare) shell.closeShareFlow()
         }
     }
 }

@@ -3,10 +3,6 @@ import Marrowin.Features.Shell
 import Marrowin.Core
 import Marrowin.Ui
 import Marrowin.Features.Common
-import Marrowin.Features.Settings
-import Marrowin.Features.Friends
-import Marrowin.Features.Home
-import Marrowin.Features.Gaming
 
 // The narrow signed-in layout: four tabs kept alive, the tab bar below.
 Rectangle {
@@ -37,10 +33,16 @@ Rectangle {
         anchors.top: parent.top
         anchors.bottom: tabBar.top
         clip: true
-        MobileHomeScreen { objectName: "tab0"; anchors.fill: parent; visible: shell.tab === 0 }
-        FriendsScreen { objectName: "tab1"; anchors.fill: parent; desktop: false; visible: shell.tab === 1 }
-        MobileGamingTab { objectName: "tab2"; anchors.fill: parent; visible: shell.tab === 2 }
-        SettingsScreen { objectName: "tab3"; anchors.fill: parent; desktop: false; visible: shell.tab === 3 }
+        Repeater {
+            model: shell.tabScreens
+            delegate: Loader {
+                required property var modelData
+                objectName: "tab" + modelData.tab
+                anchors.fill: parent
+                visible: shell.tab === modelData.tab
+                Component.onCompleted: setSource(modelData.source, modelData.arguments)
+            }
+        }
     }
 
     MobileTabBar {

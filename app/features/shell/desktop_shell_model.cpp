@@ -72,51 +72,30 @@ void DesktopShellModel::closeShareFlow() {
   Q_EMIT changed();
 }
 
-QString DesktopShellModel::contentScreen() const {
-  switch (destination_) {
-    case Dest::Devices:
-      return shareDeviceId_ ? QStringLiteral("DesktopShareScreen")
-                            : QStringLiteral("DesktopDevicesScreen");
-    case Dest::Friends:
-      return QStringLiteral("FriendsScreen");
-    case Dest::Shares:
-      return QStringLiteral("SharesScreen");
-    case Dest::ExitNodes:
-      return QStringLiteral("DesktopExitScreen");
-    case Dest::Gaming:
-      return QStringLiteral("DesktopGamingScreen");
-    case Dest::Dns:
-      return QStringLiteral("DnsScreen");
-    case Dest::Settings:
-      break;
-  }
-  return QStringLiteral("SettingsScreen");
+ScreenType DesktopShellModel::contentScreen() const {
+  if (destination_ == Dest::Devices && shareDeviceId_) return ScreenType::DesktopShare;
+  return desktopScreen(destination_);
 }
 
 QVariantMap DesktopShellModel::contentArguments() const {
-  switch (destination_) {
-    case Dest::Devices:
-      if (shareDeviceId_) {
-        return {{QStringLiteral("deviceId"), *shareDeviceId_},
-                {QStringLiteral("friendId"), shareFriendId()}};
-      }
-      return {{QStringLiteral("selectedId"), selectedId()}};
-    case Dest::Friends:
-    case Dest::Shares:
-    case Dest::Dns:
-    case Dest::Settings:
-      return {{QStringLiteral("desktop"), true}};
-    case Dest::ExitNodes:
-    case Dest::Gaming:
+  const ScreenType screen = contentScreen();
+  QVariantMap arguments = screenArguments(screen);
+  switch (screen) {
+    case ScreenType::DesktopShare:
+      arguments.insert(QStringLiteral("deviceId"), *shareDeviceId_);
+      arguments.insert(QStringLiteral("friendId"), shareFriendId());
+      break;
+    case ScreenType::DesktopDevices:
+      arguments.insert(QStringLiteral("selectedId"), selectedId());
+      break;
+    default:
       break;
   }
-  return {};
+  return arguments;
 }
 
 QString DesktopShellModel::contentKey() const {
-  if (destination_ == Dest::Devices && shareDeviceId_)
-    return QStringLiteral("share-") + *shareDeviceId_;
-  static const char* const names[] = {"devices", "friends", "shares",  "exitNodes",
-                                      "gaming",  "dns",     "settings"};
-  return QString::fromLatin1(names[static_cast<int>(destination_)]);
+  const ScreenType screen = contentScreen();
+  const QString key = QLatin1String(screenEntry(screen).key);
+  return screen == ScreenType::DesktopShare ? key + QLatin1Char('-') + *shareDeviceId_ : key;
 }

@@ -4,12 +4,14 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 #include <QVariantMap>
 
 #include <optional>
 
 #include "core/state/route_stack.h"
+#include "features/common/route_type.h"
 #include "features/common/shell_hub.h"
 #include "features/common/shell_navigator.h"
 #include "sidebar_model.h"
@@ -25,13 +27,14 @@ class DesktopShellModel : public QObject, public ShellNavigator {
   Q_INTERFACES(ShellNavigator)
   // The app's route stack, where the notifications panel opens.
   Q_PROPERTY(RouteStack* navigator READ navigator WRITE setNavigator NOTIFY changed)
-  Q_PROPERTY(int destination READ destination NOTIFY changed)
+  Q_PROPERTY(Destinations::Dest destination READ destination NOTIFY changed)
   // The share flow's device; null while no share flow is open.
   Q_PROPERTY(QVariant shareDeviceId READ shareDeviceId NOTIFY changed)
   Q_PROPERTY(QVariant shareFriendId READ shareFriendId NOTIFY changed)
   Q_PROPERTY(QVariant selectedId READ selectedId NOTIFY changed)
-  // The QML type of the content screen, its arguments and its key.
-  Q_PROPERTY(QString contentScreen READ contentScreen NOTIFY changed)
+  // The content screen, its view's file, its arguments and its key.
+  Q_PROPERTY(ScreenTypes::ScreenType contentScreen READ contentScreen NOTIFY changed)
+  Q_PROPERTY(QUrl contentSource READ contentSource NOTIFY changed)
   Q_PROPERTY(QVariantMap contentArguments READ contentArguments NOTIFY changed)
   Q_PROPERTY(QString contentKey READ contentKey NOTIFY changed)
   // The sidebar the view built, reached by Ctrl+B; none until it exists.
@@ -41,11 +44,12 @@ class DesktopShellModel : public QObject, public ShellNavigator {
   explicit DesktopShellModel(QObject* parent = nullptr);
   ~DesktopShellModel() override;
 
-  int destination() const { return static_cast<int>(destination_); }
+  Dest destination() const { return destination_; }
   QVariant shareDeviceId() const { return optionalValue(shareDeviceId_); }
   QVariant shareFriendId() const { return optionalValue(shareFriendId_); }
   QVariant selectedId() const { return optionalValue(selectedId_); }
-  QString contentScreen() const;
+  ScreenType contentScreen() const;
+  QUrl contentSource() const { return screenSource(contentScreen()); }
   QVariantMap contentArguments() const;
   QString contentKey() const;
   SidebarModel* sidebar() const;

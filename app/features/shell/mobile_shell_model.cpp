@@ -16,24 +16,37 @@ void MobileShellModel::setNavigator(RouteStack* navigator) {
   Q_EMIT changed();
 }
 
-void MobileShellModel::setTab(int tab) {
-  if (tab < 0 || tab > static_cast<int>(MobileTab::Settings) || tab == tab_) return;
+void MobileShellModel::setTab(MobileTab tab) {
+  const int index = static_cast<int>(tab);
+  if (index < 0 || index > static_cast<int>(MobileTab::Settings) || tab == tab_) return;
   tab_ = tab;
   Q_EMIT changed();
 }
 
 QVariantList MobileShellModel::tabs() const {
   AppLocalizations& t = shellTexts();
-  auto tab = [](int index, const char* icon, const QString& label) {
-    return QVariantMap{{QStringLiteral("tab"), index},
+  auto tab = [](MobileTab which, const char* icon, const QString& label) {
+    return QVariantMap{{QStringLiteral("tab"), static_cast<int>(which)},
                        {QStringLiteral("icon"), QString::fromLatin1(icon)},
                        {QStringLiteral("label"), label},
-                       {QStringLiteral("gaming"), index == static_cast<int>(MobileTab::Gaming)}};
+                       {QStringLiteral("gaming"), which == MobileTab::Gaming}};
   };
-  return {tab(static_cast<int>(MobileTab::Devices), "devices", t.shellTabDevices()),
-          tab(static_cast<int>(MobileTab::Friends), "friends", t.shellTabFriends()),
-          tab(static_cast<int>(MobileTab::Gaming), "gamepad", t.shellTabGaming()),
-          tab(static_cast<int>(MobileTab::Settings), "settings", t.shellTabSettings())};
+  return {tab(MobileTab::Devices, "devices", t.shellTabDevices()),
+          tab(MobileTab::Friends, "friends", t.shellTabFriends()),
+          tab(MobileTab::Gaming, "gamepad", t.shellTabGaming()),
+          tab(MobileTab::Settings, "settings", t.shellTabSettings())};
+}
+
+QVariantList MobileShellModel::tabScreens() {
+  QVariantList out;
+  for (MobileTab tab :
+       {MobileTab::Devices, MobileTab::Friends, MobileTab::Gaming, MobileTab::Settings}) {
+    const ScreenType screen = tabScreen(tab);
+    out.append(QVariantMap{{QStringLiteral("tab"), static_cast<int>(tab)},
+                           {QStringLiteral("source"), screenSource(screen)},
+                           {QStringLiteral("arguments"), screenArguments(screen)}});
+  }
+  return out;
 }
 
 QString MobileShellModel::tabsLabel() const {
@@ -59,18 +72,18 @@ RouteFuture MobileShellModel::push(RouteType type, QVariantMap arguments) {
 void MobileShellModel::go(Dest dest) {
   popToShell();
   if (const auto tab = mobileTabFor(dest)) {
-    setTab(static_cast<int>(*tab));
+    setTab(*tab);
     return;
   }
   switch (dest) {
     case Dest::Shares:
-      push(RouteType::SharesScreen, {{QStringLiteral("desktop"), false}});
+      push(RouteType::SharesScreen);
       return;
     case Dest::ExitNodes:
       push(RouteType::MobileExitScreen);
       return;
     case Dest::Dns:
-      push(RouteType::DnsScreen, {{QStringLiteral("desktop"), false}});
+      push(RouteType::DnsScreen);
       return;
     default:
       return;

@@ -21,24 +21,26 @@ class MobileShellModel : public QObject, public ShellNavigator {
   QML_ELEMENT
   Q_INTERFACES(ShellNavigator)
   Q_PROPERTY(RouteStack* navigator READ navigator WRITE setNavigator NOTIFY changed)
-  // The current tab: 0 devices, 1 friends, 2 gaming, 3 settings.
-  Q_PROPERTY(int tab READ tab WRITE setTab NOTIFY changed)
+  Q_PROPERTY(MobileTabs::MobileTab tab READ tab WRITE setTab NOTIFY changed)
   Q_PROPERTY(bool gamingTab READ gamingTab NOTIFY changed)
   // Each tab: tab, icon, label, gaming.
   Q_PROPERTY(QVariantList tabs READ tabs NOTIFY changed)
   Q_PROPERTY(QString tabsLabel READ tabsLabel NOTIFY changed)
+  // Each tab's screen, in tab order: tab, source, arguments. The tabs are
+  // built once and kept, so this never changes.
+  Q_PROPERTY(QVariantList tabScreens READ tabScreens CONSTANT)
 
  public:
   explicit MobileShellModel(QObject* parent = nullptr);
 
   RouteStack* navigator() const { return navigator_.data(); }
   void setNavigator(RouteStack* navigator);
-  int tab() const { return tab_; }
-  // Choosing the current tab changes nothing.
-  void setTab(int tab);
-  MobileTab currentTab() const { return static_cast<MobileTab>(tab_); }
-  bool gamingTab() const { return currentTab() == MobileTab::Gaming; }
+  MobileTab tab() const { return tab_; }
+  // Choosing the current tab, or a number no tab has, changes nothing.
+  void setTab(MobileTab tab);
+  bool gamingTab() const { return tab_ == MobileTab::Gaming; }
   QVariantList tabs() const;
+  static QVariantList tabScreens();
   QString tabsLabel() const;
 
   // The tab bar's height and bottom padding for a bottom system inset: the
@@ -64,5 +66,5 @@ class MobileShellModel : public QObject, public ShellNavigator {
   RouteFuture push(RouteType type, QVariantMap arguments = {});
 
   QPointer<RouteStack> navigator_;
-  int tab_ = static_cast<int>(MobileTab::Devices);
+  MobileTab tab_ = MobileTab::Devices;
 };

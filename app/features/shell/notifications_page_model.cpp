@@ -16,16 +16,6 @@ QCoro::Task<> markAllIgnoringFailure(QPointer<PruvelStore> store) {
 
 }  // namespace
 
-void NotificationsPageModel::setStore(PruvelStore* store) {
-  if (store_ == store) return;
-  disconnect(storeChanged_);
-  store_ = store;
-  if (store) {
-    storeChanged_ = connect(store, &PruvelStore::changed, this, &NotificationsPageModel::changed);
-  }
-  Q_EMIT changed();
-}
-
 void NotificationsPageModel::markAllRead() {
   markAllIgnoringFailure(store_);
 }

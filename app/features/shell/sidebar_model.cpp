@@ -38,11 +38,10 @@ QVariantMap entry(int dest, const char* icon, const QString& label, int current,
 }  // namespace
 
 SidebarModel::SidebarModel(QObject* parent)
-    : QObject(parent), animation_(new QVariantAnimation(this)) {
+    : StorePageModel(parent), animation_(new QVariantAnimation(this)) {
   animation_->setEasingCurve(QEasingCurve::Linear);
   connect(animation_, &QVariantAnimation::valueChanged, this,
           [this](const QVariant& v) { setOpen(v.toDouble()); });
-  connect(MwTheme::instance(), &MwTheme::changed, this, &SidebarModel::changed);
 }
 
 SidebarModel::~SidebarModel() {
@@ -63,19 +62,11 @@ void SidebarModel::setController(AppController* controller) {
   Q_EMIT changed();
 }
 
-void SidebarModel::setStore(PruvelStore* store) {
-  if (store_ == store) return;
-  store_ = store;
-  followStore();
-  Q_EMIT changed();
-}
-
-void SidebarModel::followStore() {
-  disconnect(storeChanged_);
+void SidebarModel::storeReplaced() {
   disconnect(localChanged_);
-  if (!store_) return;
-  storeChanged_ = connect(store_, &PruvelStore::changed, this, &SidebarModel::changed);
-  localChanged_ = connect(&store_->local(), &LocalNode::changed, this, &SidebarModel::changed);
+  if (store_)
+    localChanged_ = connect(&store_->local(), &LocalNode::changed, this, &SidebarModel::changed);
+  Q_EMIT changed();
 }
 
 void SidebarModel::setDestination(int destination) {

@@ -9,6 +9,7 @@
 
 #include "core/state/app_controller.h"
 #include "core/state/pruvel_store.h"
+#include "features/common/store_page_model.h"
 
 class QVariantAnimation;
 
@@ -16,11 +17,10 @@ class QVariantAnimation;
 // store on every change, never kept), the bell's label, the card of this
 // device, the rail's connect switch, and the collapse state with its 260 ms
 // animation between the 72 px rail and the 240 px sidebar.
-class SidebarModel : public QObject {
+class SidebarModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(AppController* controller READ controller WRITE setController NOTIFY changed)
-  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
   // The shell's current destination (a Dest index).
   Q_PROPERTY(int destination READ destination WRITE setDestination NOTIFY changed)
 
@@ -75,8 +75,6 @@ class SidebarModel : public QObject {
   // The first controller also gives the starting state ("sidebar_collapsed");
   // later changes of the setting are not picked up.
   void setController(AppController* controller);
-  PruvelStore* store() const { return store_.data(); }
-  void setStore(PruvelStore* store);
   int destination() const { return destination_; }
   void setDestination(int destination);
 
@@ -127,16 +125,15 @@ class SidebarModel : public QObject {
   Q_INVOKABLE void toggleConnected();
   Q_INVOKABLE void chooseLocale(const QString& code);
 
- Q_SIGNALS:
-  void changed();
-
  private:
+  // The entries' badges also follow this PC's local node.
+  void storeReplaced() override;
+  void themeChanged() override { Q_EMIT changed(); }
+  // The theme hook, which a language change calls too, told the view.
+  void languageChanged() override {}
   void setOpen(double value);
-  void followStore();
 
   QPointer<AppController> controller_;
-  QPointer<PruvelStore> store_;
-  QMetaObject::Connection storeChanged_;
   QMetaObject::Connection localChanged_;
   int destination_ = 0;
   bool initialised_ = false;

@@ -2,7 +2,7 @@
 
 #include <QTimer>
 
-SignedInModel::SignedInModel(QObject* parent) : QObject(parent) {}
+SignedInModel::SignedInModel(QObject* parent) : StorePageModel(parent) {}
 
 void SignedInModel::setWidth(double width) {
   if (width == width_) return;
@@ -11,9 +11,7 @@ void SignedInModel::setWidth(double width) {
   report();
 }
 
-void SignedInModel::setStore(PruvelStore* store) {
-  if (store_ == store) return;
-  store_ = store;
+void SignedInModel::storeReplaced() {
   Q_EMIT changed();
   report();
 }

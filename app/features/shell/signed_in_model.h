@@ -4,19 +4,18 @@
 #include <QObject>
 #include <QPointer>
 
-#include "core/state/pruvel_store.h"
 #include "core/state/route_stack.h"
+#include "features/common/store_page_model.h"
 
 // The signed-in view of one session: chooses the desktop shell from 900
 // logical pixels of width on (900 itself is wide) and the phone shell below,
 // and reports the layout to the session's store. One model per session: the
 // root builds a new one for every new store.
-class SignedInModel : public QObject {
+class SignedInModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
   // The width the view is given; 0 while it has none yet.
   Q_PROPERTY(double width READ width WRITE setWidth NOTIFY changed)
-  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
   // The app's route stack, popped when the layout crosses 900 pixels.
   Q_PROPERTY(RouteStack* navigator READ navigator WRITE setNavigator NOTIFY changed)
   Q_PROPERTY(bool wide READ wide NOTIFY changed)
@@ -30,24 +29,23 @@ class SignedInModel : public QObject {
 
   double width() const { return width_; }
   void setWidth(double width);
-  PruvelStore* store() const { return store_.data(); }
-  void setStore(PruvelStore* store);
   RouteStack* navigator() const { return navigator_.data(); }
   void setNavigator(RouteStack* navigator);
   bool wide() const { return width_ >= kWideFrom; }
   QString shellKey() const { return wide() ? QStringLiteral("desktop") : QStringLiteral("mobile"); }
 
  Q_SIGNALS:
-  void changed();
   // After the frame that showed a new layout, once the store was told.
   void layoutReported(bool wide);
 
  private:
   enum class Layout { none, wide, narrow };
+  // Nothing the view shows follows the store's contents or the language.
+  void rebuild() override {}
+  void storeReplaced() override;
   void report();
 
   double width_ = 0;
-  QPointer<PruvelStore> store_;
   QPointer<RouteStack> navigator_;
   Layout reported_ = Layout::none;
 };

@@ -18,7 +18,6 @@ Column {
                 id: facts
                 store: fixtureStore
                 deviceId: modelData
-                localeCode: MwTheme.localeCode
             }
             Item {
                 implicitHeight: 56

@@ -159,10 +159,16 @@ TEST_F(Navigation, RouteRegistryMapsEveryTypeToItsViewAndKind) {
     const RouteEntry& entry = routeEntry(type);
     EXPECT_EQ(entry.type, type) << e.key(i);
     EXPECT_EQ(routeTypeNamed(QString::fromLatin1(e.key(i))), type);
-    const Route route = makeRoute(type, {{"x", 1}});
+    const Route route = makeRoute(type);
     EXPECT_EQ(route.name, QString::fromLatin1(e.key(i)));
     EXPECT_EQ(route.kind, entry.kind);
-    EXPECT_EQ(route.arguments.value("x"), 1);
+    // Every declared argument is there, and nothing else.
+    QStringList declared;
+    for (const RouteArgument& a : entry.arguments) {
+      if (a.name != nullptr) declared << QString::fromLatin1(a.name);
+    }
+    declared.sort();
+    EXPECT_EQ(route.arguments.keys(), declared) << e.key(i);
     if (type != RouteType::Home) {
       EXPECT_TRUE(routeSource(type).toString().endsWith(".qml")) << e.key(i);
     }
@@ -175,11 +181,63 @@ TEST_F(Navigation, RouteRegistryMapsEveryTypeToItsViewAndKind) {
   EXPECT_EQ(routeTypeNamed(""), std::nullopt);
 }
 
+// A view reads its arguments as declared: what the opener leaves out, gives
+// as something else or gives undeclared never reaches it.
+TEST_F(Navigation, RouteArgumentsAreCompleteAndOfTheirDeclaredTypes) {
+  struct Case {
+    const char* what;
+    RouteType type;
+    QVariantMap given;
+    QVariantMap expected;
+  } cases[] = {
+      {"cap left out", RouteType::ShareCapDialog, {}, {{"capOn", true}, {"capGb", 10}}},
+      {"cap given",
+       RouteType::ShareCapDialog,
+       {{"capOn", false}, {"capGb", 40}},
+       {{"capOn", false}, {"capGb", 40}}},
+      {"a QML number",
+       RouteType::ShareCapDialog,
+       {{"capGb", 25.0}},
+       {{"capOn", true}, {"capGb", 25.0}}},
+      {"a fraction is no count",
+       RouteType::ShareCapDialog,
+       {{"capGb", 2.5}},
+       {{"capOn", true}, {"capGb", 10}}},
+      {"a text for a flag",
+       RouteType::ShareCapDialog,
+       {{"capOn", "yes"}},
+       {{"capOn", true}, {"capGb", 10}}},
+      {"no friend",
+       RouteType::MobileShareSheet,
+       {{"deviceId", "d1"}},
+       {{"deviceId", "d1"}, {"friendId", QVariant::fromValue(nullptr)}}},
+      {"a friend",
+       RouteType::MobileShareSheet,
+       {{"deviceId", "d1"}, {"friendId", "u1"}},
+       {{"deviceId", "d1"}, {"friendId", "u1"}}},
+      {"a number for a text", RouteType::MobileDeviceScreen, {{"deviceId", 7}}, {{"deviceId", ""}}},
+      {"undeclared dropped", RouteType::SharesScreen, {{"desktop", false}}, {}},
+      {"lists",
+       RouteType::ShareLanPicker,
+       {{"selected", QStringList{"10.0.0.2"}}},
+       {{"devices", QVariantList()}, {"selected", QStringList{"10.0.0.2"}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QVariantMap out = routeArguments(c.type, c.given);
+    EXPECT_EQ(out.keys(), c.expected.keys());
+    for (auto it = c.expected.cbegin(); it != c.expected.cend(); ++it) {
+      EXPECT_EQ(out.value(it.key()).metaType(), it->metaType()) << it.key().toStdString();
+      EXPECT_EQ(out.value(it.key()), *it) << it.key().toStdString();
+    }
+  }
+}
+
 TEST_F(Navigation, OpeningARouteCanBeAwaitedForItsResult) {
   RouteStack stack(makeRoute(RouteType::Home));
   QSignalSpy closed(&stack, &RouteStack::closed);
 
-  auto waiting = openAndWait(&stack, RouteType::NotificationsPanel, {{"a", 1}});
+  auto waiting = openAndWait(&stack, RouteType::NotificationsPanel);
   ASSERT_EQ(stack.depth(), 2);
   EXPECT_EQ(stack.top().kind, Routes::Kind::Panel);
   EXPECT_EQ(stack.top().name, "NotificationsPanel");
@@ -226,9 +284,10 @@ TEST_F(Navigation, RouteNavOpensOnTheKeysStackAndRefusesUnknownTypes) {
   EXPECT_FALSE(nav->open(RouteType::DnsScreen).valid());  // no stack attached yet
 
   key.attach(&stack);
-  const RouteFuture f = nav->open(static_cast<int>(RouteType::DnsScreen), {{"desktop", false}});
+  const RouteFuture f =
+      nav->open(static_cast<int>(RouteType::MobileRoomScreen), {{"roomId", "r1"}});
   ASSERT_TRUE(f.valid());
-  EXPECT_EQ(stack.top().arguments.value("desktop"), false);
+  EXPECT_EQ(stack.top().arguments.value("roomId"), "r1");
   EXPECT_FALSE(nav->open(999).valid());
   EXPECT_FALSE(nav->open(-1).valid());
   EXPECT_EQ(stack.depth(), 2);

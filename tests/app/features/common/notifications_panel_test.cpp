@@ -204,16 +204,20 @@ TEST_F(NotificationsPanelTest, ArabicHidesBodiesAndTheModelFollowsTheStoreByKey)
   NotificationListModel model;
   model.setStore(store.get());
   ASSERT_EQ(model.count(), 3);
-  EXPECT_TRUE(model.index(0).data(NotificationListModel::ShowBodyRole).toBool());
-  EXPECT_EQ(model.index(0).data(NotificationListModel::ToneRole).toInt(),
+  NotificationRows& rows = *model.rows();
+  EXPECT_TRUE(rows.index(0).data(NotificationRows::ShowBodyRole).toBool());
+  EXPECT_EQ(rows.index(0).data(NotificationRows::ToneRole).toInt(),
             static_cast<int>(Tone::Value::Cyan));
-  model.setLocaleCode("ar");
-  EXPECT_FALSE(model.index(0).data(NotificationListModel::ShowBodyRole).toBool());
+  QSignalSpy retold(&rows, &QAbstractItemModel::dataChanged);
+  MwTheme::instance()->setLocaleCode("ar");
+  EXPECT_EQ(retold.count(), 1);  // the language's texts, in place
+  EXPECT_FALSE(rows.index(0).data(NotificationRows::ShowBodyRole).toBool());
+  MwTheme::instance()->setLocaleCode("en");
 
-  QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+  QSignalSpy reset(&rows, &QAbstractItemModel::modelReset);
   auto marking = store->markRead("n1");
   EXPECT_EQ(reset.count(), 0);  // same rows: no reset
-  EXPECT_FALSE(model.index(0).data(NotificationListModel::UnreadRole).toBool());
+  EXPECT_FALSE(rows.index(0).data(NotificationRows::UnreadRole).toBool());
   mwtest::await(std::move(marking));
 }
 

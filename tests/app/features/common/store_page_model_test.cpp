@@ -94,15 +94,26 @@ TEST_F(StorePageModelTest, RequestsRunOneAtATimeUnderTheirKey) {
   EXPECT_FALSE(page.busy());
 
   page.setStore(first.get());
-  auto running = page.runBusy(QStringLiteral("accept:a"), action);
+  auto running = page.runBusy(RequestPageModel::busyKeyOf("accept", "a"), action);
   EXPECT_EQ(page.busyKey(), QStringLiteral("accept:a"));
   auto refused = page.runBusy(QStringLiteral("decline:b"), action);
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(page.busyKey(), QStringLiteral("accept:a"));
+  // Only the control of the request that runs shows it.
+  EXPECT_TRUE(page.isBusy("accept", "a"));
+  EXPECT_FALSE(page.isBusy("accept", "b"));
+  EXPECT_FALSE(page.isBusy("decline", "a"));
+  EXPECT_FALSE(page.isBusy("accept"));
 
   delay.release();
   EXPECT_FALSE(page.busy());
   EXPECT_TRUE(page.busyKey().isEmpty());
+  EXPECT_FALSE(page.isBusy("accept", "a"));
+  // A page-wide request has no key.
+  auto restoring = page.runBusy(RequestPageModel::busyKeyOf("restore"), action);
+  EXPECT_TRUE(page.isBusy("restore"));
+  EXPECT_FALSE(page.isBusy("restore", "a"));
+  delay.release();
 }
 
 TEST_F(StorePageModelTest, ARequestThatEndsAfterItsPageIsGoneTouchesNothing) {

@@ -425,7 +425,7 @@ class MobileDevicePage : public ScreenTest {
       import QtQuick
       import Marrowin.Features.Common
       import Marrowin.Features.Devices
-      RouteHost { anchors.fill: parent; home: Component { MobileDeviceScreen { } } }
+      RouteHost { anchors.fill: parent; home: Component { MobileDeviceScreen { deviceId: "" } } }
     )",
                             {430, 900});
     ASSERT_NE(root, nullptr);

@@ -85,8 +85,8 @@ TEST_F(ExitModels, WholeDeviceTakesTheFirstOnlineExitAndComesBackToIt) {
   model.setStore(store.get());
   EXPECT_EQ(column(model.exits(), "id"), QStringList({"nas", "old", "vps"}));
 
-  model.pickMode(1);
-  ASSERT_TRUE(mwtest::waitForEq([&] { return model.mode(); }, 1));
+  model.pickMode(ExitChoice::WholeDevice);
+  ASSERT_TRUE(mwtest::waitForEq([&] { return model.mode(); }, ExitChoice::WholeDevice));
   EXPECT_EQ(node().exitNodeId(), QStringLiteral("nas"));
   EXPECT_EQ(column(model.exits(), "selected"), QStringList({"true", "false", "false"}));
 
@@ -95,19 +95,23 @@ TEST_F(ExitModels, WholeDeviceTakesTheFirstOnlineExitAndComesBackToIt) {
   model.chooseExit("vps");
   EXPECT_TRUE(mwtest::waitFor([&] { return node().exitNodeId() == QStringLiteral("vps"); }));
 
-  model.pickMode(0);
-  EXPECT_TRUE(mwtest::waitForEq([&] { return model.mode(); }, 0));
+  model.pickMode(ExitChoice::Off);
+  EXPECT_TRUE(mwtest::waitForEq([&] { return model.mode(); }, ExitChoice::Off));
   // With an exit already chosen the switch is one operation: the mode.
-  model.pickMode(1);
-  ASSERT_TRUE(mwtest::waitForEq([&] { return model.mode(); }, 1));
+  model.pickMode(ExitChoice::WholeDevice);
+  ASSERT_TRUE(mwtest::waitForEq([&] { return model.mode(); }, ExitChoice::WholeDevice));
   EXPECT_EQ(node().exitNodeId(), QStringLiteral("vps"));
+  // A number QML could pass that is no choice switches nothing.
+  model.pickMode(7);
+  mwtest::drainQueued();
+  EXPECT_EQ(model.mode(), ExitChoice::WholeDevice);
 }
 
 TEST_F(ExitModels, WholeDeviceWithoutAnOnlineExitChoosesNone) {
   open(nodes(json::array({exitJson("old", true, false, 5)}), json::array()));
   DesktopExitModel model;
   model.setStore(store.get());
-  model.pickMode(1);
+  model.pickMode(ExitChoice::WholeDevice);
   ASSERT_TRUE(mwtest::waitFor([&] { return node().exitMode() == ExitMode::wholeDevice; }));
   EXPECT_FALSE(node().exitNodeId());
 }
@@ -116,8 +120,8 @@ TEST_F(ExitModels, AddingAnAppOpensItsRowAndTheKillSwitchFollowsTheRoute) {
   open(twoExits());
   DesktopExitModel model;
   model.setStore(store.get());
-  model.pickMode(2);
-  ASSERT_TRUE(mwtest::waitForEq([&] { return model.mode(); }, 2));
+  model.pickMode(ExitChoice::PerApp);
+  ASSERT_TRUE(mwtest::waitForEq([&] { return model.mode(); }, ExitChoice::PerApp));
   EXPECT_EQ(model.rulesCount(), "0 apps routed");
   EXPECT_FALSE(model.seeded());
 
@@ -308,7 +312,7 @@ TEST_F(ExitModels, PerAppPageKillSwitchModeAndSearch) {
   open(twoExits());
   MobileExitAppsModel model;
   model.setStore(store.get());
-  EXPECT_EQ(model.mode(), 2);  // off shows as per app
+  EXPECT_EQ(model.mode(), ExitChoice::PerApp);  // off shows as per app
   for (const AppInfo& app : MockLocalNode::catalogue().mid(0, 3)) mwtest::await(node().addApp(app));
   mwtest::await(node().setAppRoute("spotify", AppRoute::block()));
 
@@ -334,10 +338,10 @@ TEST_F(ExitModels, PerAppPageKillSwitchModeAndSearch) {
   EXPECT_TRUE(chip.value("ownExit").toBool());
   EXPECT_EQ(model.rules()[1].toMap().value("chip").toMap().value("label"), "Block internet");
 
-  model.pickMode(2);
+  model.pickMode(ExitChoice::PerApp);
   EXPECT_TRUE(mwtest::waitFor([&] { return node().exitMode() == ExitMode::perApp; }));
-  model.pickMode(1);
-  ASSERT_TRUE(mwtest::waitForEq([&] { return model.mode(); }, 1));
+  model.pickMode(ExitChoice::WholeDevice);
+  ASSERT_TRUE(mwtest::waitForEq([&] { return model.mode(); }, ExitChoice::WholeDevice));
   EXPECT_EQ(node().exitNodeId(), QStringLiteral("nas"));
 }
 

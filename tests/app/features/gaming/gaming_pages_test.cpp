@@ -75,7 +75,7 @@ TEST_F(GamingPagesTest, RoomPageOffersJoinToAFriendOfTheRoomAndLeaveToAMember) {
   QQuickItem* root = load(R"(
     import QtQuick
     import Marrowin.Features.Gaming
-    MobileRoomScreen { width: 430; height: 900 }
+    MobileRoomScreen { width: 430; height: 900; roomId: "" }
   )",
                           {430, 900});
   ASSERT_NE(root, nullptr);

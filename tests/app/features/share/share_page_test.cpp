@@ -311,7 +311,7 @@ TEST_F(SharePageTest, TheSheetsFriendStripStartsAtTheReadingStart) {
         LayoutMirroring.enabled: MwTheme.rtl
         LayoutMirroring.childrenInherit: true
         property alias sheet: sheet
-        MobileShareSheet { id: sheet; anchors.bottom: parent.bottom }
+        MobileShareSheet { id: sheet; anchors.bottom: parent.bottom; deviceId: ""; friendId: null }
       }
     )",
                             {430, 900});

@@ -42,11 +42,11 @@ TEST(DesktopNavigator, ShareFlowKeysAndSelection) {
   QuickHarness::ensureApp();
   DesktopShellModel shell;
   EXPECT_EQ(shell.contentKey(), "devices");
-  EXPECT_EQ(shell.contentScreen(), "DesktopDevicesScreen");
+  EXPECT_EQ(shell.contentScreen(), ScreenType::DesktopDevices);
   EXPECT_TRUE(shell.contentArguments().value("selectedId").isNull());
 
   shell.share("A", std::nullopt);
-  EXPECT_EQ(shell.contentScreen(), "DesktopShareScreen");
+  EXPECT_EQ(shell.contentScreen(), ScreenType::DesktopShare);
   EXPECT_EQ(shell.contentKey(), "share-A");
   EXPECT_EQ(shell.contentArguments().value("deviceId"), "A");
   EXPECT_TRUE(shell.contentArguments().value("friendId").isNull());  // none, not ""
@@ -64,7 +64,7 @@ TEST(DesktopNavigator, ShareFlowKeysAndSelection) {
 
   shell.share("C", std::nullopt);
   shell.closeShareFlow();  // the flow's done
-  EXPECT_EQ(shell.contentScreen(), "DesktopDevicesScreen");
+  EXPECT_EQ(shell.contentScreen(), ScreenType::DesktopDevices);
   EXPECT_EQ(shell.selectedId(), "C");
 }
 
@@ -73,17 +73,17 @@ TEST(DesktopNavigator, OperationsTable) {
   DesktopShellModel shell;
   struct Case {
     std::function<void()> call;
-    int dest;
-    const char* screen;
+    Dest dest;
+    ScreenType screen;
     const char* key;
   } cases[] = {
-      {[&] { shell.openRoom("any-room"); }, kGaming, "DesktopGamingScreen", "gaming"},
-      {[&] { shell.openPerApp(); }, kExitNodes, "DesktopExitScreen", "exitNodes"},
-      {[&] { shell.go(Dest::Friends); }, kFriends, "FriendsScreen", "friends"},
-      {[&] { shell.go(Dest::Shares); }, kShares, "SharesScreen", "shares"},
-      {[&] { shell.go(Dest::Dns); }, kDns, "DnsScreen", "dns"},
-      {[&] { shell.go(Dest::Settings); }, kSettings, "SettingsScreen", "settings"},
-      {[&] { shell.openDevice("d7"); }, kDevices, "DesktopDevicesScreen", "devices"},
+      {[&] { shell.openRoom("any-room"); }, Dest::Gaming, ScreenType::DesktopGaming, "gaming"},
+      {[&] { shell.openPerApp(); }, Dest::ExitNodes, ScreenType::DesktopExit, "exitNodes"},
+      {[&] { shell.go(Dest::Friends); }, Dest::Friends, ScreenType::DesktopFriends, "friends"},
+      {[&] { shell.go(Dest::Shares); }, Dest::Shares, ScreenType::DesktopShares, "shares"},
+      {[&] { shell.go(Dest::Dns); }, Dest::Dns, ScreenType::DesktopDns, "dns"},
+      {[&] { shell.go(Dest::Settings); }, Dest::Settings, ScreenType::DesktopSettings, "settings"},
+      {[&] { shell.openDevice("d7"); }, Dest::Devices, ScreenType::DesktopDevices, "devices"},
   };
   for (const auto& c : cases) {
     shell.share("X", std::nullopt);
@@ -97,7 +97,7 @@ TEST(DesktopNavigator, OperationsTable) {
   shell.go(Dest::Friends);
   EXPECT_EQ(shell.contentArguments().value("desktop"), true);
   shell.go(42);  // the QML form  // not a destination: nothing changes
-  EXPECT_EQ(shell.destination(), kFriends);
+  EXPECT_EQ(shell.destination(), Dest::Friends);
 }
 
 class SidebarTest : public ::testing::Test {

@@ -30,12 +30,15 @@ TEST_F(MobileShellTest, GoToATabPopsPagesAndDialogsFirst) {
   stack.push(int(Route::Kind::Dialog), "RenameDialog");
   shell.go(Dest::Friends);
   EXPECT_EQ(names(), QStringList{"Root"});
-  EXPECT_EQ(shell.tab(), 1);
+  EXPECT_EQ(shell.tab(), MobileTab::Friends);
 
   struct Case {
     Dest dest;
-    int tab;
-  } tabs[] = {{Dest::Devices, 0}, {Dest::Gaming, 2}, {Dest::Settings, 3}, {Dest::Friends, 1}};
+    MobileTab tab;
+  } tabs[] = {{Dest::Devices, MobileTab::Devices},
+              {Dest::Gaming, MobileTab::Gaming},
+              {Dest::Settings, MobileTab::Settings},
+              {Dest::Friends, MobileTab::Friends}};
   for (const auto& c : tabs) {
     stack.push(int(Route::Kind::Sheet), "SomeSheet");
     shell.go(c.dest);
@@ -50,19 +53,19 @@ TEST_F(MobileShellTest, PagesAboveTheTabsKeepTheTab) {
     Dest dest;
     const char* page;
     QVariantMap args;
-  } pages[] = {{Dest::Shares, "SharesScreen", {{"desktop", false}}},
+  } pages[] = {{Dest::Shares, "SharesScreen", {}},
                {Dest::ExitNodes, "MobileExitScreen", {}},
-               {Dest::Dns, "DnsScreen", {{"desktop", false}}}};
+               {Dest::Dns, "DnsScreen", {}}};
   for (const auto& c : pages) {
     shell.openDevice("d1");
     shell.go(c.dest);
     EXPECT_EQ(names(), (QStringList{"Root", c.page}));
     EXPECT_EQ(stack.top().arguments, c.args);
-    EXPECT_EQ(shell.tab(), 2);
+    EXPECT_EQ(shell.tab(), MobileTab::Gaming);
     EXPECT_TRUE(shell.gamingTab());
   }
   stack.pop();
-  EXPECT_EQ(shell.tab(), 2);
+  EXPECT_EQ(shell.tab(), MobileTab::Gaming);
 }
 
 TEST_F(MobileShellTest, DeviceAndRoomPagesReplaceWhatWasPushed) {
@@ -98,7 +101,7 @@ TEST_F(MobileShellTest, WithoutANavigatorNothingHappens) {
   EXPECT_FALSE(alone.openNotifications().valid());
   alone.openDevice("d");
   alone.go(Dest::Friends);
-  EXPECT_EQ(alone.tab(), 1);
+  EXPECT_EQ(alone.tab(), MobileTab::Friends);
 }
 
 TEST(MobileTabBar, HeightAndPaddingFollowTheBottomInset) {
@@ -118,8 +121,8 @@ TEST(MobileTabBar, FourTabsInOrder) {
   QStringList labels;
   for (const QVariant& t : shell.tabs()) labels << t.toMap().value("label").toString();
   EXPECT_EQ(labels, (QStringList{"Devices", "Friends", "Gaming", "Settings"}));
-  shell.setTab(7);
-  EXPECT_EQ(shell.tab(), 0);
+  shell.setTab(static_cast<MobileTab>(7));  // a QML number no tab has
+  EXPECT_EQ(shell.tab(), MobileTab::Devices);
 }
 
 }  // namespace

@@ -924,7 +924,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "marrowin_shell_shots: no shell content\n");
       return;
     }
-    loader->setProperty("screen", QStringLiteral("ExamplePage"));
+    loader->setProperty("screen", -1);  // none of the registered screens
     loader->setProperty(
         "source", QUrl(QStringLiteral("qrc:/qt/qml/Marrowin/Features/Example/ExamplePage.qml")));
   };
