@@ -48,8 +48,11 @@ if(NOT TARGET ZLIB::ZLIB)
 endif()
 
 # cpp-httplib (header-only) for the fake control server of the tests.
-if(NOT EXISTS ${_mw_host_headers}/httplib.h AND EXISTS /usr/include/httplib.h)
+if(NOT TARGET PkgConfig::CPP_HTTPLIB AND EXISTS /usr/include/httplib.h)
   file(CREATE_LINK /usr/include/httplib.h ${_mw_host_headers}/httplib.h SYMBOLIC)
+  add_library(PkgConfig::CPP_HTTPLIB INTERFACE IMPORTED GLOBAL)
+  target_include_directories(PkgConfig::CPP_HTTPLIB INTERFACE ${_mw_host_headers})
+  target_link_libraries(PkgConfig::CPP_HTTPLIB INTERFACE ws2_32)
 endif()
 
 # QCoro has no mingw package: its headers are the build machine's (they are
