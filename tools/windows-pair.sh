@@ -76,10 +76,21 @@ while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); d
 Xvfb ":$n" -screen 0 1440x900x24 -nolisten tcp 2>"$logs/xvfb.log" &
 xvfb_pid=$!
 wait_until 10 test -e "/tmp/.X11-unix/X$n" || fail "Xvfb did not start"
-status=0
 DISPLAY=":$n" MARROWIN_DAEMON_PIPE='\\.\pipe\marrowind-dev' WINEQT_QUICK_BACKEND=software \
-  timeout 180 "$wine" "$app" --screenshot "$(winpath "$shot")" >"$logs/app.log" 2>&1 || status=$?
-[ "$status" = 0 ] || fail "marrowin.exe exited with status $status: $(tail -n 5 "$logs/app.log")"
+  "$wine" "$app" --screenshot "$(winpath "$shot")" >"$logs/app.log" 2>&1 &
+app_pid=$!
+pids+=("$app_pid")
+wait_until 180 sh -c "! kill -0 $app_pid 2>/dev/null || test -s '$shot'" || fail "marrowin.exe wrote no screenshot within 180 s"
+# Under Wine the app does not always end by itself once the PNG is written
+# (it does on Linux): it is given 20 s, then ended, and the run says so.
+if ! wait_until 20 sh -c "! kill -0 $app_pid 2>/dev/null"; then
+  echo "windows: marrowin.exe wrote the screenshot but had not exited 20 s later; ended" >&2
+  kill -TERM "$app_pid" 2>/dev/null || true
+else
+  status=0
+  wait "$app_pid" || status=$?
+  [ "$status" = 0 ] || fail "marrowin.exe exited with status $status: $(tail -n 5 "$logs/app.log")"
+fi
 [ "$(head -c 8 "$shot" 2>/dev/null | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
   fail "marrowin.exe left no PNG at $shot: $(tail -n 5 "$logs/app.log")"
 echo "windows: screenshot $shot ($(identify -format '%wx%h' "$shot"))"
