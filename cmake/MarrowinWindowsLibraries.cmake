@@ -6,10 +6,21 @@
 set(_mw_host_headers ${CMAKE_BINARY_DIR}/host_headers)
 file(MAKE_DIRECTORY ${_mw_host_headers})
 
+# Answers find_package(<name>) for a library whose targets are made here, so
+# that the app's CMake files stay the same for both builds.
+function(_mw_provide_package name version)
+  string(TOLOWER ${name} lower)
+  file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/${lower}-config.cmake
+       "# ${name}: targets made by MarrowinWindowsLibraries.cmake\n")
+  file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/${lower}-config-version.cmake
+       "set(PACKAGE_VERSION ${version})\nset(PACKAGE_VERSION_COMPATIBLE TRUE)\n")
+endfunction()
+
 if(NOT TARGET nlohmann_json::nlohmann_json)
   file(CREATE_LINK /usr/include/nlohmann ${_mw_host_headers}/nlohmann SYMBOLIC)
   add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
   target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${_mw_host_headers})
+  _mw_provide_package(nlohmann_json 3.11.2)
 endif()
 
 # fmt has no mingw package; its header-only mode needs no compiled library.
@@ -18,6 +29,7 @@ if(NOT TARGET fmt::fmt)
   add_library(fmt::fmt INTERFACE IMPORTED GLOBAL)
   target_include_directories(fmt::fmt INTERFACE ${_mw_host_headers})
   target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY)
+  _mw_provide_package(fmt 9.1.0)
 endif()
 
 # libgcrypt-mingw-w64-dev: static archives in the mingw root, linked with
@@ -27,4 +39,34 @@ if(NOT TARGET mw::gcrypt)
   find_library(MW_GPG_ERROR_LIBRARY NAMES libgpg-error.a gpg-error REQUIRED)
   add_library(mw::gcrypt INTERFACE IMPORTED GLOBAL)
   target_link_libraries(mw::gcrypt INTERFACE ${MW_GCRYPT_LIBRARY} ${MW_GPG_ERROR_LIBRARY} ws2_32)
+endif()
+
+# zlib: libz-mingw-w64-dev, linked in (one DLL fewer to ship).
+if(NOT TARGET ZLIB::ZLIB)
+  set(ZLIB_USE_STATIC_LIBS ON)
+  find_package(ZLIB REQUIRED)
+endif()
+
+# cpp-httplib (header-only) for the fake control server of the tests.
+if(NOT TARGET PkgConfig::CPP_HTTPLIB AND EXISTS /usr/include/httplib.h)
+  file(CREATE_LINK /usr/include/httplib.h ${_mw_host_headers}/httplib.h SYMBOLIC)
+  add_library(PkgConfig::CPP_HTTPLIB INTERFACE IMPORTED GLOBAL)
+  target_include_directories(PkgConfig::CPP_HTTPLIB INTERFACE ${_mw_host_headers})
+  target_link_libraries(PkgConfig::CPP_HTTPLIB INTERFACE ws2_32)
+endif()
+
+# QCoro has no mingw package: its headers are the build machine's (they are
+# the same for every target), and the few pieces it compiles are built here
+# (windows_qcoro/). find_package(QCoro6) is answered by an empty package
+# file, so the app's CMake files stay as they are.
+if(NOT TARGET QCoro6::Core AND EXISTS /usr/include/qcoro6)
+  file(CREATE_LINK /usr/include/qcoro6 ${_mw_host_headers}/qcoro6 SYMBOLIC)
+  add_library(mw_qcoro_headers INTERFACE)
+  target_include_directories(mw_qcoro_headers INTERFACE
+    ${_mw_host_headers}/qcoro6 ${_mw_host_headers}/qcoro6/qcoro ${_mw_host_headers}/qcoro6/QCoro)
+  # The export macros would put ELF visibility attributes on PE symbols.
+  target_compile_definitions(mw_qcoro_headers INTERFACE QCOROCORE_STATIC_DEFINE
+                                                        QCORONETWORK_STATIC_DEFINE)
+  set(MW_WINDOWS_QCORO ON)
+  _mw_provide_package(QCoro6 0.8.0)
 endif()

@@ -1,13 +1,58 @@
 #!/usr/bin/env bash
-# Cross-builds the Win32 pieces, checks marrowind.exe's texts and its pipe,
-# and runs the Win32-side tests under Wine in a fresh prefix.
+# Cross-builds the Win32 pieces and the app with the prepared Qt for Windows,
+# checks marrowind.exe's texts and its pipe, runs the Win32-side and the app's
+# Qt-based tests under Wine in a fresh prefix, and captures the signed-in app
+# drawn by the Windows build while it talks to marrowind.exe over the pipe.
+#
+# MW_WINDOWS_QT names the Qt tarball when it is not in ../shared/toolchains
+# beside the checkout; MW_WINDOWS_SHOT is where the PNG goes.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
+# The Qt for Windows, unpacked into the build folder once per tarball. It
+# lies in ../shared/toolchains beside the main checkout: beside this tree,
+# or beside the checkout this one was cloned from or is a worktree of.
+qt_name=qt-6.4.2-mingw-w64.tar.xz
+qt_places=("$root")
+origin="$(git -C "$root" config --get remote.origin.url 2>/dev/null || true)"
+[ -d "$origin" ] && qt_places+=("$(cd "$origin" && pwd)")
+common="$(git -C "$root" rev-parse --path-format=absolute --git-common-dir 2>/dev/null || true)"
+[ -n "$common" ] && qt_places+=("$(dirname "$common")")
+qt_tarball="${MW_WINDOWS_QT:-}"
+if [ -z "$qt_tarball" ]; then
+  for place in "${qt_places[@]}"; do
+    if [ -f "$place/../shared/toolchains/$qt_name" ]; then
+      qt_tarball="$place/../shared/toolchains/$qt_name"
+      break
+    fi
+  done
+fi
+[ -f "$qt_tarball" ] || {
+  echo "windows: no $qt_name in ../shared/toolchains beside ${qt_places[*]} (set MW_WINDOWS_QT)" >&2
+  exit 1
+}
+qt_dir="$root/build/windows-cross/qt-mingw64"
+qt_stamp="$(stat -c '%s %Y' "$qt_tarball")"
+if [ "$(cat "$qt_dir/.unpacked-from" 2>/dev/null)" != "$qt_stamp" ]; then
+  rm -rf "$qt_dir"
+  mkdir -p "$root/build/windows-cross"
+  tar -C "$root/build/windows-cross" -xJf "$qt_tarball"
+  echo "$qt_stamp" >"$qt_dir/.unpacked-from"
+fi
+
 cmake --preset windows-cross >/dev/null
 targets=(marrowin_secure_storage_tests marrowind_win_tests mw_daemon_system_tests)
-cmake --build --preset windows-cross -j "${MW_JOBS:-$(nproc)}" --target "${targets[@]}" marrowind
+# The app's client core, built with Qt for Windows. The tests against the
+# fake control server wait for a cpp-httplib built for Windows (Debian's
+# header declares what its Linux library compiles).
+qt_targets=(mw_models_tests mw_state_tests mw_app_controller_tests mw_local_tests
+            mw_daemon_client_win_tests)
+cmake --build --preset windows-cross -j "${MW_JOBS:-$(nproc)}" --target "${targets[@]}" marrowind \
+  "${qt_targets[@]}" marrowin mw_demo_profile
+# The demo control server runs on this machine, as for ./dev run.
+[ -f build/dev/build.ninja ] || cmake --preset dev >/dev/null
+cmake --build --preset dev -j "${MW_JOBS:-$(nproc)}" --target mw_demo_server
 
 export WINEPREFIX="$root/build/windows-cross/wineprefix"
 export WINEDEBUG=-all
@@ -80,6 +125,27 @@ for t in "${targets[@]}"; do
   timeout 600 "$wine" "$exe" --gtest_brief=1 || status=1
 done
 kill "$tls_server" 2>/dev/null || true
+
+# The Qt programs find Qt's DLLs and the mingw runtime through WINEPATH (the
+# app has them deployed beside it). Wine hands a QT_ variable to a Windows
+# program only when written with a WINE prefix.
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+gcc_runtime="$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")"
+export WINEPATH="$(winpath "$qt_dir/bin");$(winpath "$gcc_runtime");$(winpath /usr/x86_64-w64-mingw32/lib)"
+export WINETZ=Europe/Berlin TZ=Europe/Berlin WINEQT_QPA_PLATFORM=minimal \
+  WINEQT_FORCE_STDERR_LOGGING=1
+for t in "${qt_targets[@]}"; do
+  exe="$(find build/windows-cross -name "$t.exe" | head -n 1)"
+  echo "windows: $t under Wine"
+  timeout 600 "$wine" "$exe" --gtest_brief=1 || status=1
+done
+unset WINEQT_QPA_PLATFORM
+
+echo "windows: marrowin.exe signed in, with marrowind.exe run --dev over the pipe"
+shot="${MW_WINDOWS_SHOT:-$root/build/windows-cross/run/devices.png}"
+if ! tools/windows-pair.sh "$root/build/windows-cross" "$root/build/dev" "$shot" "$wine"; then
+  status=1
+fi
 
 # The service life cycle: install, the service answering through its pipe,
 # a stop by the service manager, removal. A persistent wineserver keeps

@@ -11,9 +11,15 @@ namespace mwtest {
 // Called from a namespace-scope initialiser, before any test (and any Qt
 // time-zone lookup) runs.
 inline bool pinTimeZone() {
+#ifdef _WIN32
+  // A Windows program takes the system's zone, not TZ: the Windows job starts
+  // Wine in this zone, which Wine then gives as the system's.
+  return true;
+#else
   ::setenv("TZ", "Europe/Berlin", 1);
   ::tzset();
   return true;
+#endif
 }
 
 }  // namespace mwtest

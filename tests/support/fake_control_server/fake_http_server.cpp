@@ -1,9 +1,11 @@
 #include "fake_http_server.h"
 
 #include <httplib.h>
+#ifndef _WIN32
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -80,6 +82,25 @@ std::string percentDecode(std::string_view s, bool plusIsBlank) {
 
 // Shuts down the accepted socket of one connection, found by its two ports,
 // so the peer sees the connection end without any answer.
+#ifdef _WIN32
+// Socket handles are kernel handles, multiples of four.
+void shutDownConnection(int localPort, int remotePort) {
+  for (SOCKET fd = 4; fd < 65536; fd += 4) {
+    sockaddr_in local{};
+    sockaddr_in peer{};
+    int len = sizeof local;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &len) != 0) continue;
+    if (local.sin_family != AF_INET || ntohs(local.sin_port) != localPort) continue;
+    len = sizeof peer;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &len) != 0) continue;
+    if (ntohs(peer.sin_port) != remotePort) continue;
+    linger hard{1, 0};
+    setsockopt(fd, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&hard), sizeof hard);
+    shutdown(fd, SD_BOTH);
+    return;
+  }
+}
+#else
 void shutDownConnection(int localPort, int remotePort) {
   rlimit lim{};
   const int maxFd = getrlimit(RLIMIT_NOFILE, &lim) == 0 && lim.rlim_cur < 65536
@@ -100,6 +121,7 @@ void shutDownConnection(int localPort, int remotePort) {
     return;
   }
 }
+#endif
 
 // Exposes the listening socket so its accept queue can be deepened: the
 // library listens with a backlog of 5, and a burst of connections beyond

@@ -16,6 +16,15 @@ TEST(LocalHostname, TrimmedAndNoneWhenBlank) {
   }
 }
 
+#ifdef Q_OS_WIN
+// Windows names the machine itself; the variable is only its copy.
+TEST(LocalHostname, SystemNameEvenWithComputerNameSet) {
+  const QByteArray saved = qgetenv("COMPUTERNAME");
+  qputenv("COMPUTERNAME", " Office-PC ");
+  EXPECT_EQ(localHostname(), normalizedHostname(QSysInfo::machineHostName()));
+  qputenv("COMPUTERNAME", saved);
+}
+#else
 TEST(LocalHostname, ComputerNameOverridesTheSystemName) {
   qputenv("COMPUTERNAME", " Office-PC ");
   EXPECT_EQ(localHostname(), QStringLiteral("Office-PC"));
@@ -24,3 +33,4 @@ TEST(LocalHostname, ComputerNameOverridesTheSystemName) {
   qunsetenv("COMPUTERNAME");
   EXPECT_EQ(localHostname(), normalizedHostname(QSysInfo::machineHostName()));
 }
+#endif

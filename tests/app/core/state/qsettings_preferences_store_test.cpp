@@ -46,6 +46,17 @@ TEST(QSettingsPreferencesStore, ValuesSurviveARestartThroughTheIniFile) {
   EXPECT_EQ(SettingsStore(iniStore(path)).thisDevice(aSub), QStringLiteral("dev_sub"));
 }
 
+#ifdef Q_OS_WIN
+// On Windows the app's settings are the current user's registry key.
+TEST(QSettingsPreferencesStore, DefaultStoreIsTheUsersRegistryKey) {
+  const QString key = QStringLiteral("HKEY_CURRENT_USER\\Software\\Marrowin\\marrowin");
+  const auto clean = qScopeGuard([&] { QSettings(key, QSettings::NativeFormat).remove("locale"); });
+  QSettingsPreferencesStore store;
+  store.setValue(QStringLiteral("locale"), QStringLiteral("ar"));
+  EXPECT_EQ(QSettings(key, QSettings::NativeFormat).value("locale").toString(),
+            QStringLiteral("ar"));
+}
+#else
 TEST(QSettingsPreferencesStore, DefaultFileLivesUnderTheXdgConfigFolder) {
   QTemporaryDir dir;
   const bool hadValue = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
@@ -63,3 +74,4 @@ TEST(QSettingsPreferencesStore, DefaultFileLivesUnderTheXdgConfigFolder) {
   store.setValue(QStringLiteral("locale"), QStringLiteral("ar"));
   EXPECT_TRUE(QFile::exists(expected));
 }
+#endif
