@@ -2,12 +2,14 @@
 // real API client reading the account from an in-process HTTP server.
 //
 // (1) One keystroke in the search field, from the key event to the end of
-//     the frame that shows the filtered table, against the same filter run
-//     as a bare loop over the store's records.
+//     the frame that shows the filtered table, against the same keystroke
+//     in a bare Qt Quick page of the same size: a text field over a
+//     ListView of the same 1,000 rows, filtered by the same rule.
 // (2) The longest UI-thread stall while a periodic refresh of the account
 //     lands, against one full frame of the idle page.
 //
 // Prints the absolute figures and the ratios; asserts no time.
+#include <QAbstractListModel>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -75,6 +77,91 @@ void spinFor(int ms) {
   const auto start = PageClock::now();
   while (msSince(start) < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
+
+// The bare page's rows: the devices' texts, filtered by the table's rule
+// on each change of the query, the view told by a reset.
+class BareRows : public QAbstractListModel {
+ public:
+  explicit BareRows(const QList<Device>& devices) : all_(devices) { setQuery(QString()); }
+
+  void setQuery(const QString& text) {
+    const QString q = text.trimmed().toLower();
+    beginResetModel();
+    shown_.clear();
+    for (qsizetype i = 0; i < all_.size(); ++i)
+      if (DesktopDevicesModel::matches(all_[i], q)) shown_.push_back(i);
+    endResetModel();
+  }
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(shown_.size());
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    const Device& d = all_[shown_[index.row()]];
+    switch (role) {
+      case Qt::UserRole: return d.name();
+      case Qt::UserRole + 1: return d.meshIp();
+      case Qt::UserRole + 2: return d.fqdn();
+      case Qt::UserRole + 3: return d.osVersion();
+      default: return {};
+    }
+  }
+  QHash<int, QByteArray> roleNames() const override {
+    return {{Qt::UserRole, "name"},
+            {Qt::UserRole + 1, "meshIp"},
+            {Qt::UserRole + 2, "fqdn"},
+            {Qt::UserRole + 3, "osVersion"}};
+  }
+
+ private:
+  QList<Device> all_;
+  std::vector<qsizetype> shown_;
+};
+
+// A field over a list of six-cell rows of the table's height.
+constexpr char kBarePage[] = R"(
+import QtQuick
+Rectangle {
+    anchors.fill: parent
+    color: "#0b0f17"
+    TextInput {
+        id: field
+        objectName: "field"
+        x: 20; y: 20; width: 300; height: 32
+        color: "white"
+        font.pixelSize: 14
+        onTextChanged: rows.setQuery(text)
+    }
+    ListView {
+        objectName: "list"
+        anchors.fill: parent
+        anchors.topMargin: 72
+        clip: true
+        reuseItems: true
+        cacheBuffer: 200
+        model: rowsModel
+        delegate: Item {
+            required property string name
+            required property string meshIp
+            required property string fqdn
+            required property string osVersion
+            width: ListView.view.width
+            height: 44
+            Rectangle { width: parent.width; height: 1; color: "#1f2633" }
+            Row {
+                x: 20; y: 11
+                spacing: 12
+                Text { width: 200; text: name; color: "white"; font.pixelSize: 14; font.weight: 600; elide: Text.ElideRight }
+                Text { width: 140; text: meshIp; color: "#9aa4b2"; font.pixelSize: 14; font.family: "monospace" }
+                Text { width: 140; text: osVersion; color: "#9aa4b2"; font.pixelSize: 14; elide: Text.ElideRight }
+                Text { width: 220; text: fqdn; color: "#9aa4b2"; font.pixelSize: 14; elide: Text.ElideRight }
+                Text { width: 120; text: meshIp; color: "#9aa4b2"; font.pixelSize: 14 }
+                Text { width: 120; text: name; color: "#9aa4b2"; font.pixelSize: 14; elide: Text.ElideRight }
+            }
+        }
+    }
+}
+)";
 
 // Serves the account's bytes where the app's API has them; the fake's own
 // routes answer the rest of a refresh.
