@@ -190,9 +190,9 @@ TrayDesktop::TrayDesktop(const Programs& p, const fs::path& dir) {
   };
   // -displayfd: the server picks a free display and writes its number.
   const fs::path xlog = dir / "xvfb.log";
-  xvfb_ = spawn({"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "1440x900x24", "-nolisten",
-                 "tcp"},
-                {}, xlog);
+  xvfb_ =
+      spawn({"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "1440x900x24", "-nolisten", "tcp"},
+            {}, xlog);
   const bool xUp = waitFor([&] {
     std::ifstream in(xlog);
     std::string line;
@@ -209,9 +209,9 @@ TrayDesktop::TrayDesktop(const Programs& p, const fs::path& dir) {
   }
   const fs::path socket = dir / "bus";
   busAddress_ = "unix:path=" + socket.string();
-  bus_ = spawn({"/usr/bin/dbus-daemon", "--session", "--nofork", "--nopidfile",
-                "--address=" + busAddress_},
-               {}, dir / "dbus.log");
+  bus_ = spawn(
+      {"/usr/bin/dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + busAddress_},
+      {}, dir / "dbus.log");
   if (!waitFor([&] { return fs::exists(socket) || exited(bus_); }) || !fs::exists(socket)) {
     error_ = "dbus-daemon did not start";
     return;
@@ -231,9 +231,8 @@ TrayDesktop::~TrayDesktop() {
 }
 
 std::map<std::string, std::string> TrayDesktop::env() const {
-  return {{"QT_QPA_PLATFORM", "xcb"},
-          {"DISPLAY", display_},
-          {"DBUS_SESSION_BUS_ADDRESS", busAddress_}};
+  return {
+      {"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", display_}, {"DBUS_SESSION_BUS_ADDRESS", busAddress_}};
 }
 
 bool hasLoaded(pid_t pid, const std::string& name) {
@@ -281,9 +280,15 @@ DemoServer::DemoServer(const Programs& p, const fs::path& dir, int devices)
     out << password_ << "\n";
   }
   fs::permissions(dir / "password", fs::perms::owner_read | fs::perms::owner_write);
-  std::vector<std::string> argv = {p.demoServer,  "--password-file", (dir / "password").string(),
-                                   "--url-file",  (dir / "url").string(), "--host-name",
-                                   "bench-host",  "--log", (dir / "requests.log").string()};
+  std::vector<std::string> argv = {p.demoServer,
+                                   "--password-file",
+                                   (dir / "password").string(),
+                                   "--url-file",
+                                   (dir / "url").string(),
+                                   "--host-name",
+                                   "bench-host",
+                                   "--log",
+                                   (dir / "requests.log").string()};
   if (devices > 0) argv.insert(argv.end(), {"--devices", std::to_string(devices)});
   pid_ = spawn(argv, {}, dir / "demo-server.log");
   for (int i = 0; i < 1000 && url_.empty(); ++i) {

@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
     qml += QByteArrayLiteral(
         "Rectangle { x: 610; y: 370; width: 60; height: 60; radius: 30; color: \"#22d3ee\"\n"
         "  SequentialAnimation on opacity { loops: Animation.Infinite\n"
-        "    NumberAnimation { from: 0.2; to: 0.6; duration: 1200; easing.type: Easing.InOutSine }\n"
+        "    NumberAnimation { from: 0.2; to: 0.6; duration: 1200; easing.type: Easing.InOutSine "
+        "}\n"
         "    NumberAnimation { from: 0.6; to: 0.2; duration: 1200; easing.type: Easing.InOutSine }"
         " } }\n");
   }

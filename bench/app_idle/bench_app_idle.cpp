@@ -44,9 +44,8 @@ struct Page {
   bool animated;
 };
 // The desktop shell's destinations, in its order.
-constexpr Page kPages[] = {{"devices", 0, true},    {"friends", 1, false},
-                           {"shares", 2, false},    {"exit nodes", 3, false},
-                           {"gaming", 4, true},     {"dns", 5, false},
+constexpr Page kPages[] = {{"devices", 0, true},     {"friends", 1, false}, {"shares", 2, false},
+                           {"exit nodes", 3, false}, {"gaming", 4, true},   {"dns", 5, false},
                            {"settings", 6, false}};
 
 double perMinute(pid_t pid, double seconds) {
@@ -129,8 +128,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   // One signed-in app with animations, one with reduced motion asked for.
-  const auto startApp = [&](const std::string& name, bool animations, Commands& commands)
-      -> std::unique_ptr<mwbench::Child> {
+  const auto startApp = [&](const std::string& name, bool animations,
+                            Commands& commands) -> std::unique_ptr<mwbench::Child> {
     const auto home = dir.path() / name;
     if (!server.seedProfile(home)) return nullptr;
     auto app = std::make_unique<mwbench::Child>(

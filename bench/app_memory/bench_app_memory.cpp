@@ -194,10 +194,13 @@ int main() {
       std::printf("with a system tray: not measured (%s)\n", desktop.error().c_str());
     } else {
       tray = measure(p, dir.path() / "tray", desktop.env());
-      if (!tray) return 1;
-      report("with a system tray (X server, session bus, tray watcher):", *tray, true);
-      if (!tray->widgets)
-        std::printf("  (the app did not load Qt Widgets: the tray was not offered)\n");
+      if (!tray) {
+        std::printf("with a system tray: not measured (see above)\n");
+      } else {
+        report("with a system tray (X server, session bus, tray watcher):", *tray, true);
+        if (!tray->widgets)
+          std::printf("  (the app did not load Qt Widgets: the tray was not offered)\n");
+      }
     }
   }
   std::printf("\nwithout a tray:");

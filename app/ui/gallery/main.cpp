@@ -66,9 +66,9 @@ QQuickItem* textInputOf(QQuickItem* item) {
 void hover(QQuickItem* item) {
   QList<MeshMapCanvas*> maps;
   allOf(item, maps);
-  // The layer with the nodes is the one that takes the pointer.
+  // The part with the nodes is the one that takes the pointer.
   const auto nodes = std::find_if(maps.begin(), maps.end(), [](MeshMapCanvas* m) {
-    return m->layer() == MeshMapCanvas::Layer::Nodes;
+    return m->part() == MeshMapCanvas::Part::Nodes;
   });
   if (nodes != maps.end()) {
     MeshMapCanvas* map = *nodes;

@@ -45,7 +45,7 @@ Item {
     MeshMapCanvas {
         id: links
         anchors.fill: parent
-        layer: MeshMapCanvas.Links
+        part: MeshMapCanvas.Links
         selfNode: map.selfNode
         peers: map.peers
     }
@@ -59,7 +59,7 @@ Item {
         Item {
             id: line
             required property var modelData
-            readonly property real unit: canvas.scale
+            readonly property real unit: canvas.unit
             readonly property real length: modelData.length
             x: modelData.x
             y: modelData.y
@@ -97,7 +97,7 @@ Item {
     Rectangle {
         objectName: "meshHalo"
         visible: canvas.hasSelf
-        readonly property real r: 30 * canvas.scale
+        readonly property real r: 30 * canvas.unit
         x: canvas.selfCentre.x - r
         y: canvas.selfCentre.y - r
         width: 2 * r
@@ -112,7 +112,7 @@ Item {
         id: canvas
         objectName: "meshCanvas"
         anchors.fill: parent
-        layer: MeshMapCanvas.Nodes
+        part: MeshMapCanvas.Nodes
         selfNode: map.selfNode
         peers: map.peers
         selectedId: map.selectedId

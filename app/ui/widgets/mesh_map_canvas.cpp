@@ -114,7 +114,7 @@ void MeshMapCanvas::setSelectedId(const QString& id) {
   if (selectedId_ == id) return;
   selectedId_ = id;
   Q_EMIT selectedIdChanged();
-  if (layer_ == Layer::Nodes) update();
+  if (part_ == Part::Nodes) update();
 }
 
 void MeshMapCanvas::setAnimated(bool animated) {
@@ -123,13 +123,13 @@ void MeshMapCanvas::setAnimated(bool animated) {
   Q_EMIT animatedChanged();
 }
 
-void MeshMapCanvas::setLayer(Layer layer) {
-  if (layer_ == layer) return;
-  layer_ = layer;
+void MeshMapCanvas::setPart(Part part) {
+  if (part_ == part) return;
+  part_ = part;
   // The links lie under the nodes' layer, which alone answers the pointer.
-  setAcceptHoverEvents(layer == Layer::Nodes);
-  setAcceptedMouseButtons(layer == Layer::Nodes ? Qt::LeftButton : Qt::NoButton);
-  Q_EMIT layerChanged();
+  setAcceptHoverEvents(part == Part::Nodes);
+  setAcceptedMouseButtons(part == Part::Nodes ? Qt::LeftButton : Qt::NoButton);
+  Q_EMIT partChanged();
   update();
 }
 
@@ -226,7 +226,7 @@ void MeshMapCanvas::paint(QPainter* p) {
   p->save();
   p->setRenderHint(QPainter::Antialiasing, true);
   p->scale(scale, scale);
-  if (layer_ == Layer::Links)
+  if (part_ == Part::Links)
     paintLinks(p);
   else
     paintNodes(p);

@@ -32,7 +32,7 @@ class MeshMapCanvas : public QQuickPaintedItem {
   Q_PROPERTY(QString selectedId READ selectedId WRITE setSelectedId NOTIFY selectedIdChanged)
   Q_PROPERTY(QString hoveredId READ hoveredId NOTIFY hoveredIdChanged)
   Q_PROPERTY(bool animated READ animated WRITE setAnimated NOTIFY animatedChanged)
-  Q_PROPERTY(Layer layer READ layer WRITE setLayer NOTIFY layerChanged)
+  Q_PROPERTY(Part part READ part WRITE setPart NOTIFY partChanged)
   // Each direct peer's line, in item pixels: {x, y} of the self node's
   // centre, `angle` in degrees (clockwise, towards the peer), `length`.
   Q_PROPERTY(QVariantList directLines READ directLines NOTIFY geometryChanged)
@@ -40,11 +40,11 @@ class MeshMapCanvas : public QQuickPaintedItem {
   Q_PROPERTY(QPointF selfCentre READ selfCentre NOTIFY geometryChanged)
   Q_PROPERTY(bool hasSelf READ hasSelf NOTIFY geometryChanged)
   // Item pixels per canvas unit.
-  Q_PROPERTY(double scale READ unitScale NOTIFY geometryChanged)
+  Q_PROPERTY(double unit READ unitScale NOTIFY geometryChanged)
 
  public:
-  enum class Layer { Links, Nodes };
-  Q_ENUM(Layer)
+  enum class Part { Links, Nodes };
+  Q_ENUM(Part)
 
   explicit MeshMapCanvas(QQuickItem* parent = nullptr);
 
@@ -57,8 +57,8 @@ class MeshMapCanvas : public QQuickPaintedItem {
   QString hoveredId() const { return hoveredId_; }
   bool animated() const { return animated_; }
   void setAnimated(bool animated);
-  Layer layer() const { return layer_; }
-  void setLayer(Layer layer);
+  Part part() const { return part_; }
+  void setPart(Part part);
   QVariantList directLines() const;
   QPointF selfCentre() const;
   bool hasSelf() const { return !placed_.empty() && placed_.front().isSelf; }
@@ -80,7 +80,7 @@ class MeshMapCanvas : public QQuickPaintedItem {
   void selectedIdChanged();
   void hoveredIdChanged();
   void animatedChanged();
-  void layerChanged();
+  void partChanged();
   void geometryChanged();
   void tapped(const QString& id);
 
@@ -111,7 +111,7 @@ class MeshMapCanvas : public QQuickPaintedItem {
   QString selectedId_;
   QString hoveredId_;
   bool animated_ = false;
-  Layer layer_ = Layer::Nodes;
+  Part part_ = Part::Nodes;
 
   // Laid out once per change of nodes, palette or direction; frames only draw.
   std::vector<mw::ui::mesh::Placed> placed_;
