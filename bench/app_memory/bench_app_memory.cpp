@@ -94,8 +94,6 @@ void printBreakdown(const Breakdown& bare, const Breakdown& app) {
     std::printf("  %7.1f  %s\n", app.files[i].first / 1024.0, app.files[i].second.c_str());
 }
 
-}  // namespace
-
 struct Figures {
   long bareKib = 0;
   long appKib = 0;

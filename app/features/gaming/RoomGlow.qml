@@ -38,8 +38,8 @@ Item {
     // The shadow: rings of the accent fading outwards (blur 22, spread 2),
     // at full strength here and faded as a whole by `t`. The rings do not
     // overlap, so fading them together is fading each. They are drawn in
-    // four strips around the box (its rounded corners included), so a frame
-    // of the pulse repaints those strips and not the box and what it holds.
+    // strips around the box and in its rounded corners, so a frame of the
+    // pulse repaints those and not the box and what it holds.
     readonly property real glowReach: 2 + 5 * 4
     Item {
         id: glow
@@ -47,12 +47,15 @@ Item {
         opacity: root.t
         Repeater {
             // x, y, width, height of each strip, relative to the box.
-            model: [
-                [-root.glowReach, -root.glowReach, root.width + 2 * root.glowReach, root.glowReach + root.radius],
-                [-root.glowReach, root.height - root.radius, root.width + 2 * root.glowReach, root.glowReach + root.radius],
-                [-root.glowReach, root.radius, root.glowReach, root.height - 2 * root.radius],
-                [root.width, root.radius, root.glowReach, root.height - 2 * root.radius]
-            ]
+            model: {
+                const reach = root.glowReach, w = root.width, h = root.height, r = root.radius
+                return [
+                    [-reach, -reach, w + 2 * reach, reach], [-reach, h, w + 2 * reach, reach],
+                    [-reach, 0, reach, h], [w, 0, reach, h],
+                    // Inside the box only its rounded corners let the glow through.
+                    [0, 0, r, r], [w - r, 0, r, r], [0, h - r, r, r], [w - r, h - r, r, r]
+                ]
+            }
             Item {
                 id: strip
                 required property var modelData

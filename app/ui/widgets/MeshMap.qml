@@ -69,7 +69,7 @@ Item {
                 id: strip
                 x: (map.dashShift % 12) * line.unit
                 Repeater {
-                    model: Math.ceil(line.length / (12 * line.unit)) + 1
+                    model: line.unit > 0 ? Math.ceil(line.length / (12 * line.unit)) + 1 : 0
                     Rectangle {
                         required property int index
                         // Where the dash starts on the strip, and whether it
