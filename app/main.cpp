@@ -19,8 +19,8 @@
 
 namespace {
 
-// The saved session, restored once the window shows the splash. The
-// controller signs out on any failure; nothing may reach the event loop.
+// The saved session. The controller signs out on any failure; nothing may
+// reach the event loop.
 QCoro::Task<> restoreSession(AppController& controller) {
   try {
     co_await controller.restore();
@@ -76,6 +76,11 @@ int main(int argc, char** argv) {
   window.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
   DesktopHosts hosts(window, [&controller] { return controller.effectiveLocaleCode(); });
   controller.setTrayAvailable(hosts.tray.trayAvailable());
+  // 6. The saved session, before the root is built: reading it takes no
+  // turn of the event loop, so a splash built first would be replaced
+  // before its first frame, its pictures drawn for nothing. A restore that
+  // has to wait still shows the splash until it ends.
+  auto restoring = restoreSession(controller);
   window.setInitialProperties({{QStringLiteral("controller"), QVariant::fromValue(&controller)}});
   window.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Marrowin/Features/Shell/MarrowinApp.qml")));
   if (window.status() != QQuickView::Ready) {
@@ -92,8 +97,6 @@ int main(int argc, char** argv) {
                      [](int code) { QCoreApplication::exit(code); });
   }
 
-  // 6. The saved session; the splash shows until this ends.
-  auto restoring = restoreSession(controller);
   const int code = app.exec();
   // The view goes before the controller it shows.
   window.setSource({});

@@ -18,5 +18,8 @@ MwSpinnerArc {
         duration: 900
         loops: Animation.Infinite
         running: Motion.animationsAllowed && arc.visible
+        // A hidden or minimised window shows nothing: the arc does not turn.
+        paused: running && (arc.Window.visibility === Window.Hidden
+                            || arc.Window.visibility === Window.Minimized)
     }
 }

@@ -53,11 +53,15 @@ int main(int argc, char** argv) {
                [&](const mwtest::Call&) { return mwtest::Answer::json(200, devices); });
   const QUrl url(QString::fromStdString(server.baseUrl() + "/api/v1/devices"));
 
+  // The bare loop sends the repository's headers: left to itself, Qt adds
+  // its own Accept-Encoding and sets up inflating each answer, which the
+  // repository's explicit gzip header leaves to its decoder.
   QNetworkAccessManager bare;
   auto bareRequest = [&]() -> QCoro::Task<> {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     request.setRawHeader("Accept", "application/json");
+    request.setRawHeader("Accept-Encoding", "gzip");
     request.setRawHeader("Authorization", "Bearer bench-token");
     QNetworkReply* reply = bare.get(request);
     co_await reply;

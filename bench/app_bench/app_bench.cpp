@@ -96,7 +96,8 @@ std::string randomPassword() {
 }  // namespace
 
 Programs programs() {
-  return {MW_APP_EXE, MW_BARE_EXE, MW_PROBE_LIB, MW_DEMO_SERVER_EXE, MW_DEMO_PROFILE_EXE};
+  return {MW_APP_EXE,         MW_BARE_EXE,         MW_PROBE_LIB,
+          MW_DEMO_SERVER_EXE, MW_DEMO_PROFILE_EXE, MW_TRAY_WATCHER_EXE};
 }
 
 TempDir::TempDir(const std::string& name) {
@@ -174,6 +175,89 @@ long Child::settledResidentKib(std::chrono::seconds limit,
   return samples.empty() ? 0 : samples.back();
 }
 
+TrayDesktop::TrayDesktop(const Programs& p, const fs::path& dir) {
+  if (p.trayWatcher.empty()) {
+    error_ = "built without Qt D-Bus";
+    return;
+  }
+  fs::create_directories(dir);
+  const auto waitFor = [](const std::function<bool()>& done) {
+    for (int i = 0; i < 1000; ++i) {
+      if (done()) return true;
+      std::this_thread::sleep_for(10ms);
+    }
+    return false;
+  };
+  // -displayfd: the server picks a free display and writes its number.
+  const fs::path xlog = dir / "xvfb.log";
+  xvfb_ =
+      spawn({"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "1440x900x24", "-nolisten", "tcp"},
+            {}, xlog);
+  const bool xUp = waitFor([&] {
+    std::ifstream in(xlog);
+    std::string line;
+    while (std::getline(in, line))
+      if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) {
+        display_ = ":" + line;
+        return true;
+      }
+    return exited(xvfb_);
+  });
+  if (!xUp || display_.empty()) {
+    error_ = "Xvfb did not start";
+    return;
+  }
+  const fs::path socket = dir / "bus";
+  busAddress_ = "unix:path=" + socket.string();
+  bus_ = spawn(
+      {"/usr/bin/dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + busAddress_},
+      {}, dir / "dbus.log");
+  if (!waitFor([&] { return fs::exists(socket) || exited(bus_); }) || !fs::exists(socket)) {
+    error_ = "dbus-daemon did not start";
+    return;
+  }
+  const fs::path ready = dir / "watcher-ready";
+  watcher_ = spawn({p.trayWatcher, ready.string()},
+                   {{"DBUS_SESSION_BUS_ADDRESS", busAddress_}, {"QT_QPA_PLATFORM", "offscreen"}},
+                   dir / "watcher.log");
+  if (!waitFor([&] { return fs::exists(ready) || exited(watcher_); }) || !fs::exists(ready))
+    error_ = "the tray watcher did not start";
+}
+
+TrayDesktop::~TrayDesktop() {
+  stopProcess(watcher_);
+  stopProcess(bus_);
+  stopProcess(xvfb_);
+}
+
+std::map<std::string, std::string> TrayDesktop::env() const {
+  return {
+      {"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", display_}, {"DBUS_SESSION_BUS_ADDRESS", busAddress_}};
+}
+
+bool hasLoaded(pid_t pid, const std::string& name) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto slash = line.rfind('/');
+    if (slash != std::string::npos && line.find(name, slash) != std::string::npos) return true;
+  }
+  return false;
+}
+
+double cpuSeconds(pid_t pid) {
+  // Each thread's time on a CPU in ns, the first field of its schedstat:
+  // finer than the clock ticks of /proc/<pid>/stat.
+  double ns = 0;
+  std::error_code error;
+  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::ifstream in(task.path() / "schedstat");
+    double onCpu = 0;
+    if (in >> onCpu) ns += onCpu;
+  }
+  return ns / 1e9;
+}
+
 long residentKib(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
   std::string line;
@@ -196,10 +280,17 @@ DemoServer::DemoServer(const Programs& p, const fs::path& dir, int devices)
     out << password_ << "\n";
   }
   fs::permissions(dir / "password", fs::perms::owner_read | fs::perms::owner_write);
-  pid_ = spawn({p.demoServer, "--password-file", (dir / "password").string(), "--url-file",
-                (dir / "url").string(), "--devices", std::to_string(devices), "--host-name",
-                "bench-host", "--log", (dir / "requests.log").string()},
-               {}, dir / "demo-server.log");
+  std::vector<std::string> argv = {p.demoServer,
+                                   "--password-file",
+                                   (dir / "password").string(),
+                                   "--url-file",
+                                   (dir / "url").string(),
+                                   "--host-name",
+                                   "bench-host",
+                                   "--log",
+                                   (dir / "requests.log").string()};
+  if (devices > 0) argv.insert(argv.end(), {"--devices", std::to_string(devices)});
+  pid_ = spawn(argv, {}, dir / "demo-server.log");
   for (int i = 0; i < 1000 && url_.empty(); ++i) {
     std::ifstream in(dir / "url");
     std::getline(in, url_);

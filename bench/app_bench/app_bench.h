@@ -23,6 +23,7 @@ struct Programs {
   std::string probe;
   std::string demoServer;
   std::string demoProfile;
+  std::string trayWatcher;  // empty: built without Qt D-Bus
 };
 Programs programs();
 
@@ -64,10 +65,41 @@ class Child {
   std::filesystem::path probeFile_;
 };
 
+// A desktop with a notification area, for the runs that measure the app
+// where a system tray exists: a private X server, a private session bus
+// and a tray watcher on it. `env()` points a Child at it (the xcb
+// platform: the offscreen one never offers a tray).
+class TrayDesktop {
+ public:
+  TrayDesktop(const Programs& p, const std::filesystem::path& dir);
+  ~TrayDesktop();
+  TrayDesktop(const TrayDesktop&) = delete;
+  TrayDesktop& operator=(const TrayDesktop&) = delete;
+
+  // Empty when something could not start: `error()` says what.
+  const std::string& error() const { return error_; }
+  std::map<std::string, std::string> env() const;
+
+ private:
+  pid_t xvfb_ = -1;
+  pid_t bus_ = -1;
+  pid_t watcher_ = -1;
+  std::string display_;
+  std::string busAddress_;
+  std::string error_;
+};
+
+// Whether a running process has loaded a library whose file name contains
+// `name`.
+bool hasLoaded(pid_t pid, const std::string& name);
+
 long residentKib(pid_t pid);
+// CPU time of all of a process's threads so far, in seconds.
+double cpuSeconds(pid_t pid);
 double median(std::vector<double> values);
 
-// The demo server with `devices` devices for the demo account, and the
+// The demo server with `devices` devices for the demo account (0: its
+// hand-picked dozen), and the
 // profile of `home` signed in to it as the demo user.
 class DemoServer {
  public:

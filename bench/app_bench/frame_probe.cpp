@@ -6,6 +6,10 @@
 //   MW_PROBE_ITEM  QML type name that must be visible in the frame (e.g.
 //                  LoginScreen); empty: the first frame of any window
 //   MW_PROBE_EXIT  "1": end the process right after writing the line
+//   MW_PROBE_COMMANDS  a FIFO the benchmark writes lines to, one action each:
+//                  "go N" (the sidebar's destination N, in the shell's
+//                  order), "hide" (the window hidden, as the tray hides it),
+//                  "minimise", "show"
 //
 // The search runs in the frame's own thread, so the basic render loop
 // (QSG_RENDER_LOOP=basic) is required.
@@ -15,7 +19,9 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSocketNotifier>
 
+#include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -79,7 +85,60 @@ class FrameProbe : public QObject {
   bool done_ = false;
 };
 
+QQuickItem* itemNamed(QQuickItem* item, const QString& name) {
+  if (!item) return nullptr;
+  if (item->objectName() == name) return item;
+  const auto children = item->childItems();
+  for (QQuickItem* child : children)
+    if (QQuickItem* found = itemNamed(child, name)) return found;
+  return nullptr;
+}
+
+QQuickWindow* firstQuickWindow() {
+  const auto windows = QGuiApplication::topLevelWindows();
+  for (QWindow* w : windows)
+    if (auto* quick = qobject_cast<QQuickWindow*>(w)) return quick;
+  return nullptr;
+}
+
+void run(const QByteArray& command) {
+  QQuickWindow* window = firstQuickWindow();
+  if (!window) return;
+  if (command.startsWith("go ")) {
+    if (QQuickItem* sidebar = itemNamed(window->contentItem(), QStringLiteral("sidebar")))
+      QMetaObject::invokeMethod(sidebar, "navigate", Q_ARG(int, command.mid(3).toInt()));
+  } else if (command == "hide") {
+    window->hide();
+  } else if (command == "minimise") {
+    window->showMinimized();
+  } else if (command == "show") {
+    window->showNormal();
+  }
+}
+
+// Opened for reading and writing, so the FIFO never reads as closed when
+// the benchmark's writer goes: an idle probe wakes nothing.
+void listen(const char* path) {
+  const int fd = ::open(path, O_RDWR | O_NONBLOCK);
+  if (fd < 0) return;
+  auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, QCoreApplication::instance());
+  auto* pending = new QByteArray;
+  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [fd, pending] {
+    char buffer[256];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) pending->append(buffer, n);
+    for (qsizetype end; (end = pending->indexOf('\n')) >= 0;) {
+      const QByteArray line = pending->left(end).trimmed();
+      pending->remove(0, end + 1);
+      run(line);
+    }
+  });
+}
+
 void installProbe() {
+  if (const char* commands = std::getenv("MW_PROBE_COMMANDS");
+      commands && *commands && qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    listen(commands);
   const char* out = std::getenv("MW_PROBE_OUT");
   if (!out || !*out || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
   const char* item = std::getenv("MW_PROBE_ITEM");

@@ -1,8 +1,11 @@
 // Resident memory of the app signed in to a demo account of 1,000 devices,
 // on its devices page once the device list has arrived and its memory has
 // settled, against a bare Qt Quick window after its first frame. Both run
-// offscreen with the same frame probe preloaded; the app has no daemon. The demo server's own
-// figure is printed for reference. Target: at most 1.6 times the bare window.
+// with the same frame probe preloaded; the app has no daemon. Measured
+// twice: offscreen, where no system tray exists, and on a private X server
+// with a notification-area host, where the app shows its tray icon. The demo
+// server's own figure is printed for reference. Target: at most 1.6 times
+// the bare window in both.
 
 #include <sys/types.h>
 
@@ -11,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -90,45 +94,44 @@ void printBreakdown(const Breakdown& bare, const Breakdown& app) {
     std::printf("  %7.1f  %s\n", app.files[i].first / 1024.0, app.files[i].second.c_str());
 }
 
-}  // namespace
-
-int main() {
-  const auto p = mwbench::programs();
-  mwbench::TempDir dir("mw-bench-app-memory");
-
+struct Figures {
   long bareKib = 0;
+  long appKib = 0;
+  long serverKib = 0;
+  bool widgets = false;  // the app loaded Qt Widgets
   Breakdown bareMaps;
+  Breakdown appMaps;
+};
+
+// The bare window, then the app on its devices page, both with `env` over
+// the usual offscreen environment. Empty figures (0) after an error.
+std::optional<Figures> measure(const mwbench::Programs& p, const std::filesystem::path& dir,
+                               const std::map<std::string, std::string>& env) {
+  Figures f;
   {
-    mwbench::Child bare(p, dir.path() / "bare", {p.bare}, "", false);
+    mwbench::Child bare(p, dir / "bare", {p.bare}, "", false, env);
     if (!bare.waitForFrame(std::chrono::seconds(30))) {
       std::fprintf(stderr, "bench_app_memory: the bare window showed no frame\n");
-      return 1;
+      return std::nullopt;
     }
-    bareKib = bare.settledResidentKib(std::chrono::seconds(20));
-    bareMaps = breakdown(bare.pid());
+    f.bareKib = bare.settledResidentKib(std::chrono::seconds(20));
+    f.bareMaps = breakdown(bare.pid());
   }
-  std::printf("bare Qt Quick window:                 %8.1f MiB resident\n", bareKib / 1024.0);
-
-  mwbench::DemoServer server(p, dir.path(), 1000);
+  if (p.app.empty()) return f;
+  mwbench::DemoServer server(p, dir, 1000);
   if (server.url().empty()) {
     std::fprintf(stderr, "bench_app_memory: the demo server did not start\n");
-    return 1;
+    return std::nullopt;
   }
-  const auto home = dir.path() / "app";
+  const auto home = dir / "app";
   if (!server.seedProfile(home)) {
     std::fprintf(stderr, "bench_app_memory: the demo profile could not be signed in\n");
-    return 1;
+    return std::nullopt;
   }
-  if (p.app.empty()) {
-    std::printf("demo server with 1,000 devices:       %8.1f MiB resident\n",
-                mwbench::residentKib(server.pid()) / 1024.0);
-    std::printf("marrowin is not built in this tree: only the baseline was measured\n");
-    return 0;
-  }
-  mwbench::Child app(p, home, {p.app}, "DesktopDevicesScreen", false);
+  mwbench::Child app(p, home, {p.app}, "DesktopDevicesScreen", false, env);
   if (!app.waitForFrame(std::chrono::seconds(60))) {
     std::fprintf(stderr, "bench_app_memory: the app never showed its devices page\n");
-    return 1;
+    return std::nullopt;
   }
   // The page shows before the devices arrive. The store's first refresh
   // asks for the device list twice (to find this device, then with its
@@ -139,20 +142,70 @@ int main() {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   if (server.answered("GET /api/v1/devices") < 2) {
     std::fprintf(stderr, "bench_app_memory: the app's first refresh never asked for its devices\n");
-    return 1;
+    return std::nullopt;
   }
-  const long appKib =
-      app.settledResidentKib(std::chrono::seconds(30), [&] { return server.answered(); });
-  std::printf("marrowin, 1,000 devices, devices page: %7.1f MiB resident\n", appKib / 1024.0);
-  std::printf("demo server with 1,000 devices:       %8.1f MiB resident\n",
-              mwbench::residentKib(server.pid()) / 1024.0);
-  const double ratio = static_cast<double>(appKib) / static_cast<double>(bareKib);
-  std::printf("ratio %.2f (target <= 1.6) %s\n", ratio, ratio <= 1.6 ? "ok" : "OVER TARGET");
-  printBreakdown(bareMaps, breakdown(app.pid()));
+  f.appKib = app.settledResidentKib(std::chrono::seconds(30), [&] { return server.answered(); });
+  f.serverKib = mwbench::residentKib(server.pid());
+  f.widgets = mwbench::hasLoaded(app.pid(), "libQt6Widgets");
+  f.appMaps = breakdown(app.pid());
   // MW_BENCH_SMAPS=<file>: the app's whole smaps, for a closer look.
   if (const char* keep = std::getenv("MW_BENCH_SMAPS")) {
     std::ifstream from("/proc/" + std::to_string(app.pid()) + "/smaps");
     std::ofstream(keep) << from.rdbuf();
+  }
+  return f;
+}
+
+// Prints one run's figures; whether the ratio is within the target.
+bool report(const char* where, const Figures& f, bool app) {
+  std::printf("%s\n", where);
+  std::printf("  bare Qt Quick window:                 %8.1f MiB resident\n", f.bareKib / 1024.0);
+  if (!app) return true;
+  std::printf("  marrowin, 1,000 devices, devices page: %7.1f MiB resident (Qt Widgets %s)\n",
+              f.appKib / 1024.0, f.widgets ? "loaded" : "not loaded");
+  std::printf("  demo server with 1,000 devices:       %8.1f MiB resident\n", f.serverKib / 1024.0);
+  const double ratio = static_cast<double>(f.appKib) / static_cast<double>(f.bareKib);
+  std::printf("  ratio %.2f (target <= 1.6) %s\n", ratio, ratio <= 1.6 ? "ok" : "OVER TARGET");
+  return ratio <= 1.6;
+}
+
+}  // namespace
+
+int main() {
+  const auto p = mwbench::programs();
+  mwbench::TempDir dir("mw-bench-app-memory");
+
+  const auto plain = measure(p, dir.path() / "plain", {});
+  if (!plain) return 1;
+  report("offscreen, no system tray:", *plain, !p.app.empty());
+  if (p.app.empty()) {
+    std::printf("marrowin is not built in this tree: only the baseline was measured\n");
+    return 0;
+  }
+
+  // Where a notification area exists the app shows its tray icon, and the
+  // tray module brings Qt Widgets along (always so on Windows).
+  std::optional<Figures> tray;
+  {
+    mwbench::TrayDesktop desktop(p, dir.path() / "desktop");
+    if (!desktop.error().empty()) {
+      std::printf("with a system tray: not measured (%s)\n", desktop.error().c_str());
+    } else {
+      tray = measure(p, dir.path() / "tray", desktop.env());
+      if (!tray) {
+        std::printf("with a system tray: not measured (see above)\n");
+      } else {
+        report("with a system tray (X server, session bus, tray watcher):", *tray, true);
+        if (!tray->widgets)
+          std::printf("  (the app did not load Qt Widgets: the tray was not offered)\n");
+      }
+    }
+  }
+  std::printf("\nwithout a tray:");
+  printBreakdown(plain->bareMaps, plain->appMaps);
+  if (tray) {
+    std::printf("\nwith a tray:");
+    printBreakdown(tray->bareMaps, tray->appMaps);
   }
   return 0;
 }

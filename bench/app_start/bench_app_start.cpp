@@ -2,7 +2,7 @@
 // (an empty profile, so the app restores signed out), against the first
 // frame of a bare Qt Quick window. Both run offscreen with the same frame
 // probe preloaded; runs alternate and the medians are compared.
-// Target: at most 2.5 times the bare window.
+// Target: at most 2.0 times the bare window.
 //
 //   bench_app_start [--runs N]     (default 7)
 
@@ -48,6 +48,6 @@ int main(int argc, char** argv) {
   const double ratio = mwbench::median(app) / mwbench::median(bare);
   std::printf("marrowin, first sign-in frame:     %8.1f ms (median of %zu)\n", mwbench::median(app),
               app.size());
-  std::printf("ratio %.2f (target <= 2.5) %s\n", ratio, ratio <= 2.5 ? "ok" : "OVER TARGET");
+  std::printf("ratio %.2f (target <= 2.0) %s\n", ratio, ratio <= 2.0 ? "ok" : "OVER TARGET");
   return 0;
 }

@@ -2,14 +2,17 @@
 // real API client reading the account from an in-process HTTP server.
 //
 // (1) One keystroke in the search field, from the key event to the end of
-//     the frame that shows the filtered table, against the same filter run
-//     as a bare loop over the store's records.
+//     the frame that shows the filtered table, against the same keystroke
+//     in a bare Qt Quick page of the same size: a text field over a
+//     ListView of the same 1,000 rows, filtered by the same rule.
 // (2) The longest UI-thread stall while a periodic refresh of the account
 //     lands, against one full frame of the idle page.
 //
 // Prints the absolute figures and the ratios; asserts no time.
+#include <QAbstractListModel>
 #include <QGuiApplication>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -47,9 +50,6 @@ constexpr mw::large_account::AccountSize kSize = mw::large_account::kRefreshSize
 
 using PageClock = std::chrono::steady_clock;
 
-// Keeps the bare loop's result alive so the optimiser cannot drop it.
-volatile std::size_t sink = 0;
-
 double msSince(PageClock::time_point start) {
   return std::chrono::duration<double, std::milli>(PageClock::now() - start).count();
 }
@@ -75,6 +75,98 @@ void spinFor(int ms) {
   const auto start = PageClock::now();
   while (msSince(start) < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
+
+// The bare page's rows: the devices' texts, filtered by the table's rule
+// on each change of the query, the view told by a reset.
+class BareRows : public QAbstractListModel {
+  Q_OBJECT
+
+ public:
+  explicit BareRows(const QList<Device>& devices) : all_(devices) { setQuery(QString()); }
+
+  Q_INVOKABLE void setQuery(const QString& text) {
+    const QString q = text.trimmed().toLower();
+    beginResetModel();
+    shown_.clear();
+    for (qsizetype i = 0; i < all_.size(); ++i)
+      if (DesktopDevicesModel::matches(all_[i], q)) shown_.push_back(i);
+    endResetModel();
+  }
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(shown_.size());
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    const Device& d = all_[shown_[index.row()]];
+    switch (role) {
+      case Qt::UserRole:
+        return d.name();
+      case Qt::UserRole + 1:
+        return d.meshIp();
+      case Qt::UserRole + 2:
+        return d.fqdn();
+      case Qt::UserRole + 3:
+        return d.osVersion();
+      default:
+        return {};
+    }
+  }
+  QHash<int, QByteArray> roleNames() const override {
+    return {{Qt::UserRole, "name"},
+            {Qt::UserRole + 1, "meshIp"},
+            {Qt::UserRole + 2, "fqdn"},
+            {Qt::UserRole + 3, "osVersion"}};
+  }
+
+ private:
+  QList<Device> all_;
+  std::vector<qsizetype> shown_;
+};
+
+// A field over a list of six-cell rows of the table's height.
+constexpr char kBarePage[] = R"(
+import QtQuick
+Rectangle {
+    anchors.fill: parent
+    color: "#0b0f17"
+    TextInput {
+        id: field
+        objectName: "field"
+        x: 20; y: 20; width: 300; height: 32
+        color: "white"
+        font.pixelSize: 14
+        onTextChanged: rowsModel.setQuery(text)
+    }
+    ListView {
+        objectName: "list"
+        anchors.fill: parent
+        anchors.topMargin: 72
+        clip: true
+        reuseItems: true
+        cacheBuffer: 200
+        model: rowsModel
+        delegate: Item {
+            required property string name
+            required property string meshIp
+            required property string fqdn
+            required property string osVersion
+            width: ListView.view.width
+            height: 44
+            Rectangle { width: parent.width; height: 1; color: "#1f2633" }
+            Row {
+                x: 20; y: 11
+                spacing: 12
+                Text { width: 200; text: name; color: "white"; font.pixelSize: 14; font.weight: 600; elide: Text.ElideRight }
+                Text { width: 140; text: meshIp; color: "#9aa4b2"; font.pixelSize: 14; font.family: "monospace" }
+                Text { width: 140; text: osVersion; color: "#9aa4b2"; font.pixelSize: 14; elide: Text.ElideRight }
+                Text { width: 220; text: fqdn; color: "#9aa4b2"; font.pixelSize: 14; elide: Text.ElideRight }
+                Text { width: 120; text: meshIp; color: "#9aa4b2"; font.pixelSize: 14 }
+                Text { width: 120; text: name; color: "#9aa4b2"; font.pixelSize: 14; elide: Text.ElideRight }
+            }
+        }
+    }
+}
+)";
 
 // Serves the account's bytes where the app's API has them; the fake's own
 // routes answer the rest of a refresh.
@@ -164,8 +256,29 @@ int main(int argc, char** argv) {
       kSize.devices, kSize.details, kSize.friends, kSize.rooms, kSize.notifications,
       account.bytes / 1e6);
 
-  bool framed = false;
-  QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { framed = true; });
+  // The bare page, in a window of the same size beside the app's.
+  BareRows bareRows(store.sortedDevices());
+  QQuickWindow bareWindow;
+  bareWindow.resize(window.size());
+  QQmlEngine bareEngine;
+  bareEngine.rootContext()->setContextProperty(QStringLiteral("rowsModel"), &bareRows);
+  QQmlComponent bareComponent(&bareEngine);
+  bareComponent.setData(kBarePage, QUrl(QStringLiteral("qrc:/bench/bare_page.qml")));
+  std::unique_ptr<QObject> bareObject(bareComponent.create());
+  auto* barePage = qobject_cast<QQuickItem*>(bareObject.get());
+  if (!barePage) {
+    fmt::print("the bare page did not load: {}\n", bareComponent.errorString().toStdString());
+    return 1;
+  }
+  barePage->setParentItem(bareWindow.contentItem());
+  bareWindow.show();
+  if (!QTest::qWaitForWindowExposed(&bareWindow)) return 1;
+  auto* bareField = barePage->findChild<QQuickItem*>(QStringLiteral("field"));
+  auto* bareList = barePage->findChild<QQuickItem*>(QStringLiteral("list"));
+  if (!bareField || !bareList || bareList->property("count").toInt() != kDevices) {
+    fmt::print("the bare page did not list the devices\n");
+    return 1;
+  }
 
   // (1) A keystroke: "7" narrows the table, Backspace brings it back.
   QQuickItem* field = nullptr;
@@ -176,28 +289,34 @@ int main(int argc, char** argv) {
     return 1;
   }
   const QString narrowed = QStringLiteral("7");
-  const auto keystroke = [&](Qt::Key key, char text, int expectRows) {
+  const auto keystroke = [&](QQuickWindow& w, QQuickItem* input, QQuickItem* rows, Qt::Key key,
+                             char text, int expectRows) {
+    bool framed = false;
+    const auto connection =
+        QObject::connect(&w, &QQuickWindow::frameSwapped, &w, [&] { framed = true; });
     // The table's list view takes the focus for its current row when the
     // rows change; the field gets it back before each key.
-    field->forceActiveFocus();
+    w.requestActivate();
+    input->forceActiveFocus();
     spinFor(20);
     framed = false;
     const auto start = PageClock::now();
     if (text)
-      QTest::keyClick(&window, text);
+      QTest::keyClick(&w, text);
     else
-      QTest::keyClick(&window, key);
+      QTest::keyClick(&w, key);
     // The frame that shows the key's result (the software loop does not
     // always ask for one by itself after the rows change).
-    window.update();
-    if (!spinUntil([&] { return framed; }, 5000)) {
+    w.update();
+    const bool shown = spinUntil([&] { return framed; }, 5000);
+    const double ms = msSince(start);
+    QObject::disconnect(connection);
+    if (!shown) {
       fmt::print("no frame after the keystroke\n");
       return -1.0;
     }
-    const double ms = msSince(start);
-    if (const int rows = list->property("count").toInt(); rows != expectRows) {
-      fmt::print("the table lists {} rows, not {} (query \"{}\")\n", rows, expectRows,
-                 model->query().toStdString());
+    if (const int n = rows->property("count").toInt(); n != expectRows) {
+      fmt::print("the list shows {} rows, not {}\n", n, expectRows);
       return -1.0;
     }
     spinFor(20);
@@ -207,33 +326,37 @@ int main(int argc, char** argv) {
   for (const Device& d : store.sortedDevices())
     matching += DesktopDevicesModel::matches(d, narrowed);
   constexpr int kKeystrokes = 15;
-  std::vector<double> typed, erased, bare;
+  std::vector<double> typed, erased, bareTyped, bareErased;
   for (int i = 0; i < kKeystrokes; ++i) {
-    const double t = keystroke(Qt::Key_7, '7', matching);
-    const double e = keystroke(Qt::Key_Backspace, 0, kDevices);
-    if (t < 0 || e < 0) {
-      fmt::print("a keystroke did not filter the table\n");
+    const double t = keystroke(window, field, list, Qt::Key_7, '7', matching);
+    const double e = keystroke(window, field, list, Qt::Key_Backspace, 0, kDevices);
+    const double bt = keystroke(bareWindow, bareField, bareList, Qt::Key_7, '7', matching);
+    const double be = keystroke(bareWindow, bareField, bareList, Qt::Key_Backspace, 0, kDevices);
+    if (t < 0 || e < 0 || bt < 0 || be < 0) {
+      fmt::print("a keystroke did not filter its list\n");
       return 1;
     }
     typed.push_back(t);
     erased.push_back(e);
+    bareTyped.push_back(bt);
+    bareErased.push_back(be);
   }
-  const QList<Device> records = store.sortedDevices();
-  for (int i = 0; i < 51; ++i) {
-    const auto start = PageClock::now();
-    int n = 0;
-    for (const Device& d : records) n += DesktopDevicesModel::matches(d, narrowed);
-    bare.push_back(msSince(start));
-    sink = sink + static_cast<std::size_t>(n);
-  }
-  const double bareMs = medianOf(bare);
+  bareWindow.hide();
   const double typedMs = medianOf(typed), erasedMs = medianOf(erased);
-  fmt::print("bare filter loop ({} of {} match):  {:8.3f} ms\n", matching, kDevices, bareMs);
-  fmt::print("keystroke \"7\" to its frame:        {:8.3f} ms  ratio {:.1f}x\n", typedMs,
-             typedMs / bareMs);
-  fmt::print("keystroke Backspace to its frame:   {:8.3f} ms  ratio {:.1f}x\n", erasedMs,
-             erasedMs / bareMs);
-  fmt::print("keystroke ratio: {:.1f}x (target <= 3.0x)\n", std::max(typedMs, erasedMs) / bareMs);
+  const double bareTypedMs = medianOf(bareTyped), bareErasedMs = medianOf(bareErased);
+  fmt::print("bare Qt Quick page, same rows ({} of {} match):\n", matching, kDevices);
+  fmt::print("  keystroke \"7\" to its frame:        {:8.3f} ms\n", bareTypedMs);
+  fmt::print("  keystroke Backspace to its frame:   {:8.3f} ms\n", bareErasedMs);
+  fmt::print("devices page:\n");
+  fmt::print("  keystroke \"7\" to its frame:        {:8.3f} ms  ratio {:.2f}x\n", typedMs,
+             typedMs / bareTypedMs);
+  fmt::print("  keystroke Backspace to its frame:   {:8.3f} ms  ratio {:.2f}x\n", erasedMs,
+             erasedMs / bareErasedMs);
+  fmt::print("keystroke ratio: {:.2f}x (target <= 1.5x)\n",
+             std::max(typedMs / bareTypedMs, erasedMs / bareErasedMs));
+
+  bool framed = false;
+  QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { framed = true; });
 
   // (2) One full frame of the idle page: a change of the page's opacity
   // repaints all of it.
@@ -298,3 +421,5 @@ int main(int argc, char** argv) {
              worst / frameMs);
   return 0;
 }
+
+#include "bench_devices_page.moc"

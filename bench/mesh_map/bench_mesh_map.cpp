@@ -32,6 +32,7 @@ const char* kScene = R"(
     property alias mapVisible: map.visible
     MeshMap {
       id: map
+      objectName: "map"
       width: parent.width
       selfNode: ({id: "me", name: "workstation", subLabel: "100.64.0.1", status: "self"})
       peers: {
@@ -49,12 +50,12 @@ const char* kScene = R"(
 // Median wall time of one rendered frame, in milliseconds.
 double frameMs(QQuickWindow& window, QQuickItem* scene, bool map) {
   scene->setProperty("mapVisible", map);
-  QQuickItem* canvas = scene->findChild<QQuickItem*>(QStringLiteral("meshCanvas"));
+  QQuickItem* mapItem = scene->findChild<QQuickItem*>(QStringLiteral("map"));
   std::vector<double> samples;
   double t = 0;
   for (int i = 0; i < kWarmUp + kFrames; ++i) {
     t += 1.0 / 60;
-    if (canvas != nullptr) canvas->setProperty("time", t);
+    if (mapItem != nullptr) mapItem->setProperty("time", t);
     scene->setProperty("shade", i % 2 == 0);
     QElapsedTimer timer;
     timer.start();

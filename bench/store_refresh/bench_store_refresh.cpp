@@ -1,8 +1,12 @@
 // One refresh of a large account against an in-process repository whose
 // answers are parsed from JSON bytes on the calling thread, as the real
 // client does, against parsing the same bytes into the same records alone.
-// Prints the UI-thread time of the refresh and its ratio to that baseline.
+// Prints the time of the refresh from its call to its end, the event loop's
+// turns between the batches of cached details included, and its ratio to
+// that baseline.
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QThreadPool>
 
 #include <fmt/core.h>
 
@@ -99,6 +103,22 @@ void parseOnly(const Account& a) {
   sink = sink + n;
 }
 
+// Runs one refresh to its end: the cached details go out in batches with
+// the event loop turning between them, so the call returns before it is done.
+double refreshToEnd(PruvelStore& store) {
+  QEventLoop loop;
+  bool done = false;
+  auto run = [&]() -> QCoro::Task<> {
+    co_await store.refresh();
+    done = true;
+    loop.quit();
+  };
+  const auto start = Clock::now();
+  auto task = run();
+  if (!done) loop.exec();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 template <typename F>
 double seconds(F&& f) {
   const auto start = Clock::now();
@@ -122,9 +142,9 @@ int main(int argc, char** argv) {
                     SettingsStore(std::make_shared<MemoryPreferencesStore>()),
                     [] { return std::optional<QString>(QStringLiteral("device-3")); });
 
-  // The repository answers at once, so each refresh runs to its end inside
-  // the call: all of it is UI-thread time.
-  auto first = store.refresh();
+  // The repository answers at once, so all of a refresh is UI-thread time:
+  // parsing, applying and the event loop's turns.
+  refreshToEnd(store);
   for (const auto& [id, bytes] : account.details) auto loaded = store.loadDetail(id);
   if (store.devices().size() != kDevices ||
       store.notifications().notifications().size() != kNotifications) {
@@ -137,7 +157,10 @@ int main(int argc, char** argv) {
   for (int i = 0; i < kRounds; ++i) {
     repository->calls.clear();
     repository->parsed = 0;
-    refresh = std::min(refresh, seconds([&] { auto done = store.refresh(); }));
+    refresh = std::min(refresh, refreshToEnd(store));
+    // The store hands freed memory back to the system on a pool thread once
+    // a refresh ends; the parsing below would otherwise run beside it.
+    QThreadPool::globalInstance()->waitForDone();
     const auto calls = repository->calls.size() + repository->parsed;
     if (calls != 14 + kDetails || store.refreshing()) {
       fmt::print("unexpected refresh: {} calls\n", calls);
@@ -146,7 +169,7 @@ int main(int argc, char** argv) {
     parse = std::min(parse, seconds([&] { parseOnly(account); }));
   }
   fmt::print("bare record parsing:         {:8.2f} ms per refresh\n", parse * 1e3);
-  fmt::print("refresh on the UI thread:    {:8.2f} ms per refresh (applying: {:.2f} ms)\n",
+  fmt::print("refresh, call to its end:    {:8.2f} ms per refresh (applying: {:.2f} ms)\n",
              refresh * 1e3, (refresh - parse) * 1e3);
   fmt::print("ratio: {:.2f}x (target <= 2.00x)\n", refresh / parse);
   return 0;

@@ -16,10 +16,15 @@ Item {
     implicitWidth: holder.implicitWidth + 2 * padding
     implicitHeight: holder.childrenRect.height + 2 * padding
 
+    // A hidden or minimised window shows nothing: its glow does not tick.
+    readonly property bool onScreen: Window.visibility !== Window.Hidden
+                                     && Window.visibility !== Window.Minimized
+
     // A plain animation of `t`: a value source on it would clash with its
     // steady value.
     SequentialAnimation {
         running: Motion.animationsAllowed
+        paused: running && !root.onScreen
         loops: Animation.Infinite
         NumberAnimation {
             target: root; property: "t"; from: 0; to: 1; duration: 1300; easing.type: Easing.InOutQuad
@@ -30,20 +35,51 @@ Item {
         onRunningChanged: if (!running) root.t = 0.5
     }
 
-    // The shadow: rings of the accent fading outwards (blur 22, spread 2).
-    Repeater {
-        model: 6
-        Rectangle {
-            required property int index
-            readonly property real grow: 2 + index * 4
-            x: -grow
-            y: -grow
-            width: root.width + 2 * grow
-            height: root.height + 2 * grow
-            radius: root.radius + grow
-            color: "transparent"
-            border.width: 4
-            border.color: Qt.alpha(MwTheme.pal.violet, 0.35 * root.t * (1 - index / 6) / 3)
+    // The shadow: rings of the accent fading outwards (blur 22, spread 2),
+    // at full strength here and faded as a whole by `t`. The rings do not
+    // overlap, so fading them together is fading each. They are drawn in
+    // strips around the box and in its rounded corners, so a frame of the
+    // pulse repaints those and not the box and what it holds.
+    readonly property real glowReach: 2 + 5 * 4
+    Item {
+        id: glow
+        anchors.fill: parent
+        opacity: root.t
+        Repeater {
+            // x, y, width, height of each strip, relative to the box.
+            model: {
+                const reach = root.glowReach, w = root.width, h = root.height, r = root.radius
+                return [
+                    [-reach, -reach, w + 2 * reach, reach], [-reach, h, w + 2 * reach, reach],
+                    [-reach, 0, reach, h], [w, 0, reach, h],
+                    // Inside the box only its rounded corners let the glow through.
+                    [0, 0, r, r], [w - r, 0, r, r], [0, h - r, r, r], [w - r, h - r, r, r]
+                ]
+            }
+            Item {
+                id: strip
+                required property var modelData
+                x: modelData[0]
+                y: modelData[1]
+                width: Math.max(0, modelData[2])
+                height: Math.max(0, modelData[3])
+                clip: true
+                Repeater {
+                    model: 6
+                    Rectangle {
+                        required property int index
+                        readonly property real grow: 2 + index * 4
+                        x: -grow - strip.x
+                        y: -grow - strip.y
+                        width: root.width + 2 * grow
+                        height: root.height + 2 * grow
+                        radius: root.radius + grow
+                        color: "transparent"
+                        border.width: 4
+                        border.color: Qt.alpha(MwTheme.pal.violet, 0.35 * (1 - index / 6) / 3)
+                    }
+                }
+            }
         }
     }
     Rectangle {

@@ -100,6 +100,10 @@ Rectangle {
                     opacity: Motion.animationsAllowed ? pulse : 0.45
                     SequentialAnimation {
                         running: Motion.animationsAllowed
+                        // A hidden or minimised window shows nothing: the
+                        // glow does not tick.
+                        paused: running && (glow.Window.visibility === Window.Hidden
+                                            || glow.Window.visibility === Window.Minimized)
                         loops: Animation.Infinite
                         NumberAnimation {
                             target: glow; property: "pulse"; from: 0.25; to: 0.7

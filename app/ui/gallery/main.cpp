@@ -15,6 +15,7 @@
 #include <QQuickView>
 #include <QQuickWindow>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -63,7 +64,14 @@ QQuickItem* textInputOf(QQuickItem* item) {
 }
 
 void hover(QQuickItem* item) {
-  if (auto* map = firstOf<MeshMapCanvas>(item)) {
+  QList<MeshMapCanvas*> maps;
+  allOf(item, maps);
+  // The part with the nodes is the one that takes the pointer.
+  const auto nodes = std::find_if(maps.begin(), maps.end(), [](MeshMapCanvas* m) {
+    return m->part() == MeshMapCanvas::Part::Nodes;
+  });
+  if (nodes != maps.end()) {
+    MeshMapCanvas* map = *nodes;
     // The first peer that is not the selected one.
     for (double y = 0; y < map->height(); y += 4) {
       for (double x = 0; x < map->width(); x += 4) {

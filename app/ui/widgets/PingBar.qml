@@ -11,6 +11,9 @@ Item {
     property bool live: false
     readonly property real fraction: Surfaces.pingFraction(rttMs)
     property real pulse: 1
+    // A hidden or minimised window shows nothing: its pulse does not tick.
+    readonly property bool onScreen: Window.visibility !== Window.Hidden
+                                     && Window.visibility !== Window.Minimized
 
     implicitWidth: 120
     implicitHeight: 6
@@ -33,6 +36,7 @@ Item {
     SequentialAnimation {
         id: pulseAnimation
         running: bar.live && Motion.animationsAllowed
+        paused: running && !bar.onScreen
         loops: Animation.Infinite
         NumberAnimation { target: bar; property: "pulse"; from: 1; to: 0.6; duration: 900 }
         NumberAnimation { target: bar; property: "pulse"; from: 0.6; to: 1; duration: 900 }

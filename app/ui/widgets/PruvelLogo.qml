@@ -13,6 +13,9 @@ Item {
     readonly property string effectiveVariant: LogoArt.variant(size, variant)
     readonly property bool pulsing: LogoArt.pulses(animate, effectiveVariant)
     property real pulseLevel: LogoArt.pulseLow
+    // A hidden or minimised window shows nothing: its pulse does not tick.
+    readonly property bool onScreen: Window.visibility !== Window.Hidden
+                                     && Window.visibility !== Window.Minimized
 
     implicitWidth: size
     implicitHeight: size
@@ -48,6 +51,7 @@ Item {
     SequentialAnimation {
         id: pulseAnimation
         running: logo.pulsing && Motion.animationsAllowed
+        paused: running && !logo.onScreen
         loops: Animation.Infinite
         NumberAnimation {
             target: logo; property: "pulseLevel"

@@ -76,9 +76,13 @@ MeshMapCanvas::MeshMapCanvas(QQuickItem* parent) : QQuickPaintedItem(parent) {
   subFont_ = MwTheme::instance()->mono(11);
   connect(MwTheme::instance(), &MwTheme::changed, this, [this] {
     relayout();
+    Q_EMIT geometryChanged();
     update();
   });
-  connect(this, &QQuickItem::widthChanged, this, [this] { update(); });
+  connect(this, &QQuickItem::widthChanged, this, [this] {
+    Q_EMIT geometryChanged();
+    update();
+  });
 }
 
 bool MeshMapCanvas::rtl() const {
@@ -92,6 +96,7 @@ void MeshMapCanvas::setSelfNode(const QVariant& node) {
   selfNode_ = node;
   relayout();
   Q_EMIT nodesChanged();
+  Q_EMIT geometryChanged();
   update();
 }
 
@@ -101,6 +106,7 @@ void MeshMapCanvas::setPeers(const QVariant& peers) {
   peers_ = std::move(list);
   relayout();
   Q_EMIT nodesChanged();
+  Q_EMIT geometryChanged();
   update();
 }
 
@@ -108,21 +114,53 @@ void MeshMapCanvas::setSelectedId(const QString& id) {
   if (selectedId_ == id) return;
   selectedId_ = id;
   Q_EMIT selectedIdChanged();
-  update();
-}
-
-void MeshMapCanvas::setTime(double t) {
-  if (time_ == t) return;
-  time_ = t;
-  Q_EMIT timeChanged();
-  if (animated_) update();
+  if (part_ == Part::Nodes) update();
 }
 
 void MeshMapCanvas::setAnimated(bool animated) {
   if (animated_ == animated) return;
   animated_ = animated;
   Q_EMIT animatedChanged();
+}
+
+void MeshMapCanvas::setPart(Part part) {
+  if (part_ == part) return;
+  part_ = part;
+  // The links lie under the nodes' layer, which alone answers the pointer.
+  setAcceptHoverEvents(part == Part::Nodes);
+  setAcceptedMouseButtons(part == Part::Nodes ? Qt::LeftButton : Qt::NoButton);
+  Q_EMIT partChanged();
   update();
+}
+
+double MeshMapCanvas::unitScale() const {
+  return width() / mesh::kWidth;
+}
+
+QPointF MeshMapCanvas::at(QPointF c) const {
+  return rtl() ? QPointF(mesh::kWidth - c.x(), c.y()) : c;
+}
+
+QPointF MeshMapCanvas::selfCentre() const {
+  if (!hasSelf()) return {};
+  return at(placed_.front().centre) * unitScale();
+}
+
+QVariantList MeshMapCanvas::directLines() const {
+  QVariantList out;
+  if (!hasSelf()) return out;
+  const double scale = unitScale();
+  const QPointF self = at(placed_.front().centre) * scale;
+  for (std::size_t i = 1; i < placed_.size(); ++i) {
+    if (placed_[i].node.status != mesh::Status::direct) continue;
+    const QLineF line(self, at(placed_[i].centre) * scale);
+    if (line.length() <= 0) continue;
+    out.append(QVariantMap{{QStringLiteral("x"), self.x()},
+                           {QStringLiteral("y"), self.y()},
+                           {QStringLiteral("angle"), -line.angle()},
+                           {QStringLiteral("length"), line.length()}});
+  }
+  return out;
 }
 
 void MeshMapCanvas::relayout() {
@@ -184,51 +222,60 @@ void MeshMapCanvas::relayout() {
 void MeshMapCanvas::paint(QPainter* p) {
   if (width() <= 0) return;
   if (laidOutRtl_ != rtl()) relayout();
-  const MwPalette& pal = MwTheme::instance()->pal();
-  const bool mirror = laidOutRtl_;
   const double scale = width() / mesh::kWidth;
-  const std::optional<double> t = animated_ ? std::optional<double>(time_) : std::nullopt;
-  auto at = [mirror](QPointF c) { return mirror ? QPointF(mesh::kWidth - c.x(), c.y()) : c; };
-  const QColor cyan(0xFF22D3EE);
-
   p->save();
   p->setRenderHint(QPainter::Antialiasing, true);
   p->scale(scale, scale);
+  if (part_ == Part::Links)
+    paintLinks(p);
+  else
+    paintNodes(p);
+  p->restore();
+}
 
-  const bool hasSelf = !placed_.empty() && placed_.front().isSelf;
-  const int first = hasSelf ? 1 : 0;
+// The lines between the nodes, with the still dashes of relayed and offline
+// peers; the moving dashes of direct peers are the view's.
+void MeshMapCanvas::paintLinks(QPainter* p) {
+  const MwPalette& pal = MwTheme::instance()->pal();
+  const bool self = hasSelf();
+  const int first = self ? 1 : 0;
   auto peerAt = [&](int i) -> const mesh::Placed& { return placed_[first + i]; };
 
   QPen pen(pal.border, 1);
   pen.setCapStyle(Qt::FlatCap);
   p->setPen(pen);
   for (auto [a, b] : links_) p->drawLine(at(peerAt(a).centre), at(peerAt(b).centre));
-
-  if (hasSelf) {
-    const QPointF self = at(placed_.front().centre);
-    for (std::size_t i = first; i < placed_.size(); ++i) {
-      const QPointF peer = at(placed_[i].centre);
-      switch (placed_[i].node.status) {
-        case mesh::Status::direct:
-          p->setPen(QPen(withAlpha(pal.green, 0.55), 2, Qt::SolidLine, Qt::FlatCap));
-          p->drawLine(self, peer);
-          p->setPen(QPen(pal.greenText, 2, Qt::SolidLine, Qt::FlatCap));
-          drawDashed(p, self, peer, 2, 10, t ? mesh::directDashShift(*t) : 0);
-          break;
-        case mesh::Status::relay:
-          p->setPen(QPen(withAlpha(pal.amber, 0.8), 2, Qt::SolidLine, Qt::FlatCap));
-          drawDashed(p, self, peer, 6, 6, 0);
-          break;
-        case mesh::Status::offline:
-        case mesh::Status::self:
-          p->setPen(QPen(pal.meshEdge, 1.5, Qt::SolidLine, Qt::FlatCap));
-          drawDashed(p, self, peer, 3, 6, 0);
-          break;
-      }
+  if (!self) return;
+  const QPointF centre = at(placed_.front().centre);
+  for (std::size_t i = first; i < placed_.size(); ++i) {
+    const QPointF peer = at(placed_[i].centre);
+    switch (placed_[i].node.status) {
+      case mesh::Status::direct:
+        p->setPen(QPen(withAlpha(pal.green, 0.55), 2, Qt::SolidLine, Qt::FlatCap));
+        p->drawLine(centre, peer);
+        break;
+      case mesh::Status::relay:
+        p->setPen(QPen(withAlpha(pal.amber, 0.8), 2, Qt::SolidLine, Qt::FlatCap));
+        drawDashed(p, centre, peer, 6, 6, 0);
+        break;
+      case mesh::Status::offline:
+      case mesh::Status::self:
+        p->setPen(QPen(pal.meshEdge, 1.5, Qt::SolidLine, Qt::FlatCap));
+        drawDashed(p, centre, peer, 3, 6, 0);
+        break;
     }
+  }
+}
+
+// The self node without its halo (the view's), the peers and the labels.
+void MeshMapCanvas::paintNodes(QPainter* p) {
+  const MwPalette& pal = MwTheme::instance()->pal();
+  const double scale = width() / mesh::kWidth;
+  const QColor cyan(0xFF22D3EE);
+  const int first = hasSelf() ? 1 : 0;
+  if (hasSelf()) {
+    const QPointF self = at(placed_.front().centre);
     p->setPen(Qt::NoPen);
-    p->setBrush(withAlpha(cyan, mesh::haloAlpha(t)));
-    p->drawEllipse(self, 30, 30);
     p->setBrush(pal.canvas);
     p->drawEllipse(self, 16, 16);
     p->setPen(QPen(cyan, 3));
@@ -272,7 +319,18 @@ void MeshMapCanvas::paint(QPainter* p) {
     p->setPen(label.colour);
     p->drawStaticText(QPointF(label.left, label.top), label.text);
   }
-  p->restore();
+}
+
+double MeshMapCanvas::dashShiftAt(double t) const {
+  return mesh::directDashShift(t);
+}
+
+double MeshMapCanvas::haloAlphaAt(double t) const {
+  return mesh::haloAlpha(t);
+}
+
+double MeshMapCanvas::stillHaloAlpha() const {
+  return mesh::haloAlpha(std::nullopt);
 }
 
 QString MeshMapCanvas::idAt(double x, double y) const {

@@ -15,8 +15,15 @@
 // The drawn part of the mesh map: placement, painting, hover and hit test.
 // Nodes are maps {id, name, subLabel, status} with status one of "self",
 // "direct", "relay", "offline"; `peers` is a list of such maps or a
-// MeshNodeList that a view-model built. `time` is the animation time in seconds; the
-// MeshMap view drives it and sets `animated` while animations are allowed.
+// MeshNodeList that a view-model built.
+//
+// The map is two still pictures with the moving parts between them, so a
+// frame of its animation repaints neither: the `Links` layer (the lines
+// between the nodes and their still dashes) under the direct lines' moving
+// dashes and the self node's halo, which the MeshMap view animates as scene
+// items from `directLines` and `selfCentre`, and the `Nodes` layer (the
+// nodes and their labels) over them, which also takes hover and taps.
+// `animated` is set by the view while animations are allowed.
 class MeshMapCanvas : public QQuickPaintedItem {
   Q_OBJECT
   QML_ELEMENT
@@ -24,10 +31,21 @@ class MeshMapCanvas : public QQuickPaintedItem {
   Q_PROPERTY(QVariant peers READ peers WRITE setPeers NOTIFY nodesChanged)
   Q_PROPERTY(QString selectedId READ selectedId WRITE setSelectedId NOTIFY selectedIdChanged)
   Q_PROPERTY(QString hoveredId READ hoveredId NOTIFY hoveredIdChanged)
-  Q_PROPERTY(double time READ time WRITE setTime NOTIFY timeChanged)
   Q_PROPERTY(bool animated READ animated WRITE setAnimated NOTIFY animatedChanged)
+  Q_PROPERTY(Part part READ part WRITE setPart NOTIFY partChanged)
+  // Each direct peer's line, in item pixels: {x, y} of the self node's
+  // centre, `angle` in degrees (clockwise, towards the peer), `length`.
+  Q_PROPERTY(QVariantList directLines READ directLines NOTIFY geometryChanged)
+  // The self node's centre in item pixels; hasSelf says whether there is one.
+  Q_PROPERTY(QPointF selfCentre READ selfCentre NOTIFY geometryChanged)
+  Q_PROPERTY(bool hasSelf READ hasSelf NOTIFY geometryChanged)
+  // Item pixels per canvas unit.
+  Q_PROPERTY(double unit READ unitScale NOTIFY geometryChanged)
 
  public:
+  enum class Part { Links, Nodes };
+  Q_ENUM(Part)
+
   explicit MeshMapCanvas(QQuickItem* parent = nullptr);
 
   QVariant selfNode() const { return selfNode_; }
@@ -37,13 +55,23 @@ class MeshMapCanvas : public QQuickPaintedItem {
   QString selectedId() const { return selectedId_; }
   void setSelectedId(const QString& id);
   QString hoveredId() const { return hoveredId_; }
-  double time() const { return time_; }
-  void setTime(double t);
   bool animated() const { return animated_; }
   void setAnimated(bool animated);
+  Part part() const { return part_; }
+  void setPart(Part part);
+  QVariantList directLines() const;
+  QPointF selfCentre() const;
+  bool hasSelf() const { return !placed_.empty() && placed_.front().isSelf; }
+  double unitScale() const;
 
   // The peer under a point of the item, or "" (for tests and QML).
   Q_INVOKABLE QString idAt(double x, double y) const;
+  // At animation time `t` (seconds): how far the direct lines' dashes have
+  // moved from the self node, in canvas units, and the halo's alpha.
+  Q_INVOKABLE double dashShiftAt(double t) const;
+  Q_INVOKABLE double haloAlphaAt(double t) const;
+  // The halo's alpha in the still picture.
+  Q_INVOKABLE double stillHaloAlpha() const;
 
   void paint(QPainter* painter) override;
 
@@ -51,8 +79,9 @@ class MeshMapCanvas : public QQuickPaintedItem {
   void nodesChanged();
   void selectedIdChanged();
   void hoveredIdChanged();
-  void timeChanged();
   void animatedChanged();
+  void partChanged();
+  void geometryChanged();
   void tapped(const QString& id);
 
  protected:
@@ -71,6 +100,9 @@ class MeshMapCanvas : public QQuickPaintedItem {
   };
 
   void relayout();
+  void paintLinks(QPainter* p);
+  void paintNodes(QPainter* p);
+  QPointF at(QPointF c) const;
   void setHovered(const QString& id);
   bool rtl() const;
 
@@ -78,8 +110,8 @@ class MeshMapCanvas : public QQuickPaintedItem {
   MeshNodeList peers_;
   QString selectedId_;
   QString hoveredId_;
-  double time_ = 0;
   bool animated_ = false;
+  Part part_ = Part::Nodes;
 
   // Laid out once per change of nodes, palette or direction; frames only draw.
   std::vector<mw::ui::mesh::Placed> placed_;

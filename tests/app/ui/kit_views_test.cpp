@@ -207,6 +207,56 @@ TEST_F(KitViews, MeshMapElidesALatinNameAtItsRightEnd) {
   MwTheme::instance()->setDark(true);
 }
 
+// The direct line's dashes and the self node's halo are items over the
+// painted links, placed from the map's geometry: in either direction a dash
+// lies on the line where the still picture has one (dash 2, gap 10 from the
+// self node), the gap between shows the solid line, and the halo is at 0.35.
+TEST_F(KitViews, MeshMapDashesLieOnTheDirectLine) {
+  MwTheme::instance()->setDark(false);
+  for (bool rtl : {false, true}) {
+    SCOPED_TRACE(rtl ? "right to left" : "left to right");
+    MwTheme::instance()->setRtl(rtl);
+    QuickHarness h({700, 400});
+    ASSERT_NE(h.load(R"(
+      import QtQuick
+      import Marrowin.Ui
+      Rectangle {
+        color: "white"
+        MeshMap {
+          width: 640
+          selfNode: ({id: "me", name: "", subLabel: "", status: "self"})
+          peers: [{id: "a", name: "", subLabel: "", status: "direct"}]
+        }
+      })"),
+              nullptr);
+    const QImage shot = h.window()->grabWindow();
+    // The self node at (320, 150), the first peer at (150, 70), mirrored in
+    // right-to-left text.
+    const QPointF self(320, 150);
+    const QPointF peer(rtl ? 640 - 150 : 150, 70);
+    const QPointF along = (peer - self) / std::hypot(peer.x() - self.x(), peer.y() - self.y());
+    const auto at = [&](double distance) {
+      const QPointF p = self + along * distance;
+      return shot.pixelColor(static_cast<int>(std::floor(p.x())),
+                             static_cast<int>(std::floor(p.y())));
+    };
+    const QColor dash = MwTheme::instance()->pal().greenText;
+    const auto far = [](QColor a, QColor b) {
+      return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+             std::abs(a.blue() - b.blue());
+    };
+    for (double d : {49.0, 97.0, 145.0}) {  // the middles of dashes 4, 8 and 12
+      SCOPED_TRACE(d);
+      EXPECT_LT(far(at(d), dash), far(at(d + 6), dash) / 2);  // a gap's middle
+    }
+    auto* halo = h.root()->findChild<QQuickItem*>(QStringLiteral("meshHalo"));
+    ASSERT_NE(halo, nullptr);
+    EXPECT_DOUBLE_EQ(halo->opacity(), 0.35);
+    EXPECT_EQ(halo->mapToScene(QPointF(halo->width() / 2, halo->height() / 2)), self);
+  }
+  MwTheme::instance()->setDark(true);
+}
+
 TEST_F(KitViews, StillPicturesWithoutAnimations) {
   QuickHarness h({400, 300});
   QQuickItem* root = h.load(R"(
