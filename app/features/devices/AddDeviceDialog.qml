@@ -22,7 +22,7 @@ MwDialog {
 
     Column {
         spacing: 14
-        Text {
+        MwText {
             width: parent.width
             text: AppLanguage.l10n.devAddIntro
             textFormat: Text.PlainText
@@ -78,7 +78,7 @@ MwDialog {
                 onTapped: adder.copy()
             }
         }
-        Text {
+        MwText {
             objectName: "keyExpiry"
             visible: adder.hasKey
             width: parent.width

@@ -143,7 +143,7 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             color: page.connected ? MwTheme.pal.green : MwTheme.pal.red
                         }
-                        Text {
+                        MwText {
                             objectName: "headerConnection"
                             anchors.verticalCenter: parent.verticalCenter
                             text: page.connectionText
@@ -152,7 +152,7 @@ Item {
                             color: page.connected ? MwTheme.pal.greenText : MwTheme.pal.redText
                         }
                     }
-                    Text {
+                    MwText {
                         objectName: "headerCount"
                         height: 20
                         verticalAlignment: Text.AlignVCenter
@@ -161,7 +161,7 @@ Item {
                         font: MwTheme.body(13)
                         color: MwTheme.pal.textMuted
                     }
-                    Text {
+                    MwText {
                         objectName: "headerExit"
                         height: 20
                         verticalAlignment: Text.AlignVCenter
@@ -276,7 +276,7 @@ Item {
                                 required property string modelData
                                 width: headings.widths[heading.index]
                                 height: parent.height
-                                Text {
+                                MwText {
                                     anchors.left: parent.left
                                     anchors.leftMargin: heading.index === 0 ? 20 : 12
                                     anchors.right: parent.right

@@ -77,7 +77,7 @@ Item {
                 Flow {
                     width: parent.width
                     spacing: 8
-                    Text {
+                    MwText {
                         height: 20
                         verticalAlignment: Text.AlignVCenter
                         text: device.osLabel

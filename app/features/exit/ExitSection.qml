@@ -56,7 +56,7 @@ Column {
                             anchors.rightMargin: 8
                             name: exitRow.modelData.name
                         }
-                        Text {
+                        MwText {
                             horizontalAlignment: Text.AlignLeft
                             id: latency
                             anchors.right: parent.right
@@ -67,7 +67,7 @@ Column {
                             color: exitRow.modelData.latencyColor
                         }
                     }
-                    Text {
+                    MwText {
                         horizontalAlignment: Text.AlignLeft
                         width: parent.width
                         textFormat: Text.PlainText

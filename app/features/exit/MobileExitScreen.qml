@@ -75,7 +75,7 @@ MobilePage {
                 anchors.leftMargin: 12
                 anchors.right: parent.right
                 anchors.rightMargin: 28
-                Text {
+                MwText {
                     objectName: "perAppTitle"
                     width: parent.width
                     horizontalAlignment: Text.AlignLeft
@@ -84,7 +84,7 @@ MobilePage {
                     font: MwTheme.body(15, 600)
                     color: MwTheme.pal.text
                 }
-                Text {
+                MwText {
                     horizontalAlignment: Text.AlignLeft
                     objectName: "perAppSummary"
                     width: parent.width
@@ -179,7 +179,7 @@ MobilePage {
                 anchors.right: parent.right
                 anchors.rightMargin: 36
                 anchors.verticalCenter: parent.verticalCenter
-                Text {
+                MwText {
                     horizontalAlignment: Text.AlignLeft
                     width: parent.width
                     textFormat: Text.PlainText
@@ -188,7 +188,7 @@ MobilePage {
                     font: MwTheme.body(14, 600)
                     color: MwTheme.pal.text
                 }
-                Text {
+                MwText {
                     horizontalAlignment: Text.AlignLeft
                     objectName: "lanSubtitle"
                     width: parent.width

@@ -27,7 +27,7 @@ Item {
         PageHeader {
             title: AppLanguage.l10n.gamingTitle
             inline: true
-            subtitle: Text {
+            subtitle: MwText {
                 text: AppLanguage.l10n.gamingSubtitle
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
@@ -89,7 +89,7 @@ Item {
                                 anchors.right: noRoomButton.left
                                 anchors.rightMargin: 14
                                 anchors.verticalCenter: parent.verticalCenter
-                                Text {
+                                MwText {
                                     width: parent.width
                                     text: AppLanguage.l10n.gamingNoLiveRoom
                                     textFormat: Text.PlainText
@@ -97,7 +97,7 @@ Item {
                                     font: MwTheme.display(20)
                                     color: MwTheme.pal.text
                                 }
-                                Text {
+                                MwText {
                                     width: parent.width
                                     text: AppLanguage.l10n.gamingNoLiveRoomHint
                                     textFormat: Text.PlainText
@@ -144,7 +144,7 @@ Item {
                                         width: parent.width
                                         spacing: 10
                                         LiveChip { text: gaming.liveText }
-                                        Text {
+                                        MwText {
                                             text: gaming.gameName
                                             textFormat: Text.PlainText
                                             horizontalAlignment: Text.AlignLeft
@@ -152,7 +152,7 @@ Item {
                                             color: MwTheme.pal.violetMuted
                                         }
                                     }
-                                    Text {
+                                    MwText {
                                         objectName: "activeRoomName"
                                         width: parent.width
                                         text: gaming.roomName
@@ -239,7 +239,7 @@ Item {
                                     CardTitle {
                                         width: parent.width
                                         text: AppLanguage.l10n.gamingPingMatrix
-                                        Text {
+                                        MwText {
                                             text: AppLanguage.l10n.gamingPingLegend
                                             textFormat: Text.PlainText
                                             horizontalAlignment: Text.AlignLeft
@@ -259,7 +259,7 @@ Item {
                                             id: statsRow
                                             anchors.left: parent.left
                                             spacing: 12
-                                            Text {
+                                            MwText {
                                                 visible: text.length > 0
                                                 text: gaming.jitterText
                                                 textFormat: Text.PlainText
@@ -267,7 +267,7 @@ Item {
                                                 font: MwTheme.mono(12)
                                                 color: MwTheme.pal.textMuted
                                             }
-                                            Text {
+                                            MwText {
                                                 visible: text.length > 0
                                                 text: gaming.lossText
                                                 textFormat: Text.PlainText
@@ -276,7 +276,7 @@ Item {
                                                 color: MwTheme.pal.textMuted
                                             }
                                         }
-                                        Text {
+                                        MwText {
                                             anchors.right: parent.right
                                             width: Math.min(implicitWidth, parent.width - statsRow.width - 12)
                                             visible: text.length > 0
@@ -333,7 +333,7 @@ Item {
                         Item {
                             width: parent.width
                             height: profilesHeading.implicitHeight
-                            Text {
+                            MwText {
                                 id: profilesHeading
                                 anchors.left: parent.left
                                 text: AppLanguage.l10n.gamingProfiles
@@ -343,7 +343,7 @@ Item {
                                 color: MwTheme.pal.text
                                 Accessible.role: Accessible.Heading
                             }
-                            Text {
+                            MwText {
                                 anchors.right: parent.right
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: Math.min(implicitWidth, parent.width - profilesHeading.width - 12)

@@ -48,7 +48,7 @@ Rectangle {
                 width: parent.width
                 spacing: 10
                 PruvelLogo { size: 28; animate: false; semanticsLabel: "Marrowin" }
-                Text {
+                MwText {
                     Layout.fillWidth: true
                     text: "Marrowin"
                     textFormat: Text.PlainText
@@ -135,7 +135,7 @@ Rectangle {
                         ColumnLayout {
                             Layout.fillWidth: true
                             spacing: 4
-                            Text {
+                            MwText {
                                 objectName: "connectionTitle"
                                 Layout.fillWidth: true
                                 text: pageModel.connectionTitle
@@ -184,7 +184,7 @@ Rectangle {
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: parent.width - 24
                                     spacing: 2
-                                    Text {
+                                    MwText {
                                         width: parent.width
                                         text: tile.modelData.label
                                         textFormat: Text.PlainText
@@ -215,7 +215,7 @@ Rectangle {
                             width: parent.width
                             spacing: 10
                             MwIcon { icon: "globe"; size: 18; color: MwTheme.pal.cyanText }
-                            Text {
+                            MwText {
                                 Layout.fillWidth: true
                                 text: AppLanguage.l10n.homeExitNode
                                 textFormat: Text.PlainText
@@ -223,7 +223,7 @@ Rectangle {
                                 font: MwTheme.body(14, 500)
                                 color: MwTheme.pal.text
                             }
-                            Text {
+                            MwText {
                                 objectName: "exitValue"
                                 text: pageModel.exitValue
                                 textFormat: Text.PlainText
@@ -238,7 +238,7 @@ Rectangle {
 
             RowLayout {
                 width: parent.width
-                Text {
+                MwText {
                     Layout.fillWidth: true
                     text: AppLanguage.l10n.homeMyDevices
                     textFormat: Text.PlainText
@@ -247,7 +247,7 @@ Rectangle {
                     color: MwTheme.pal.text
                     Accessible.role: Accessible.Heading
                 }
-                Text {
+                MwText {
                     text: AppLanguage.l10n.homePullToRefresh
                     textFormat: Text.PlainText
                     font: MwTheme.body(12)
@@ -309,7 +309,7 @@ Rectangle {
                                 font: MwTheme.body(14, 600)
                                 color: row.online ? MwTheme.pal.text : MwTheme.pal.textMuted
                             }
-                            Text {
+                            MwText {
                                 Layout.fillWidth: true
                                 text: row.line
                                 textFormat: Text.PlainText
@@ -319,7 +319,7 @@ Rectangle {
                                 color: MwTheme.pal.textMuted
                             }
                         }
-                        Text {
+                        MwText {
                             text: row.latency
                             textFormat: Text.PlainText
                             font: MwTheme.mono(12)

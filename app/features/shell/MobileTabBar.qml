@@ -64,7 +64,7 @@ Rectangle {
                             size: 22
                             color: tab.ink
                         }
-                        Text {
+                        MwText {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: tab.modelData.label
                             textFormat: Text.PlainText

@@ -89,7 +89,7 @@ Rectangle {
                         size: 26
                         semanticsLabel: sidebar.productName
                     }
-                    Text {
+                    MwText {
                         anchors.left: logo.right
                         anchors.leftMargin: 10
                         anchors.right: bell.left
@@ -104,6 +104,8 @@ Rectangle {
                         color: MwTheme.pal.text
                         maximumLineCount: 1
                         clip: true
+                        // The logo beside it is read as the name.
+                        readonly property bool excludeSemantics: true
                         Accessible.ignored: true
                     }
                     MwIconButton {

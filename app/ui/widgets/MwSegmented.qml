@@ -64,7 +64,7 @@ Rectangle {
                                                  seg.interactionStates)
                         Behavior on color { enabled: Motion.animationsAllowed; ColorAnimation { duration: 140 } }
                     }
-                    Text {
+                    MwText {
                         id: text
                         anchors.centerIn: parent
                         width: Math.min(implicitWidth, parent.width - 2 * root.segmentPadding)
