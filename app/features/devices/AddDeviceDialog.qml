@@ -60,6 +60,10 @@ MwDialog {
                 text: adder.command
                 textFormat: TextEdit.PlainText
                 readOnly: true
+                // Read as the line it is, not as a field to type in.
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                Accessible.ignored: !visible
                 selectByMouse: true
                 wrapMode: TextEdit.WrapAnywhere
                 horizontalAlignment: TextEdit.AlignLeft

@@ -246,6 +246,7 @@ Item {
                 border.width: 1
                 border.color: MwTheme.pal.border
                 Accessible.role: Accessible.Grouping
+                Accessible.ignored: !visible
                 Accessible.name: AppLanguage.l10n.devAllDevices
                 // Square bottom corners: the rows continue the card.
                 Rectangle {
@@ -346,6 +347,7 @@ Item {
                     id: sideways
                     objectName: "tableScrollBar"
                     visible: DevicesTable.scrolls(root.innerWidth)
+                    Accessible.ignored: !visible
                     orientation: Qt.Horizontal
                     x: 18
                     width: parent.width - 36

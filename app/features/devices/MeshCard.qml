@@ -16,6 +16,7 @@ Rectangle {
     border.width: 1
     border.color: MwTheme.pal.border
     Accessible.role: Accessible.Grouping
+    Accessible.ignored: !visible
     Accessible.name: AppLanguage.l10n.devMesh
 
     Column {

@@ -119,6 +119,7 @@ Item {
             width: parent.width
             spacing: 8
             Accessible.role: Accessible.Grouping
+            Accessible.ignored: !visible
             Accessible.name: AppLanguage.l10n.devRoles
             SectionLabel { width: parent.width; text: AppLanguage.l10n.devRoles }
             RoleRow {

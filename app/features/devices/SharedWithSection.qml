@@ -16,6 +16,7 @@ Column {
     objectName: "sharedWithSection"
     spacing: 8
     Accessible.role: Accessible.Grouping
+    Accessible.ignored: !visible
     Accessible.name: AppLanguage.l10n.devSharedWith
 
     SharedWithModel {

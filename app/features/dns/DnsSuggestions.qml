@@ -13,6 +13,7 @@ Column {
     objectName: "dnsSuggestions"
     spacing: 12
     Accessible.role: Accessible.Grouping
+    Accessible.ignored: !visible
     Accessible.name: AppLanguage.l10n.dnsSuggestions
 
     component ChipColumn: Column {

@@ -13,6 +13,7 @@ Column {
 
     spacing: 6
     Accessible.role: Accessible.Grouping
+    Accessible.ignored: !visible
     Accessible.name: label
 
     SectionLabel { width: parent.width; text: section.label }

@@ -71,6 +71,7 @@ MobilePage {
     Column {
         spacing: 6
         Accessible.role: Accessible.Grouping
+        Accessible.ignored: !visible
         Accessible.name: page.l10n.exitRoutedApps
         width: parent ? parent.width : 0
         SectionLabel {

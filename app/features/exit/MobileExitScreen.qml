@@ -129,6 +129,7 @@ MobilePage {
     Column {
         spacing: 6
         Accessible.role: Accessible.Grouping
+        Accessible.ignored: !visible
         Accessible.name: page.l10n.exitWhoUsesMine
         width: parent ? parent.width : 0
         SectionLabel { width: parent.width; text: page.l10n.exitUsingMyNow }

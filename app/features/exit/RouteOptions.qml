@@ -17,6 +17,7 @@ Rectangle {
     border.color: MwTheme.pal.border
     radius: 12
     Accessible.role: Accessible.Grouping
+    Accessible.ignored: !visible
     Accessible.name: semanticsLabel
 
     Flow {

@@ -125,6 +125,7 @@ Item {
                         width: parent.width
                         padding: 16
                         Accessible.role: Accessible.Grouping
+                        Accessible.ignored: !visible
                         Accessible.name: AppLanguage.l10n.gamingActiveRoom
                         FlexWrap {
                             width: parent.width
@@ -329,6 +330,7 @@ Item {
                         width: parent.width
                         spacing: 12
                         Accessible.role: Accessible.Grouping
+                        Accessible.ignored: !visible
                         Accessible.name: AppLanguage.l10n.gamingProfiles
                         Item {
                             width: parent.width

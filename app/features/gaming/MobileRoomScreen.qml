@@ -189,6 +189,7 @@ Rectangle {
             Column {
                 width: parent.width
                 Accessible.role: Accessible.Grouping
+                Accessible.ignored: !visible
                 Accessible.name: roomModel.playersTitle
                 Item {
                     width: parent.width

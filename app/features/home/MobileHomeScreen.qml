@@ -84,6 +84,7 @@ Rectangle {
                 border.color: pageModel.connected ? MwTheme.pal.cyanBorder : MwTheme.pal.border
                 clip: true
                 Accessible.role: Accessible.Grouping
+                Accessible.ignored: !visible
                 Accessible.name: pageModel.connectionTitle
 
                 Rectangle {

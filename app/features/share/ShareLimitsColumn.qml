@@ -8,6 +8,7 @@ Column {
     required property DesktopShareModel model
     spacing: 12
     Accessible.role: Accessible.Grouping
+    Accessible.ignored: !visible
     Accessible.name: AppLanguage.l10n.shareLimits
 
     ShareStepHeader {

@@ -13,6 +13,7 @@ Column {
     readonly property real indent: 32
     spacing: 12
     Accessible.role: Accessible.Grouping
+    Accessible.ignored: !visible
     Accessible.name: column.model.whatTitle
 
     ShareStepHeader {

@@ -159,6 +159,7 @@ Item {
             spacing: 12
             visible: sectionsRoot.page.hasBundles
             Accessible.role: Accessible.Grouping
+            Accessible.ignored: !visible
             Accessible.name: AppLanguage.l10n.sharesWaiting
             SectionTitle { width: parent.width; text: AppLanguage.l10n.sharesWaiting }
             Repeater {
@@ -265,6 +266,7 @@ Item {
             width: parent.width
             spacing: 12
             Accessible.role: Accessible.Grouping
+            Accessible.ignored: !visible
             Accessible.name: AppLanguage.l10n.sharesWithYou
             SectionTitle { width: parent.width; text: AppLanguage.l10n.sharesWithYou }
             MwCard {
@@ -308,6 +310,7 @@ Item {
             width: parent.width
             spacing: 12
             Accessible.role: Accessible.Grouping
+            Accessible.ignored: !visible
             Accessible.name: AppLanguage.l10n.sharesYoureSharing
             SectionTitle { width: parent.width; text: AppLanguage.l10n.sharesYoureSharing }
             MwCard {

@@ -13,6 +13,7 @@ Rectangle {
     height: bar.model.tabBarHeight(bottomInset)
     color: MwTheme.pal.chrome
     Accessible.role: Accessible.Grouping
+    Accessible.ignored: !visible
     Accessible.name: model.tabsLabel
 
     Rectangle {

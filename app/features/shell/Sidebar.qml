@@ -23,6 +23,7 @@ Rectangle {
     color: MwTheme.pal.chrome
     clip: true
     Accessible.role: Accessible.Grouping
+    Accessible.ignored: !visible
     Accessible.name: sidebar.mainLabel
 
     SidebarModel {

@@ -20,6 +20,7 @@ Item {
     Behavior on opacity { enabled: Motion.animationsAllowed; NumberAnimation { duration: 200 } }
     Accessible.role: Accessible.Graphic
     Accessible.name: semanticsLabel
+    Accessible.ignored: !visible
 
     MeshMapCanvas {
         id: canvas

@@ -60,6 +60,7 @@ Rectangle {
         }
         onTextEdited: root.edited(text)
         Accessible.name: root.hint
+        Accessible.ignored: !visible
 
         MwText {
             width: input.width

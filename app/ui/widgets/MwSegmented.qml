@@ -28,6 +28,7 @@ Rectangle {
     border.color: st.trackBorder
     Accessible.role: Accessible.Grouping
     Accessible.name: semanticsLabel
+    Accessible.ignored: !visible
 
     Row {
         id: row

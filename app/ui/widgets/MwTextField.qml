@@ -105,6 +105,7 @@ ColumnLayout {
             }
             Accessible.name: root.label
             Accessible.description: root.hint
+            Accessible.ignored: !visible
         }
         Loader {
             id: suffixView

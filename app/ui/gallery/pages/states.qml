@@ -60,6 +60,7 @@ Item {
                     color: MwTheme.pal.surface
                     borderColor: MwTheme.pal.border
                     interactive: true
+                    semanticsLabel: modelData.label
                     MwText {
                         text: modelData.label
                         font: MwTheme.body(14)

@@ -28,6 +28,7 @@ Column {
         minimumHeight: 56
         color: MwTheme.pal.surface
         interactive: true
+        semanticsLabel: MwTheme.rtl ? "صف قابل للنقر" : "A pressable row"
         // Shown focused from the keyboard (the gallery poses it).
         objectName: "pose.focus"
         MwText {
