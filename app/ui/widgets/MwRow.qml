@@ -47,10 +47,11 @@ Item {
         alignStart: true
         minimumHeight: 44
         onTapped: row.tapped()
+        // The pressable sizes its content to the content's implicit size.
         Item {
             id: face
-            width: press.width
-            height: press.height
+            implicitWidth: row.width
+            implicitHeight: row.height
             MwFocusRing { target: box; states: press.interactionStates }
         }
     }
