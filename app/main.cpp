@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
   window.resize(1280, 800);
   window.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
   DesktopHosts hosts(window, [&controller] { return controller.effectiveLocaleCode(); });
+  controller.setTrayAvailable(hosts.tray.trayAvailable());
   window.setInitialProperties({{QStringLiteral("controller"), QVariant::fromValue(&controller)}});
   window.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Marrowin/Features/Shell/MarrowinApp.qml")));
   if (window.status() != QQuickView::Ready) {

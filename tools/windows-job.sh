@@ -7,7 +7,7 @@ cd "$root"
 
 cmake --preset windows-cross >/dev/null
 targets=(marrowin_secure_storage_tests marrowind_win_tests mw_daemon_system_tests)
-cmake --build --preset windows-cross -j "$(nproc)" --target "${targets[@]}" marrowind
+cmake --build --preset windows-cross -j "${MW_JOBS:-$(nproc)}" --target "${targets[@]}" marrowind
 
 export WINEPREFIX="$root/build/windows-cross/wineprefix"
 export WINEDEBUG=-all

@@ -57,22 +57,37 @@ void print_status(const Status& s) {
   std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
-// The JSON writer escapes only the controls below 0x20; DEL and the C1
-// controls (U+0080 to U+009F, such as the terminal's CSI U+009B) get the
+// The JSON writer escapes only the controls below 0x20; DEL, the C1
+// controls (U+0080 to U+009F, such as the terminal's CSI U+009B), the
+// bidirectional controls and the line and paragraph separators get the
 // same \u form. The text is valid UTF-8, so those bytes occur only as
 // these characters.
 std::string escape_other_controls(std::string_view json) {
   std::string out;
   out.reserve(json.size());
+  const auto byte = [&](std::size_t k) {
+    return k < json.size() ? static_cast<unsigned char>(json[k]) : static_cast<unsigned char>(0);
+  };
   for (std::size_t i = 0; i < json.size(); ++i) {
-    const auto c = static_cast<unsigned char>(json[i]);
-    const auto next = i + 1 < json.size() ? static_cast<unsigned char>(json[i + 1])
-                                          : static_cast<unsigned char>(0);
+    const unsigned char c = byte(i);
+    const unsigned char next = byte(i + 1);
     if (c == 0x7F) {
       out += "\\u007f";
     } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
       out += fmt::format("\\u{:04x}", next);
       ++i;
+    } else if (c == 0xD8 && next == 0x9C) {  // U+061C
+      out += "\\u061c";
+      ++i;
+    } else if (c == 0xE2 && next == 0x80 &&
+               (byte(i + 2) == 0x8E || byte(i + 2) == 0x8F ||
+                (byte(i + 2) >= 0xA8 && byte(i + 2) <= 0xAE))) {  // U+200E-F, U+2028-E
+      out += fmt::format("\\u20{:02x}", byte(i + 2) - 0x80);
+      i += 2;
+    } else if (c == 0xE2 && next == 0x81 && byte(i + 2) >= 0xA6 &&
+               byte(i + 2) <= 0xA9) {  // U+2066-9
+      out += fmt::format("\\u20{:02x}", byte(i + 2) - 0x80 + 0x40);
+      i += 2;
     } else {
       out += static_cast<char>(c);
     }

@@ -355,6 +355,10 @@ ErrorBody malformed_request_error() {
   return {"bad_request", "Unknown or malformed request"};
 }
 
+ErrorBody busy_error() {
+  return {"busy", "The daemon is busy; try again in a moment."};
+}
+
 ErrorBody owner_refused_error() {
   return {"forbidden", "Another Windows user connected this device. Ask them or an administrator."};
 }

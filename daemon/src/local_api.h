@@ -98,5 +98,7 @@ Result<Response, std::string> parse_response(std::string_view line);
 // Error bodies the daemon sends.
 ErrorBody malformed_request_error();
 ErrorBody owner_refused_error();
+// Too many connections wait already.
+ErrorBody busy_error();
 
 }  // namespace marrowind

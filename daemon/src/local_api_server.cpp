@@ -15,6 +15,40 @@
 namespace marrowind {
 namespace {
 
+void write_reply(PipeConnection& connection, const Response& response, Deadline deadline) {
+  const std::string line = write_response(response);
+  std::size_t done = 0;
+  while (done < line.size()) {
+    auto n = connection.write(line.data() + done, line.size() - done, deadline);
+    if (!n || *n == 0) return;
+    done += *n;
+  }
+}
+
+// Connections that may wait for their user's share at once: what the
+// process may hold of connection handles, less those served at once and a
+// margin for the daemon's own files and sockets.
+std::size_t waiting_connection_limit(const Timings& timings) {
+  if (timings.max_waiting_connections) return timings.max_waiting_connections;
+  constexpr std::size_t kOwnHandles = 64;
+  const std::size_t limit = platform::connection_handle_limit();
+  const std::size_t kept = timings.max_connections + kOwnHandles;
+  return limit > kept ? limit - kept : 1;
+}
+
+// The reply of a connection that cannot be taken now, given on the accept
+// thread: it fits the empty connection's buffer, and the client gets no
+// more than `patience` to send its request and take the reply. The request
+// is read, unused: closed with it unread, a socket is reset, and the client
+// may lose the reply or fail its own write.
+void answer_busy(PipeConnection& connection, std::chrono::milliseconds patience) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  write_reply(connection, Response::failure(busy_error()), deadline);
+  (void)read_line(connection, deadline);
+  connection.flush(deadline);
+  connection.close();
+}
+
 // Serves connections on "pipe-client" threads that stay a while after their
 // connection: starting and ending a thread for each connection costs more
 // than the request itself. At most `limit` connections are in hand (being
@@ -22,13 +56,19 @@ namespace {
 // accepts the next client, so further clients wait in the listen backlog.
 // The service socket is open to every local user, so one user's silent
 // connections must not keep the others waiting: a user has at most
-// `per_caller` connections in hand; up to as many more wait, without taking
-// room, for one of that user's to end; any beyond are closed unanswered.
+// `per_caller` connections in hand; the user's further ones wait, without
+// taking room, for one of that user's to end. Waiting connections hold a
+// descriptor each, so at most `waiting_limit` wait in all; one beyond is
+// answered that the daemon is busy.
 class Workers : public std::enable_shared_from_this<Workers> {
  public:
   Workers(std::shared_ptr<DaemonShared> shared, std::size_t limit, std::size_t per_caller,
-          std::chrono::milliseconds linger)
-      : shared_(std::move(shared)), limit_(limit), per_caller_(per_caller), linger_(linger) {}
+          std::size_t waiting_limit, std::chrono::milliseconds linger)
+      : shared_(std::move(shared)),
+        limit_(limit),
+        per_caller_(per_caller),
+        waiting_limit_(waiting_limit),
+        linger_(linger) {}
 
   void reserve_room() {
     std::unique_lock<std::mutex> l(m_);
@@ -51,15 +91,17 @@ class Workers : public std::enable_shared_from_this<Workers> {
     std::unique_lock<std::mutex> l(m_);
     UserShare& caller = by_caller_[job.key];
     if (caller.in_hand >= per_caller_) {
-      std::shared_ptr<PipeConnection> refused;
-      if (caller.waiting.size() < per_caller_)
+      std::shared_ptr<PipeConnection> busy;
+      if (waiting_ < waiting_limit_) {
         caller.waiting.push_back(std::move(job));
-      else
-        refused = std::move(job.connection);
+        ++waiting_;
+      } else {
+        busy = std::move(job.connection);
+      }
       --in_hand_;  // a waiting connection holds no room
       l.unlock();
-      if (refused) refused->close();
       room_.notify_one();
+      if (busy) answer_busy(*busy, shared_->timings.busy_reply_patience);
       return;
     }
     ++caller.in_hand;
@@ -89,14 +131,14 @@ class Workers : public std::enable_shared_from_this<Workers> {
       ++threads_;
     } catch (...) {
       // No new thread: a busy one takes the connection when it is done; with
-      // none at all the client is turned away.
+      // none at all the client is told to come back.
       if (threads_ > 0) return;
       Job refused = std::move(queue_.back());
       queue_.pop_back();
       finished(refused.key, l);
       l.unlock();
-      refused.connection->close();
       room_.notify_one();
+      answer_busy(*refused.connection, shared_->timings.busy_reply_patience);
       l.lock();
     }
   }
@@ -108,6 +150,7 @@ class Workers : public std::enable_shared_from_this<Workers> {
     if (it != by_caller_.end() && !it->second.waiting.empty()) {
       queue_.push_back(std::move(it->second.waiting.front()));
       it->second.waiting.pop_front();
+      --waiting_;
       start_work(l);
       return;
     }
@@ -140,6 +183,7 @@ class Workers : public std::enable_shared_from_this<Workers> {
   std::shared_ptr<DaemonShared> shared_;
   const std::size_t limit_;
   const std::size_t per_caller_;
+  const std::size_t waiting_limit_;
   const std::chrono::milliseconds linger_;
   std::mutex m_;
   std::condition_variable room_;
@@ -147,19 +191,10 @@ class Workers : public std::enable_shared_from_this<Workers> {
   std::deque<Job> queue_;
   std::map<std::string, UserShare> by_caller_;
   std::size_t in_hand_ = 0;
+  std::size_t waiting_ = 0;
   std::size_t threads_ = 0;
   std::size_t idle_ = 0;
 };
-
-void write_reply(PipeConnection& connection, const Response& response, Deadline deadline) {
-  const std::string line = write_response(response);
-  std::size_t done = 0;
-  while (done < line.size()) {
-    auto n = connection.write(line.data() + done, line.size() - done, deadline);
-    if (!n || *n == 0) return;
-    done += *n;
-  }
-}
 
 template <class F>
 Response change(DaemonShared& shared, const Caller& caller, F&& apply, const char* log_text) {
@@ -246,10 +281,17 @@ void handle_connection(const std::shared_ptr<DaemonShared>& shared, PipeConnecti
     const auto deadline = start + shared->timings.request_line_deadline;
     const auto first_byte = start + shared->timings.request_start_deadline;
     Response reply;
+    auto reply_deadline = deadline;
     if (auto line = read_line(connection, deadline, first_byte); !line) {
       const auto& err = line.error();
       reply = Response::failure(
           {"bad_request", err.timed_out ? std::string("request timed out") : err.text()});
+      // A client that sent nothing in time may not read either: its reply
+      // gets no longer than the first byte had, not the rest of the line's
+      // time.
+      if (err.timed_out)
+        reply_deadline = std::min(
+            deadline, std::chrono::steady_clock::now() + shared->timings.request_start_deadline);
     } else if (auto caller = connection.identify_caller(); !caller) {
       reply = Response::failure(
           {"forbidden", fmt::format("Cannot identify the caller: {}", caller.error().text())});
@@ -258,8 +300,8 @@ void handle_connection(const std::shared_ptr<DaemonShared>& shared, PipeConnecti
     }
     // A client that never takes its reply holds the thread only until the
     // same deadline.
-    write_reply(connection, reply, deadline);
-    connection.flush(deadline);
+    write_reply(connection, reply, reply_deadline);
+    connection.flush(reply_deadline);
   } catch (...) {
     // Out of memory or a broken invariant in one connection must not end
     // the daemon; that client gets no answer.
@@ -271,7 +313,7 @@ void accept_loop(std::shared_ptr<DaemonShared> shared, std::unique_ptr<PipeServe
   auto workers = std::make_shared<Workers>(
       shared, std::max<std::size_t>(1, shared->timings.max_connections),
       std::max<std::size_t>(1, shared->timings.max_connections_per_caller),
-      shared->timings.worker_linger);
+      waiting_connection_limit(shared->timings), shared->timings.worker_linger);
   // The last failure logged, so that one that repeats every retry is
   // logged once, and again only when it changes or comes back.
   std::string instance_failure;

@@ -27,7 +27,8 @@ void handle_connection(const std::shared_ptr<DaemonShared>& shared, PipeConnecti
 // Accepts connections for ever, each served on a "pipe-client" thread (kept
 // for timings.worker_linger for the next one), at most
 // timings.max_connections at once and timings.max_connections_per_caller
-// of one user; a user's connections beyond that are closed unanswered.
+// of one user; a user's connections beyond that wait their turn, and past
+// the waiting limit are answered "busy".
 [[noreturn]] void accept_loop(std::shared_ptr<DaemonShared> shared,
                               std::unique_ptr<PipeServer> server);
 

@@ -54,6 +54,12 @@ std::string pipe_name(RunMode mode);
 // the name, with `access_denied` without the rights.
 Result<std::unique_ptr<PipeServer>> open_pipe_server(RunMode mode);
 
+namespace platform {
+// How many connections the process can hold open at once: the descriptor
+// limit on POSIX, the pipe's instance limit on Windows.
+std::size_t connection_handle_limit();
+}  // namespace platform
+
 // Client side: connects to the daemon of that mode (not_found when none
 // serves it) and checks that the server is who it should be.
 Result<std::unique_ptr<PipeConnection>> connect_pipe(RunMode mode);

@@ -104,12 +104,16 @@ std::string serialize_state(const State& state) {
 
 Result<State, std::string> load_state(const std::filesystem::path& path, Logger& logger,
                                       const WallClock& clock) {
-  auto bytes = platform::read_file(path);
+  // Far beyond any real state: a larger file is not one, and is set aside
+  // unread rather than read whole.
+  constexpr std::size_t kMaxStateBytes = 1 << 20;
+  auto bytes = platform::read_file(path, kMaxStateBytes);
   if (!bytes) {
     if (bytes.error().not_found) return State{};
     return fail(bytes.error().text());
   }
-  if (auto state = parse_state(*bytes)) return *state;
+  if (bytes->size() <= kMaxStateBytes)
+    if (auto state = parse_state(*bytes)) return *state;
   auto moved = quarantine_path(path, "corrupt-", clock);
   if (!moved) return fail(moved.error().text());
   log_line(logger, fmt::format("the state file could not be read; moved aside to {}",

@@ -35,8 +35,12 @@ std::size_t utf8_sequence(std::string_view text, std::size_t i, char32_t& cp) {
   return len;
 }
 
+// C0, DEL and C1, and the characters that reorder or break the text around
+// them on a terminal: the bidirectional marks, embeddings, overrides and
+// isolates, and the line and paragraph separators.
 bool is_control(char32_t cp) {
-  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
+  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x061C || cp == 0x200E || cp == 0x200F ||
+         (cp >= 0x2028 && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
 }
 
 void append_escaped(std::string& out, std::string_view text, bool quoting) {

@@ -7,8 +7,9 @@
 
 namespace marrowind {
 
-// Control characters (C0, DEL, C1) become \t, \r, \n or \u{hex}; invalid
-// UTF-8 becomes U+FFFD. Everything else, backslashes included, is kept.
+// Control characters (C0, DEL, C1, the bidirectional controls and the line
+// and paragraph separators) become \t, \r, \n or \u{hex}; invalid UTF-8
+// becomes U+FFFD. Everything else, backslashes included, is kept.
 std::string escape_control(std::string_view text);
 
 // The text in double quotes, with " and \ escaped and control characters as

@@ -29,9 +29,15 @@ struct Timings {
   ms accept_retry{1000};
   // Connections served at once; more wait in the listen backlog.
   std::size_t max_connections = 64;
-  // Connections of one user (uid, SID) served at once; more are refused,
-  // so that one user cannot take every connection from the others.
+  // Connections of one user (uid, SID) served at once; more wait for one of
+  // them to end, so that one user cannot take every connection from the
+  // others.
   std::size_t max_connections_per_caller = 16;
+  // Connections that wait so in all; 0: as many as the process's handle
+  // limit leaves room for. One beyond is answered "busy".
+  std::size_t max_waiting_connections = 0;
+  // How long the busy reply may take to be written and taken.
+  ms busy_reply_patience{100};
   // How long a thread that served a connection waits for the next one.
   ms worker_linger{5000};
 };

@@ -157,6 +157,24 @@ TEST_F(ClientCommand, RepliesAsPrinted) {
        1,
        "",
        "marrowind: no\\u{9b}2J (x\\u{1b})\n"},
+      // Direction controls and separators would reorder or break the line.
+      {"bidi controls and separators",
+       {"down", "--dev"},
+       R"({"ok":false,"error":{"code":"x","message":"\u202egpj.exe\u202c a\u2028b\u2029 \u2066i\u2069 \u200e\u200f\u061c \u202a\u202b\u202d\u2067\u2068 \u2027\u202f\u2065"}})"
+       "\n",
+       1,
+       "",
+       "marrowind: \\u{202e}gpj.exe\\u{202c} a\\u{2028}b\\u{2029} \\u{2066}i\\u{2069} "
+       "\\u{200e}\\u{200f}\\u{61c} \\u{202a}\\u{202b}\\u{202d}\\u{2067}\\u{2068} "
+       "\u2027\u202f\u2065 (x)\n"},
+      {"bidi controls in json",
+       {"down", "--dev", "--json"},
+       R"({"ok":false,"error":{"code":"x","message":"\u202ea\u2028\u2069\u200f\u061c\u2027"}})"
+       "\n",
+       0,
+       "{\n  \"ok\": false,\n  \"error\": {\n    \"code\": \"x\",\n    \"message\": "
+       "\"\\u202ea\\u2028\\u2069\\u200f\\u061c\u2027\"\n  }\n}\n",
+       ""},
       {"DEL and C1 in json",
        {"down", "--dev", "--json"},
        R"({"ok":false,"error":{"code":"\u007f","message":"a\u009bb\u0080\u00a0é"}})"

@@ -1,6 +1,7 @@
 // The daemon started as a user starts it, talked to over its socket.
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,33 @@ TEST_F(DevDaemon, StartUpErrors) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
             "marrowind: cannot create " + data.string() + ": Not a directory (os error 20)\n");
+}
+
+TEST_F(DevDaemon, PlantedNamedPipesNeitherHangNorSilenceStartUp) {
+  std::filesystem::create_directories(data);
+  // As the state: start-up fails at once with the reason.
+  ASSERT_EQ(::mkfifo((data / "state.json").c_str(), 0600), 0);
+  auto r = testing::run_marrowind({"run", "--dev"}, env);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "marrowind: " + (data / "state.json").string() +
+                       " is a named pipe, not a regular file\n");
+  std::filesystem::remove(data / "state.json");
+
+  // As the log: its lines are lost, and the daemon runs and answers.
+  ASSERT_EQ(::mkfifo((data / "marrowind.log").c_str(), 0600), 0);
+  Running daemon({"run", "--dev"}, env);
+  ASSERT_TRUE(daemon.wait_for_stderr("running in this console")) << daemon.err();
+  EXPECT_EQ(talk_to(socket, "{\"cmd\":\"status\"}\n"), fresh_reply("dev", ::geteuid() == 0));
+  // As the next state being written: a change is refused with the reason,
+  // and status still answers.
+  ASSERT_EQ(::mkfifo((data / "state.json.tmp").c_str(), 0600), 0);
+  const auto down = talk_to(socket, "{\"cmd\":\"down\"}\n");
+  ASSERT_TRUE(down);
+  EXPECT_NE(down->find("Could not save the device state: " + (data / "state.json.tmp").string() +
+                       " is a named pipe, not a regular file"),
+            std::string::npos)
+      << *down;
+  EXPECT_EQ(talk_to(socket, "{\"cmd\":\"status\"}\n"), fresh_reply("dev", ::geteuid() == 0));
 }
 
 // The service-mode console run needs root; the owner rule is checked with a

@@ -9,9 +9,15 @@
 #include <set>
 #include <thread>
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include "local_api_server.h"
 #include "os_error.h"
@@ -110,7 +116,9 @@ struct Board {
   bool released = false;  // the silent clients may go
   int reading = 0;        // silent clients whose read is waiting now
   int most_reading = 0;
-  int refused = 0;  // closed without a read
+  int started = 0;     // silent clients whose first read has begun
+  int busy = 0;        // answered "busy" without a read
+  int unanswered = 0;  // closed with neither a read nor a reply
   std::vector<Deadline> read_deadlines;
   Deadline write_deadline{};
   Deadline flush_deadline{};
@@ -123,7 +131,11 @@ class SilentConnection : public PipeConnection {
  public:
   SilentConnection(std::shared_ptr<Board> b, std::string key) : b_(std::move(b)), key_(key) {}
   Result<std::size_t> read(char*, std::size_t, Deadline deadline) override {
+    // Read after a reply (the busy one is given before the request is
+    // read): nothing more comes.
+    if (!written_.empty()) return std::size_t{0};
     std::unique_lock l(b_->m);
+    if (!read_) ++b_->started;
     read_ = true;
     b_->most_reading = std::max(b_->most_reading, ++b_->reading);
     b_->changed.notify_all();
@@ -132,12 +144,16 @@ class SilentConnection : public PipeConnection {
     if (!released) return os_error(ETIMEDOUT);
     return std::size_t{0};
   }
-  Result<std::size_t> write(const char*, std::size_t size, Deadline) override { return size; }
+  Result<std::size_t> write(const char* data, std::size_t size, Deadline) override {
+    written_.append(data, size);
+    return size;
+  }
   Result<Caller> identify_caller() override { return Caller{}; }
   std::string caller_key() override { return key_; }
   void close() override {
     std::lock_guard l(b_->m);
-    if (!read_) ++b_->refused;
+    if (!read_ && written_.find("\"code\":\"busy\"") != std::string::npos) ++b_->busy;
+    if (!read_ && written_.empty()) ++b_->unanswered;
     b_->changed.notify_all();
   }
 
@@ -145,6 +161,7 @@ class SilentConnection : public PipeConnection {
   std::shared_ptr<Board> b_;
   std::string key_;
   bool read_ = false;
+  std::string written_;
 };
 
 // A client that sends a status request at once and takes its reply.
@@ -194,45 +211,63 @@ class ScriptedServer : public PipeServer {
 };
 
 TEST(AcceptLoop, SilentClientsOfOneUserHoldOnlyTheirShare) {
-  testing::TempDir dir;
-  auto shared = testing::make_shared_state(RunMode::Dev, dir.path());
-  // Long enough that a status that had to wait for them would never come.
-  shared->timings.request_start_deadline = std::chrono::hours(1);
-  shared->timings.request_line_deadline = std::chrono::hours(2);
-  auto board = std::make_shared<Board>();
-  std::deque<std::unique_ptr<PipeConnection>> clients;
-  for (int i = 0; i < 100; ++i)
-    clients.push_back(std::make_unique<SilentConnection>(board, "1001"));
-  clients.push_back(std::make_unique<StatusConnection>(board));
-  std::thread(accept_loop, shared, std::make_unique<ScriptedServer>(std::move(clients))).detach();
+  // The waiting limit as the process's handles set it, and one so small
+  // that most of the user's connections are past it.
+  struct Case {
+    std::size_t waiting_limit;
+    int busy;
+  };
+  for (const Case c : {Case{0, 0}, Case{16, 68}}) {
+    SCOPED_TRACE(c.waiting_limit);
+    testing::TempDir dir;
+    auto shared = testing::make_shared_state(RunMode::Dev, dir.path());
+    // Long enough that a status that had to wait for them would never come.
+    shared->timings.request_start_deadline = std::chrono::hours(1);
+    shared->timings.request_line_deadline = std::chrono::hours(2);
+    shared->timings.max_waiting_connections = c.waiting_limit;
+    auto board = std::make_shared<Board>();
+    std::deque<std::unique_ptr<PipeConnection>> clients;
+    for (int i = 0; i < 100; ++i)
+      clients.push_back(std::make_unique<SilentConnection>(board, "1001"));
+    clients.push_back(std::make_unique<StatusConnection>(board));
+    std::thread(accept_loop, shared, std::make_unique<ScriptedServer>(std::move(clients))).detach();
 
-  auto answered = board->answered.get_future();
-  ASSERT_EQ(answered.wait_for(60s), std::future_status::ready);
-  std::unique_lock l(board->m);
-  EXPECT_NE(board->reply.find("\"ok\":true"), std::string::npos) << board->reply;
-  // The other user's connections were still held when the status came
-  // (none was released); the last of their threads may only now reach
-  // its read.
-  board->changed.wait_for(l, 60s, [&] { return board->reading >= 16 && board->refused >= 68; });
-  EXPECT_EQ(board->reading, 16);
-  EXPECT_EQ(board->most_reading, 16);
-  // Sixteen more wait for one of those to end; the rest are turned away.
-  EXPECT_EQ(board->refused, 68);
-  // The line's first byte had the short limit; the rest the full one.
-  ASSERT_EQ(board->read_deadlines.size(), 2u);
-  EXPECT_LT(board->read_deadlines[0], board->read_deadlines[1]);
-  board->released = true;
-  board->changed.notify_all();
-  board->changed.wait(l, [&] { return board->reading == 0; });
+    auto answered = board->answered.get_future();
+    ASSERT_EQ(answered.wait_for(60s), std::future_status::ready);
+    std::unique_lock l(board->m);
+    EXPECT_NE(board->reply.find("\"ok\":true"), std::string::npos) << board->reply;
+    // The other user's connections were still held when the status came
+    // (none was released); the last of their threads may only now reach
+    // its read.
+    board->changed.wait_for(l, 60s, [&] { return board->reading >= 16 && board->busy >= c.busy; });
+    EXPECT_EQ(board->reading, 16);
+    EXPECT_EQ(board->most_reading, 16);
+    // The rest wait for one of those to end, up to the limit; past it they
+    // are told the daemon is busy. None is closed unanswered.
+    EXPECT_EQ(board->busy, c.busy);
+    EXPECT_EQ(board->unanswered, 0);
+    // The line's first byte had the short limit; the rest the full one.
+    ASSERT_EQ(board->read_deadlines.size(), 2u);
+    EXPECT_LT(board->read_deadlines[0], board->read_deadlines[1]);
+    // Released, every waiting one is served in its turn.
+    board->released = true;
+    board->changed.notify_all();
+    EXPECT_TRUE(board->changed.wait_for(
+        l, 60s, [&] { return board->reading == 0 && board->started == 100 - c.busy; }));
+    EXPECT_EQ(board->most_reading, 16);
+  }
 }
 
 // A client that sends its request and then never reads: the write blocks
 // until the deadline it is given, as the transports' writes do.
 class NeverReadingConnection : public PipeConnection {
  public:
-  explicit NeverReadingConnection(std::shared_ptr<Board> b) : b_(std::move(b)) {}
+  // `silent`: sends nothing either, and its read times out at once.
+  explicit NeverReadingConnection(std::shared_ptr<Board> b, bool silent = false)
+      : b_(std::move(b)), silent_(silent) {}
   Result<std::size_t> read(char* buffer, std::size_t, Deadline deadline) override {
     b_->read_deadlines.push_back(deadline);
+    if (silent_) return os_error(ETIMEDOUT);
     // The line in two pieces, so that a second read follows the first.
     const std::string piece = sent_ == 0 ? "{\"cmd\":" : sent_ == 1 ? "\"status\"}\n" : "";
     ++sent_;
@@ -251,6 +286,7 @@ class NeverReadingConnection : public PipeConnection {
 
  private:
   std::shared_ptr<Board> b_;
+  bool silent_;
   int sent_ = 0;
 };
 
@@ -265,6 +301,23 @@ TEST(HandleConnection, ReplyAndFlushAreBoundByTheRequestDeadline) {
   EXPECT_EQ(board->write_deadline, board->read_deadlines[1]);
   EXPECT_EQ(board->flush_deadline, board->read_deadlines[1]);
   EXPECT_LE(board->write_deadline, before + shared->timings.request_line_deadline + 1s);
+}
+
+TEST(HandleConnection, ASilentClientsReplyHasNoMoreTimeThanItsFirstByteHad) {
+  // Neither sends nor reads: it costs the first-byte limit twice at most,
+  // never the line's time.
+  testing::TempDir dir;
+  auto shared = testing::make_shared_state(RunMode::Dev, dir.path());
+  shared->timings.request_start_deadline = 200ms;
+  shared->timings.request_line_deadline = 5s;
+  auto board = std::make_shared<Board>();
+  NeverReadingConnection c(board, true);
+  const auto before = std::chrono::steady_clock::now();
+  handle_connection(shared, c);
+  const auto after = std::chrono::steady_clock::now();
+  EXPECT_EQ(board->flush_deadline, board->write_deadline);
+  EXPECT_GE(board->write_deadline, before + 200ms);
+  EXPECT_LE(board->write_deadline, after + 200ms);
 }
 
 std::set<std::string> thread_ids_named(const std::string& name) {
@@ -354,6 +407,52 @@ TEST_F(ServedDaemon, ConnectionsBeyondTheLimitWaitTheirTurn) {
   EXPECT_NE(reply->find("\"ok\":true"), std::string::npos);
 }
 
+TEST_F(ServedDaemon, ParallelCallsOfOneUserAreAllAnswered) {
+  start(64);
+  // Sixteen times the user's share at once: the rest wait their turn.
+  std::vector<std::future<std::optional<std::string>>> calls;
+  for (int i = 0; i < 256; ++i)
+    calls.push_back(std::async(std::launch::async,
+                               [&] { return testing::talk_to(socket, "{\"cmd\":\"status\"}\n"); }));
+  int answered = 0;
+  for (auto& c : calls) {
+    const auto reply = c.get();
+    if (reply && reply->rfind("{\"ok\":true,", 0) == 0) ++answered;
+  }
+  EXPECT_EQ(answered, 256);
+}
+
+TEST_F(ServedDaemon, PastTheWaitingLimitTheCommandLineSaysTheDaemonIsBusy) {
+  tune = [](Timings& t) {
+    t.request_start_deadline = std::chrono::hours(1);
+    t.request_line_deadline = std::chrono::hours(1);
+    t.max_connections_per_caller = 1;
+    t.max_waiting_connections = 1;
+  };
+  start(64);
+  // One served and one waiting, both silent.
+  auto served = connect_pipe(RunMode::Dev);
+  auto waiting = connect_pipe(RunMode::Dev);
+  ASSERT_TRUE(served && waiting);
+  testing::Env env;
+  env.set = {{"XDG_RUNTIME_DIR", dir.path().string()},
+             {"LOCALAPPDATA", (dir / "lad").string()},
+             {"MARROWIN_SYSTEMCTL", (dir / "absent").string()}};
+  const auto r = testing::run_marrowind({"status", "--dev"}, env);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "marrowind: The daemon is busy; try again in a moment. (busy)\n");
+  // The waiting one is served once the first is done.
+  const std::string line = "{\"cmd\":\"status\"}\n";
+  const auto give_up = std::chrono::steady_clock::now() + 10s;
+  ASSERT_TRUE(served.value()->write(line.data(), line.size(), give_up));
+  ASSERT_TRUE(read_line(*served.value(), give_up));
+  served.value()->close();
+  ASSERT_TRUE(waiting.value()->write(line.data(), line.size(), give_up));
+  auto reply = read_line(*waiting.value(), give_up);
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->rfind("{\"ok\":true,", 0), 0u) << *reply;
+}
+
 TEST_F(ServedDaemon, ClientThatHangsUpDoesNotStopTheServer) {
   start(64);
   for (int i = 0; i < 20; ++i) {
@@ -421,6 +520,67 @@ TEST(DevSocket, EmptyRuntimeFolderVariableFallsBackToAPrivateTmpFolder) {
     return 0;
   });
   EXPECT_EQ(rc, 0);
+}
+
+TEST_F(ServedDaemon, AnotherUsersFloodDoesNotDelayAStatus) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to connect as a second user";
+  tune = [](Timings& t) {
+    t.request_start_deadline = std::chrono::hours(1);
+    t.request_line_deadline = std::chrono::hours(1);
+  };
+  start(64);
+  // The other user reaches the socket through the test's folder.
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(socket.c_str(), 0666), 0);
+  int ready[2], go[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(go), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(testing::kNobody) != 0 ||
+        ::setuid(testing::kNobody) != 0)
+      ::_exit(200);
+    // A hundred connections that send nothing, and behind them as many
+    // status calls as the user's share sixteen times over.
+    std::vector<int> silent;
+    for (int i = 0; i < 100; ++i) {
+      const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un a{};
+      a.sun_family = AF_UNIX;
+      std::strncpy(a.sun_path, socket.c_str(), sizeof a.sun_path - 1);
+      if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) ::_exit(201);
+      silent.push_back(fd);
+    }
+    std::vector<std::future<bool>> calls;
+    for (int i = 0; i < 256; ++i)
+      calls.push_back(std::async(std::launch::async, [&] {
+        const auto reply = testing::talk_to(socket, "{\"cmd\":\"status\"}\n");
+        return reply && reply->rfind("{\"ok\":true,", 0) == 0;
+      }));
+    char c = 0;
+    if (::write(ready[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1) ::_exit(202);
+    for (int fd : silent) ::close(fd);
+    int unanswered = 0;
+    for (auto& call : calls) unanswered += call.get() ? 0 : 1;
+    ::_exit(std::min(unanswered, 199));
+  }
+  ASSERT_GT(pid, 0);
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  // This user's own share is untouched by the other's flood.
+  const auto before = std::chrono::steady_clock::now();
+  const auto reply = testing::talk_to(socket, "{\"cmd\":\"status\"}\n");
+  const auto took = std::chrono::steady_clock::now() - before;
+  EXPECT_TRUE(reply && reply->rfind("{\"ok\":true,", 0) == 0);
+  EXPECT_LT(took, 1s);
+  ASSERT_EQ(::write(go[1], &c, 1), 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  // Once the silent ones went, every status call of the other user was
+  // answered.
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
 }
 
 TEST(ConnectPipe, NoDaemonIsNotFound) {

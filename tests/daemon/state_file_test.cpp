@@ -1,6 +1,14 @@
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
 
 #include "daemon_shared.h"
 #include "state.h"
@@ -115,6 +123,113 @@ TEST_F(StateFileTest, UnreadableFileFailsStartUp) {
   auto s = load_state(dir / "state.json", logger, clock.fn());
   ASSERT_FALSE(s);
   EXPECT_EQ(s.error(), "Is a directory (os error 21)");
+}
+
+// Plants something that is not a regular file at `path`; false when this
+// system or user cannot make it.
+using Plant = std::function<bool(const std::filesystem::path&)>;
+
+struct SpecialFile {
+  const char* name;
+  const char* kind;  // as the refusal names it
+  Plant plant;
+};
+
+const std::vector<SpecialFile>& special_files() {
+  static const std::vector<SpecialFile> files = {
+      {"named pipe", "a named pipe",
+       [](const std::filesystem::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; }},
+      {"character device", "a character device",
+       // Another /dev/zero: read without end, written without error.
+       [](const std::filesystem::path& p) {
+         return ::mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0;
+       }},
+      {"socket", "a socket",
+       [](const std::filesystem::path& p) {
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un a{};
+         a.sun_family = AF_UNIX;
+         std::strncpy(a.sun_path, p.c_str(), sizeof a.sun_path - 1);
+         const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+         ::close(fd);
+         return bound;
+       }},
+      {"link to a state", "a symbolic link",
+       [](const std::filesystem::path& p) {
+         testing::write_text(p.parent_path() / "elsewhere", "{}");
+         return ::symlink("elsewhere", p.c_str()) == 0;
+       }},
+  };
+  return files;
+}
+
+TEST_F(StateFileTest, SpecialFilesAreRefusedWithoutWaiting) {
+  for (const auto& f : special_files()) {
+    SCOPED_TRACE(f.name);
+    TempDir d;
+    Logger log{d / "marrowind.log", false, clock.fn()};
+    const std::string refusal = std::string(" is ") + f.kind + ", not a regular file";
+
+    // As the state: start-up fails with the refusal.
+    if (!f.plant(d / "state.json")) {
+      EXPECT_NE(::geteuid(), 0u) << "cannot plant it";  // a device needs root
+      continue;
+    }
+    auto loaded = load_state(d / "state.json", log, clock.fn());
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.error(), (d / "state.json").string() + refusal);
+
+    // As the next state being written: the save fails, the state stays.
+    std::filesystem::rename(d / "state.json", d / "state.json.tmp");
+    testing::write_text(d / "state.json", "{\"name\":\"kept\"}");
+    State next;
+    next.name = "new";
+    auto saved = save_state(next, d / "state.json");
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error().text(), (d / "state.json.tmp").string() + refusal);
+    EXPECT_EQ(testing::read_text(d / "state.json"), "{\"name\":\"kept\"}");
+
+    // As the log: the line is lost and nothing else happens.
+    std::filesystem::rename(d / "state.json.tmp", d / "marrowind.log");
+    log_line(log, "a line");
+    struct stat st {};
+    ASSERT_EQ(::lstat((d / "marrowind.log").c_str(), &st), 0);
+    EXPECT_FALSE(S_ISREG(st.st_mode));
+    if (std::string(f.name) == "link to a state") {
+      EXPECT_EQ(testing::read_text(d / "elsewhere"), "{}");  // never written through
+    }
+  }
+}
+
+TEST_F(StateFileTest, ANamedPipeWithAReaderIsStillNoLog) {
+  // Opening for writing succeeds once someone reads; the type check alone
+  // keeps the lines out of it.
+  ASSERT_EQ(::mkfifo((dir / "marrowind.log").c_str(), 0600), 0);
+  const int reader = ::open((dir / "marrowind.log").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  log_line(logger, "a line");
+  char c;
+  EXPECT_LE(::read(reader, &c, 1), 0);
+  ::close(reader);
+}
+
+TEST_F(StateFileTest, AHugeStateIsSetAsideUnread) {
+  // A gigabyte of zeros, sparse on the disk.
+  const auto path = dir / "state.json";
+  testing::write_text(path, "{}");
+  std::filesystem::resize_file(path, std::uintmax_t{1} << 30);
+  auto s = load_state(path, logger, clock.fn());
+  ASSERT_TRUE(s);
+  EXPECT_EQ(*s, State{});
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(std::filesystem::file_size(dir / "state.corrupt-1767225600"), std::uintmax_t{1} << 30);
+  // Just under the bound a state still loads, white space and all.
+  std::string padded = "{\"name\":\"pc\"}";
+  padded.resize(1 << 20, ' ');
+  testing::write_text(path, padded);
+  auto near = load_state(path, logger, clock.fn());
+  ASSERT_TRUE(near);
+  EXPECT_EQ(near->name, "pc");
 }
 
 TEST_F(StateFileTest, SaveReplacesAtomicallyWithPrivateFile) {

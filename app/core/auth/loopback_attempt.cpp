@@ -4,6 +4,7 @@
 #include <QTcpSocket>
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -71,6 +72,9 @@ bool isErrorCode(const QString& s) {
 LoopbackAttempt::LoopbackAttempt(QString verifier, QString state)
     : verifier_(std::move(verifier)), state_(std::move(state)) {
   connect(&server_, &QTcpServer::newConnection, this, &LoopbackAttempt::acceptConnections);
+  trimTimer_.setSingleShot(true);
+  trimTimer_.setTimerType(Qt::PreciseTimer);
+  connect(&trimTimer_, &QTimer::timeout, this, &LoopbackAttempt::trimIdle);
 }
 
 LoopbackAttempt::~LoopbackAttempt() {
@@ -101,17 +105,36 @@ void LoopbackAttempt::acceptConnections() {
     connect(socket, &QObject::destroyed, this, [this, socket] {
       heads_.remove(socket);
       answered_.remove(socket);
-      idle_.removeOne(socket);
+      forgetIdle(socket);
     });
-    // Browsers open spare connections; past the cap the oldest idle one goes.
-    idle_.append(socket);
-    while (idle_.size() > kIdleCap) {
-      QTcpSocket* oldest = idle_.takeFirst();
-      heads_.remove(oldest);
-      oldest->abort();
-      oldest->deleteLater();
-    }
+    idle_.append({socket, QDeadlineTimer(kRequestGrace)});
   }
+  trimIdle();
+}
+
+void LoopbackAttempt::forgetIdle(QTcpSocket* socket) {
+  idle_.removeIf([socket](const Idle& i) { return i.socket == socket; });
+}
+
+void LoopbackAttempt::trimIdle() {
+  if (ended_) return;
+  // Browsers open spare connections; past the cap the oldest idle one goes,
+  // but only once it has had its time to send a request.
+  while (idle_.size() > kIdleCap && idle_.front().grace.hasExpired()) {
+    QTcpSocket* oldest = idle_.takeFirst().socket;
+    heads_.remove(oldest);
+    oldest->abort();
+    oldest->deleteLater();
+  }
+  if (idle_.size() > kIdleCap)
+    trimTimer_.start(std::max<qint64>(idle_.front().grace.remainingTime(), 0));
+  const bool full = idle_.size() >= kIdleCeiling;
+  if (full == paused_) return;
+  paused_ = full;
+  if (full)
+    server_.pauseAccepting();
+  else
+    server_.resumeAccepting();
 }
 
 void LoopbackAttempt::readHead(QTcpSocket* socket) {
@@ -130,7 +153,7 @@ void LoopbackAttempt::readHead(QTcpSocket* socket) {
   const QByteArray complete = head.left(end);
   heads_.remove(socket);
   answered_.insert(socket);
-  idle_.removeOne(socket);
+  forgetIdle(socket);
   answer(socket, complete);
 }
 
@@ -162,7 +185,7 @@ void LoopbackAttempt::answer(QTcpSocket* socket, const QByteArray& head) {
 void LoopbackAttempt::answerNotFound(QTcpSocket* socket) {
   heads_.remove(socket);
   answered_.insert(socket);
-  idle_.removeOne(socket);
+  forgetIdle(socket);
   sendThen(socket, kNotFound, [] {});
 }
 
@@ -200,6 +223,7 @@ void LoopbackAttempt::end(std::optional<GoogleCode> code, QString failure) {
   code_ = std::move(code);
   failure_ = std::move(failure);
   server_.close();
+  trimTimer_.stop();
   for (QTcpSocket* socket : findChildren<QTcpSocket*>()) {
     if (socket == answering_) continue;
     socket->abort();

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QTcpServer>
+#include <QTimer>
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -40,8 +43,16 @@ class LoopbackAttempt : public QObject {
 
  public:
   static constexpr qsizetype kHeadCap = 8 * 1024;
-  // Connections that have not yet sent a whole request head.
+  // Connections that have not yet sent a whole request head, kept past
+  // their grace below.
   static constexpr qsizetype kIdleCap = 16;
+  // How long a new connection may take to send its request before it can be
+  // evicted: a flood of idle connections from another local process then
+  // cannot push out a real callback that arrived among them.
+  static constexpr std::chrono::milliseconds kRequestGrace{2000};
+  // Connections still within their grace that are held at once; past this,
+  // new ones wait in the listen backlog until the oldest may go.
+  static constexpr qsizetype kIdleCeiling = 512;
 
   LoopbackAttempt(QString verifier, QString state);
   ~LoopbackAttempt() override;
@@ -66,6 +77,10 @@ class LoopbackAttempt : public QObject {
 
  private:
   void acceptConnections();
+  void forgetIdle(QTcpSocket* socket);
+  // Evicts idle connections past the cap whose grace is over, and wakes
+  // again when the next one's is.
+  void trimIdle();
   void readHead(QTcpSocket* socket);
   void answer(QTcpSocket* socket, const QByteArray& head);
   void answerNotFound(QTcpSocket* socket);
@@ -77,7 +92,13 @@ class LoopbackAttempt : public QObject {
   QTcpServer server_;
   QHash<QTcpSocket*, QByteArray> heads_;
   QSet<QTcpSocket*> answered_;
-  QList<QTcpSocket*> idle_;  // oldest first
+  struct Idle {
+    QTcpSocket* socket;
+    QDeadlineTimer grace;
+  };
+  QList<Idle> idle_;  // oldest first
+  QTimer trimTimer_;
+  bool paused_ = false;
   QTcpSocket* answering_ = nullptr;
   bool claimed_ = false;
   bool ended_ = false;

@@ -318,6 +318,12 @@ void AppController::setThemeMode(ThemeMode mode) {
   notify();
 }
 
+void AppController::setTrayAvailable(bool available) {
+  if (trayAvailable_ == available) return;
+  trayAvailable_ = available;
+  notify();
+}
+
 void AppController::setKeepInTray(bool keep) {
   settings_.setKeepInTray(keep);
   notify();

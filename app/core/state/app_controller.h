@@ -52,6 +52,7 @@ class AppController : public QObject {
   // The platform's own light/dark choice; the UI host keeps it current.
   Q_PROPERTY(bool systemDark READ systemDark WRITE setSystemDark NOTIFY changed)
   Q_PROPERTY(bool keepInTray READ keepInTray NOTIFY changed)
+  Q_PROPERTY(bool trayAvailable READ trayAvailable NOTIFY changed)
   Q_PROPERTY(bool signingOut READ signingOut NOTIFY changed)
   Q_PROPERTY(PruvelStore* store READ store NOTIFY changed)
   Q_PROPERTY(PruvelStore* retiringStore READ retiringStore NOTIFY changed)
@@ -144,6 +145,11 @@ class AppController : public QObject {
   bool systemDark() const { return systemDark_; }
   void setSystemDark(bool dark);
   bool keepInTray() const { return settings_.keepInTray(); }
+  // Whether the desktop has a notification area the app's icon lives in
+  // (the tray host's finding, told once at start-up). Without one, closing
+  // the window ends the app whatever keepInTray says.
+  bool trayAvailable() const { return trayAvailable_; }
+  void setTrayAvailable(bool available);
 
   // None (or an empty code) follows the system. A chosen language is also
   // sent to the server of a signed-in session, without waiting.
@@ -188,6 +194,7 @@ class AppController : public QObject {
   AuthStatus status_ = AuthStatus::starting;
   int signOutsRunning_ = 0;
   bool systemDark_ = false;
+  bool trayAvailable_ = true;
   NavigatorKey* navigatorKey_;
   QPointer<PruvelStore> store_;
   QPointer<PruvelStore> retiringStore_;

@@ -164,8 +164,9 @@ MwCard {
             objectName: "thisPcKeepInTray"
             Layout.fillWidth: true
             title: AppLanguage.l10n.thisPcKeepInTray
-            subtitle: AppLanguage.l10n.thisPcKeepInTraySub
+            subtitle: pcModel.keepInTraySubtitle
             value: pcModel.keepInTray
+            enabledSwitch: pcModel.keepInTrayAvailable
             onToggledTo: (v) => pcModel.changeKeepInTray(v)
         }
         MwButton {

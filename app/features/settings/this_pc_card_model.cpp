@@ -245,8 +245,13 @@ QCoro::Task<> ThisPcCardModel::changeStartupTask(QPointer<ThisPcCardModel> self,
   if (self) co_await self->loadStartup();
 }
 
+QString ThisPcCardModel::keepInTraySubtitle() const {
+  const auto& t = AppLanguage::texts();
+  return keepInTrayAvailable() ? t.thisPcKeepInTraySub() : t.thisPcKeepInTrayNone();
+}
+
 void ThisPcCardModel::changeKeepInTray(bool keep) {
-  if (controller_) controller_->setKeepInTray(keep);
+  if (keepInTrayAvailable()) controller_->setKeepInTray(keep);
 }
 
 void ThisPcCardModel::uninstall() {

@@ -57,6 +57,8 @@ class ThisPcCardModel : public QObject {
   Q_PROPERTY(bool unattendedEnabled READ unattendedEnabled NOTIFY changed)
   Q_PROPERTY(bool startup READ startup NOTIFY changed)
   Q_PROPERTY(bool keepInTray READ keepInTray NOTIFY changed)
+  Q_PROPERTY(bool keepInTrayAvailable READ keepInTrayAvailable NOTIFY changed)
+  Q_PROPERTY(QString keepInTraySubtitle READ keepInTraySubtitle NOTIFY changed)
   Q_PROPERTY(bool uninstallShown READ uninstallShown NOTIFY changed)
 
  public:
@@ -96,7 +98,12 @@ class ThisPcCardModel : public QObject {
     return idle() && status_ && status_->registered() && status_->canControl();
   }
   bool startup() const { return startup_; }
-  bool keepInTray() const { return controller_ && controller_->keepInTray(); }
+  // Off and not offered where the desktop has no notification area: the
+  // window could not be brought back, so closing it ends the app.
+  bool keepInTrayAvailable() const { return controller_ && controller_->trayAvailable(); }
+  bool keepInTray() const { return keepInTrayAvailable() && controller_->keepInTray(); }
+  // What the switch does, or why it is not offered.
+  QString keepInTraySubtitle() const;
   bool uninstallShown() const { return status_.has_value() && !managedByInstaller(); }
   bool readInFlight() const { return reading_; }
 

@@ -5,11 +5,13 @@
 #include <poll.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -192,6 +194,13 @@ class SocketServer final : public PipeServer {
 };
 
 }  // namespace
+
+std::size_t platform::connection_handle_limit() {
+  rlimit r{};
+  if (::getrlimit(RLIMIT_NOFILE, &r) != 0) return 1024;
+  // No process holds more than the kernel's own ceiling of a million.
+  return static_cast<std::size_t>(std::min<rlim_t>(r.rlim_cur, rlim_t{1} << 20));
+}
 
 std::string pipe_name(RunMode mode) {
   return socket_folder(mode) + "/" + socket_file(mode);

@@ -2,8 +2,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 #include "platform_fs.h"
 
@@ -16,8 +18,10 @@ class Fd {
   ~Fd() {
     if (fd_ >= 0) ::close(fd_);
   }
+  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
+  Fd& operator=(Fd&&) = delete;
   int get() const { return fd_; }
   // Closes now and reports the close's own failure (a late write error).
   Result<void> close() {
@@ -43,18 +47,50 @@ Result<void> write_all(int fd, std::string_view bytes) {
   return {};
 }
 
+const char* kind_of(mode_t mode) {
+  if (S_ISLNK(mode)) return "a symbolic link";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a file";
+}
+
+// Opens without waiting and without following a link, and refuses what is
+// not a regular file: a named pipe would block the open or the read, a
+// device never ends. A folder keeps the system's own error.
+Result<Fd> open_regular(const fs::path& path, int flags, mode_t mode = 0) {
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, mode);
+  if (fd < 0) {
+    const OsError error = last_os_error();
+    // A link, or a named pipe opened for writing with no reader.
+    struct stat st {};
+    if ((error.code == ELOOP || error.code == ENXIO) && ::lstat(path.c_str(), &st) == 0 &&
+        !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+      return not_a_regular_file(path, kind_of(st.st_mode));
+    return error;
+  }
+  Fd opened(fd);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return last_os_error();
+  if (S_ISDIR(st.st_mode)) return os_error(EISDIR);
+  if (!S_ISREG(st.st_mode)) return not_a_regular_file(path, kind_of(st.st_mode));
+  // Regular files do not block; the flag only had to keep the open from
+  // waiting.
+  (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return opened;
+}
+
 }  // namespace
 
-Result<std::string> read_file(const fs::path& path) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-  if (fd.get() < 0) return last_os_error();
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return last_os_error();
-  if (S_ISDIR(st.st_mode)) return os_error(EISDIR);
+Result<std::string> read_file(const fs::path& path, std::size_t limit) {
+  auto fd = open_regular(path, O_RDONLY);
+  if (!fd) return fail(fd.error());
   std::string out;
   char buf[16384];
-  for (;;) {
-    const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+  while (out.size() <= limit) {
+    const std::size_t want = std::min(sizeof buf, limit + 1 - out.size());
+    const ssize_t n = ::read(fd->get(), buf, want);
     if (n < 0) {
       if (errno == EINTR) continue;
       return last_os_error();
@@ -66,18 +102,20 @@ Result<std::string> read_file(const fs::path& path) {
 }
 
 Result<void> write_file_synced(const fs::path& path, std::string_view bytes) {
-  Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
-  if (fd.get() < 0) return last_os_error();
-  if (auto r = write_all(fd.get(), bytes); !r) return r;
-  if (::fsync(fd.get()) != 0) return last_os_error();
-  return fd.close();
+  // Truncated only once it is known to be a regular file.
+  auto fd = open_regular(path, O_WRONLY | O_CREAT, 0600);
+  if (!fd) return fail(fd.error());
+  if (::ftruncate(fd->get(), 0) != 0) return last_os_error();
+  if (auto r = write_all(fd->get(), bytes); !r) return r;
+  if (::fsync(fd->get()) != 0) return last_os_error();
+  return fd->close();
 }
 
 Result<void> append_file(const fs::path& path, std::string_view bytes) {
-  Fd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-  if (fd.get() < 0) return last_os_error();
-  if (auto r = write_all(fd.get(), bytes); !r) return r;
-  return fd.close();
+  auto fd = open_regular(path, O_WRONLY | O_APPEND | O_CREAT, 0600);
+  if (!fd) return fail(fd.error());
+  if (auto r = write_all(fd->get(), bytes); !r) return r;
+  return fd->close();
 }
 
 Result<std::uint64_t> file_size(const fs::path& path) {

@@ -341,6 +341,12 @@ Result<void> check_dev_server(HANDLE pipe) {
 
 }  // namespace
 
+std::size_t platform::connection_handle_limit() {
+  // Every connection holds one instance of the pipe, and the pipe has no
+  // more than this.
+  return PIPE_UNLIMITED_INSTANCES;
+}
+
 std::string pipe_name(RunMode mode) {
   return mode == RunMode::Dev ? "\\\\.\\pipe\\marrowind-dev"
                               : "\\\\.\\pipe\\ProtectedPrefix\\Administrators\\Marrowin\\marrowind";

@@ -37,6 +37,21 @@ HANDLE open_no_follow(const fs::path& path, DWORD access, DWORD disposition) {
                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
+// What was opened must be a plain file on a disk: a link or junction (its
+// reparse point was opened, not followed), a folder, a device or a pipe is
+// refused. A folder keeps the system's own error.
+Result<void> check_regular(const fs::path& path, HANDLE h) {
+  const DWORD type = GetFileType(h);
+  if (type == FILE_TYPE_PIPE) return not_a_regular_file(path, "a named pipe");
+  if (type != FILE_TYPE_DISK) return not_a_regular_file(path, "a device");
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(h, &info)) return last_os_error();
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+    return not_a_regular_file(path, "a link");
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return os_error(ERROR_ACCESS_DENIED);
+  return {};
+}
+
 Result<void> write_all(HANDLE h, std::string_view bytes) {
   while (!bytes.empty()) {
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
@@ -56,18 +71,16 @@ Result<void> move(const fs::path& from, const fs::path& to, DWORD flags) {
 
 }  // namespace
 
-Result<std::string> read_file(const fs::path& path) {
+Result<std::string> read_file(const fs::path& path, std::size_t limit) {
   Handle h(open_no_follow(path, GENERIC_READ, OPEN_EXISTING));
   if (!h.valid()) return last_os_error();
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(h.get(), &info)) return last_os_error();
-  if ((info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
-    return os_error(ERROR_ACCESS_DENIED);
+  if (auto r = check_regular(path, h.get()); !r) return fail(r.error());
   std::string out;
   char buf[16384];
-  for (;;) {
+  while (out.size() <= limit) {
+    const DWORD want = static_cast<DWORD>(std::min(sizeof buf, limit + 1 - out.size()));
     DWORD n = 0;
-    if (!ReadFile(h.get(), buf, sizeof buf, &n, nullptr)) return last_os_error();
+    if (!ReadFile(h.get(), buf, want, &n, nullptr)) return last_os_error();
     if (n == 0) break;
     out.append(buf, n);
   }
@@ -75,16 +88,22 @@ Result<std::string> read_file(const fs::path& path) {
 }
 
 Result<void> write_file_synced(const fs::path& path, std::string_view bytes) {
-  Handle h(open_no_follow(path, GENERIC_WRITE, CREATE_ALWAYS));
+  // Opened without truncating, so that what is not a file is refused
+  // untouched; emptied once it is known to be one.
+  Handle h(open_no_follow(path, GENERIC_WRITE | FILE_READ_ATTRIBUTES, OPEN_ALWAYS));
   if (!h.valid()) return last_os_error();
+  if (auto r = check_regular(path, h.get()); !r) return r;
+  if (!SetEndOfFile(h.get())) return last_os_error();
   if (auto r = write_all(h.get(), bytes); !r) return r;
   if (!FlushFileBuffers(h.get())) return last_os_error();
   return h.close();
 }
 
 Result<void> append_file(const fs::path& path, std::string_view bytes) {
-  Handle h(open_no_follow(path, FILE_APPEND_DATA | SYNCHRONIZE, OPEN_ALWAYS));
+  Handle h(
+      open_no_follow(path, FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE, OPEN_ALWAYS));
   if (!h.valid()) return last_os_error();
+  if (auto r = check_regular(path, h.get()); !r) return r;
   if (auto r = write_all(h.get(), bytes); !r) return r;
   return h.close();
 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "../test_support.h"
 #include "data_folder.h"
 #include "logger.h"
@@ -49,7 +51,7 @@ TEST_F(WinFiles, WriteReadAppendAndSizeWithANonAsciiName) {
   ASSERT_TRUE(platform::write_file_synced(file, "second"));  // truncates
   ASSERT_TRUE(platform::append_file(file, "+1"));
   ASSERT_TRUE(platform::append_file(file, "+2"));
-  auto text = platform::read_file(file);
+  auto text = platform::read_file(file, 1 << 20);
   ASSERT_TRUE(text) << text.error().text();
   EXPECT_EQ(text.value(), "second+1+2");
   auto size = platform::file_size(file);
@@ -58,12 +60,12 @@ TEST_F(WinFiles, WriteReadAppendAndSizeWithANonAsciiName) {
 }
 
 TEST_F(WinFiles, ErrorsCarryTheirFlagsAndTheSystemCode) {
-  auto missing = platform::read_file(dir / "missing.json");
+  auto missing = platform::read_file(dir / "missing.json", 1 << 20);
   ASSERT_FALSE(missing);
   EXPECT_TRUE(missing.error().not_found);
   EXPECT_NE(missing.error().text().find(" (os error 2)"), std::string::npos)
       << missing.error().text();
-  EXPECT_FALSE(platform::read_file(dir.path()));  // a folder is no file
+  EXPECT_FALSE(platform::read_file(dir.path(), 1 << 20));  // a folder is no file
 
   write_text(dir / "a", "A");
   write_text(dir / "b", "B");
@@ -135,6 +137,71 @@ TEST_F(WinFiles, DataFolderIsCreatedAndAFileInItsPlaceMovedAside) {
             "Other.untrusted-1767225600");
   EXPECT_EQ(read_text(dir / "Other.untrusted-1767225600"), "planted");
   EXPECT_TRUE(fs::is_directory(other));
+}
+
+TEST_F(WinFiles, WhatIsNotAPlainFileIsRefusedWithoutWaiting) {
+  // A pipe that nobody ever writes to: reading it would wait for ever. One
+  // listening instance for each of the opens below.
+  const std::wstring pipe = L"\\\\.\\pipe\\marrowind-files-test";
+  std::vector<HANDLE> instances;
+  for (int i = 0; i < 4; ++i) {
+    instances.push_back(CreateNamedPipeW(pipe.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 4, 4096,
+                                         4096, 0, nullptr));
+    ASSERT_NE(instances.back(), INVALID_HANDLE_VALUE);
+  }
+  struct Case {
+    const char* name;
+    fs::path path;
+    std::string kind;
+  };
+  const Case cases[] = {
+      {"named pipe", fs::path(pipe), "a named pipe"},
+      {"device", fs::path(L"\\\\.\\NUL"), "a device"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string refusal = c.path.string() + " is " + c.kind + ", not a regular file";
+    auto read = platform::read_file(c.path, 1 << 20);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().text(), refusal);
+    auto written = platform::write_file_synced(c.path, "{}");
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error().text(), refusal);
+    auto appended = platform::append_file(c.path, "line\n");
+    ASSERT_FALSE(appended);
+    EXPECT_EQ(appended.error().text(), refusal);
+  }
+  for (HANDLE h : instances) CloseHandle(h);
+
+  // A link in place of a file is refused, and what it points to is left
+  // as it was.
+  write_text(dir / "elsewhere.json", "{}");
+  const bool linked =
+      CreateSymbolicLinkW((dir / "state.json").c_str(), (dir / "elsewhere.json").c_str(),
+                          SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+  const DWORD attributes = GetFileAttributesW((dir / "state.json").c_str());
+  if (linked && attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    auto read = platform::read_file(dir / "state.json", 1 << 20);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().text(),
+              (dir / "state.json").string() + " is a link, not a regular file");
+    EXPECT_FALSE(platform::write_file_synced(dir / "state.json", "changed"));
+    EXPECT_EQ(read_text(dir / "elsewhere.json"), "{}");
+  } else {
+    std::printf("note: file links cannot be made here; the link case is not checked\n");
+  }
+}
+
+TEST_F(WinFiles, AHugeStateIsSetAsideUnread) {
+  const fs::path path = dir / "state.json";
+  write_text(path, "{}");
+  fs::resize_file(path, std::uintmax_t{1} << 30);
+  Logger logger(dir / "marrowind.log", false);
+  auto loaded = load_state(path, logger, clock.fn());
+  ASSERT_TRUE(loaded) << loaded.error();
+  EXPECT_EQ(*loaded, State{});
+  EXPECT_EQ(fs::file_size(dir / "state.corrupt-1767225600"), std::uintmax_t{1} << 30);
 }
 
 TEST_F(WinFiles, LinkInPlaceOfTheDataFolderIsRemovedAndItsTargetKept) {

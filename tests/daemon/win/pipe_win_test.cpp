@@ -2,8 +2,13 @@
 // daemon's own client, in one process. The development pipe is served once
 // for the whole suite: only one first instance of a name can exist.
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
+#include <sddl.h>
+
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -26,6 +31,10 @@ class DevPipe : public ::testing::Test {
     auto* shared =
         new std::shared_ptr<DaemonShared>(testing::make_shared_state(RunMode::Dev, dir_->path()));
     shared_ = shared->get();
+    // A line deadline well apart from the first byte's, so that which of
+    // the two bounds a connection shows in its time.
+    shared_->timings.request_start_deadline = kFirstByte;
+    shared_->timings.request_line_deadline = kLine;
     auto server = open_pipe_server(RunMode::Dev);
     ASSERT_TRUE(server) << server.error().text();
     std::thread(accept_loop, *shared, std::move(server).value()).detach();
@@ -56,6 +65,41 @@ class DevPipe : public ::testing::Test {
     return line;
   }
 
+  // Opens the pipe as a client would, and writes `bytes` when given; the
+  // reply is never read.
+  static HANDLE connect_raw(const std::string& bytes) {
+    const std::wstring name = L"\\\\.\\pipe\\marrowind-dev";
+    HANDLE h = INVALID_HANDLE_VALUE;
+    for (int tries = 0; tries < 50 && h == INVALID_HANDLE_VALUE; ++tries) {
+      h = CreateFileW(name.c_str(), GENERIC_READ | FILE_WRITE_DATA, 0, nullptr, OPEN_EXISTING, 0,
+                      nullptr);
+      if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_PIPE_BUSY)
+        WaitNamedPipeW(name.c_str(), 5000);
+    }
+    if (h != INVALID_HANDLE_VALUE && !bytes.empty()) {
+      DWORD written = 0;
+      EXPECT_TRUE(WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+      EXPECT_EQ(written, bytes.size());
+    }
+    return h;
+  }
+
+  // How long until the server has let the connection go (disconnected its
+  // end), seen without reading from it.
+  static std::chrono::milliseconds until_let_go(HANDLE h) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto give_up = start + 60s;
+    while (std::chrono::steady_clock::now() < give_up) {
+      DWORD available = 0;
+      if (!PeekNamedPipe(h, nullptr, 0, nullptr, &available, nullptr)) break;
+      std::this_thread::sleep_for(10ms);
+    }
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start);
+  }
+
+  static constexpr std::chrono::milliseconds kFirstByte{400};
+  static constexpr std::chrono::milliseconds kLine{4000};
   static testing::TempDir* dir_;
   static DaemonShared* shared_;
 };
@@ -121,6 +165,59 @@ TEST_F(DevPipe, ClientsAtOnceAreAllServedOneInstanceAfterTheOther) {
     });
   for (auto& t : clients) t.join();
   for (int i = 0; i < kClients; ++i) EXPECT_EQ(answered[i], 1) << i;
+}
+
+TEST_F(DevPipe, ClientsThatNeverReadHoldTheirThreadOnlyToTheirDeadline) {
+  // The flush waits for the client to read; it is cancelled at the
+  // deadline. A reply larger than the pipe's buffer blocks the write
+  // itself, which is cancelled the same way.
+  struct Case {
+    const char* name;
+    std::string sent;
+    std::size_t device_name;  // bytes of the device's name in the reply
+    std::chrono::milliseconds at_least, at_most;
+  };
+  const Case cases[] = {
+      // Nothing sent: let go after the first byte's limit and as long
+      // again for its reply, not the line's time.
+      {"silent", "", 0, kFirstByte, 2 * kFirstByte + 1000ms},
+      {"sends, small reply", "{\"cmd\":\"status\"}\n", 0, kLine - 500ms, kLine + 2000ms},
+      {"sends, reply past the buffer", "{\"cmd\":\"status\"}\n", 256 * 1024, kLine - 500ms,
+       kLine + 2000ms},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      std::lock_guard<std::mutex> l(shared_->state_lock);
+      shared_->state.device_id = c.device_name ? std::optional<std::string>("d1") : std::nullopt;
+      shared_->state.name = std::string(c.device_name, 'n');
+    }
+    const HANDLE h = connect_raw(c.sent);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    const auto took = until_let_go(h);
+    CloseHandle(h);
+    EXPECT_GE(took, c.at_least - 200ms);
+    EXPECT_LE(took, c.at_most);
+  }
+  std::lock_guard<std::mutex> l(shared_->state_lock);
+  shared_->state.device_id.reset();
+  shared_->state.name.reset();
+}
+
+TEST_F(DevPipe, OneUsersSilentClientsHoldOnlyItsShare) {
+  // Every connection here is of one account: past its share of serving
+  // threads a status waits for the silent ones, and is still answered.
+  std::vector<HANDLE> silent;
+  for (std::size_t i = 0; i < shared_->timings.max_connections_per_caller; ++i)
+    silent.push_back(connect_raw(""));
+  const auto start = std::chrono::steady_clock::now();
+  auto line = exchange_through_client("{\"cmd\":\"status\"}\n");
+  const auto took = std::chrono::steady_clock::now() - start;
+  ASSERT_TRUE(line) << line.error().text();
+  EXPECT_EQ(line->rfind("{\"ok\":true", 0), 0u) << *line;
+  // It waited its turn: the share was the account's, not the connection's.
+  EXPECT_GE(took, kFirstByte / 2);
+  for (HANDLE h : silent) CloseHandle(h);
 }
 
 TEST(PipeClient, NoServerIsNotFound) {

@@ -305,6 +305,57 @@ TEST_F(LoopbackGoogleBrowserTest, IdleConnectionsAreCapped) {
   for (int fd : idle) close(fd);
 }
 
+TEST_F(LoopbackGoogleBrowserTest, AFloodOfIdleConnectionsNeverPushesOutTheCallback) {
+  // Another local process keeps opening connections that send nothing. The
+  // callbacks connect in the middle of the flood, so the listener meets them
+  // in one batch with idle connections on either side, before it has read a
+  // byte of theirs.
+  const auto readToEnd = [](int fd, std::string& out) {
+    char buf[4096];
+    for (;;) {
+      const ssize_t n = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+      if (n > 0) {
+        out.append(buf, static_cast<size_t>(n));
+        continue;
+      }
+      return n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+    }
+  };
+  const auto sendRequest = [](int fd, const std::string& target) {
+    const std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+  };
+  for (int round = 0; round < 100; ++round) {
+    SCOPED_TRACE(round);
+    auto browser = make();
+    auto task = browser.signIn(QUrl(QStringLiteral("http://srv.test")));
+    const Launch l = waitForLaunch(launched.size() + 1);
+    std::vector<int> flood;
+    for (int i = 0; i < LoopbackAttempt::kIdleCap; ++i) flood.push_back(connectTo(l.port));
+    mwtest::processPending();
+
+    std::string wrongState = l.state;
+    wrongState.back() = wrongState.back() == 'A' ? 'B' : 'A';
+    const int wrong = connectTo(l.port);
+    sendRequest(wrong, "/callback?state=" + wrongState + "&code=forged");
+    const int right = connectTo(l.port);
+    for (int i = 0; i < LoopbackAttempt::kIdleCap; ++i) flood.push_back(connectTo(l.port));
+    sendRequest(right, "/callback?state=" + l.state + "&code=c" + std::to_string(round));
+    for (int i = 0; i < LoopbackAttempt::kIdleCap; ++i) flood.push_back(connectTo(l.port));
+
+    std::string wrongAnswer, rightAnswer;
+    ASSERT_TRUE(mwtest::waitFor([&] { return readToEnd(wrong, wrongAnswer); }));
+    EXPECT_TRUE(isNotFound(wrongAnswer)) << wrongAnswer;
+    ASSERT_TRUE(mwtest::waitFor([&] { return readToEnd(right, rightAnswer); }));
+    EXPECT_EQ(rightAnswer.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << rightAnswer;
+    EXPECT_EQ(mwtest::await(std::move(task)).code,
+              QString::fromStdString("c" + std::to_string(round)));
+    close(wrong);
+    close(right);
+    for (int fd : flood) close(fd);
+  }
+}
+
 TEST_F(LoopbackGoogleBrowserTest, AFailedListenIsPassedOnAsItCame) {
   // The sanitizers' type checks need a descriptor the first time they meet a
   // type: meet every type of the path (a whole attempt and the listen error)

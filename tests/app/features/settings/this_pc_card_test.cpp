@@ -125,6 +125,30 @@ TEST_F(ThisPcCardTest, EachDaemonStateRow) {
   EXPECT_TRUE(m->statusLine().startsWith("Connected · "));
 }
 
+// Where the desktop has no notification area the window could not come back
+// from it: the switch shows off, says why and changes nothing.
+TEST_F(ThisPcCardTest, WithoutANotificationAreaKeepInTrayIsOffAndSaysWhy) {
+  held->current = registered("connected");
+  auto m = card();
+  EXPECT_TRUE(m->keepInTrayAvailable());
+  EXPECT_EQ(m->keepInTraySubtitle(),
+            QString::fromUtf8("Closing the window hides it. Quit from the tray icon’s menu."));
+
+  int changes = 0;
+  QObject::connect(m.get(), &ThisPcCardModel::changed, [&] { ++changes; });
+  controller->setTrayAvailable(false);
+  EXPECT_GT(changes, 0);
+  EXPECT_FALSE(m->keepInTrayAvailable());
+  EXPECT_FALSE(m->keepInTray());
+  EXPECT_EQ(m->keepInTraySubtitle(),
+            "This desktop has no notification area, so closing the window quits Marrowin.");
+  m->changeKeepInTray(false);
+  EXPECT_TRUE(controller->keepInTray()) << "the saved choice stays for a desktop that has one";
+
+  controller->setTrayAvailable(true);
+  EXPECT_TRUE(m->keepInTray());
+}
+
 TEST_F(ThisPcCardTest, AnotherOwnerWhoIsNoAdministratorControlsNothingButTheAppToggles) {
   DaemonStatus s = registered("connected");
   s.youAreOwner = false;

@@ -21,6 +21,7 @@
 #include "marrowin_app_model.h"
 #include "mobile_shell_model.h"
 #include "qt_test_support.h"
+#include "qml_warnings.h"
 #include "quick_harness.h"
 #include "shell_fixture.h"
 #include "signed_in_model.h"
@@ -220,6 +221,38 @@ TEST_F(RootTest, TheDesktopContentIsTheDestinationsScreenWithItsArguments) {
 
   shell->go(Dest::Settings);
   EXPECT_TRUE(typeOf(content()).startsWith("SettingsScreen"));
+}
+
+// A whole session, every destination on both shells and the sign-out,
+// prints no QML warning: a TypeError while views are torn down is a binding
+// that reads a gone object.
+TEST_F(RootTest, AWalkThroughEveryDestinationAndTheSignOutPrintNoQmlWarning) {
+  qmlwarnings::watch();
+  qmlwarnings::take();
+  for (const QSize size : {QSize(1280, 800), QSize(430, 860)}) {
+    SCOPED_TRACE(size.width());
+    make();
+    tokens->release();
+    ASSERT_TRUE(loadApp(size));
+    for (const char* locale : {"ar", "en"}) {
+      controller->setLocaleCode(QString::fromLatin1(locale));
+      signIn();
+      ASSERT_NE(find("signedIn"), nullptr);
+      auto* app = harness->root()->property("model").value<MarrowinAppModel*>();
+      ASSERT_NE(app, nullptr);
+      for (int d = 0; d < kDestCount; ++d) {
+        app->hub()->go(static_cast<Dest>(d));
+        ASSERT_TRUE(mwtest::waitFor([&] { return harness->laidOut(); }));
+      }
+      auto out = controller->signOut();
+      delay.release();
+      mwtest::await(std::move(out));
+      ASSERT_TRUE(mwtest::waitFor([&] { return find("LoginScreen") != nullptr; }));
+      EXPECT_EQ(qmlwarnings::take(), QStringList()) << locale;
+    }
+    TearDown();
+    EXPECT_EQ(qmlwarnings::take(), QStringList()) << "after the window went";
+  }
 }
 
 // The rail shows only icons, so its labels wait less than other tooltips.
