@@ -3,7 +3,7 @@ import Marrowin.Ui
 
 // A value shown on its own (address, key): laid out left-to-right, one line,
 // elided at its end, aligned to the trailing edge of right-to-left pages.
-Text {
+MwText {
     LayoutMirroring.enabled: false
     textFormat: Text.PlainText
     maximumLineCount: 1

@@ -34,6 +34,7 @@ MwPressableArea {
                         || root.selected
     Accessible.selected: root.selected
     Accessible.focusable: root.interactive
+    Accessible.ignored: !root.visible
     Accessible.onPressAction: root.activate()
     Accessible.onToggleAction: root.activate()
 
@@ -42,7 +43,7 @@ MwPressableArea {
     function hideContentSemantics(item) {
         for (let i = 0; i < item.children.length; ++i) {
             const child = item.children[i]
-            child.Accessible.ignored = root.excludeSemantics
+            if (root.excludeSemantics) child.Accessible.ignored = true
             hideContentSemantics(child)
         }
     }

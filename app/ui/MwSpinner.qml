@@ -12,6 +12,7 @@ MwSpinnerArc {
     color: MwTheme.progressColor
     trackColor: MwTheme.progressTrack
     Accessible.role: Accessible.ProgressBar
+    Accessible.ignored: !visible
     RotationAnimator on rotation {
         from: 0
         to: 360

@@ -1,5 +1,17 @@
 #include "ui/mw_pressable_area.h"
 
+// Qt's private headers still say `emit`, which the app's QT_NO_KEYWORDS
+// turns off.
+#ifndef emit
+#define emit
+#define MW_PRESSABLE_EMIT
+#endif
+#include <private/qaccessiblequickitem_p.h>
+#ifdef MW_PRESSABLE_EMIT
+#undef emit
+#undef MW_PRESSABLE_EMIT
+#endif
+#include <QAccessible>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -10,7 +22,39 @@
 #include "ui/haptics.h"
 #include "ui/interaction_states.h"
 
+namespace {
+
+// Qt's own interface of an item never reports it disabled, whatever its
+// `enabled`; a pressable without an action does, so a screen reader says it
+// cannot be used.
+class PressableAccessible : public QAccessibleQuickItem {
+ public:
+  using QAccessibleQuickItem::QAccessibleQuickItem;
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleQuickItem::state();
+    if (!item()->isEnabled()) {
+      state.disabled = true;
+      state.focusable = false;
+    }
+    return state;
+  }
+};
+
+QAccessibleInterface* pressableAccessible(const QString&, QObject* object) {
+  if (auto* area = qobject_cast<MwPressableArea*>(object)) return new PressableAccessible(area);
+  return nullptr;
+}
+
+}  // namespace
+
 MwPressableArea::MwPressableArea(QQuickItem* parent) : QQuickItem(parent) {
+  // After Qt Quick's own factory, which the first `import QtQuick` puts in
+  // place: the factory put in last is asked first.
+  static const bool installed = [] {
+    QAccessible::installFactory(pressableAccessible);
+    return true;
+  }();
+  Q_UNUSED(installed);
   setAcceptHoverEvents(true);
   setAcceptedMouseButtons(Qt::LeftButton);
   setAcceptTouchEvents(false);  // touches arrive as synthesised mouse events

@@ -23,6 +23,8 @@ Row {
                                                                : ButtonKind.Ghost
             label: lang.modelData.text
             semanticsLabel: lang.modelData.name
+            // Read by the language's name, not its short mark.
+            excludeSemantics: true
             onTapped: row.model.chooseLanguage(lang.modelData.code)
         }
     }

@@ -50,7 +50,7 @@ Item {
                     animate: true
                     semanticsLabel: "Marrowin"
                 }
-                Text {
+                MwText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Marrowin"
                     textFormat: Text.PlainText
@@ -61,7 +61,7 @@ Item {
                     color: MwTheme.pal.text
                 }
             }
-            Text {
+            MwText {
                 Layout.fillWidth: true
                 Layout.topMargin: 10
                 Layout.bottomMargin: 24
@@ -136,7 +136,7 @@ Item {
                                 diameter: 7
                                 color: loginModel.serverLineOk ? MwTheme.pal.green : MwTheme.pal.red
                             }
-                            Text {
+                            MwText {
                                 objectName: "serverLineText"
                                 Layout.fillWidth: true
                                 // The server's name and version may be all the

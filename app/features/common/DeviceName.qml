@@ -4,7 +4,7 @@ import Marrowin.Ui
 // A device's name on one line. A host-like name (nas-01.lan) is set in the
 // monospace style, left to right (and at the start edge, so on the right in
 // Arabic); any other name in the body style one size larger.
-Text {
+MwText {
     id: label
     property string name
     property real size: 14

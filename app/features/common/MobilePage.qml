@@ -41,7 +41,7 @@ Rectangle {
             label: CommonViews.l10n.shellBack
             onTapped: page.RouteView.maybePop()
         }
-        Text {
+        MwText {
             anchors.left: back.right
             anchors.leftMargin: 4
             anchors.right: actionLoader.left

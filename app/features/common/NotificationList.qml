@@ -83,7 +83,7 @@ Column {
                     anchors.right: dot.visible ? dot.left : parent.right
                     anchors.rightMargin: dot.visible ? 12 : 0
                     spacing: 2
-                    Text {
+                    MwText {
                         width: parent.width
                         text: row.title
                         textFormat: Text.PlainText
@@ -92,7 +92,7 @@ Column {
                         font: MwTheme.body(14, row.unread ? 700 : 400)
                         color: MwTheme.pal.text
                     }
-                    Text {
+                    MwText {
                         width: parent.width
                         visible: row.showBody
                         text: row.body
@@ -104,7 +104,7 @@ Column {
                         font: MwTheme.body(13)
                         color: MwTheme.pal.textSoft
                     }
-                    Text {
+                    MwText {
                         width: parent.width
                         text: row.age
                         textFormat: Text.PlainText

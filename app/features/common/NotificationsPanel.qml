@@ -44,7 +44,7 @@ Item {
                 x: 16
                 width: parent.width - 32
                 height: 60
-                Text {
+                MwText {
                     id: title
                     objectName: "notificationsTitle"
                     anchors.verticalCenter: parent.verticalCenter

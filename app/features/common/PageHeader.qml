@@ -5,7 +5,7 @@ import Marrowin.Features.Common
 // The top of a desktop page: the title (size 28) with its subtitle, and the
 // page's actions beside it when the header gets at least 720 px, below it
 // otherwise. `inline` puts the subtitle beside the title.
-//     PageHeader { title: ...; subtitle: Text { ... }; actions: [MwButton { ... }] }
+//     PageHeader { title: ...; subtitle: MwText { ... }; actions: [MwButton { ... }] }
 Item {
     id: header
     property string title

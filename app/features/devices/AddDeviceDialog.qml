@@ -22,7 +22,7 @@ MwDialog {
 
     Column {
         spacing: 14
-        Text {
+        MwText {
             width: parent.width
             text: AppLanguage.l10n.devAddIntro
             textFormat: Text.PlainText
@@ -60,6 +60,10 @@ MwDialog {
                 text: adder.command
                 textFormat: TextEdit.PlainText
                 readOnly: true
+                // Read as the line it is, not as a field to type in.
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                Accessible.ignored: !visible
                 selectByMouse: true
                 wrapMode: TextEdit.WrapAnywhere
                 horizontalAlignment: TextEdit.AlignLeft
@@ -78,7 +82,7 @@ MwDialog {
                 onTapped: adder.copy()
             }
         }
-        Text {
+        MwText {
             objectName: "keyExpiry"
             visible: adder.hasKey
             width: parent.width

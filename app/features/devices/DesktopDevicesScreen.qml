@@ -143,7 +143,7 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             color: page.connected ? MwTheme.pal.green : MwTheme.pal.red
                         }
-                        Text {
+                        MwText {
                             objectName: "headerConnection"
                             anchors.verticalCenter: parent.verticalCenter
                             text: page.connectionText
@@ -152,7 +152,7 @@ Item {
                             color: page.connected ? MwTheme.pal.greenText : MwTheme.pal.redText
                         }
                     }
-                    Text {
+                    MwText {
                         objectName: "headerCount"
                         height: 20
                         verticalAlignment: Text.AlignVCenter
@@ -161,7 +161,7 @@ Item {
                         font: MwTheme.body(13)
                         color: MwTheme.pal.textMuted
                     }
-                    Text {
+                    MwText {
                         objectName: "headerExit"
                         height: 20
                         verticalAlignment: Text.AlignVCenter
@@ -246,6 +246,7 @@ Item {
                 border.width: 1
                 border.color: MwTheme.pal.border
                 Accessible.role: Accessible.Grouping
+                Accessible.ignored: !visible
                 Accessible.name: AppLanguage.l10n.devAllDevices
                 // Square bottom corners: the rows continue the card.
                 Rectangle {
@@ -276,7 +277,7 @@ Item {
                                 required property string modelData
                                 width: headings.widths[heading.index]
                                 height: parent.height
-                                Text {
+                                MwText {
                                     anchors.left: parent.left
                                     anchors.leftMargin: heading.index === 0 ? 20 : 12
                                     anchors.right: parent.right
@@ -346,6 +347,7 @@ Item {
                     id: sideways
                     objectName: "tableScrollBar"
                     visible: DevicesTable.scrolls(root.innerWidth)
+                    Accessible.ignored: !visible
                     orientation: Qt.Horizontal
                     x: 18
                     width: parent.width - 36

@@ -81,7 +81,7 @@ MwPressable {
                         font: MwTheme.body(14, 600)
                         color: row.toneColor(row.nameTone)
                     }
-                    Text {
+                    MwText {
                         id: suffix
                         visible: row.thisDevice
                         anchors.verticalCenter: parent.verticalCenter
@@ -101,7 +101,7 @@ MwPressable {
                     }
                 }
             }
-            component Cell: Text {
+            component Cell: MwText {
                 property real cellWidth
                 // A text short of its room by under a pixel takes that pixel
                 // from the cell's padding rather than lose its end.

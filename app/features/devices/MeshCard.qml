@@ -16,6 +16,7 @@ Rectangle {
     border.width: 1
     border.color: MwTheme.pal.border
     Accessible.role: Accessible.Grouping
+    Accessible.ignored: !visible
     Accessible.name: AppLanguage.l10n.devMesh
 
     Column {
@@ -32,7 +33,7 @@ Rectangle {
                 spacing: 6
                 height: 20
                 Rectangle { width: 18; height: 2; color: MwTheme.pal.green; anchors.verticalCenter: parent.verticalCenter }
-                Text {
+                MwText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: AppLanguage.l10n.devDirect
                     textFormat: Text.PlainText
@@ -44,7 +45,7 @@ Rectangle {
                 spacing: 6
                 height: 20
                 DashedLine { width: 18; height: 2; color: MwTheme.pal.amber; anchors.verticalCenter: parent.verticalCenter }
-                Text {
+                MwText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: AppLanguage.l10n.devRelay
                     textFormat: Text.PlainText
@@ -56,7 +57,7 @@ Rectangle {
                 spacing: 6
                 height: 20
                 Dot { diameter: 8; color: MwTheme.pal.meshOffline; anchors.verticalCenter: parent.verticalCenter }
-                Text {
+                MwText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: AppLanguage.l10n.devOffline
                     textFormat: Text.PlainText

@@ -76,7 +76,7 @@ Item {
                 Flow {
                     width: parent.width
                     spacing: 8
-                    Text {
+                    MwText {
                         height: 20
                         verticalAlignment: Text.AlignVCenter
                         text: device.osLabel
@@ -118,6 +118,7 @@ Item {
             width: parent.width
             spacing: 8
             Accessible.role: Accessible.Grouping
+            Accessible.ignored: !visible
             Accessible.name: AppLanguage.l10n.devRoles
             SectionLabel { width: parent.width; text: AppLanguage.l10n.devRoles }
             RoleRow {

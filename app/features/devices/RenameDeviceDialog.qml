@@ -31,7 +31,7 @@ MwDialog {
             onEdited: text => rename.text = text
             onSubmitted: text => dialog.RouteView.close(text)
         }
-        Text {
+        MwText {
             objectName: "renameHint"
             width: parent.width
             height: Math.max(implicitHeight, 18)

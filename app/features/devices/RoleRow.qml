@@ -43,7 +43,7 @@ MwPressable {
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             spacing: 2
-            Text {
+            MwText {
                 width: parent.width
                 text: row.title
                 textFormat: Text.PlainText
@@ -51,7 +51,7 @@ MwPressable {
                 font: MwTheme.body(15, 600)
                 color: MwTheme.pal.text
             }
-            Text {
+            MwText {
                 width: parent.width
                 text: row.subtitle
                 textFormat: Text.PlainText

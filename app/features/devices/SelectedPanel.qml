@@ -57,7 +57,7 @@ MwCard {
                         font: MwTheme.display(19, 700)
                         color: MwTheme.pal.text
                     }
-                    Text {
+                    MwText {
                         objectName: "panelSubLine"
                         width: parent.width
                         text: panel.subLine
@@ -163,13 +163,13 @@ MwCard {
                     anchors.right: exitToggle.left
                     anchors.rightMargin: 12
                     spacing: 2
-                    Text {
+                    MwText {
                         text: AppLanguage.l10n.devExitNode
                         textFormat: Text.PlainText
                         font: MwTheme.body(14, 600)
                         color: MwTheme.pal.text
                     }
-                    Text {
+                    MwText {
                         width: parent.width
                         text: panel.exitHelp
                         textFormat: Text.PlainText
@@ -201,7 +201,7 @@ MwCard {
                     maxCount: 4
                     anchors.verticalCenter: parent.verticalCenter
                 }
-                Text {
+                MwText {
                     objectName: "panelSharing"
                     // From the avatars' width, not from x: a mirrored Row
                     // places the text by its width, so x would chase it.

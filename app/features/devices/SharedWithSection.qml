@@ -16,6 +16,7 @@ Column {
     objectName: "sharedWithSection"
     spacing: 8
     Accessible.role: Accessible.Grouping
+    Accessible.ignored: !visible
     Accessible.name: AppLanguage.l10n.devSharedWith
 
     SharedWithModel {
@@ -59,7 +60,7 @@ Column {
                 anchors.rightMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 2
-                Text {
+                MwText {
                     width: parent.width
                     text: recipient.modelData.name
                     textFormat: Text.PlainText
@@ -67,7 +68,7 @@ Column {
                     font: MwTheme.body(15, 600)
                     color: MwTheme.pal.text
                 }
-                Text {
+                MwText {
                     objectName: "recipientSummary"
                     width: parent.width
                     text: recipient.modelData.summary
@@ -115,7 +116,7 @@ Column {
                     width: parent.width - 36 - 12 - 12 - 18
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 2
-                    Text {
+                    MwText {
                         width: parent.width
                         text: member.modelData.name
                         textFormat: Text.PlainText
@@ -123,7 +124,7 @@ Column {
                         font: MwTheme.body(15, 600)
                         color: MwTheme.pal.text
                     }
-                    Text {
+                    MwText {
                         width: parent.width
                         text: member.modelData.line
                         textFormat: Text.PlainText

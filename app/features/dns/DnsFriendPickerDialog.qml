@@ -51,7 +51,7 @@ MwDialog {
                     width: parent.width
                     spacing: 12
                     MwAvatar { name: pick.name; avatarNumber: pick.avatar; size: 32; online: pick.online }
-                    Text {
+                    MwText {
                         Layout.fillWidth: true
                         text: pick.name
                         textFormat: Text.PlainText

@@ -24,7 +24,7 @@ Item {
         desktop: screen.desktop
     }
 
-    component Subtitle: Text {
+    component Subtitle: MwText {
         text: AppLanguage.l10n.dnsSubtitle
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
@@ -38,7 +38,7 @@ Item {
         property string label
         property var values: []
         spacing: 8
-        Text {
+        MwText {
             width: parent.width
             text: group.label
             textFormat: Text.PlainText
@@ -46,7 +46,7 @@ Item {
             font: MwTheme.body(12, 500)
             color: MwTheme.pal.textMuted
         }
-        Text {
+        MwText {
             visible: group.values.length === 0
             text: AppLanguage.l10n.dnsNone
             textFormat: Text.PlainText
@@ -106,7 +106,7 @@ Item {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 2
-                        Text {
+                        MwText {
                             Layout.fillWidth: true
                             text: AppLanguage.l10n.dnsMeshDns
                             textFormat: Text.PlainText
@@ -114,7 +114,7 @@ Item {
                             font: MwTheme.body(14, 600)
                             color: MwTheme.pal.text
                         }
-                        Text {
+                        MwText {
                             objectName: "meshHint"
                             Layout.fillWidth: true
                             text: configCardRoot.page.meshHint

@@ -13,6 +13,7 @@ Column {
     objectName: "dnsSuggestions"
     spacing: 12
     Accessible.role: Accessible.Grouping
+    Accessible.ignored: !visible
     Accessible.name: AppLanguage.l10n.dnsSuggestions
 
     component ChipColumn: Column {
@@ -21,13 +22,13 @@ Column {
         property var values: []
         property bool after: false
         spacing: 6
-        Text {
+        MwText {
             text: chips.label
             textFormat: Text.PlainText
             font: MwTheme.body(12, 500)
             color: MwTheme.pal.textMuted
         }
-        Text {
+        MwText {
             visible: chips.values.length === 0
             text: "—"
             textFormat: Text.PlainText
@@ -53,7 +54,7 @@ Column {
             }
         }
     }
-    Text {
+    MwText {
         width: parent.width
         text: AppLanguage.l10n.dnsSuggestions
         textFormat: Text.PlainText
@@ -94,7 +95,7 @@ Column {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 2
-                        Text {
+                        MwText {
                             Layout.fillWidth: true
                             text: card.title
                             textFormat: Text.PlainText
@@ -103,7 +104,7 @@ Column {
                             font: MwTheme.body(14, 600)
                             color: MwTheme.pal.text
                         }
-                        Text {
+                        MwText {
                             Layout.fillWidth: true
                             text: card.ago
                             textFormat: Text.PlainText
@@ -128,7 +129,7 @@ Column {
                             y: 12
                             width: parent.width - 24
                             spacing: 8
-                            Text {
+                            MwText {
                                 width: parent.width
                                 text: diff.modelData.label
                                 textFormat: Text.PlainText

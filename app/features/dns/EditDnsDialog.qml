@@ -44,7 +44,7 @@ MwDialog {
             text: form.searchDomains
             onEdited: text => form.searchDomains = text
         }
-        Text {
+        MwText {
             objectName: "editDnsError"
             width: parent.width
             visible: form.errorText.length > 0

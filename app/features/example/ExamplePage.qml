@@ -32,7 +32,7 @@ Item {
             width: parent.width
             text: pageModel.title
         }
-        Text {
+        MwText {
             objectName: "exampleSummary"
             width: parent.width
             textFormat: Text.PlainText
@@ -65,13 +65,13 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         color: row.online ? MwTheme.toneFill(Tone.Direct) : MwTheme.toneFill(Tone.Offline)
                     }
-                    Text {
+                    MwText {
                         textFormat: Text.PlainText
                         font: MwTheme.body(14, 600)
                         color: MwTheme.pal.text
                         text: row.name
                     }
-                    Text {
+                    MwText {
                         textFormat: Text.PlainText
                         font: MwTheme.body(13)
                         color: MwTheme.pal.textMuted

@@ -42,7 +42,7 @@ MwDialog {
                     Column {
                         anchors.verticalCenter: parent.verticalCenter
                         width: appRow.width - 36 - 12 - 24
-                        Text {
+                        MwText {
                             horizontalAlignment: Text.AlignLeft
                             width: parent.width
                             textFormat: Text.PlainText

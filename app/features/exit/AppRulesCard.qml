@@ -33,7 +33,7 @@ MwCard {
                 width: Math.max(implicitWidth, topBar.width - buttons.width - 12)
                 height: 36
                 spacing: 10
-                Text {
+                MwText {
                     horizontalAlignment: Text.AlignLeft
                     anchors.verticalCenter: parent.verticalCenter
                     textFormat: Text.PlainText
@@ -41,7 +41,7 @@ MwCard {
                     font: MwTheme.body(16, 600)
                     color: MwTheme.pal.text
                 }
-                Text {
+                MwText {
                     horizontalAlignment: Text.AlignLeft
                     objectName: "rulesCount"
                     anchors.verticalCenter: parent.verticalCenter
@@ -104,7 +104,7 @@ MwCard {
                             { text: card.l10n.exitColumnKillSwitch, flex: 171 },
                             { text: card.l10n.exitColumnNow, flex: 98 }
                         ]
-                        Text {
+                        MwText {
                             horizontalAlignment: Text.AlignLeft
                             required property var modelData
                             required property int index
@@ -170,7 +170,7 @@ MwCard {
                                         anchors.leftMargin: 10
                                         anchors.right: parent.right
                                         anchors.rightMargin: 10
-                                        Text {
+                                        MwText {
                                             horizontalAlignment: Text.AlignLeft
                                             width: parent.width
                                             textFormat: Text.PlainText
@@ -225,7 +225,7 @@ MwCard {
                                                 checked: ruleRow.modelData.killSwitch
                                                 states: kill.interactionStates
                                             }
-                                            Text {
+                                            MwText {
                                                 horizontalAlignment: Text.AlignLeft
                                                 anchors.verticalCenter: parent.verticalCenter
                                                 textFormat: Text.PlainText
@@ -235,7 +235,7 @@ MwCard {
                                             }
                                         }
                                     }
-                                    Text {
+                                    MwText {
                                         horizontalAlignment: Text.AlignLeft
                                         objectName: "noKillSwitch_" + ruleRow.modelData.appId
                                         visible: !ruleRow.modelData.via
@@ -330,7 +330,7 @@ MwCard {
                                     anchors.leftMargin: 10
                                     anchors.right: parent.right
                                     anchors.rightMargin: 10
-                                    Text {
+                                    MwText {
                                         horizontalAlignment: Text.AlignLeft
                                         width: parent.width
                                         textFormat: Text.PlainText
@@ -339,7 +339,7 @@ MwCard {
                                         color: MwTheme.pal.text
                                         elide: Text.ElideRight
                                     }
-                                    Text {
+                                    MwText {
                                         horizontalAlignment: Text.AlignLeft
                                         width: parent.width
                                         textFormat: Text.PlainText
@@ -366,7 +366,7 @@ MwCard {
                             Item {
                                 width: card.col(309)
                                 height: parent.height
-                                Text {
+                                MwText {
                                     horizontalAlignment: Text.AlignLeft
                                     x: 10
                                     width: parent.width - 20

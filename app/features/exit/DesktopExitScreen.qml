@@ -32,7 +32,7 @@ Item {
 
         PageHeader {
             title: page.l10n.exitNodesTitle
-            subtitle: Text {
+            subtitle: MwText {
                 width: parent ? parent.width : 0
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
@@ -111,7 +111,7 @@ Item {
                                             name: availableRow.modelData.name
                                             size: 13
                                         }
-                                        Text {
+                                        MwText {
                                             horizontalAlignment: Text.AlignLeft
                                             width: parent.width
                                             textFormat: Text.PlainText
@@ -121,7 +121,7 @@ Item {
                                             elide: Text.ElideRight
                                         }
                                     }
-                                    Text {
+                                    MwText {
                                         horizontalAlignment: Text.AlignLeft
                                         id: availableLatency
                                         anchors.right: parent.right
@@ -205,7 +205,7 @@ Item {
                                     objectName: "ipRow_" + index
                                     width: aside.width - 36
                                     height: Math.max(28, ipLabel.implicitHeight + 6)
-                                    Text {
+                                    MwText {
                                         horizontalAlignment: Text.AlignLeft
                                         id: ipLabel
                                         anchors.verticalCenter: parent.verticalCenter
@@ -220,7 +220,7 @@ Item {
                                         font: MwTheme.body(13)
                                         color: MwTheme.pal.text
                                     }
-                                    Text {
+                                    MwText {
                                         horizontalAlignment: Text.AlignLeft
                                         id: ipAddress
                                         anchors.right: parent.right
@@ -274,7 +274,7 @@ Item {
             Column {
                 width: parent.width
                 spacing: 6
-                Text {
+                MwText {
                     horizontalAlignment: Text.AlignLeft
                     width: parent.width
                     textFormat: Text.PlainText
@@ -282,7 +282,7 @@ Item {
                     font: MwTheme.body(16, 600)
                     color: MwTheme.pal.text
                 }
-                Text {
+                MwText {
                     horizontalAlignment: Text.AlignLeft
                     width: parent.width
                     textFormat: Text.PlainText
@@ -304,7 +304,7 @@ Item {
             Column {
                 width: parent.width
                 spacing: 8
-                Text {
+                MwText {
                     horizontalAlignment: Text.AlignLeft
                     width: parent.width
                     textFormat: Text.PlainText
@@ -312,7 +312,7 @@ Item {
                     font: MwTheme.body(16, 600)
                     color: MwTheme.pal.text
                 }
-                Text {
+                MwText {
                     horizontalAlignment: Text.AlignLeft
                     width: parent.width
                     textFormat: Text.PlainText
@@ -365,7 +365,7 @@ Item {
                                     name: exitRow.modelData.name
                                     size: 14
                                 }
-                                Text {
+                                MwText {
                                     horizontalAlignment: Text.AlignLeft
                                     width: parent.width
                                     textFormat: Text.PlainText
@@ -375,7 +375,7 @@ Item {
                                     elide: Text.ElideRight
                                 }
                             }
-                            Text {
+                            MwText {
                                 horizontalAlignment: Text.AlignLeft
                                 id: latency
                                 anchors.right: parent.right

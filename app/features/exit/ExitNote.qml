@@ -17,7 +17,7 @@ Item {
         icon: note.icon
         color: note.color
     }
-    Text {
+    MwText {
         horizontalAlignment: Text.AlignLeft
         id: noteText
         anchors.left: noteIcon.right

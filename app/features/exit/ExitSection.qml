@@ -13,6 +13,7 @@ Column {
 
     spacing: 6
     Accessible.role: Accessible.Grouping
+    Accessible.ignored: !visible
     Accessible.name: label
 
     SectionLabel { width: parent.width; text: section.label }
@@ -56,7 +57,7 @@ Column {
                             anchors.rightMargin: 8
                             name: exitRow.modelData.name
                         }
-                        Text {
+                        MwText {
                             horizontalAlignment: Text.AlignLeft
                             id: latency
                             anchors.right: parent.right
@@ -67,7 +68,7 @@ Column {
                             color: exitRow.modelData.latencyColor
                         }
                     }
-                    Text {
+                    MwText {
                         horizontalAlignment: Text.AlignLeft
                         width: parent.width
                         textFormat: Text.PlainText

@@ -26,7 +26,7 @@ Item {
         anchors.right: stopButton.left
         anchors.rightMargin: 12
         spacing: 2
-        Text {
+        MwText {
             horizontalAlignment: Text.AlignLeft
             width: parent.width
             // Built from escaped pieces in C++; the exit name is the bold part.
@@ -37,7 +37,7 @@ Item {
             maximumLineCount: 1
             elide: Text.ElideRight
         }
-        Text {
+        MwText {
             horizontalAlignment: Text.AlignLeft
             width: parent.width
             textFormat: Text.PlainText

@@ -71,6 +71,7 @@ MobilePage {
     Column {
         spacing: 6
         Accessible.role: Accessible.Grouping
+        Accessible.ignored: !visible
         Accessible.name: page.l10n.exitRoutedApps
         width: parent ? parent.width : 0
         SectionLabel {
@@ -110,7 +111,7 @@ MobilePage {
                     anchors.leftMargin: 12
                     anchors.right: chip.left
                     anchors.rightMargin: 8
-                    Text {
+                    MwText {
                         horizontalAlignment: Text.AlignLeft
                         width: parent.width
                         textFormat: Text.PlainText
@@ -169,7 +170,7 @@ MobilePage {
             anchors.leftMargin: 12
             anchors.right: elseChip.left
             anchors.rightMargin: 8
-            Text {
+            MwText {
                 horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 textFormat: Text.PlainText
@@ -178,7 +179,7 @@ MobilePage {
                 color: MwTheme.pal.text
                 elide: Text.ElideRight
             }
-            Text {
+            MwText {
                 horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 textFormat: Text.PlainText
@@ -218,7 +219,7 @@ MobilePage {
                 anchors.right: parent.right
                 anchors.rightMargin: 36
                 anchors.verticalCenter: parent.verticalCenter
-                Text {
+                MwText {
                     horizontalAlignment: Text.AlignLeft
                     width: parent.width
                     textFormat: Text.PlainText
@@ -227,7 +228,7 @@ MobilePage {
                     font: MwTheme.body(14, 600)
                     color: MwTheme.pal.text
                 }
-                Text {
+                MwText {
                     horizontalAlignment: Text.AlignLeft
                     width: parent.width
                     textFormat: Text.PlainText

@@ -75,7 +75,7 @@ MobilePage {
                 anchors.leftMargin: 12
                 anchors.right: parent.right
                 anchors.rightMargin: 28
-                Text {
+                MwText {
                     objectName: "perAppTitle"
                     width: parent.width
                     horizontalAlignment: Text.AlignLeft
@@ -84,7 +84,7 @@ MobilePage {
                     font: MwTheme.body(15, 600)
                     color: MwTheme.pal.text
                 }
-                Text {
+                MwText {
                     horizontalAlignment: Text.AlignLeft
                     objectName: "perAppSummary"
                     width: parent.width
@@ -129,6 +129,7 @@ MobilePage {
     Column {
         spacing: 6
         Accessible.role: Accessible.Grouping
+        Accessible.ignored: !visible
         Accessible.name: page.l10n.exitWhoUsesMine
         width: parent ? parent.width : 0
         SectionLabel { width: parent.width; text: page.l10n.exitUsingMyNow }
@@ -179,7 +180,7 @@ MobilePage {
                 anchors.right: parent.right
                 anchors.rightMargin: 36
                 anchors.verticalCenter: parent.verticalCenter
-                Text {
+                MwText {
                     horizontalAlignment: Text.AlignLeft
                     width: parent.width
                     textFormat: Text.PlainText
@@ -188,7 +189,7 @@ MobilePage {
                     font: MwTheme.body(14, 600)
                     color: MwTheme.pal.text
                 }
-                Text {
+                MwText {
                     horizontalAlignment: Text.AlignLeft
                     objectName: "lanSubtitle"
                     width: parent.width

@@ -35,7 +35,7 @@ MwPressable {
                 diameter: 8
                 color: root.route.dotColor || "transparent"
             }
-            Text {
+            MwText {
                 horizontalAlignment: Text.AlignLeft
                 anchors.verticalCenter: parent.verticalCenter
                 width: content.width - 14 - 8 - (root.route.hasDot ? 16 : 0)

@@ -34,7 +34,7 @@ MwPressable {
                 diameter: 7
                 color: root.chip.dotColor || "transparent"
             }
-            Text {
+            MwText {
                 horizontalAlignment: Text.AlignLeft
                 id: label
                 anchors.verticalCenter: parent.verticalCenter

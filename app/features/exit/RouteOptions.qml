@@ -17,6 +17,7 @@ Rectangle {
     border.color: MwTheme.pal.border
     radius: 12
     Accessible.role: Accessible.Grouping
+    Accessible.ignored: !visible
     Accessible.name: semanticsLabel
 
     Flow {
@@ -59,7 +60,7 @@ Rectangle {
                             diameter: 7
                             color: chip.modelData.dotColor
                         }
-                        Text {
+                        MwText {
                             horizontalAlignment: Text.AlignLeft
                             anchors.verticalCenter: parent.verticalCenter
                             textFormat: Text.PlainText
@@ -67,7 +68,7 @@ Rectangle {
                             font: MwTheme.body(13, chip.modelData.selected ? 600 : 400)
                             color: chip.modelData.titleColor
                         }
-                        Text {
+                        MwText {
                             horizontalAlignment: Text.AlignLeft
                             visible: text.length > 0
                             anchors.verticalCenter: parent.verticalCenter

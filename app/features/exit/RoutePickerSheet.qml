@@ -34,7 +34,7 @@ Rectangle {
             color: MwTheme.pal.borderStrong
         }
         Item { width: 1; height: 8 }
-        Text {
+        MwText {
             horizontalAlignment: Text.AlignLeft
             width: parent.width
             textFormat: Text.PlainText
@@ -76,7 +76,7 @@ Rectangle {
                         diameter: 8
                         color: option.modelData.dotColor
                     }
-                    Text {
+                    MwText {
                         horizontalAlignment: Text.AlignLeft
                         anchors.left: dot.visible ? dot.right : radio.right
                         anchors.leftMargin: 12
@@ -89,7 +89,7 @@ Rectangle {
                         color: option.modelData.titleColor
                         elide: Text.ElideRight
                     }
-                    Text {
+                    MwText {
                         horizontalAlignment: Text.AlignLeft
                         id: trailing
                         anchors.right: parent.right

@@ -35,7 +35,7 @@ MwDialog {
             errorText: dialogModel.fieldError
             onSubmitted: dialogModel.submit(query.text)
         }
-        Text {
+        MwText {
             objectName: "submitError"
             Layout.fillWidth: true
             visible: dialogModel.submitError.length > 0

@@ -46,7 +46,7 @@ Item {
         onTapped: addButtonRoot.page.addFriend()
     }
 
-    component Subtitle: Text {
+    component Subtitle: MwText {
         text: AppLanguage.l10n.friendsSubtitle
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
@@ -66,7 +66,7 @@ Item {
             CardTitle {
                 width: parent.width
                 text: AppLanguage.l10n.friendsTitle
-                Text {
+                MwText {
                     objectName: "friendsCount"
                     text: friendsCardRoot.page.countText
                     textFormat: Text.PlainText
@@ -127,7 +127,7 @@ Item {
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 6
-                    Text {
+                    MwText {
                         objectName: "friendName"
                         // Its own width, in the whole pixels the layout hands
                         // out; less (and an ellipsis) only when the row is short.
@@ -148,7 +148,7 @@ Item {
                         color: MwTheme.pal.textMuted
                     }
                 }
-                Text {
+                MwText {
                     objectName: "friendStatus"
                     Layout.fillWidth: true
                     text: row.status
@@ -237,7 +237,7 @@ Item {
                         ColumnLayout {
                             Layout.fillWidth: true
                             spacing: 2
-                            Text {
+                            MwText {
                                 Layout.fillWidth: true
                                 text: req.name
                                 textFormat: Text.PlainText
@@ -246,7 +246,7 @@ Item {
                                 font: MwTheme.body(14, 600)
                                 color: MwTheme.pal.text
                             }
-                            Text {
+                            MwText {
                                 Layout.fillWidth: true
                                 text: req.line
                                 textFormat: Text.PlainText
@@ -303,7 +303,7 @@ Item {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 2
-                        Text {
+                        MwText {
                             Layout.fillWidth: true
                             text: out.name
                             textFormat: Text.PlainText
@@ -312,7 +312,7 @@ Item {
                             font: MwTheme.body(14, 600)
                             color: MwTheme.pal.text
                         }
-                        Text {
+                        MwText {
                             Layout.fillWidth: true
                             text: AppLanguage.l10n.friendsRequestWaiting
                             textFormat: Text.PlainText
@@ -436,7 +436,7 @@ Item {
                             spacing: 12
                             DeviceIconTile { kind: choice.kind; box: 36; iconSize: 18 }
                             DeviceName { Layout.fillWidth: true; name: choice.name }
-                            Text {
+                            MwText {
                                 text: choice.os
                                 textFormat: Text.PlainText
                                 font: MwTheme.body(13)

@@ -11,7 +11,7 @@ MwCard {
 
     Column {
         width: parent.width
-        Text {
+        MwText {
             width: parent.width
             text: root.info.title || ""
             textFormat: Text.PlainText
@@ -26,7 +26,7 @@ MwCard {
             width: 1
             height: 32
         }
-        Text {
+        MwText {
             visible: !!root.info.loaded && (root.info.games || []).length === 0
             width: parent.width
             text: AppLanguage.l10n.gamingNoCommonGames
@@ -49,7 +49,7 @@ MwCard {
             }
         }
         Item { width: 1; height: 12 }
-        Text {
+        MwText {
             width: parent.width
             text: AppLanguage.l10n.gamingCommonGamesNote
             textFormat: Text.PlainText

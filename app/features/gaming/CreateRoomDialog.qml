@@ -53,7 +53,7 @@ MwDialog {
             visible: roomModel.scanning
             spacing: 10
             MwSpinner { size: 16; color: MwTheme.pal.violet; anchors.verticalCenter: parent.verticalCenter }
-            Text {
+            MwText {
                 anchors.verticalCenter: parent.verticalCenter
                 text: AppLanguage.l10n.gamingLookingForGames
                 textFormat: Text.PlainText
@@ -83,7 +83,7 @@ MwDialog {
                 onTapped: roomModel.chooseProgram()
             }
         }
-        Text {
+        MwText {
             visible: roomModel.noGamesFound
             width: parent.width
             text: AppLanguage.l10n.gamingNoGamesFound
@@ -145,7 +145,7 @@ MwDialog {
                 size: 18
                 color: roomModel.hostKnown ? MwTheme.pal.textMuted : MwTheme.pal.amberText
             }
-            Text {
+            MwText {
                 objectName: "hostLine"
                 width: parent.width - hostIcon.width - 8
                 text: roomModel.hostLine
@@ -174,7 +174,7 @@ MwDialog {
                 anchors.right: lanToggle.left
                 anchors.rightMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
-                Text {
+                MwText {
                     width: parent.width
                     text: AppLanguage.l10n.gamingLanEmulation
                     textFormat: Text.PlainText
@@ -182,7 +182,7 @@ MwDialog {
                     font: MwTheme.body(14, 600)
                     color: MwTheme.pal.text
                 }
-                Text {
+                MwText {
                     width: parent.width
                     text: AppLanguage.l10n.gamingLanEmulationHint
                     textFormat: Text.PlainText

@@ -27,7 +27,7 @@ Item {
         PageHeader {
             title: AppLanguage.l10n.gamingTitle
             inline: true
-            subtitle: Text {
+            subtitle: MwText {
                 text: AppLanguage.l10n.gamingSubtitle
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
@@ -89,7 +89,7 @@ Item {
                                 anchors.right: noRoomButton.left
                                 anchors.rightMargin: 14
                                 anchors.verticalCenter: parent.verticalCenter
-                                Text {
+                                MwText {
                                     width: parent.width
                                     text: AppLanguage.l10n.gamingNoLiveRoom
                                     textFormat: Text.PlainText
@@ -97,7 +97,7 @@ Item {
                                     font: MwTheme.display(20)
                                     color: MwTheme.pal.text
                                 }
-                                Text {
+                                MwText {
                                     width: parent.width
                                     text: AppLanguage.l10n.gamingNoLiveRoomHint
                                     textFormat: Text.PlainText
@@ -125,6 +125,7 @@ Item {
                         width: parent.width
                         padding: 16
                         Accessible.role: Accessible.Grouping
+                        Accessible.ignored: !visible
                         Accessible.name: AppLanguage.l10n.gamingActiveRoom
                         FlexWrap {
                             width: parent.width
@@ -144,7 +145,7 @@ Item {
                                         width: parent.width
                                         spacing: 10
                                         LiveChip { text: gaming.liveText }
-                                        Text {
+                                        MwText {
                                             text: gaming.gameName
                                             textFormat: Text.PlainText
                                             horizontalAlignment: Text.AlignLeft
@@ -152,7 +153,7 @@ Item {
                                             color: MwTheme.pal.violetMuted
                                         }
                                     }
-                                    Text {
+                                    MwText {
                                         objectName: "activeRoomName"
                                         width: parent.width
                                         text: gaming.roomName
@@ -239,7 +240,7 @@ Item {
                                     CardTitle {
                                         width: parent.width
                                         text: AppLanguage.l10n.gamingPingMatrix
-                                        Text {
+                                        MwText {
                                             text: AppLanguage.l10n.gamingPingLegend
                                             textFormat: Text.PlainText
                                             horizontalAlignment: Text.AlignLeft
@@ -259,7 +260,7 @@ Item {
                                             id: statsRow
                                             anchors.left: parent.left
                                             spacing: 12
-                                            Text {
+                                            MwText {
                                                 visible: text.length > 0
                                                 text: gaming.jitterText
                                                 textFormat: Text.PlainText
@@ -267,7 +268,7 @@ Item {
                                                 font: MwTheme.mono(12)
                                                 color: MwTheme.pal.textMuted
                                             }
-                                            Text {
+                                            MwText {
                                                 visible: text.length > 0
                                                 text: gaming.lossText
                                                 textFormat: Text.PlainText
@@ -276,7 +277,7 @@ Item {
                                                 color: MwTheme.pal.textMuted
                                             }
                                         }
-                                        Text {
+                                        MwText {
                                             anchors.right: parent.right
                                             width: Math.min(implicitWidth, parent.width - statsRow.width - 12)
                                             visible: text.length > 0
@@ -329,11 +330,12 @@ Item {
                         width: parent.width
                         spacing: 12
                         Accessible.role: Accessible.Grouping
+                        Accessible.ignored: !visible
                         Accessible.name: AppLanguage.l10n.gamingProfiles
                         Item {
                             width: parent.width
                             height: profilesHeading.implicitHeight
-                            Text {
+                            MwText {
                                 id: profilesHeading
                                 anchors.left: parent.left
                                 text: AppLanguage.l10n.gamingProfiles
@@ -343,7 +345,7 @@ Item {
                                 color: MwTheme.pal.text
                                 Accessible.role: Accessible.Heading
                             }
-                            Text {
+                            MwText {
                                 anchors.right: parent.right
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: Math.min(implicitWidth, parent.width - profilesHeading.width - 12)

@@ -28,7 +28,7 @@ Item {
         anchors.right: joinButton.visible ? joinButton.left : parent.right
         anchors.rightMargin: joinButton.visible ? 8 : 0
         anchors.verticalCenter: parent.verticalCenter
-        Text {
+        MwText {
             width: parent.width
             text: root.entry.name || ""
             textFormat: Text.PlainText
@@ -37,7 +37,7 @@ Item {
             color: MwTheme.pal.text
             elide: Text.ElideRight
         }
-        Text {
+        MwText {
             width: parent.width
             text: root.entry.status || ""
             textFormat: Text.PlainText

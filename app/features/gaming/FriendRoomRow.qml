@@ -31,7 +31,7 @@ Item {
         anchors.right: joinButton.left
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
-        Text {
+        MwText {
             width: parent.width
             text: root.entry.name || ""
             textFormat: Text.PlainText
@@ -40,7 +40,7 @@ Item {
             color: MwTheme.pal.text
             elide: Text.ElideRight
         }
-        Text {
+        MwText {
             width: parent.width
             text: root.entry.line || ""
             textFormat: Text.PlainText

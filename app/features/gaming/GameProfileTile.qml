@@ -40,7 +40,7 @@ MwPressable {
             anchors.right: parent.right
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
-            Text {
+            MwText {
                 width: parent.width
                 text: root.profile.shortName || ""
                 textFormat: Text.PlainText
@@ -49,7 +49,7 @@ MwPressable {
                 color: MwTheme.pal.text
                 elide: Text.ElideRight
             }
-            Text {
+            MwText {
                 width: parent.width
                 text: root.profile.ports || ""
                 textFormat: Text.PlainText

@@ -21,7 +21,7 @@ MwPressable {
         color: root.selected ? Qt.alpha(root.accent, 0.14) : MwKit.stateColor(MwTheme.pal, MwTheme.pal.surfaceInset, root.interactionStates)
         border.width: 1
         border.color: root.selected ? root.accent : MwTheme.pal.border
-        Text {
+        MwText {
             id: chipText
             anchors.centerIn: parent
             text: root.label

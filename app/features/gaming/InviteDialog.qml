@@ -61,7 +61,7 @@ MwDialog {
                         online: row.modelData.online
                     }
                     Item { width: 10; height: 1 }
-                    Text {
+                    MwText {
                         anchors.verticalCenter: parent.verticalCenter
                         text: row.modelData.name
                         textFormat: Text.PlainText

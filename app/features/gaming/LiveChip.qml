@@ -12,7 +12,7 @@ Rectangle {
     implicitHeight: label.implicitHeight + 2 * padV
     radius: height / 2
     color: Qt.alpha(MwTheme.pal.green, 0.14)
-    Text {
+    MwText {
         id: label
         anchors.centerIn: parent
         text: root.text

@@ -26,14 +26,14 @@ Rectangle {
             name: root.name
             avatarNumber: root.avatar
         }
-        Text {
+        MwText {
             anchors.verticalCenter: parent.verticalCenter
             text: root.name
             textFormat: Text.PlainText
             font: MwTheme.body(13, 600)
             color: MwTheme.pal.text
         }
-        Text {
+        MwText {
             anchors.verticalCenter: parent.verticalCenter
             text: root.label
             textFormat: Text.PlainText

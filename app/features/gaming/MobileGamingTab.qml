@@ -19,7 +19,7 @@ Item {
         onOpenRoom: roomId => ShellNav.of(tab).openRoom(roomId)
     }
 
-    component SectionHeading: Text {
+    component SectionHeading: MwText {
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignLeft
         font: MwTheme.body(13, 600)
@@ -61,7 +61,7 @@ Item {
                     anchors.right: createButton.left
                     anchors.rightMargin: 12
                     PageTitle { width: parent.width; size: 22; text: AppLanguage.l10n.gamingTitle }
-                    Text {
+                    MwText {
                         width: parent.width
                         text: AppLanguage.l10n.gamingSubtitle
                         textFormat: Text.PlainText
@@ -122,7 +122,7 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 4
                             LiveChip { text: tile.modelData.live }
-                            Text {
+                            MwText {
                                 width: parent.width
                                 text: tile.modelData.name
                                 textFormat: Text.PlainText
@@ -133,7 +133,7 @@ Item {
                                 maximumLineCount: 2
                                 elide: Text.ElideRight
                             }
-                            Text {
+                            MwText {
                                 width: parent.width
                                 text: tile.modelData.gameLine
                                 textFormat: Text.PlainText
@@ -172,7 +172,7 @@ Item {
                     y: 14
                     width: parent.width - 28
                     spacing: 4
-                    Text {
+                    MwText {
                         width: parent.width
                         text: AppLanguage.l10n.gamingNoLiveRoom
                         textFormat: Text.PlainText
@@ -180,7 +180,7 @@ Item {
                         font: MwTheme.body(15, 600)
                         color: MwTheme.pal.text
                     }
-                    Text {
+                    MwText {
                         width: parent.width
                         text: AppLanguage.l10n.gamingNoLiveRoomHint
                         textFormat: Text.PlainText

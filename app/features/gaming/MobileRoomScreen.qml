@@ -40,7 +40,7 @@ Rectangle {
             label: AppLanguage.l10n.shellBack
             onTapped: page.RouteView.maybePop()
         }
-        Text {
+        MwText {
             anchors.left: back.right
             anchors.leftMargin: 4
             anchors.right: live.left
@@ -118,7 +118,7 @@ Rectangle {
                     width: parent.width - art.width - 14
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 4
-                    Text {
+                    MwText {
                         objectName: "roomName"
                         width: parent.width
                         text: roomModel.name
@@ -128,7 +128,7 @@ Rectangle {
                         color: MwTheme.pal.text
                         wrapMode: Text.Wrap
                     }
-                    Text {
+                    MwText {
                         width: parent.width
                         text: roomModel.gameLine
                         textFormat: Text.PlainText
@@ -145,7 +145,7 @@ Rectangle {
                 height: 48
                 radius: 12
                 color: MwTheme.pal.gamingSurfaceAlt
-                Text {
+                MwText {
                     id: serverLabel
                     anchors.left: parent.left
                     anchors.leftMargin: 14
@@ -156,7 +156,7 @@ Rectangle {
                     font: MwTheme.body(13)
                     color: MwTheme.pal.textMuted
                 }
-                Text {
+                MwText {
                     objectName: "serverAddress"
                     anchors.left: serverLabel.right
                     anchors.leftMargin: 12
@@ -189,11 +189,12 @@ Rectangle {
             Column {
                 width: parent.width
                 Accessible.role: Accessible.Grouping
+                Accessible.ignored: !visible
                 Accessible.name: roomModel.playersTitle
                 Item {
                     width: parent.width
                     height: 24
-                    Text {
+                    MwText {
                         anchors.left: parent.left
                         text: roomModel.playersTitle
                         textFormat: Text.PlainText
@@ -201,7 +202,7 @@ Rectangle {
                         font: MwTheme.body(13, 600)
                         color: MwTheme.pal.gamingTextMuted
                     }
-                    Text {
+                    MwText {
                         anchors.right: parent.right
                         text: AppLanguage.l10n.gamingPingToYou
                         textFormat: Text.PlainText
@@ -232,7 +233,7 @@ Rectangle {
                             anchors.leftMargin: 10
                             anchors.verticalCenter: parent.verticalCenter
                             width: 96
-                            Text {
+                            MwText {
                                 width: parent.width
                                 text: player.modelData.name
                                 textFormat: Text.PlainText
@@ -242,7 +243,7 @@ Rectangle {
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
                             }
-                            Text {
+                            MwText {
                                 width: parent.width
                                 text: player.modelData.path
                                 textFormat: Text.PlainText
@@ -283,7 +284,7 @@ Rectangle {
                                 color: player.modelData.ready ? Qt.alpha(MwTheme.pal.green, 0.14) : MwTheme.pal.gamingTrack
                                 border.width: player.modelData.mine ? 1 : 0
                                 border.color: MwTheme.pal.gamingBorder
-                                Text {
+                                MwText {
                                     id: badgeText
                                     anchors.centerIn: parent
                                     text: player.modelData.badge
@@ -322,7 +323,7 @@ Rectangle {
                     anchors.rightMargin: 14
                     y: 14
                     spacing: 6
-                    Text {
+                    MwText {
                         width: parent.width
                         text: roomModel.betterHostTitle
                         textFormat: Text.PlainText
@@ -331,7 +332,7 @@ Rectangle {
                         color: MwTheme.pal.text
                         wrapMode: Text.Wrap
                     }
-                    Text {
+                    MwText {
                         width: parent.width
                         text: roomModel.betterHostText
                         textFormat: Text.PlainText

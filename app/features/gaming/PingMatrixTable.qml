@@ -21,7 +21,7 @@ Item {
     Repeater {
         id: measure
         model: root.names
-        Text {
+        MwText {
             required property string modelData
             visible: false
             text: modelData
@@ -37,7 +37,7 @@ Item {
             Item { width: root.nameWidth; height: 1 }
             Repeater {
                 model: root.names
-                Text {
+                MwText {
                     required property string modelData
                     width: root.cellWidth
                     bottomPadding: 4
@@ -56,7 +56,7 @@ Item {
             Row {
                 id: matrixRow
                 required property var modelData
-                Text {
+                MwText {
                     width: root.nameWidth
                     anchors.verticalCenter: parent.verticalCenter
                     text: matrixRow.modelData.name
@@ -79,7 +79,7 @@ Item {
                             color: cellItem.modelData.tone === "green" ? Qt.alpha(MwTheme.pal.green, 0.14)
                                  : cellItem.modelData.tone === "amber" ? Qt.alpha(MwTheme.pal.amber, 0.14)
                                  : MwTheme.pal.surfaceInset
-                            Text {
+                            MwText {
                                 anchors.centerIn: parent
                                 text: cellItem.modelData.text
                                 textFormat: Text.PlainText

@@ -27,7 +27,7 @@ Column {
                 id: lineText
                 width: line.width - 18
                 spacing: 2
-                Text {
+                MwText {
                     visible: !line.modelData.port
                     width: parent.width
                     text: line.modelData.text
@@ -39,21 +39,21 @@ Column {
                 }
                 Row {
                     visible: line.modelData.port
-                    Text {
+                    MwText {
                         text: line.modelData.before
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
                         font: MwTheme.body(14)
                         color: MwTheme.pal.text
                     }
-                    Text {
+                    MwText {
                         text: line.modelData.mono
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
                         font: MwTheme.mono(13, 700)
                         color: MwTheme.pal.text
                     }
-                    Text {
+                    MwText {
                         text: line.modelData.after
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
@@ -63,7 +63,7 @@ Column {
                 }
                 Repeater {
                     model: line.modelData.notes
-                    Text {
+                    MwText {
                         required property string modelData
                         // Not `parent`: a repeated note has none while it is made.
                         width: lineText.width

@@ -25,7 +25,7 @@ Item {
         stripe: MwTheme.pal.gamingStripeB
         stripeWidth: root.stripeWidth
     }
-    Text {
+    MwText {
         anchors.centerIn: parent
         text: root.abbr
         textFormat: Text.PlainText

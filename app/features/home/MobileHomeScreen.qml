@@ -48,7 +48,7 @@ Rectangle {
                 width: parent.width
                 spacing: 10
                 PruvelLogo { size: 28; animate: false; semanticsLabel: "Marrowin" }
-                Text {
+                MwText {
                     Layout.fillWidth: true
                     text: "Marrowin"
                     textFormat: Text.PlainText
@@ -84,6 +84,7 @@ Rectangle {
                 border.color: pageModel.connected ? MwTheme.pal.cyanBorder : MwTheme.pal.border
                 clip: true
                 Accessible.role: Accessible.Grouping
+                Accessible.ignored: !visible
                 Accessible.name: pageModel.connectionTitle
 
                 Rectangle {
@@ -139,7 +140,7 @@ Rectangle {
                         ColumnLayout {
                             Layout.fillWidth: true
                             spacing: 4
-                            Text {
+                            MwText {
                                 objectName: "connectionTitle"
                                 Layout.fillWidth: true
                                 text: pageModel.connectionTitle
@@ -188,7 +189,7 @@ Rectangle {
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: parent.width - 24
                                     spacing: 2
-                                    Text {
+                                    MwText {
                                         width: parent.width
                                         text: tile.modelData.label
                                         textFormat: Text.PlainText
@@ -219,7 +220,7 @@ Rectangle {
                             width: parent.width
                             spacing: 10
                             MwIcon { icon: "globe"; size: 18; color: MwTheme.pal.cyanText }
-                            Text {
+                            MwText {
                                 Layout.fillWidth: true
                                 text: AppLanguage.l10n.homeExitNode
                                 textFormat: Text.PlainText
@@ -227,7 +228,7 @@ Rectangle {
                                 font: MwTheme.body(14, 500)
                                 color: MwTheme.pal.text
                             }
-                            Text {
+                            MwText {
                                 objectName: "exitValue"
                                 text: pageModel.exitValue
                                 textFormat: Text.PlainText
@@ -242,7 +243,7 @@ Rectangle {
 
             RowLayout {
                 width: parent.width
-                Text {
+                MwText {
                     Layout.fillWidth: true
                     text: AppLanguage.l10n.homeMyDevices
                     textFormat: Text.PlainText
@@ -251,7 +252,7 @@ Rectangle {
                     color: MwTheme.pal.text
                     Accessible.role: Accessible.Heading
                 }
-                Text {
+                MwText {
                     text: AppLanguage.l10n.homePullToRefresh
                     textFormat: Text.PlainText
                     font: MwTheme.body(12)
@@ -313,7 +314,7 @@ Rectangle {
                                 font: MwTheme.body(14, 600)
                                 color: row.online ? MwTheme.pal.text : MwTheme.pal.textMuted
                             }
-                            Text {
+                            MwText {
                                 Layout.fillWidth: true
                                 text: row.line
                                 textFormat: Text.PlainText
@@ -323,7 +324,7 @@ Rectangle {
                                 color: MwTheme.pal.textMuted
                             }
                         }
-                        Text {
+                        MwText {
                             text: row.latency
                             textFormat: Text.PlainText
                             font: MwTheme.mono(12)

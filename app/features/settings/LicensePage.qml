@@ -41,7 +41,7 @@ MobilePage {
                         width: parent.width
                         // Paragraphs stand apart; each is one wrapped text.
                         spacing: 8
-                        Text {
+                        MwText {
                             objectName: "licenseName"
                             width: parent.width
                             horizontalAlignment: Text.AlignLeft
@@ -56,7 +56,7 @@ MobilePage {
                         Item { width: 1; height: 2 }
                         Repeater {
                             model: section.modelData.paragraphs
-                            delegate: Text {
+                            delegate: MwText {
                                 required property string modelData
                                 width: sectionColumn.width
                                 horizontalAlignment: Text.AlignLeft

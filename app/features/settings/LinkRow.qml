@@ -23,7 +23,7 @@ MwRow {
             size: 20
             color: MwTheme.pal.cyanText
         }
-        Text {
+        MwText {
             Layout.fillWidth: true
             text: row.label
             textFormat: Text.PlainText

@@ -31,7 +31,7 @@ MwRow {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
-            Text {
+            MwText {
                 visible: row.deviceName.length === 0
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
@@ -46,7 +46,7 @@ MwRow {
                 Layout.fillWidth: true
                 name: row.deviceName
             }
-            Text {
+            MwText {
                 objectName: "optionSubtitle"
                 visible: row.subtitle.length > 0
                 Layout.fillWidth: true

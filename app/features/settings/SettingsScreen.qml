@@ -82,7 +82,7 @@ Item {
                             Layout.fillWidth: true
                             implicitHeight: Math.max(accountName.implicitHeight,
                                                      accountRole.implicitHeight)
-                            Text {
+                            MwText {
                                 id: accountName
                                 objectName: "accountName"
                                 anchors.left: parent.left
@@ -141,7 +141,7 @@ Item {
                         Layout.fillWidth: true
                         spacing: 10
                         GoogleMark { size: 20 }
-                        Text {
+                        MwText {
                             objectName: "googleText"
                             Layout.fillWidth: true
                             text: settingsModel.googleText
@@ -168,7 +168,7 @@ Item {
                         loading: settingsModel.googleBusy
                         onTapped: settingsModel.disconnectGoogle()
                     }
-                    Text {
+                    MwText {
                         visible: settingsModel.googleOnly
                         Layout.fillWidth: true
                         text: AppLanguage.l10n.settingsGoogleOnly
@@ -196,7 +196,7 @@ Item {
                     id: deviceColumn
                     spacing: 4
                     CardTitle { Layout.fillWidth: true; text: AppLanguage.l10n.settingsThisDevice }
-                    Text {
+                    MwText {
                         Layout.fillWidth: true
                         Layout.bottomMargin: 6
                         text: AppLanguage.l10n.settingsThisDeviceText
@@ -279,7 +279,7 @@ Item {
                         font: MwTheme.mono(14)
                         color: MwTheme.pal.text
                     }
-                    Text {
+                    MwText {
                         visible: settingsModel.serverInfoLine.length > 0
                         Layout.fillWidth: true
                         text: settingsModel.serverInfoLine
@@ -287,7 +287,7 @@ Item {
                         font: MwTheme.body(13)
                         color: MwTheme.pal.textMuted
                     }
-                    Text {
+                    MwText {
                         Layout.fillWidth: true
                         text: AppLanguage.l10n.settingsSignOutToSwitch
                         textFormat: Text.PlainText
@@ -351,14 +351,14 @@ Item {
                     id: aboutColumn
                     spacing: 6
                     CardTitle { Layout.fillWidth: true; text: AppLanguage.l10n.settingsAbout }
-                    Text {
+                    MwText {
                         Layout.fillWidth: true
                         text: AppLanguage.l10n.settingsDaemonSimulated
                         textFormat: Text.PlainText
                         font: MwTheme.body(14)
                         color: MwTheme.pal.text
                     }
-                    Text {
+                    MwText {
                         Layout.fillWidth: true
                         text: AppLanguage.l10n.settingsSimulatedText
                         textFormat: Text.PlainText

@@ -44,7 +44,7 @@ MwCard {
                 diameter: 8
                 color: pcModel.online ? MwTheme.pal.green : MwTheme.pal.red
             }
-            Text {
+            MwText {
                 objectName: "thisPcStatus"
                 Layout.fillWidth: true
                 text: pcModel.statusLine
@@ -54,7 +54,7 @@ MwCard {
                 color: MwTheme.pal.text
             }
         }
-        Text {
+        MwText {
             objectName: "thisPcOwner"
             visible: pcModel.loaded && pcModel.ownerLine.length > 0
             Layout.fillWidth: true
@@ -64,7 +64,7 @@ MwCard {
             font: MwTheme.body(13)
             color: MwTheme.pal.textMuted
         }
-        Text {
+        MwText {
             objectName: "thisPcOtherServer"
             visible: pcModel.loaded && pcModel.showOtherServer
             Layout.fillWidth: true
@@ -74,7 +74,7 @@ MwCard {
             font: MwTheme.body(12)
             color: MwTheme.pal.amberText
         }
-        Text {
+        MwText {
             objectName: "thisPcRepair"
             visible: pcModel.showRepair
             Layout.fillWidth: true
@@ -88,7 +88,7 @@ MwCard {
             visible: pcModel.showInstall
             Layout.fillWidth: true
             spacing: 10
-            Text {
+            MwText {
                 Layout.fillWidth: true
                 text: AppLanguage.l10n.thisPcInstallText
                 textFormat: Text.PlainText
@@ -105,7 +105,7 @@ MwCard {
                 interactive: pcModel.idle
                 onTapped: pcModel.install()
             }
-            Text {
+            MwText {
                 Layout.fillWidth: true
                 text: AppLanguage.l10n.thisPcAdminNote
                 textFormat: Text.PlainText

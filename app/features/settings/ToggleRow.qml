@@ -27,7 +27,7 @@ Item {
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
-        Text {
+        MwText {
             id: title
             width: parent.width
             horizontalAlignment: Text.AlignLeft
@@ -37,7 +37,7 @@ Item {
             font: MwTheme.body(14, 600)
             color: MwTheme.pal.text
         }
-        Text {
+        MwText {
             id: subtitle
             width: parent.width
             visible: row.subtitle.length > 0

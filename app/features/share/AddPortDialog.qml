@@ -36,7 +36,7 @@ MwDialog {
             onEdited: text => form.portText = text
             onSubmitted: dialog.save()
         }
-        Text {
+        MwText {
             text: AppLanguage.l10n.shareProtocol
             textFormat: Text.PlainText
             font: MwTheme.body(12, 600)

@@ -37,7 +37,7 @@ Item {
                 text: AppLanguage.l10n.shareMyDevices
                 onTapped: root.done()
             }
-            Text {
+            MwText {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "/"
                 textFormat: Text.PlainText
@@ -51,14 +51,14 @@ Item {
                 font: MwTheme.body(13)
                 color: MwTheme.pal.textMuted
             }
-            Text {
+            MwText {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "/"
                 textFormat: Text.PlainText
                 font: MwTheme.body(13)
                 color: MwTheme.pal.textFaint
             }
-            Text {
+            MwText {
                 anchors.verticalCenter: parent.verticalCenter
                 text: AppLanguage.l10n.shareCrumb
                 textFormat: Text.PlainText

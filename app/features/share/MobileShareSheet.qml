@@ -69,7 +69,7 @@ Rectangle {
         anchors.rightMargin: 12
         y: 24
         height: 44
-        Text {
+        MwText {
             anchors.left: parent.left
             anchors.right: closeButton.left
             anchors.verticalCenter: parent.verticalCenter
@@ -170,7 +170,7 @@ Rectangle {
                                     fontSize: 17
                                     highlight: bubble.chosen
                                 }
-                                Text {
+                                MwText {
                                     width: 64
                                     horizontalAlignment: Text.AlignHCenter
                                     text: bubble.name
@@ -205,7 +205,7 @@ Rectangle {
                                     MwIcon { anchors.centerIn: parent; icon: "plus"; size: 20 }
                                 }
                             }
-                            Text {
+                            MwText {
                                 width: 64
                                 horizontalAlignment: Text.AlignHCenter
                                 text: AppLanguage.l10n.shareInvite
@@ -248,7 +248,7 @@ Rectangle {
                 onChangedTo: value => share.setIncludeExit(value)
             }
 
-            Text {
+            MwText {
                 text: AppLanguage.l10n.shareDuration
                 textFormat: Text.PlainText
                 font: MwTheme.body(12, 600)
@@ -281,7 +281,7 @@ Rectangle {
                 Item {
                     width: capRow.width
                     height: 48
-                    Text {
+                    MwText {
                         anchors.left: parent.left
                         anchors.leftMargin: 12
                         anchors.verticalCenter: parent.verticalCenter
@@ -298,7 +298,7 @@ Rectangle {
                         height: 30
                         radius: 8
                         color: MwTheme.pal.surfaceInset
-                        Text {
+                        MwText {
                             id: capText
                             anchors.centerIn: parent
                             text: share.capValue
@@ -314,7 +314,7 @@ Rectangle {
                 width: parent.width
                 spacing: 10
                 MwIcon { icon: "eyeOff"; size: 18; color: MwTheme.pal.cyanText }
-                Text {
+                MwText {
                     objectName: "shareSheetNote"
                     width: parent.width - 28
                     text: share.invisibleNote

@@ -40,7 +40,7 @@ MwDialog {
                         selected: row.modelData.selected
                         states: row.interactionStates
                     }
-                    Text {
+                    MwText {
                         anchors.verticalCenter: parent.verticalCenter
                         text: row.modelData.label
                         textFormat: Text.PlainText

@@ -31,7 +31,7 @@ MwPressable {
         Column {
             width: parent.width - 32
             spacing: 2
-            Text {
+            MwText {
                 objectName: "checkHeaderTitle"
                 width: parent.width
                 text: root.title
@@ -41,7 +41,7 @@ MwPressable {
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
             }
-            Text {
+            MwText {
                 width: parent.width
                 text: root.subtitle
                 textFormat: Text.PlainText

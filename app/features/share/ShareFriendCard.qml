@@ -85,7 +85,7 @@ MwCard {
                             anchors.verticalCenter: parent.verticalCenter
                             width: parent.width - 34 - 10 - (option.chosen ? 30 : 0)
                             // A Latin name starts the row in Arabic too.
-                            Text {
+                            MwText {
                                 objectName: "shareFriendName"
                                 width: parent.width
                                 text: option.name
@@ -95,7 +95,7 @@ MwCard {
                                 color: MwTheme.pal.text
                                 elide: Text.ElideRight
                             }
-                            Text {
+                            MwText {
                                 width: parent.width
                                 horizontalAlignment: Text.AlignLeft
                                 text: option.status

@@ -8,6 +8,7 @@ Column {
     required property DesktopShareModel model
     spacing: 12
     Accessible.role: Accessible.Grouping
+    Accessible.ignored: !visible
     Accessible.name: AppLanguage.l10n.shareLimits
 
     ShareStepHeader {
@@ -20,7 +21,7 @@ Column {
         width: parent.width
         Column {
             spacing: 10
-            Text {
+            MwText {
                 text: AppLanguage.l10n.shareDuration
                 textFormat: Text.PlainText
                 font: MwTheme.body(12, 600)
@@ -62,7 +63,7 @@ Column {
                             checked: column.model.capOn
                             states: capCheck.interactionStates
                         }
-                        Text {
+                        MwText {
                             anchors.verticalCenter: parent.verticalCenter
                             text: AppLanguage.l10n.shareExitNodeCap
                             textFormat: Text.PlainText
@@ -99,7 +100,7 @@ Column {
                             Accessible.name: AppLanguage.l10n.shareCapFieldLabel
                             onTextEdited: column.model.editCap(text)
                         }
-                        Text {
+                        MwText {
                             anchors.verticalCenter: parent.verticalCenter
                             text: AppLanguage.l10n.shareGbMo
                             textFormat: Text.PlainText
@@ -117,7 +118,7 @@ Column {
         Row {
             spacing: 10
             MwIcon { icon: "eyeOff"; size: 18; color: MwTheme.pal.cyanText }
-            Text {
+            MwText {
                 objectName: "shareInvisibleNote"
                 width: parent.width - 28
                 text: column.model.invisibleNote
@@ -142,7 +143,7 @@ Column {
             anchors.top: parent.top
             anchors.margins: 16
             spacing: 8
-            Text {
+            MwText {
                 objectName: "shareSummaryTitle"
                 width: parent.width
                 horizontalAlignment: Text.AlignLeft

@@ -10,7 +10,7 @@ Flow {
     spacing: 10
 
     StepBadge { number: root.number }
-    Text {
+    MwText {
         text: root.title
         textFormat: Text.PlainText
         font: MwTheme.body(15, 700)
@@ -18,7 +18,7 @@ Flow {
         Accessible.role: Accessible.Heading
         Accessible.name: text
     }
-    Text {
+    MwText {
         visible: root.hint.length > 0
         text: root.hint
         textFormat: Text.PlainText

@@ -9,7 +9,7 @@ Item {
     property bool ltrLabel: false
     implicitHeight: Math.max(labelText.implicitHeight, valueText.implicitHeight) + 4
 
-    Text {
+    MwText {
         id: labelText
         anchors.left: parent.left
         anchors.right: valueText.left
@@ -22,7 +22,7 @@ Item {
         elide: Text.ElideRight
         horizontalAlignment: Text.AlignLeft
     }
-    Text {
+    MwText {
         id: valueText
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter

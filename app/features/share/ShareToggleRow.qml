@@ -45,7 +45,7 @@ Item {
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
-        Text {
+        MwText {
             width: parent.width
             text: root.title
             textFormat: Text.PlainText
@@ -54,7 +54,7 @@ Item {
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignLeft
         }
-        Text {
+        MwText {
             width: parent.width
             text: root.subtitle
             textFormat: Text.PlainText

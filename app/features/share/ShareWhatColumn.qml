@@ -13,6 +13,7 @@ Column {
     readonly property real indent: 32
     spacing: 12
     Accessible.role: Accessible.Grouping
+    Accessible.ignored: !visible
     Accessible.name: column.model.whatTitle
 
     ShareStepHeader {
@@ -95,7 +96,7 @@ Column {
                     anchors.verticalCenter: parent.verticalCenter
                     color: addPort.hovered ? MwTheme.pal.textMuted : MwTheme.pal.borderStrong
                     radius: 8
-                    Text {
+                    MwText {
                         leftPadding: 10
                         rightPadding: 10
                         topPadding: 4
@@ -200,7 +201,7 @@ Column {
                                 size: ChipSize.Xs
                             }
                         }
-                        Text {
+                        MwText {
                             visible: lan.ticked && lan.virtualIp.length > 0
                             anchors.right: parent.right
                             anchors.rightMargin: 10
@@ -221,7 +222,7 @@ Column {
                 color: MwTheme.pal.cyanText
                 onTapped: column.model.showAllLan()
             }
-            Text {
+            MwText {
                 width: parent.width
                 text: column.model.lanExplanation
                 textFormat: Text.StyledText
@@ -263,7 +264,7 @@ Column {
             anchors.leftMargin: column.indent
             spacing: 8
             MwIcon { icon: "shield"; size: 16; color: MwTheme.pal.greenText }
-            Text {
+            MwText {
                 width: parent.width - 24
                 text: column.model.internetOnlyLine
                 textFormat: Text.PlainText

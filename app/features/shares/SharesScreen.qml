@@ -29,7 +29,7 @@ Item {
         desktop: screen.desktop
     }
 
-    component Subtitle: Text {
+    component Subtitle: MwText {
         text: AppLanguage.l10n.sharesSubtitle
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
@@ -38,7 +38,7 @@ Item {
         color: MwTheme.pal.textMuted
     }
 
-    component SectionTitle: Text {
+    component SectionTitle: MwText {
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignLeft
         font: MwTheme.display(16, 700)
@@ -80,7 +80,7 @@ Item {
                 Item {
                     Layout.fillWidth: true
                     implicitHeight: Math.max(title.implicitHeight, pendingChip.implicitHeight)
-                    Text {
+                    MwText {
                         id: title
                         objectName: "shareTitle"
                         anchors.left: parent.left
@@ -109,7 +109,7 @@ Item {
                         size: ChipSize.Xs
                     }
                 }
-                Text {
+                MwText {
                     objectName: "shareDetail"
                     Layout.fillWidth: true
                     text: shareRow.share.detail
@@ -120,7 +120,7 @@ Item {
                     font: MwTheme.mono(12)
                     color: MwTheme.pal.textSoft
                 }
-                Text {
+                MwText {
                     Layout.fillWidth: true
                     text: shareRow.share.line
                     textFormat: Text.PlainText
@@ -159,6 +159,7 @@ Item {
             spacing: 12
             visible: sectionsRoot.page.hasBundles
             Accessible.role: Accessible.Grouping
+            Accessible.ignored: !visible
             Accessible.name: AppLanguage.l10n.sharesWaiting
             SectionTitle { width: parent.width; text: AppLanguage.l10n.sharesWaiting }
             Repeater {
@@ -184,7 +185,7 @@ Item {
                             ColumnLayout {
                                 Layout.fillWidth: true
                                 spacing: 2
-                                Text {
+                                MwText {
                                     objectName: "bundleTitle"
                                     Layout.fillWidth: true
                                     text: bundle.title
@@ -194,7 +195,7 @@ Item {
                                     font: MwTheme.body(15, 600)
                                     color: MwTheme.pal.text
                                 }
-                                Text {
+                                MwText {
                                     Layout.fillWidth: true
                                     text: bundle.line
                                     textFormat: Text.PlainText
@@ -213,13 +214,13 @@ Item {
                                 width: parent ? parent.width : 0
                                 spacing: 10
                                 MwIcon { icon: item.modelData.icon; size: 16; color: MwTheme.pal.cyanText }
-                                Text {
+                                MwText {
                                     text: item.modelData.title
                                     textFormat: Text.PlainText
                                     font: MwTheme.body(13, 600)
                                     color: MwTheme.pal.text
                                 }
-                                Text {
+                                MwText {
                                     Layout.fillWidth: true
                                     text: item.modelData.detail
                                     textFormat: Text.PlainText
@@ -265,6 +266,7 @@ Item {
             width: parent.width
             spacing: 12
             Accessible.role: Accessible.Grouping
+            Accessible.ignored: !visible
             Accessible.name: AppLanguage.l10n.sharesWithYou
             SectionTitle { width: parent.width; text: AppLanguage.l10n.sharesWithYou }
             MwCard {
@@ -308,6 +310,7 @@ Item {
             width: parent.width
             spacing: 12
             Accessible.role: Accessible.Grouping
+            Accessible.ignored: !visible
             Accessible.name: AppLanguage.l10n.sharesYoureSharing
             SectionTitle { width: parent.width; text: AppLanguage.l10n.sharesYoureSharing }
             MwCard {
@@ -337,7 +340,7 @@ Item {
                             width: parent.width
                             spacing: 10
                             MwAvatar { name: group.name; avatarNumber: group.avatar; size: 32 }
-                            Text {
+                            MwText {
                                 Layout.fillWidth: true
                                 text: group.name
                                 textFormat: Text.PlainText

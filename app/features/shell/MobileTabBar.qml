@@ -13,6 +13,7 @@ Rectangle {
     height: bar.model.tabBarHeight(bottomInset)
     color: MwTheme.pal.chrome
     Accessible.role: Accessible.Grouping
+    Accessible.ignored: !visible
     Accessible.name: model.tabsLabel
 
     Rectangle {
@@ -64,7 +65,7 @@ Rectangle {
                             size: 22
                             color: tab.ink
                         }
-                        Text {
+                        MwText {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: tab.modelData.label
                             textFormat: Text.PlainText

@@ -41,7 +41,7 @@ MwPressable {
             size: 18
             color: root.ink
         }
-        Text {
+        MwText {
             anchors.left: icon.right
             anchors.leftMargin: 12
             anchors.right: badge.visible ? badge.left : parent.right

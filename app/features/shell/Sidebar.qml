@@ -23,6 +23,7 @@ Rectangle {
     color: MwTheme.pal.chrome
     clip: true
     Accessible.role: Accessible.Grouping
+    Accessible.ignored: !visible
     Accessible.name: sidebar.mainLabel
 
     SidebarModel {
@@ -89,7 +90,7 @@ Rectangle {
                         size: 26
                         semanticsLabel: sidebar.productName
                     }
-                    Text {
+                    MwText {
                         anchors.left: logo.right
                         anchors.leftMargin: 10
                         anchors.right: bell.left
@@ -104,6 +105,8 @@ Rectangle {
                         color: MwTheme.pal.text
                         maximumLineCount: 1
                         clip: true
+                        // The logo beside it is read as the name.
+                        readonly property bool excludeSemantics: true
                         Accessible.ignored: true
                     }
                     MwIconButton {

@@ -21,7 +21,7 @@ MwCard {
         Item {
             width: parent.width
             height: 28
-            Text {
+            MwText {
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 text: card.model.thisDeviceTitle
@@ -45,7 +45,7 @@ MwCard {
                         checked: card.model.connected
                         size: 16
                     }
-                    Text {
+                    MwText {
                         anchors.verticalCenter: parent.verticalCenter
                         text: card.model.onOffLabel
                         textFormat: Text.PlainText
@@ -80,7 +80,7 @@ MwCard {
                     width: parent.width - 20
                     // Names and addresses read left to right in both languages.
                     LayoutMirroring.enabled: false
-                    Text {
+                    MwText {
                         objectName: "thisDeviceName"
                         width: parent.width
                         horizontalAlignment: MwTheme.rtl ? Text.AlignRight : Text.AlignLeft
@@ -91,7 +91,7 @@ MwCard {
                         elide: Text.ElideRight
                         maximumLineCount: 1
                     }
-                    Text {
+                    MwText {
                         width: parent.width
                         visible: card.model.hasThisDevice
                         horizontalAlignment: MwTheme.rtl ? Text.AlignRight : Text.AlignLeft
@@ -136,7 +136,7 @@ MwCard {
                         border.width: 1
                         border.color: lang.chosen ? MwTheme.pal.cyanBorder : MwTheme.pal.border
                         MwFocusRing { target: parent; states: lang.interactionStates }
-                        Text {
+                        MwText {
                             anchors.centerIn: parent
                             text: lang.modelData.text
                             textFormat: Text.PlainText

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "a11y_check.h"
 #include "fixtures.h"
 #include "layout_check.h"
 #include "ui/fonts.h"
@@ -196,6 +197,7 @@ int main(int argc, char** argv) {
   }
   if (!mw::ui::registerFonts()) std::fprintf(stderr, "marrowin_gallery: fonts missing\n");
   Motion::instance()->setAnimationsAllowed(false);
+  if (checking) a11ycheck::activate();
 
   QQmlEngine engine;
   engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -218,10 +220,16 @@ int main(int argc, char** argv) {
           const Look look = [&](QQuickWindow& window) {
             if (!checking) return window.grabWindow().save(path);
             const QList<layoutcheck::Fault> faults = layoutcheck::check(&window);
-            if (faults.isEmpty()) return true;
-            std::fprintf(stderr, "%s: %lld layout faults\n%s\n", qPrintable(file),
-                         static_cast<long long>(faults.size()),
-                         qPrintable(layoutcheck::describe(faults)));
+            const QList<a11ycheck::Fault> unread = a11ycheck::check(&window);
+            if (faults.isEmpty() && unread.isEmpty()) return true;
+            if (!faults.isEmpty())
+              std::fprintf(stderr, "%s: %lld layout faults\n%s\n", qPrintable(file),
+                           static_cast<long long>(faults.size()),
+                           qPrintable(layoutcheck::describe(faults)));
+            if (!unread.isEmpty())
+              std::fprintf(stderr, "%s: %lld accessibility faults\n%s\n", qPrintable(file),
+                           static_cast<long long>(unread.size()),
+                           qPrintable(a11ycheck::describe(unread)));
             if (window.grabWindow().save(path))
               std::fprintf(stderr, "  picture saved to %s\n", qPrintable(path));
             return false;

@@ -7,7 +7,7 @@ RowLayout {
     id: title
     property string text
     default property alias trailing: end.data
-    Text {
+    MwText {
         Layout.fillWidth: true
         text: title.text
         // Start-aligned whatever the text; mirrored in right-to-left pages.

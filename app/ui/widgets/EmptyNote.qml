@@ -24,7 +24,7 @@ Item {
             color: MwTheme.pal.textMuted
             Layout.alignment: Qt.AlignTop
         }
-        Text {
+        MwText {
             Layout.fillWidth: true
             text: note.text
             // Start-aligned whatever the text; mirrored in right-to-left pages.

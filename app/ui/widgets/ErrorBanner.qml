@@ -30,7 +30,7 @@ Rectangle {
             size: 18
             color: MwTheme.pal.redText
         }
-        Text {
+        MwText {
             objectName: "bannerMessage"
             Layout.fillWidth: true
             Layout.topMargin: 8

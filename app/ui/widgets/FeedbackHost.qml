@@ -56,7 +56,7 @@ Item {
             title: Feedback.confirmTitle
             focus: Feedback.confirmOpen
             Keys.onEscapePressed: Feedback.answerConfirm(false)
-            Text {
+            MwText {
                 text: Feedback.confirmMessage
                 // Start-aligned whatever the text; mirrored in right-to-left pages.
                 horizontalAlignment: Text.AlignLeft
@@ -112,7 +112,7 @@ Item {
                 color: MwTheme.pal.redText
                 anchors.verticalCenter: parent.verticalCenter
             }
-            Text {
+            MwText {
                 objectName: "snackText"
                 width: parent.width - (host.shownError ? 28 : 0)
                 text: host.shownText

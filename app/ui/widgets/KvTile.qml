@@ -19,7 +19,7 @@ Rectangle {
         x: 12
         y: 10
         width: tile.width - 24
-        Text {
+        MwText {
             id: keyText
             width: parent.width
             text: tile.key

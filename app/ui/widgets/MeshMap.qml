@@ -32,6 +32,7 @@ Item {
     Behavior on opacity { enabled: Motion.animationsAllowed; NumberAnimation { duration: 200 } }
     Accessible.role: Accessible.Graphic
     Accessible.name: semanticsLabel
+    Accessible.ignored: !visible
 
     NumberAnimation on time {
         from: 0

@@ -15,7 +15,7 @@ Rectangle {
     color: background
     LayoutMirroring.enabled: false
 
-    Text {
+    MwText {
         anchors.centerIn: parent
         text: root.text
         textFormat: Text.PlainText

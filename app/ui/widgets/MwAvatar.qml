@@ -16,6 +16,8 @@ Item {
 
     implicitWidth: size
     implicitHeight: size
+    // A picture of the name beside it: nothing of it is read.
+    readonly property bool excludeSemantics: true
     Accessible.ignored: true
 
     Rectangle {
@@ -41,7 +43,7 @@ Item {
         color: Avatars.background(avatar.avatarNumber)
         border.width: avatar.borderColor.a > 0 ? 2 : 0
         border.color: avatar.borderColor
-        Text {
+        MwText {
             objectName: "avatarLetter"
             anchors.centerIn: parent
             text: Avatars.letter(avatar.name)
@@ -50,6 +52,7 @@ Item {
             lineHeightMode: Text.FixedHeight
             lineHeight: MwTheme.lineHeight(font.pixelSize, 1)
             color: Avatars.letterColor(avatar.avatarNumber)
+            Accessible.ignored: true
         }
     }
     Rectangle {

@@ -84,7 +84,7 @@ MwPressable {
                     sourceComponent: root.loading ? root.spinnerComponent
                                    : (root.googleMark !== null ? root.googleMark : root.iconComponent)
                 }
-                Text {
+                MwText {
                     id: labelText
                     x: row.lead
                     anchors.verticalCenter: parent.verticalCenter

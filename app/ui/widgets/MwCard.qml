@@ -21,6 +21,7 @@ Rectangle {
     implicitHeight: inner.implicitHeight + 2 * padding
     Accessible.role: semanticsLabel !== "" ? Accessible.Grouping : Accessible.NoRole
     Accessible.name: semanticsLabel
+    Accessible.ignored: semanticsLabel === "" || !visible
 
     Item {
         id: inner

@@ -36,7 +36,7 @@ Rectangle {
         Column {
             id: column
             width: parent.width
-            Text {
+            MwText {
                 width: parent.width
                 text: dialog.title
                 // Start-aligned whatever the text; mirrored in right-to-left pages.

@@ -61,7 +61,7 @@ MwPressable {
             border.width: 2
             border.color: MwTheme.pal.chrome
 
-            Text {
+            MwText {
                 id: badgeText
                 objectName: "badgeText"
                 // "99+" keeps its order in right-to-left pages.

@@ -11,7 +11,7 @@ MwPressable {
     semanticsLabel: text
     minimumHeight: 44
 
-    Text {
+    MwText {
         text: root.text
         textFormat: Text.PlainText
         font: {

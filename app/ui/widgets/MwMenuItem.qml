@@ -17,7 +17,7 @@ T.MenuItem {
     bottomPadding: 10
     font: MwTheme.body(MwTheme.menuFontSize)
 
-    contentItem: Text {
+    contentItem: MwText {
         text: item.text
         textFormat: Text.PlainText
         font: item.font

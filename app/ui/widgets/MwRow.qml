@@ -23,8 +23,11 @@ Item {
 
     implicitWidth: holder.implicitWidth + 2 * padding
     implicitHeight: Math.max(minimumHeight, holder.implicitHeight + 2 * padding)
-    Accessible.role: interactive ? Accessible.NoRole : Accessible.Grouping
-    Accessible.name: interactive ? "" : semanticsLabel
+    // A plain row is one container named by its label; a pressable row is
+    // its pressable, which holds the content, so the row is read once.
+    Accessible.role: Accessible.Grouping
+    Accessible.name: semanticsLabel
+    Accessible.ignored: interactive || !visible
 
     MwPressable {
         id: press
@@ -44,11 +47,19 @@ Item {
         alignStart: true
         minimumHeight: 44
         onTapped: row.tapped()
-        Item { width: press.width; height: press.height }
+        // The pressable sizes its content to the content's implicit size.
+        Item {
+            id: face
+            implicitWidth: row.width
+            implicitHeight: row.height
+            MwFocusRing { target: box; states: press.interactionStates }
+        }
     }
-    MwFocusRing { target: box; states: press.interactionStates }
+    // Inside the pressable while the row acts; in the row itself otherwise,
+    // where a disabled pressable would disable the controls it holds.
     Rectangle {
         id: box
+        parent: row.interactive ? face : row
         anchors.fill: parent
         radius: row.radius
         border.width: row.borderColor.a > 0 ? 1 : 0

@@ -11,6 +11,7 @@ T.ScrollBar {
     minimumSize: 0.1
     policy: size < 1 ? T.ScrollBar.AsNeeded : T.ScrollBar.AlwaysOff
     visible: policy !== T.ScrollBar.AlwaysOff
+    Accessible.ignored: !visible
     contentItem: Rectangle {
         objectName: "thumb"
         implicitWidth: MwTheme.scrollBarThickness

@@ -60,8 +60,9 @@ Rectangle {
         }
         onTextEdited: root.edited(text)
         Accessible.name: root.hint
+        Accessible.ignored: !visible
 
-        Text {
+        MwText {
             width: input.width
             visible: input.text.length === 0 && input.preeditText.length === 0
             text: input.placeholderText
@@ -70,6 +71,8 @@ Rectangle {
             color: input.placeholderTextColor
             horizontalAlignment: Text.AlignLeft
             elide: Text.ElideRight
+            // The field is named by it.
+            Accessible.ignored: true
         }
     }
 }

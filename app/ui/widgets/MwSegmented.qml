@@ -28,6 +28,7 @@ Rectangle {
     border.color: st.trackBorder
     Accessible.role: Accessible.Grouping
     Accessible.name: semanticsLabel
+    Accessible.ignored: !visible
 
     Row {
         id: row
@@ -64,7 +65,7 @@ Rectangle {
                                                  seg.interactionStates)
                         Behavior on color { enabled: Motion.animationsAllowed; ColorAnimation { duration: 140 } }
                     }
-                    Text {
+                    MwText {
                         id: text
                         anchors.centerIn: parent
                         width: Math.min(implicitWidth, parent.width - 2 * root.segmentPadding)

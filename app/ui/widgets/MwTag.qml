@@ -22,7 +22,7 @@ Rectangle {
         spacing: 6
         LayoutMirroring.enabled: root.ltr ? false : MwTheme.rtl
         LayoutMirroring.childrenInherit: true
-        Text {
+        MwText {
             id: label
             width: Math.min(implicitWidth, root.width - 20 - (root.icon.length > 0 ? 18 : 0))
             text: root.text

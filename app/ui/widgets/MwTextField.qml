@@ -33,7 +33,7 @@ ColumnLayout {
     spacing: 0
     Layout.fillWidth: true
 
-    Text {
+    MwText {
         visible: root.label.length > 0
         Layout.fillWidth: true
         Layout.leftMargin: MwTheme.rtl ? 0 : 2
@@ -89,7 +89,7 @@ ColumnLayout {
             onTextEdited: root.edited(text)
             onAccepted: root.submitted(text)
 
-            Text {
+            MwText {
                 x: input.leftPadding
                 y: input.topPadding
                 width: input.width - input.leftPadding - input.rightPadding
@@ -100,8 +100,12 @@ ColumnLayout {
                 color: input.placeholderTextColor
                 horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
+                // The field describes itself by it.
+                Accessible.ignored: true
             }
             Accessible.name: root.label
+            Accessible.description: root.hint
+            Accessible.ignored: !visible
         }
         Loader {
             id: suffixView
@@ -112,7 +116,7 @@ ColumnLayout {
         }
     }
 
-    Text {
+    MwText {
         readonly property string shown: root.errorText.length > 0 ? root.errorText : root.helperText
         visible: shown.length > 0
         Layout.fillWidth: true

@@ -17,7 +17,7 @@ Rectangle {
     radius: height / 2
     color: background
 
-    Text {
+    MwText {
         id: label
         anchors.centerIn: parent
         text: root.text

@@ -16,7 +16,7 @@ Rectangle {
     border.width: 1
     border.color: borderColor
 
-    Text {
+    MwText {
         id: label
         anchors.centerIn: parent
         text: root.text

@@ -2,7 +2,7 @@ import QtQuick
 import Marrowin.Ui
 
 // A page's heading in the display style.
-Text {
+MwText {
     property real size: 28
     textFormat: Text.PlainText
     // Start-aligned whatever the text; mirrored in right-to-left pages.

@@ -21,7 +21,7 @@ Item {
     implicitHeight: size
     Accessible.role: Accessible.Graphic
     Accessible.name: semanticsLabel
-    Accessible.ignored: semanticsLabel === ""
+    Accessible.ignored: semanticsLabel === "" || !visible
 
     Image {
         anchors.fill: parent

@@ -14,7 +14,7 @@ Item {
         x: 2
         y: 4
         width: label.width - 4
-        Text {
+        MwText {
             Layout.fillWidth: true
             text: label.text
             // Start-aligned whatever the text; mirrored in right-to-left pages.
@@ -24,7 +24,7 @@ Item {
             font: MwTheme.body(13)
             color: MwTheme.pal.textMuted
         }
-        Text {
+        MwText {
             visible: label.trailing !== ""
             text: label.trailing
             textFormat: Text.PlainText

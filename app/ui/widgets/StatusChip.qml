@@ -16,8 +16,6 @@ Rectangle {
     implicitHeight: m.padV * 2 + MwTheme.lineHeight(m.fontSize, 1.3)
     radius: 999
     color: MwTheme.toneTint(root.tone)
-    Accessible.role: Accessible.StaticText
-    Accessible.name: text
 
     Rectangle {
         id: dotView
@@ -29,7 +27,7 @@ Rectangle {
         radius: width / 2
         color: MwTheme.toneFill(root.tone)
     }
-    Text {
+    MwText {
         id: label
         readonly property real start: root.m.padH + (root.dot ? root.m.dot + root.m.gap : 0)
         x: root.LayoutMirroring.enabled ? root.width - start - width : start

@@ -7,7 +7,7 @@ Rectangle {
     height: 24
     radius: 12
     color: "#22D3EE"
-    Text {
+    MwText {
         anchors.centerIn: parent
         text: parent.number
         font: MwTheme.mono(12, 700)

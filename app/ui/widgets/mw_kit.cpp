@@ -1,6 +1,7 @@
 #include "ui/widgets/mw_kit.h"
 
 #include <QJSEngine>
+#include <QTextDocumentFragment>
 
 #include "ui/interaction_states.h"
 #include "ui/mw_icons.h"
@@ -14,6 +15,10 @@ MwKit* MwKit::create(QQmlEngine*, QJSEngine* engine) {
 
 QStringList MwKit::iconNames() const {
   return mw::ui::iconNames();
+}
+
+QString MwKit::plainText(const QString& styled) const {
+  return QTextDocumentFragment::fromHtml(styled).toPlainText();
 }
 
 QColor MwKit::stateColor(const MwPalette& pal, const QColor& base, int states) const {

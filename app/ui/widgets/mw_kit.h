@@ -24,6 +24,8 @@ class MwKit : public QObject {
   static MwKit* create(QQmlEngine*, QJSEngine*);
 
   Q_INVOKABLE QStringList iconNames() const;
+  // The words of styled text, its markup and entities resolved.
+  Q_INVOKABLE QString plainText(const QString& styled) const;
 
   Q_INVOKABLE QColor stateColor(const MwPalette& pal, const QColor& base, int states) const;
   // {visible, spread, color}

@@ -20,6 +20,7 @@ Item {
     height: TitleBarStyle.barHeight
     Accessible.role: Accessible.Button
     Accessible.name: label
+    Accessible.ignored: !visible
     Accessible.onPressAction: button.tapped()
 
     Rectangle {

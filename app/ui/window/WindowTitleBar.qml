@@ -43,7 +43,7 @@ Rectangle {
                 animate: false
                 opacity: TitleBarStyle.logoOpacity(bar.windowActive)
             }
-            Text {
+            MwText {
                 objectName: "titleBarName"
                 anchors.verticalCenter: parent.verticalCenter
                 LayoutMirroring.enabled: false

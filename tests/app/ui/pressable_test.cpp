@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QTest>
 
 #include "quick_harness.h"
@@ -121,6 +122,14 @@ TEST(Pressable, DisabledShowsNoHoverAndTakesNoFocus) {
   QTest::keyClick(h.window(), Qt::Key_Tab);
   EXPECT_FALSE(off->hasActiveFocus());
   EXPECT_TRUE(on->hasActiveFocus());
+
+  // A screen reader hears which one cannot be used.
+  const QAccessible::State offState = QAccessible::queryAccessibleInterface(off)->state();
+  const QAccessible::State onState = QAccessible::queryAccessibleInterface(on)->state();
+  EXPECT_TRUE(offState.disabled);
+  EXPECT_FALSE(offState.focusable);
+  EXPECT_FALSE(onState.disabled);
+  EXPECT_TRUE(onState.focusable);
 }
 
 TEST(Pressable, FocusRingOnlyAfterTab) {

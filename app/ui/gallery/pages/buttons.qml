@@ -23,7 +23,7 @@ Item {
             model: kinds
             Row {
                 spacing: 12
-                Text {
+                MwText {
                     width: 110
                     anchors.verticalCenter: parent.verticalCenter
                     text: modelData.name

@@ -35,7 +35,7 @@ Column {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 4
                     DeviceName { width: parent.width; name: facts.name; size: 14 }
-                    Text {
+                    MwText {
                         width: parent.width
                         text: facts.roleSuffix
                         textFormat: Text.PlainText
@@ -54,7 +54,7 @@ Column {
                     x: 540
                     width: parent.width - 540
                     anchors.verticalCenter: parent.verticalCenter
-                    Text {
+                    MwText {
                         width: parent.width
                         text: facts.sharedSummary
                         textFormat: Text.PlainText
@@ -62,7 +62,7 @@ Column {
                         font: MwTheme.body(13)
                         color: MwTheme.pal.textSoft
                     }
-                    Text {
+                    MwText {
                         width: parent.width
                         text: facts.rolesSummary
                         textFormat: Text.PlainText

@@ -18,11 +18,11 @@ Item {
 
         Row {
             spacing: 16
-            MwToggle { value: true }
-            MwToggle { value: false }
-            MwToggle { value: true; large: true }
-            MwToggle { value: false; large: true }
-            MwToggle { value: true; interactive: false }
+            MwToggle { value: true; semanticsLabel: "On" }
+            MwToggle { value: false; semanticsLabel: "Off" }
+            MwToggle { value: true; large: true; semanticsLabel: "Large on" }
+            MwToggle { value: false; large: true; semanticsLabel: "Large off" }
+            MwToggle { value: true; interactive: false; semanticsLabel: "Disabled" }
             MwToggleVisual { value: true; states: 4; anchors.verticalCenter: parent.verticalCenter }
             MwCheckVisual { checked: true; anchors.verticalCenter: parent.verticalCenter }
             MwCheckVisual { checked: false; anchors.verticalCenter: parent.verticalCenter }

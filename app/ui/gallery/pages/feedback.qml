@@ -32,7 +32,7 @@ Column {
             maxWidth: 460
             anchors.horizontalCenter: parent.horizontalCenter
             title: MwTheme.rtl ? "إزالة الجهاز؟" : "Remove device?"
-            Text {
+            MwText {
                 text: Feedback.richMessage(MwTheme.rtl
                     ? "سيُزال **laptop-01** من شبكتك ولن يتمكن أصدقاؤك من الوصول إليه."
                     : "**laptop-01** leaves your mesh and friends lose access to it.",

@@ -22,7 +22,7 @@ Item {
                     size: 24
                     color: MwTheme.pal.text
                 }
-                Text {
+                MwText {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: modelData

@@ -12,7 +12,7 @@ Column {
                 required property string modelData
                 spacing: 6
                 PruvelLogo { size: 64; variant: parent.modelData; animate: true }
-                Text {
+                MwText {
                     text: parent.modelData
                     font: MwTheme.mono(11)
                     color: MwTheme.pal.textMuted

@@ -12,7 +12,7 @@ Column {
     PageHeader {
         width: parent.width
         title: MwTheme.rtl ? "الأجهزة" : "Devices"
-        subtitle: Text {
+        subtitle: MwText {
             text: MwTheme.rtl ? "4 أجهزة · 3 متصلة" : "4 devices · 3 online"
             textFormat: Text.PlainText
             font: MwTheme.body(14)
@@ -35,7 +35,7 @@ Column {
     PageHeader {
         width: parent.width
         title: "DNS"
-        subtitle: Text {
+        subtitle: MwText {
             text: MwTheme.rtl ? "بلا إجراءات" : "No actions"
             textFormat: Text.PlainText
             font: MwTheme.body(14)

@@ -10,14 +10,14 @@ Column {
     width: parent.width
     spacing: 12
     // Full width and start-aligned, so Arabic headings stand at the right.
-    Text {
+    MwText {
         width: parent.width
         horizontalAlignment: Text.AlignLeft
         text: MwTheme.rtl ? "شبكة خاصة" : "Private mesh"
         font: MwTheme.display(28)
         color: MwTheme.pal.text
     }
-    Text {
+    MwText {
         width: parent.width
         horizontalAlignment: Text.AlignLeft
         text: MwTheme.rtl ? "أجهزتك وأجهزة أصدقائك على شبكة واحدة" : "Your devices and your friends' on one network"
@@ -35,7 +35,7 @@ Column {
             Rectangle {
                 width: 80; height: 32; radius: 8
                 color: MwTheme.toneTint(modelData.tone)
-                Text {
+                MwText {
                     anchors.centerIn: parent
                     text: modelData.name
                     font: MwTheme.body(12, 600)

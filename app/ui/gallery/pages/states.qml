@@ -15,7 +15,7 @@ Item {
         spacing: 12
     }
 
-    component Caption: Text {
+    component Caption: MwText {
         width: 110
         anchors.verticalCenter: parent.verticalCenter
         font: MwTheme.mono(12)
@@ -60,7 +60,8 @@ Item {
                     color: MwTheme.pal.surface
                     borderColor: MwTheme.pal.border
                     interactive: true
-                    Text {
+                    semanticsLabel: modelData.label
+                    MwText {
                         text: modelData.label
                         font: MwTheme.body(14)
                         color: MwTheme.pal.text

@@ -28,9 +28,10 @@ Column {
         minimumHeight: 56
         color: MwTheme.pal.surface
         interactive: true
+        semanticsLabel: MwTheme.rtl ? "صف قابل للنقر" : "A pressable row"
         // Shown focused from the keyboard (the gallery poses it).
         objectName: "pose.focus"
-        Text {
+        MwText {
             text: MwTheme.rtl ? "صف قابل للنقر" : "A pressable row"
             font: MwTheme.body(14)
             color: MwTheme.pal.text
@@ -39,7 +40,7 @@ Column {
     MwRow {
         width: parent.width
         borderColor: MwTheme.pal.border
-        Text {
+        MwText {
             text: MwTheme.rtl ? "صف ثابت" : "A plain row"
             font: MwTheme.body(14)
             color: MwTheme.pal.textSoft
@@ -60,12 +61,12 @@ Column {
     StretchRow {
         width: parent.width
         widths: [300, 320]
-        MwCard { Text { text: "short"; color: MwTheme.pal.text; font: MwTheme.body(14) } }
+        MwCard { MwText { text: "short"; color: MwTheme.pal.text; font: MwTheme.body(14) } }
         MwCard {
             Column {
                 Repeater {
                     model: 4
-                    Text { text: "line " + (index + 1); color: MwTheme.pal.textSoft; font: MwTheme.body(13) }
+                    MwText { text: "line " + (index + 1); color: MwTheme.pal.textSoft; font: MwTheme.body(13) }
                 }
             }
         }
@@ -82,7 +83,7 @@ Column {
             width: 200
             height: 64
             radius: 14
-            Text {
+            MwText {
                 anchors.centerIn: parent
                 text: MwTheme.rtl ? "أضف جهازاً" : "Add a device"
                 font: MwTheme.body(13)

@@ -15,7 +15,7 @@ Column {
         default property alias bar: slot.data
         width: page.width
         spacing: 4
-        Text {
+        MwText {
             id: caption
             font: MwTheme.mono(11)
             color: MwTheme.pal.textMuted

@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "a11y_check.h"
 #include "core/data/server_url.h"
 #include "core/local/mock_local_node.h"
 #include "core/models/me_result.h"
@@ -385,6 +386,7 @@ int main(int argc, char** argv) {
   mw::ui::registerFontLicenses();
   Motion::instance()->setAnimationsAllowed(false);
   if (checking) qmlwarnings::watch();
+  if (checking) a11ycheck::activate();
 
   auto hub = [] { return ShellNav::hub(); };
   const Scene scenes[] = {
@@ -985,12 +987,16 @@ int main(int argc, char** argv) {
   const auto checkWindow = [&](QQuickWindow& window, const QString& file) {
     ++checked;
     const QList<layoutcheck::Fault> faults = layoutcheck::check(&window);
+    const QList<a11ycheck::Fault> unread = a11ycheck::check(&window);
     // What QML printed while the scene was made counts as a fault too.
     const QStringList warnings = qmlwarnings::take();
-    if (faults.isEmpty() && warnings.isEmpty()) return;
+    if (faults.isEmpty() && unread.isEmpty() && warnings.isEmpty()) return;
     ++failures;
     for (const QString& warning : warnings)
       std::fprintf(stderr, "%s: QML warning: %s\n", qPrintable(file), qPrintable(warning));
+    if (!unread.isEmpty())
+      std::fprintf(stderr, "%s: %lld accessibility faults\n%s\n", qPrintable(file),
+                   static_cast<long long>(unread.size()), qPrintable(a11ycheck::describe(unread)));
     if (faults.isEmpty()) return;
     std::fprintf(stderr, "%s: %lld layout faults\n%s\n", qPrintable(file),
                  static_cast<long long>(faults.size()), qPrintable(layoutcheck::describe(faults)));
@@ -1034,6 +1040,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "marrowin_shell_shots: no scene matches\n");
     return 1;
   }
-  if (checking) std::printf("%d of %d scenes pass the layout check\n", checked - failures, checked);
+  if (checking)
+    std::printf("%d of %d scenes pass the layout and accessibility checks\n", checked - failures,
+                checked);
   return failures == 0 ? 0 : 1;
 }
