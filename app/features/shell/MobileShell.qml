@@ -33,6 +33,9 @@ Rectangle {
         anchors.top: parent.top
         anchors.bottom: tabBar.top
         clip: true
+        // A tab's Loader reads the shell by id; qmllint of Qt 6.4 cannot see
+        // that a delegate runs in this file's context.
+        // qmllint disable unqualified
         Repeater {
             model: shell.tabScreens
             delegate: Loader {
@@ -43,6 +46,7 @@ Rectangle {
                 Component.onCompleted: setSource(modelData.source, modelData.arguments)
             }
         }
+        // qmllint enable unqualified
     }
 
     MobileTabBar {

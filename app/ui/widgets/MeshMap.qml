@@ -18,7 +18,7 @@ Item {
 
     // The animation time in seconds: one loop of 16.8 s, twelve dash cycles
     // and seven halo breaths, so its restart shows no jump.
-    property real time: 0
+    property real time
     readonly property bool animated: Motion.animationsAllowed
     // A hidden or minimised window shows nothing: its map does not tick.
     readonly property bool onScreen: Window.visibility !== Window.Hidden
@@ -55,6 +55,9 @@ Item {
     // frame turned along the line from the self node's centre. The dashes
     // ride on one strip that moves by the shift; only a dash at either end
     // of the line is cut to it, so only those two follow the shift themselves.
+    // A delegate reads the map and its canvas by id; qmllint of Qt 6.4 cannot
+    // see that a delegate runs in this file's context.
+    // qmllint disable unqualified
     Repeater {
         model: canvas.directLines
         Item {
@@ -94,6 +97,7 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 
     Rectangle {
         objectName: "meshHalo"
