@@ -11,6 +11,7 @@
 
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -541,27 +542,52 @@ TEST_F(ServedDaemon, AnotherUsersFloodDoesNotDelayAStatus) {
         ::setuid(testing::kNobody) != 0)
       ::_exit(200);
     // A hundred connections that send nothing, and behind them as many
-    // status calls as the user's share sixteen times over.
-    std::vector<int> silent;
-    for (int i = 0; i < 100; ++i) {
+    // status calls as the user's share sixteen times over. One thread does
+    // it all: a child of a process with threads must not start any.
+    const auto connected = [&] {
       const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
       sockaddr_un a{};
       a.sun_family = AF_UNIX;
       std::strncpy(a.sun_path, socket.c_str(), sizeof a.sun_path - 1);
       if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) ::_exit(201);
-      silent.push_back(fd);
+      return fd;
+    };
+    std::vector<int> silent, calls;
+    for (int i = 0; i < 100; ++i) silent.push_back(connected());
+    const std::string request = "{\"cmd\":\"status\"}\n";
+    for (int i = 0; i < 256; ++i) {
+      calls.push_back(connected());
+      if (::write(calls.back(), request.data(), request.size()) !=
+          static_cast<ssize_t>(request.size()))
+        ::_exit(203);
     }
-    std::vector<std::future<bool>> calls;
-    for (int i = 0; i < 256; ++i)
-      calls.push_back(std::async(std::launch::async, [&] {
-        const auto reply = testing::talk_to(socket, "{\"cmd\":\"status\"}\n");
-        return reply && reply->rfind("{\"ok\":true,", 0) == 0;
-      }));
     char c = 0;
     if (::write(ready[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1) ::_exit(202);
     for (int fd : silent) ::close(fd);
+    // Each reply read to its end, all at once, within a bound.
+    std::vector<std::string> replies(calls.size());
+    std::vector<pollfd> open;
+    for (int fd : calls) open.push_back({fd, POLLIN, 0});
+    const auto give_up = std::chrono::steady_clock::now() + 60s;
+    size_t left = open.size();
+    while (left > 0 && std::chrono::steady_clock::now() < give_up) {
+      if (::poll(open.data(), open.size(), 1000) < 0) ::_exit(204);
+      for (size_t i = 0; i < open.size(); ++i) {
+        if (open[i].fd < 0 || open[i].revents == 0) continue;
+        char buffer[4096];
+        const ssize_t n = ::read(open[i].fd, buffer, sizeof buffer);
+        if (n > 0) {
+          replies[i].append(buffer, static_cast<size_t>(n));
+          continue;
+        }
+        ::close(open[i].fd);
+        open[i].fd = -1;
+        --left;
+      }
+    }
     int unanswered = 0;
-    for (auto& call : calls) unanswered += call.get() ? 0 : 1;
+    for (const std::string& reply : replies)
+      unanswered += reply.rfind("{\"ok\":true,", 0) == 0 ? 0 : 1;
     ::_exit(std::min(unanswered, 199));
   }
   ASSERT_GT(pid, 0);
