@@ -1,5 +1,7 @@
 #include "a11y_check.h"
 
+#include "item_report.h"
+
 // Qt's private headers still say `emit`, which the app's QT_NO_KEYWORDS
 // turns off where this is built into the gallery.
 #ifndef emit
@@ -27,10 +29,7 @@
 namespace a11ycheck {
 namespace {
 
-bool isText(const QQuickItem* item) {
-  return item->inherits("QQuickText") || item->inherits("QQuickTextInput") ||
-         item->inherits("QQuickTextEdit");
-}
+using screencheck::isText;
 
 // A QML type's name without the suffix the engine gives it, for each type
 // the item is, most derived first.
@@ -91,20 +90,9 @@ QString roleName(QAccessible::Role role) {
   }
 }
 
-// An item's name in a report: its words and objectName, or its type.
 QString nameOf(const QQuickItem* item) {
-  QString name;
-  if (isText(item)) {
-    QString text = shownText(item);
-    if (text.size() > 48) text = text.left(47) + QChar(0x2026);
-    name = QStringLiteral("text \"%1\"").arg(text);
-  } else {
-    name = QString::fromLatin1(item->metaObject()->className()).section(QLatin1Char('_'), 0, 0);
-    const QString label = item->property("semanticsLabel").toString();
-    if (!label.isEmpty()) name += QStringLiteral(" \"%1\"").arg(label);
-  }
-  if (!item->objectName().isEmpty()) name += QStringLiteral(" (%1)").arg(item->objectName());
-  return name;
+  if (isText(item)) return screencheck::reportName(item, shownText(item));
+  return screencheck::reportName(item, {}, item->property("semanticsLabel").toString());
 }
 
 struct Node {

@@ -1,5 +1,7 @@
 #include "layout_check.h"
 
+#include "item_report.h"
+
 // Qt's private animation headers still say `emit`, which the app's
 // QT_NO_KEYWORDS turns off where this is built into the gallery.
 #ifndef emit
@@ -36,10 +38,7 @@ constexpr double kOverlapSlack = 2.0;
 // Rounding a layout may do to a width or an edge.
 constexpr double kRounding = 1.0;
 
-bool isText(const QQuickItem* item) {
-  return item->inherits("QQuickText") || item->inherits("QQuickTextInput") ||
-         item->inherits("QQuickTextEdit");
-}
+using screencheck::isText;
 
 bool isControl(const QQuickItem* item) {
   return item->inherits("MwPressableArea") || item->inherits("QQuickAbstractButton");
@@ -61,23 +60,12 @@ QString rectText(const QRectF& r) {
       .arg(std::round(r.height()));
 }
 
-// A text's name in a report: its words and objectName, or its type.
+// A nameless control says what it holds.
 QString nameOf(const QQuickItem* item) {
-  QString name;
-  if (isText(item)) {
-    QString text = shownText(item);
-    if (text.size() > 48) text = text.left(47) + QChar(0x2026);
-    name = QStringLiteral("text \"%1\"").arg(text);
-  } else {
-    name = QString::fromLatin1(item->metaObject()->className()).section(QLatin1Char('_'), 0, 0);
-  }
-  if (!item->objectName().isEmpty()) name += QStringLiteral(" (%1)").arg(item->objectName());
-  // A nameless control says what it holds.
-  if (item->objectName().isEmpty() && isControl(item)) {
-    const QString label = item->property("semanticsLabel").toString();
-    if (!label.isEmpty()) name += QStringLiteral(" \"%1\"").arg(label);
-  }
-  return name;
+  if (isText(item)) return screencheck::reportName(item, shownText(item));
+  const bool saysWhatItHolds = item->objectName().isEmpty() && isControl(item);
+  return screencheck::reportName(
+      item, {}, saysWhatItHolds ? item->property("semanticsLabel").toString() : QString());
 }
 
 // Where an item draws in the scene: a text where its glyphs are (its
