@@ -1,5 +1,7 @@
 #include "device_label.h"
 
+#include <QList>
+
 namespace {
 
 constexpr qsizetype kMaxLabel = 63;

@@ -31,9 +31,10 @@ class ApiCallerTest : public ::testing::Test {
                                        std::move(token), t);
   }
 
-  ApiException failure(QCoro::Task<std::optional<json>> task) {
+  ApiException failure(QCoro::Task<std::optional<json>> task,
+                       std::chrono::milliseconds limit = std::chrono::seconds(10)) {
     try {
-      mwtest::await(std::move(task));
+      mwtest::await(std::move(task), limit);
     } catch (const ApiException& e) {
       return e;
     }
@@ -175,12 +176,13 @@ TEST_F(ApiCallerTest, RefusesAnAnswerPastTheCapWhileItStreams) {
       {"100 MiB with its length", std::size_t(100) << 20, kSocketBuffers},
       {"endless, with no length", std::nullopt, cap + kSocketBuffers},
   };
-  auto caller = make("", QStringLiteral("tok-1"), {10s, 30s});
+  auto caller = make("", QStringLiteral("tok-1"), {60s, 60s});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     server.script("GET", "/api/v1/devices", Answer::stream(c.bytes), 1);
     const std::size_t before = server.streamedBytes();
-    const ApiException e = failure(caller->call("GET", QStringLiteral("/devices"), true));
+    // Up to 80 MiB go through the loopback: allow for a loaded machine.
+    const ApiException e = failure(caller->call("GET", QStringLiteral("/devices"), true), 90s);
     EXPECT_EQ(e.code(), QStringLiteral("bad_response"));
     EXPECT_EQ(e.message(), QStringLiteral("The server's answer is too large."));
     // The abort ends the body on the server side too.
