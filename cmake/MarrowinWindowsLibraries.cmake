@@ -47,12 +47,20 @@ if(NOT TARGET ZLIB::ZLIB)
   find_package(ZLIB REQUIRED)
 endif()
 
-# cpp-httplib (header-only) for the fake control server of the tests.
-if(NOT TARGET PkgConfig::CPP_HTTPLIB AND EXISTS /usr/include/httplib.h)
-  file(CREATE_LINK /usr/include/httplib.h ${_mw_host_headers}/httplib.h SYMBOLIC)
-  add_library(PkgConfig::CPP_HTTPLIB INTERFACE IMPORTED GLOBAL)
-  target_include_directories(PkgConfig::CPP_HTTPLIB INTERFACE ${_mw_host_headers})
-  target_link_libraries(PkgConfig::CPP_HTTPLIB INTERFACE ws2_32)
+# cpp-httplib for the fake control server of the tests. Debian's package
+# holds the header of its split build and a Linux library only: the Windows
+# job fetches the same version's Debian source, split the same way
+# (tools/windows-httplib.sh), and its implementation is compiled here.
+set(MW_WINDOWS_HTTPLIB_DIR ${CMAKE_BINARY_DIR}/cpp-httplib
+    CACHE PATH "cpp-httplib split from Debian's source package (tools/windows-httplib.sh)")
+if(NOT TARGET PkgConfig::CPP_HTTPLIB AND EXISTS ${MW_WINDOWS_HTTPLIB_DIR}/httplib.cc)
+  add_library(mw_cpp_httplib STATIC ${MW_WINDOWS_HTTPLIB_DIR}/httplib.cc)
+  # Third-party code: its warnings are not this project's to fix.
+  target_include_directories(mw_cpp_httplib SYSTEM PUBLIC ${MW_WINDOWS_HTTPLIB_DIR})
+  target_compile_options(mw_cpp_httplib PRIVATE -w)
+  set_target_properties(mw_cpp_httplib PROPERTIES UNITY_BUILD OFF)
+  target_link_libraries(mw_cpp_httplib PUBLIC ws2_32)
+  add_library(PkgConfig::CPP_HTTPLIB ALIAS mw_cpp_httplib)
 endif()
 
 # QCoro has no mingw package: its headers are the build machine's (they are

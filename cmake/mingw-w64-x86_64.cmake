@@ -10,3 +10,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Static runtime so the executables run under Wine without copying DLLs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# binutils' ar and ranlib each take about a minute to index the symbols of
+# one large mingw object (tens of thousands of sections); llvm's index the
+# same archive in under a second, in the format GNU ld reads.
+find_program(MW_LLVM_AR llvm-ar)
+find_program(MW_LLVM_RANLIB llvm-ranlib)
+if(MW_LLVM_AR AND MW_LLVM_RANLIB)
+  set(CMAKE_AR ${MW_LLVM_AR})
+  set(CMAKE_RANLIB ${MW_LLVM_RANLIB})
+endif()

@@ -41,13 +41,16 @@ if [ "$(cat "$qt_dir/.unpacked-from" 2>/dev/null)" != "$qt_stamp" ]; then
   echo "$qt_stamp" >"$qt_dir/.unpacked-from"
 fi
 
+# cpp-httplib for the fake control server, from Debian's source package of
+# the version installed here (its binary package has a Linux library only).
+tools/windows-httplib.sh "$root/build/windows-cross/cpp-httplib"
+
 cmake --preset windows-cross >/dev/null
 targets=(marrowin_secure_storage_tests marrowind_win_tests mw_daemon_system_tests)
-# The app's client core, built with Qt for Windows. The tests against the
-# fake control server wait for a cpp-httplib built for Windows (Debian's
-# header declares what its Linux library compiles).
-qt_targets=(mw_models_tests mw_state_tests mw_app_controller_tests mw_local_tests
-            mw_daemon_client_win_tests)
+# The app's client core, built with Qt for Windows: records, the API client
+# against the fake control server, the store, the controller, the local node.
+qt_targets=(mw_models_tests mw_data_tests mw_state_tests mw_app_controller_tests
+            mw_app_controller_server_tests mw_local_tests mw_daemon_client_win_tests)
 cmake --build --preset windows-cross -j "${MW_JOBS:-$(nproc)}" --target "${targets[@]}" marrowind \
   "${qt_targets[@]}" marrowin mw_demo_profile
 # The demo control server runs on this machine, as for ./dev run.

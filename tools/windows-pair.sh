@@ -82,7 +82,9 @@ app_pid=$!
 pids+=("$app_pid")
 wait_until 180 sh -c "! kill -0 $app_pid 2>/dev/null || test -s '$shot'" || fail "marrowin.exe wrote no screenshot within 180 s"
 # Under Wine the app does not always end by itself once the PNG is written
-# (it does on Linux): it is given 20 s, then ended, and the run says so.
+# (it does on Linux): its exit can wait forever in the mingw C++ runtime's
+# unload, after main has returned. It is given 20 s, then ended, and the run
+# says so.
 if ! wait_until 20 sh -c "! kill -0 $app_pid 2>/dev/null"; then
   echo "windows: marrowin.exe wrote the screenshot but had not exited 20 s later; ended" >&2
   kill -TERM "$app_pid" 2>/dev/null || true

@@ -1,5 +1,6 @@
 #include "core/models/json_helpers.h"
 
+#include <QThreadStorage>
 #include <QTimeZone>
 
 #include <cmath>
@@ -79,9 +80,15 @@ struct Cursor {
 // call; that alone tripled the cost of reading a device list. Records are
 // read on the UI thread and on the API client's decoding thread, and one
 // QTimeZone must not be used from two threads at once.
+// Qt's thread storage, not thread_local: mingw's C++ runtime destroys the
+// main thread's thread_local objects when its own DLL unloads, after Qt's
+// DLLs are gone, and pins Qt's DLL from every worker that made one. Qt ends
+// each worker's copy when that thread finishes, and the main thread's with
+// the application object.
 const QTimeZone& localZone() {
-  thread_local const QTimeZone zone = QTimeZone::systemTimeZone();
-  return zone;
+  static QThreadStorage<QTimeZone> zones;
+  if (!zones.hasLocalData()) zones.setLocalData(QTimeZone::systemTimeZone());
+  return zones.localData();
 }
 
 QDateTime toLocal(qint64 instantMs) {
