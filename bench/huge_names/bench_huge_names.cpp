@@ -305,13 +305,13 @@ int main(int argc, char** argv) {
   const double memory = std::max(loaded, resized);
   fmt::print("memory ratio: {:.2f}x the ordinary names (target <= 1.3x){}\n", memory,
              memory <= 1.3 ? "" : "  OVER TARGET");
-  // A frame of a 60 Hz display: how long the huge names keep the window
-  // from showing its new size.
-  const double frameMs = 1000.0 / 60;
+  // The repaint is held against the ordinary names' own, a frame drawn at
+  // the new size: at most two of those. What that is on a 60 Hz display is
+  // printed too, but it follows the machine and its load.
   const double hugeFirst = median(huge, &Figures::firstFrameMs);
   fmt::print(
-      "repaint after a resize: {:.2f}x the ordinary names, {:.1f} frames of 60 Hz "
-      "(target: within a frame or two){}\n",
-      first, hugeFirst / frameMs, hugeFirst <= 2 * frameMs ? "" : "  OVER TARGET");
+      "repaint after a resize: {:.2f}x the ordinary names' (target <= 2x: within a frame or two), "
+      "{:.1f} frames of 60 Hz{}\n",
+      first, hugeFirst / (1000.0 / 60), first <= 2.0 ? "" : "  OVER TARGET");
   return 0;
 }
