@@ -10,8 +10,8 @@ QString trayStatusLine(const AppLocalizations& l10n, const std::optional<DaemonS
   if (state == u"waiting_for_owner") return l10n.trayWaitingForOwner();
   if (state == u"pending_approval") return l10n.trayPendingApproval();
   if (state == u"connected") {
-    return l10n.trayConnectedPrefix() + mw::ui::ltr(status->deviceName.value_or(QString())) +
-           QStringLiteral(" · ") + mw::ui::ltr(status->meshIp.value_or(QString()));
+    return l10n.trayConnectedPrefix() + mw::ui::ltr(status->shownDeviceName()) +
+           QStringLiteral(" · ") + mw::ui::ltr(status->shownMeshIp());
   }
   if (state == u"error") return l10n.trayServerUnreachable();
   return l10n.trayConnecting();

@@ -44,7 +44,9 @@ QString shownText(const QString& text) {
   return out;
 }
 
-ServerText::ServerText(QString whole) : whole_(std::move(whole)), shown_(shownText(whole_)) {}
+ServerText::ServerText(QString whole) : shown_(shownText(whole)) {
+  if (shown_ != whole) changed_ = whole.toUtf8();
+}
 
 ServerTextList::ServerTextList(QStringList whole) : whole_(std::move(whole)) {
   shown_.reserve(whole_.size());

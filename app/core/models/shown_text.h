@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -32,13 +33,18 @@ class ServerText {
   // Implicit, so records are built from plain text as before.
   ServerText(QString whole);  // NOLINT(google-explicit-constructor)
 
-  const QString& whole() const { return whole_; }
+  QString whole() const { return changed_.isNull() ? shown_ : QString::fromUtf8(changed_); }
   const QString& shown() const { return shown_; }
 
-  friend bool operator==(const ServerText& a, const ServerText& b) { return a.whole_ == b.whole_; }
+  friend bool operator==(const ServerText& a, const ServerText& b) {
+    return a.changed_ == b.changed_ && a.shown_ == b.shown_;
+  }
 
  private:
-  QString whole_;
+  // The whole text where the shown one differs from it, in the UTF-8 it
+  // came in: a name of megabytes kept as UTF-16 beside its shown form would
+  // cost twice the bytes of the answer that brought it.
+  QByteArray changed_;
   QString shown_;
 };
 

@@ -74,7 +74,7 @@ QString ThisPcCardModel::statusLine() const {
 
 QString ThisPcCardModel::ownerLine() const {
   if (!status_ || !status_->registered() || !status_->owner) return {};
-  return AppLanguage::texts().thisPcConnectedBy() + mw::ui::ltr(*status_->owner);
+  return AppLanguage::texts().thisPcConnectedBy() + mw::ui::ltr(status_->shownOwner());
 }
 
 bool ThisPcCardModel::showOtherServer() const {
@@ -85,8 +85,7 @@ bool ThisPcCardModel::showOtherServer() const {
 
 QString ThisPcCardModel::otherServerLine() const {
   if (!showOtherServer()) return {};
-  return AppLanguage::texts().thisPcOtherServer() +
-         mw::ui::ltr(status_->server.value_or(QString()));
+  return AppLanguage::texts().thisPcOtherServer() + mw::ui::ltr(status_->shownServer());
 }
 
 QString ThisPcCardModel::mainKey() const {
@@ -208,8 +207,7 @@ void ThisPcCardModel::pressMain() {
 void ThisPcCardModel::remove() {
   if (!removeEnabled()) return;
   const auto& t = AppLanguage::texts();
-  const QString message = t.thisPcRemoveMessageStart() +
-                          mw::ui::ltr(status_->deviceName.value_or(QString())) +
+  const QString message = t.thisPcRemoveMessageStart() + mw::ui::ltr(status_->shownDeviceName()) +
                           t.thisPcRemoveMessageEnd();
   const QString title = t.thisPcRemove();
   QPointer<AppController> c = controller_;

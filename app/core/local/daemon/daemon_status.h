@@ -5,8 +5,11 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "core/models/shown_text.h"
+
 // The daemon's status as the app reads it; missing or mistyped keys take
-// their defaults.
+// their defaults. Its texts stay whole, as they are compared and sent back;
+// views lay out the shown form (shownText) of each.
 class DaemonStatus {
  public:
   QString state = QStringLiteral("needs_login");
@@ -21,6 +24,11 @@ class DaemonStatus {
   std::optional<QString> owner;
 
   static DaemonStatus fromJson(const nlohmann::json& status);
+
+  QString shownDeviceName() const { return shownText(deviceName.value_or(QString())); }
+  QString shownMeshIp() const { return shownText(meshIp.value_or(QString())); }
+  QString shownServer() const { return shownText(server.value_or(QString())); }
+  QString shownOwner() const { return shownText(owner.value_or(QString())); }
 
   bool registered() const { return state != QLatin1String("needs_login") && deviceId.has_value(); }
   bool wantsUp() const { return registered() && state != QLatin1String("stopped"); }

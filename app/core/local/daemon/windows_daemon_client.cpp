@@ -11,6 +11,7 @@
 #include <QtConcurrent>
 
 #include "core/data/api_exception.h"
+#include "core/models/shown_text.h"
 #include "pipe_exchange.h"
 #include "system_folder.h"
 #include "windows_commands.h"
@@ -94,8 +95,9 @@ nlohmann::json readReply(const QString& text) {
       const auto c = error->find("code");
       if (c != error->end() && c->is_string()) code = QString::fromStdString(c->get<std::string>());
       const auto m = error->find("message");
+      // Shown as it is in an error sentence, like a server's message.
       if (m != error->end() && m->is_string())
-        message = QString::fromStdString(m->get<std::string>());
+        message = shownText(QString::fromStdString(m->get<std::string>()));
     }
     throw ApiException(code, message);
   }

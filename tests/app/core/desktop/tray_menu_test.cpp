@@ -2,6 +2,7 @@
 
 #include "core/desktop/tray_controller.h"
 #include "core/desktop/tray_menu.h"
+#include "core/models/shown_text.h"
 #include "l10n/app_localizations.h"
 
 namespace {
@@ -147,6 +148,22 @@ TEST(TrayUpdate, AmpersandsAreDoubledInLabelsButNotInTheTooltip) {
   EXPECT_EQ(first["separator"], QVariant(false));
   EXPECT_EQ(items[1].toMap()["separator"], QVariant(true));
   EXPECT_EQ(items[1].toMap()["label"].toString(), QString());
+}
+
+// A daemon's name and address of a megabyte, wrapped in a right-to-left
+// override, reach the tooltip and the menu cut and without the control.
+TEST(TrayUpdate, HugeDaemonTextsAreCutAndWithoutDirectionControls) {
+  const QString rlo(QChar(0x202E));
+  DaemonStatus s = status(QStringLiteral("connected"));
+  s.deviceName = rlo + "exe.gpj" + QString(1 << 20, QLatin1Char('n'));
+  s.meshIp = rlo + QString(1 << 20, QLatin1Char('9'));
+  const QVariantMap update = TrayController::updateArgument(QStringLiteral("en"), s);
+  const QString label = update["items"].toList()[0].toMap()["label"].toString();
+  for (const QString& text : {update["tooltip"].toString(), label}) {
+    EXPECT_LT(text.size(), 2 * kShownTextLimit + 100);
+    EXPECT_FALSE(text.contains(rlo));
+    EXPECT_TRUE(text.contains("Connected · " + kLri + "exe.gpj"));
+  }
 }
 
 TEST(TrayUpdate, NoStatusIsNotConnectedAndArabicIsRightToLeft) {

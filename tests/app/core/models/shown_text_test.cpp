@@ -67,4 +67,17 @@ TEST(ShownText, RecordsKeepTheWholeTextAndShowTheBoundedOne) {
   EXPECT_EQ(rule.toJson().at("label").get<std::string>(), huge);
 }
 
+// Texts compare by what came, not by what views show of it; and what came
+// is given back as it came, cut or not.
+TEST(ShownText, TextsCompareAndGiveBackTheWholeText) {
+  const QString huge(2 * kShownTextLimit, QLatin1Char('n'));
+  const QString rlo(QChar(0x202E));
+  EXPECT_TRUE(ServerText(huge) == ServerText(QString(huge)));
+  EXPECT_FALSE(ServerText(huge) == ServerText(huge + QLatin1Char('m')));
+  EXPECT_FALSE(ServerText(rlo + "desk") == ServerText(QStringLiteral("desk")));
+  EXPECT_TRUE(ServerText(QStringLiteral("desk")) == ServerText(QStringLiteral("desk")));
+  for (const QString& text : {huge, rlo + "desk", QStringLiteral("desk"), QString()})
+    EXPECT_EQ(ServerText(text).whole(), text);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app_controller_fixture.h"
+#include "core/models/shown_text.h"
 #include "held_daemon.h"
 #include "ui/feedback.h"
 #include "wait_for.h"
@@ -193,6 +194,42 @@ TEST_F(ThisPcCardTest, OtherServerAndAStoppedDaemonWithoutAServer) {
   m->pressMain();
   EXPECT_TRUE(std::none_of(held->calls.begin(), held->calls.end(),
                            [](const QString& c) { return c.startsWith("up"); }));
+}
+
+// Texts of a megabyte from the daemon, wrapped in a right-to-left override:
+// the card lays each out cut and in its own order, and still sends the
+// daemon's server back whole.
+TEST_F(ThisPcCardTest, HugeDaemonTextsAreShownCutAndWithoutDirectionControls) {
+  const QString rlo(QChar(0x202E));
+  const QString huge(1 << 20, QLatin1Char('n'));
+  DaemonStatus s = registered("connected");
+  s.deviceName = rlo + "exe.gpj" + huge;
+  s.meshIp = rlo + huge;
+  s.owner = rlo + "HOST\\" + huge;
+  s.server = "https://" + huge + rlo + ".test";
+  held->current = s;
+  auto m = card();
+  ASSERT_TRUE(m->showOtherServer());
+  m->remove();
+  ASSERT_TRUE(mwtest::waitFor([] { return Feedback::instance()->confirmOpen(); }));
+  const QString message = Feedback::instance()->confirmMessage();
+  Feedback::instance()->answerConfirm(false);
+  ASSERT_TRUE(mwtest::waitFor([&] { return quiet(*m); }));
+  for (const QString& line : {m->statusLine(), m->ownerLine(), m->otherServerLine(), message}) {
+    // Two texts of the daemon at most, with a few words around them.
+    EXPECT_LT(line.size(), 2 * kShownTextLimit + 100);
+    EXPECT_FALSE(line.contains(rlo));
+  }
+  EXPECT_TRUE(m->statusLine().contains(QStringLiteral("Connected · \u2066exe.gpj")));
+
+  s.state = QStringLiteral("stopped");
+  held->current = s;
+  m->refresh();
+  ASSERT_TRUE(mwtest::waitFor([&] { return quiet(*m); }));
+  ASSERT_EQ(m->mainKey(), "up");
+  m->pressMain();
+  ASSERT_TRUE(mwtest::waitFor([&] { return quiet(*m); }));
+  EXPECT_TRUE(held->calls.contains("up " + *s.server + " - -"));
 }
 
 TEST_F(ThisPcCardTest, ActionsRunOneAtATimeAndReadTheStatusAgain) {

@@ -18,6 +18,7 @@
 
 #include "core/data/api_exception.h"
 #include "core/local/daemon/windows_daemon_client.h"
+#include "core/models/shown_text.h"
 #include "fake_control_server/fake_http_server.h"
 #include "fake_control_server/fake_machine_api.h"
 #include "wait_for.h"
@@ -310,6 +311,15 @@ TEST(WindowsDaemonClient, MissingSilentAndUnreadableDaemons) {
     FakeSocket socket(path, reply);
     EXPECT_FALSE(wait(client.status()).has_value());
     EXPECT_EQ(codeOf(client.logout()), code);
+  }
+  {
+    // The daemon's own message goes into an error sentence: cut and without
+    // direction controls, as a server's is.
+    FakeSocket socket(path, "{\"ok\":false,\"error\":{\"code\":\"busy\",\"message\":\"\\u202e" +
+                                std::string(512 * 1024, 'n') + "\"}}\n");
+    const QString message = failureOf(client.logout()).section(QLatin1Char('|'), 1);
+    EXPECT_EQ(message.size(), kShownTextLimit);
+    EXPECT_FALSE(message.contains(QChar(0x202E)));
   }
   {
     // A device that is not an object leaves the status unregistered.
