@@ -38,7 +38,7 @@ Rectangle {
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             icon: "chevronLeft"
-            label: CommonViews.l10n.shellBack
+            label: CommonViewsTexts.shellBack
             onTapped: page.RouteView.maybePop()
         }
         MwText {

@@ -131,7 +131,7 @@ Item {
 
             PageHeader {
                 width: top.inner
-                title: AppLanguage.l10n.devMyDevices
+                title: DevicesTexts.devMyDevices
                 subtitle: Flow {
                     width: parent ? parent.width : 0
                     spacing: 12
@@ -176,12 +176,12 @@ Item {
                         objectName: "deviceSearch"
                         width: 260
                         fieldHeight: 44
-                        hint: AppLanguage.l10n.devSearchHint
+                        hint: DevicesTexts.devSearchHint
                         onEdited: text => page.query = text
                     },
                     MwButton {
                         objectName: "addDeviceButton"
-                        label: AppLanguage.l10n.devAddDevice
+                        label: DevicesTexts.devAddDevice
                         icon: "plus"
                         kind: ButtonKind.Primary
                         onTapped: RouteNav.open(RouteType.AddDeviceDialog)
@@ -193,7 +193,7 @@ Item {
                 objectName: "refreshBanner"
                 visible: page.showBanner
                 width: top.inner
-                message: AppLanguage.l10n.devRefreshFailed
+                message: DevicesTexts.devRefreshFailed
                 retryable: true
                 onRetry: page.refresh()
             }
@@ -207,7 +207,7 @@ Item {
                 objectName: "noDevicesCard"
                 visible: page.content === DesktopDevicesModel.Empty
                 width: top.inner
-                EmptyNote { icon: "devices"; text: AppLanguage.l10n.devNoDevices }
+                EmptyNote { icon: "devices"; text: DevicesTexts.devNoDevices }
             }
 
             FlexWrap {
@@ -247,7 +247,7 @@ Item {
                 border.color: MwTheme.pal.border
                 Accessible.role: Accessible.Grouping
                 Accessible.ignored: !visible
-                Accessible.name: AppLanguage.l10n.devAllDevices
+                Accessible.name: DevicesTexts.devAllDevices
                 // Square bottom corners: the rows continue the card.
                 Rectangle {
                     anchors.bottom: parent.bottom
@@ -268,9 +268,9 @@ Item {
                         width: root.tableWidth
                         height: parent.height
                         Repeater {
-                            model: [AppLanguage.l10n.devColDevice, AppLanguage.l10n.devColMeshIp,
-                                    AppLanguage.l10n.devColOs, AppLanguage.l10n.devColConnection,
-                                    AppLanguage.l10n.devColRoles, AppLanguage.l10n.devColShared]
+                            model: [DevicesTexts.devColDevice, DevicesTexts.devColMeshIp,
+                                    DevicesTexts.devColOs, DevicesTexts.devColConnection,
+                                    DevicesTexts.devColRoles, DevicesTexts.devColShared]
                             Item {
                                 id: heading
                                 required property int index

@@ -8,7 +8,9 @@
 #include "features/common/common_views.h"
 #include "features/common/device_summaries.h"
 #include "l10n/app_language.h"
-#include "l10n/app_localizations.h"
+#include "l10n/gen/common_views_texts.h"
+#include "l10n/gen/devices_texts.h"
+#include "l10n/gen/format_texts.h"
 #include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
 #include "ui/mw_format.h"
@@ -115,13 +117,14 @@ bool DesktopDevicesModel::connected() const {
 
 QString DesktopDevicesModel::connectionText() const {
   const auto& l10n = AppLanguage::texts();
-  return connected() ? l10n.devConnected() : l10n.devDisconnected();
+  return connected() ? DevicesTexts::of(l10n).devConnected()
+                     : DevicesTexts::of(l10n).devDisconnected();
 }
 
 QString DesktopDevicesModel::countText() const {
   const int online = store_ ? store_->onlineDeviceCount() : 0;
   const int total = store_ ? static_cast<int>(store_->devices().size()) : 0;
-  return AppLanguage::texts().devOnlineCount(online, total);
+  return DevicesTexts::of().devOnlineCount(online, total);
 }
 
 QString DesktopDevicesModel::exitStatusText() const {
@@ -141,7 +144,7 @@ DesktopDevicesModel::Content DesktopDevicesModel::content() const {
 
 QString DesktopDevicesModel::noMatchText() const {
   if (listed_ > 0 || !store_ || store_->devices().isEmpty()) return {};
-  return AppLanguage::texts().devNoMatch(query_);
+  return DevicesTexts::of().devNoMatch(query_);
 }
 
 void DesktopDevicesModel::choose(const QString& deviceId) {
@@ -218,7 +221,8 @@ void DesktopDevicesModel::recompute() {
     }
 
     if (const auto self = store_->thisDevice())
-      meshSelf_ = meshNode(self->id(), self->name(), l10n.fmtYou(mw::ui::ltr(self->meshIp())),
+      meshSelf_ = meshNode(self->id(), self->name(),
+                           FormatTexts::of(l10n).fmtYou(mw::ui::ltr(self->meshIp())),
                            QStringLiteral("self"));
     int direct = 0, relay = 0, offline = 0;
     peers.reserve(shown_.size());
@@ -231,7 +235,7 @@ void DesktopDevicesModel::recompute() {
       relay += d.connection().type() == ConnectionType::relay;
       offline += !d.online();
     }
-    meshLabel_ = l10n.devMeshMapLabel(direct, relay, offline);
+    meshLabel_ = DevicesTexts::of(l10n).devMeshMapLabel(direct, relay, offline);
   }
   meshPeers_ = MeshNodeList(std::move(peers));
   rebuildRows();
@@ -253,17 +257,18 @@ DesktopDevicesModel::Shown DesktopDevicesModel::format(const Device& d,
   const QString shared = mw::common::sharedSummary(l10n, d);
   const bool onlyGameHost =
       d.roles().gameHost() && !d.roles().exitNode() && !d.roles().subnetRouter();
-  const CellTone rolesTone = roles == l10n.noneDash() ? CellTone::Muted
-                             : onlyGameHost           ? CellTone::Violet
-                                                      : CellTone::Soft;
+  const CellTone rolesTone = roles == CommonViewsTexts::of(l10n).noneDash() ? CellTone::Muted
+                             : onlyGameHost                                 ? CellTone::Violet
+                                                                            : CellTone::Soft;
   Shown shown{
       {d.id(),
        {d.name(), self, !d.approved(), tone(offline ? CellTone::Muted : CellTone::Text), d.meshIp(),
         mw::fmt::osLabel(d), tone(offline ? CellTone::Muted : CellTone::Soft),
-        self ? l10n.noneDash() : QStringLiteral("● ") + label,
+        self ? CommonViewsTexts::of(l10n).noneDash() : QStringLiteral("● ") + label,
         tone(self ? CellTone::Muted : connectionTone(d.connection().type())), roles,
-        tone(rolesTone), shared, tone(shared == l10n.noneDash() ? CellTone::Muted : CellTone::Soft),
-        d.name() + QStringLiteral(", ") + (self ? l10n.devThisDevice() : label)}},
+        tone(rolesTone), shared,
+        tone(shared == CommonViewsTexts::of(l10n).noneDash() ? CellTone::Muted : CellTone::Soft),
+        d.name() + QStringLiteral(", ") + (self ? DevicesTexts::of(l10n).devThisDevice() : label)}},
       std::nullopt};
   // The mesh leaves out this device (drawn as its centre) and the ones
   // still waiting for approval.

@@ -3,7 +3,7 @@
 #include "device_label.h"
 #include "features/common/route_nav.h"
 #include "l10n/app_language.h"
-#include "l10n/app_localizations.h"
+#include "l10n/gen/devices_texts.h"
 #include "ui/feedback.h"
 #include "ui/format/ltr.h"
 
@@ -59,5 +59,5 @@ int RenameDialogModel::maximumLength() const {
 QString RenameDialogModel::hint() const {
   const QString label = deviceLabel(text_);
   if (label.isEmpty()) return {};
-  return AppLanguage::texts().devReachByName(mw::ui::ltr(label + QStringLiteral(".pruvel")));
+  return DevicesTexts::of().devReachByName(mw::ui::ltr(label + QStringLiteral(".pruvel")));
 }

@@ -10,7 +10,7 @@ MwDialog {
     readonly property var apps: RouteView.arguments.apps
 
     objectName: "AppPickerDialog"
-    title: AppLanguage.l10n.exitAddAnApp
+    title: ExitTexts.exitAddAnApp
     maxWidth: 460
 
     Column {
@@ -18,7 +18,7 @@ MwDialog {
         EmptyNote {
             visible: dialog.apps.length === 0
             width: parent.width
-            text: AppLanguage.l10n.exitEveryAppRuled
+            text: ExitTexts.exitEveryAppRuled
         }
         Repeater {
             model: dialog.apps
@@ -67,7 +67,7 @@ MwDialog {
         MwButton {
             objectName: "pickerCancel"
             kind: ButtonKind.Outline
-            label: AppLanguage.l10n.cancel
+            label: CommonTexts.cancel
             onTapped: dialog.RouteView.close()
         }
     ]

@@ -17,8 +17,6 @@ Item {
     id: page
     property alias model: pageModel
     property PruvelStore store: PruvelScope.store
-    readonly property var l10n: AppLanguage.l10n
-
     objectName: "DesktopExitScreen"
 
     DesktopExitModel {
@@ -31,12 +29,12 @@ Item {
         gap: 20
 
         PageHeader {
-            title: page.l10n.exitNodesTitle
+            title: ExitTexts.exitNodesTitle
             subtitle: MwText {
                 width: parent ? parent.width : 0
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                text: page.l10n.exitSubtitle
+                text: ExitTexts.exitSubtitle
                 font: MwTheme.body(14)
                 color: MwTheme.pal.textMuted
             }
@@ -47,7 +45,7 @@ Item {
                     selected: pageModel.mode
                     segmentedStyle: SegmentStyle.Accent
                     fontSize: 14
-                    semanticsLabel: page.l10n.exitModeLabel
+                    semanticsLabel: ExitTexts.exitModeLabel
                     onPicked: value => pageModel.pickMode(value)
                 }
             ]
@@ -74,15 +72,15 @@ Item {
 
                     MwCard {
                         width: aside.width
-                        semanticsLabel: page.l10n.exitAvailable
+                        semanticsLabel: ExitTexts.exitAvailable
                         Column {
                             width: parent.width
                             spacing: 8
-                            CardTitle { width: parent.width; text: page.l10n.exitAvailable }
+                            CardTitle { width: parent.width; text: ExitTexts.exitAvailable }
                             EmptyNote {
                                 visible: pageModel.exits.length === 0
                                 width: parent.width
-                                text: page.l10n.exitNoExits
+                                text: ExitTexts.exitNoExits
                             }
                             Repeater {
                                 model: pageModel.exits
@@ -138,15 +136,15 @@ Item {
 
                     MwCard {
                         width: aside.width
-                        semanticsLabel: page.l10n.exitUsingYours
+                        semanticsLabel: ExitTexts.exitUsingYours
                         Column {
                             width: parent.width
                             spacing: 10
-                            CardTitle { width: parent.width; text: page.l10n.exitUsingYours }
+                            CardTitle { width: parent.width; text: ExitTexts.exitUsingYours }
                             EmptyNote {
                                 visible: pageModel.usages.length === 0
                                 width: parent.width
-                                text: page.l10n.exitNobodyUsing
+                                text: ExitTexts.exitNobodyUsing
                             }
                             Repeater {
                                 model: pageModel.usages
@@ -164,7 +162,7 @@ Item {
                     MwCard {
                         visible: pageModel.mode === ExitChoice.PerApp
                         width: aside.width
-                        semanticsLabel: page.l10n.exitPublicIpPerApp
+                        semanticsLabel: ExitTexts.exitPublicIpPerApp
                         Column {
                             width: parent.width
                             spacing: 10
@@ -177,14 +175,14 @@ Item {
                                     anchors.right: checkNow.left
                                     anchors.rightMargin: 8
                                     anchors.verticalCenter: parent.verticalCenter
-                                    text: page.l10n.exitPublicIpPerApp
+                                    text: ExitTexts.exitPublicIpPerApp
                                 }
                                 MwButton {
                                     id: checkNow
                                     objectName: "checkNow"
                                     anchors.right: parent.right
                                     kind: ButtonKind.Outline
-                                    label: page.l10n.exitCheckNow
+                                    label: ExitTexts.exitCheckNow
                                     fontSize: 12
                                     buttonHeight: 32
                                     loading: pageModel.checking
@@ -252,13 +250,13 @@ Item {
                                 width: parent.width
                                 icon: "shield"
                                 color: MwTheme.pal.greenText
-                                text: page.l10n.exitNoteDns
+                                text: ExitTexts.exitNoteDns
                             }
                             ExitNote {
                                 width: parent.width
                                 icon: "refresh"
                                 color: MwTheme.pal.cyanText
-                                text: page.l10n.exitNoteNewConnections
+                                text: ExitTexts.exitNoteNewConnections
                             }
                         }
                     }
@@ -278,7 +276,7 @@ Item {
                     horizontalAlignment: Text.AlignLeft
                     width: parent.width
                     textFormat: Text.PlainText
-                    text: page.l10n.exitOffTitle
+                    text: ExitTexts.exitOffTitle
                     font: MwTheme.body(16, 600)
                     color: MwTheme.pal.text
                 }
@@ -287,7 +285,7 @@ Item {
                     width: parent.width
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    text: page.l10n.exitOffBody
+                    text: ExitTexts.exitOffBody
                     font: MwTheme.body(14)
                     color: MwTheme.pal.textMuted
                 }
@@ -300,7 +298,7 @@ Item {
         MwCard {
             id: whole
             objectName: "wholeDeviceCard"
-            semanticsLabel: page.l10n.exitThrough
+            semanticsLabel: ExitTexts.exitThrough
             Column {
                 width: parent.width
                 spacing: 8
@@ -308,7 +306,7 @@ Item {
                     horizontalAlignment: Text.AlignLeft
                     width: parent.width
                     textFormat: Text.PlainText
-                    text: page.l10n.exitThrough
+                    text: ExitTexts.exitThrough
                     font: MwTheme.body(16, 600)
                     color: MwTheme.pal.text
                 }
@@ -317,7 +315,7 @@ Item {
                     width: parent.width
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    text: page.l10n.exitThroughBody
+                    text: ExitTexts.exitThroughBody
                     font: MwTheme.body(14)
                     color: MwTheme.pal.textMuted
                 }
@@ -325,7 +323,7 @@ Item {
                 EmptyNote {
                     visible: pageModel.exits.length === 0
                     width: parent.width
-                    text: page.l10n.exitNoExits
+                    text: ExitTexts.exitNoExits
                 }
                 Repeater {
                     model: pageModel.exits

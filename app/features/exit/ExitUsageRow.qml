@@ -53,7 +53,7 @@ Item {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         kind: ButtonKind.Danger
-        label: AppLanguage.l10n.exitStop
+        label: ExitTexts.exitStop
         fontSize: 13
         fontWeight: 600
         buttonHeight: 36

@@ -18,10 +18,8 @@ MobilePage {
     id: page
     property alias model: pageModel
     property PruvelStore store: PruvelScope.store
-    readonly property var l10n: AppLanguage.l10n
-
     objectName: "MobileExitAppsScreen"
-    title: l10n.exitPerAppTitle
+    title: ExitTexts.exitPerAppTitle
     gap: 12
 
     MobileExitAppsModel {
@@ -40,7 +38,7 @@ MobilePage {
                 fontWeight: 700
                 kind: ButtonKind.OutlineCyan
                 icon: "plus"
-                label: page.l10n.exitAddApps
+                label: ExitTexts.exitAddApps
                 onTapped: pageModel.addApps()
             }
         }
@@ -54,7 +52,7 @@ MobilePage {
         segmentedStyle: SegmentStyle.Accent
         controlHeight: 40
         expand: true
-        semanticsLabel: page.l10n.exitModeLabel
+        semanticsLabel: ExitTexts.exitModeLabel
         onPicked: value => pageModel.pickMode(value)
     }
 
@@ -64,7 +62,7 @@ MobilePage {
         fieldHeight: 44
         bordered: false
         iconSize: 18
-        hint: page.l10n.exitSearchApp
+        hint: ExitTexts.exitSearchApp
         onEdited: text => pageModel.query = text
     }
 
@@ -72,12 +70,12 @@ MobilePage {
         spacing: 6
         Accessible.role: Accessible.Grouping
         Accessible.ignored: !visible
-        Accessible.name: page.l10n.exitRoutedApps
+        Accessible.name: ExitTexts.exitRoutedApps
         width: parent ? parent.width : 0
         SectionLabel {
             width: parent.width
-            text: page.l10n.exitRoutedApps
-            trailing: page.l10n.exitExitsVia
+            text: ExitTexts.exitRoutedApps
+            trailing: ExitTexts.exitExitsVia
         }
         Item { width: 1; height: 2 }
         Repeater {
@@ -174,7 +172,7 @@ MobilePage {
                 horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 textFormat: Text.PlainText
-                text: page.l10n.exitEverythingElse
+                text: ExitTexts.exitEverythingElse
                 font: MwTheme.body(14, 600)
                 color: MwTheme.pal.text
                 elide: Text.ElideRight
@@ -207,7 +205,7 @@ MobilePage {
         color: MwTheme.pal.surface
         rowRole: RowRole.Checkable
         value: pageModel.killSwitchOn
-        semanticsLabel: page.l10n.exitKillAll
+        semanticsLabel: ExitTexts.exitKillAll
         interactive: true
         onTapped: pageModel.toggleKillSwitches()
         Item {
@@ -224,7 +222,7 @@ MobilePage {
                     width: parent.width
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    text: page.l10n.exitKillAll
+                    text: ExitTexts.exitKillAll
                     font: MwTheme.body(14, 600)
                     color: MwTheme.pal.text
                 }
@@ -233,7 +231,7 @@ MobilePage {
                     width: parent.width
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    text: page.l10n.exitKillAllBody
+                    text: ExitTexts.exitKillAllBody
                     font: MwTheme.body(12)
                     color: MwTheme.pal.textMuted
                 }

@@ -18,10 +18,8 @@ MobilePage {
     id: page
     property alias model: pageModel
     property PruvelStore store: PruvelScope.store
-    readonly property var l10n: AppLanguage.l10n
-
     objectName: "MobileExitScreen"
-    title: l10n.exitNodesTitle
+    title: ExitTexts.exitNodesTitle
     gap: 12
     refreshable: true
     refreshing: page.store ? page.store.refreshing : false
@@ -55,7 +53,7 @@ MobilePage {
         minimumHeight: 56
         color: MwTheme.pal.cyanSurface
         borderColor: MwTheme.pal.cyanBorder
-        semanticsLabel: page.l10n.exitPerAppTitle
+        semanticsLabel: ExitTexts.exitPerAppTitle
         interactive: true
         onTapped: pageModel.openPerApp()
         Item {
@@ -80,7 +78,7 @@ MobilePage {
                     width: parent.width
                     horizontalAlignment: Text.AlignLeft
                     textFormat: Text.PlainText
-                    text: page.l10n.exitPerAppTitle
+                    text: ExitTexts.exitPerAppTitle
                     font: MwTheme.body(15, 600)
                     color: MwTheme.pal.text
                 }
@@ -108,20 +106,20 @@ MobilePage {
     EmptyNote {
         visible: pageModel.noExits
         width: parent ? parent.width : 0
-        text: page.l10n.exitNoExits
+        text: ExitTexts.exitNoExits
     }
 
     ExitSection {
         visible: pageModel.ownExits.length > 0
         width: parent ? parent.width : 0
-        label: page.l10n.exitMyDevices
+        label: ExitTexts.exitMyDevices
         rows: pageModel.ownExits
         onPicked: id => pageModel.select(id)
     }
     ExitSection {
         visible: pageModel.sharedExits.length > 0
         width: parent ? parent.width : 0
-        label: page.l10n.exitSharedByFriends
+        label: ExitTexts.exitSharedByFriends
         rows: pageModel.sharedExits
         onPicked: id => pageModel.select(id)
     }
@@ -130,13 +128,13 @@ MobilePage {
         spacing: 6
         Accessible.role: Accessible.Grouping
         Accessible.ignored: !visible
-        Accessible.name: page.l10n.exitWhoUsesMine
+        Accessible.name: ExitTexts.exitWhoUsesMine
         width: parent ? parent.width : 0
-        SectionLabel { width: parent.width; text: page.l10n.exitUsingMyNow }
+        SectionLabel { width: parent.width; text: ExitTexts.exitUsingMyNow }
         EmptyNote {
             visible: pageModel.usages.length === 0
             width: parent.width
-            text: page.l10n.exitNobodyUsing
+            text: ExitTexts.exitNobodyUsing
         }
         Repeater {
             model: pageModel.usages
@@ -168,7 +166,7 @@ MobilePage {
         color: MwTheme.pal.surface
         rowRole: RowRole.Checkable
         value: pageModel.lanAllowed
-        semanticsLabel: page.l10n.exitAllowLan
+        semanticsLabel: ExitTexts.exitAllowLan
         interactive: true
         onTapped: pageModel.toggleLan()
         Item {
@@ -185,7 +183,7 @@ MobilePage {
                     width: parent.width
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    text: page.l10n.exitAllowLan
+                    text: ExitTexts.exitAllowLan
                     font: MwTheme.body(14, 600)
                     color: MwTheme.pal.text
                 }
@@ -195,7 +193,7 @@ MobilePage {
                     width: parent.width
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    text: pageModel.lanAllowed ? page.l10n.exitLanOn : page.l10n.exitLanOff
+                    text: pageModel.lanAllowed ? ExitTexts.exitLanOn : ExitTexts.exitLanOff
                     font: MwTheme.body(12)
                     color: MwTheme.pal.textMuted
                 }

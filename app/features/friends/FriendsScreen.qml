@@ -42,12 +42,12 @@ Item {
         icon: "userPlus"
         buttonHeight: 40
         fontSize: 14
-        label: AppLanguage.l10n.friendsAdd
+        label: FriendsTexts.friendsAdd
         onTapped: addButtonRoot.page.addFriend()
     }
 
     component Subtitle: MwText {
-        text: AppLanguage.l10n.friendsSubtitle
+        text: FriendsTexts.friendsSubtitle
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignLeft
@@ -59,13 +59,13 @@ Item {
         id: friendsCardRoot
         property FriendsPageModel page
         objectName: "friendsCard"
-        semanticsLabel: AppLanguage.l10n.friendsTitle
+        semanticsLabel: FriendsTexts.friendsTitle
         Column {
             width: parent.width
             spacing: 4
             CardTitle {
                 width: parent.width
-                text: AppLanguage.l10n.friendsTitle
+                text: FriendsTexts.friendsTitle
                 MwText {
                     objectName: "friendsCount"
                     text: friendsCardRoot.page.countText
@@ -79,7 +79,7 @@ Item {
                 width: parent.width
                 visible: friendsCardRoot.page.noFriends
                 icon: "friends"
-                text: AppLanguage.l10n.friendsEmpty
+                text: FriendsTexts.friendsEmpty
             }
             Repeater {
                 model: friendsCardRoot.page.friends
@@ -168,7 +168,7 @@ Item {
                 kind: ButtonKind.Gaming
                 buttonHeight: 32
                 fontSize: 13
-                label: AppLanguage.l10n.friendsJoin
+                label: FriendsTexts.friendsJoin
                 loading: row.page.busy && row.page.isBusy("join", row.key)
                 enabled: !row.page.busy
                 onTapped: row.page.join(row.key)
@@ -184,7 +184,7 @@ Item {
                 id: more
                 objectName: "more"
                 icon: "more"
-                label: AppLanguage.l10n.friendsMore
+                label: FriendsTexts.friendsMore
                 enabled: !row.page.busy
                 onTapped: menu.open()
                 MwMenu {
@@ -195,7 +195,7 @@ Item {
                     x: row.LayoutMirroring.enabled ? 0 : more.width - width
                     MwMenuItem {
                         objectName: "removeFriend"
-                        text: AppLanguage.l10n.friendsRemove
+                        text: FriendsTexts.friendsRemove
                         destructive: true
                         onTriggered: row.page.removeFriend(row.key)
                     }
@@ -208,16 +208,16 @@ Item {
         id: requestsCardRoot
         property FriendsPageModel page
         objectName: "requestsCard"
-        semanticsLabel: AppLanguage.l10n.friendsRequests
+        semanticsLabel: FriendsTexts.friendsRequests
         Column {
             width: parent.width
             spacing: 10
-            CardTitle { width: parent.width; text: AppLanguage.l10n.friendsRequests }
+            CardTitle { width: parent.width; text: FriendsTexts.friendsRequests }
             EmptyNote {
                 objectName: "requestsEmpty"
                 width: parent.width
                 visible: requestsCardRoot.page.noRequests
-                text: AppLanguage.l10n.friendsCaughtUp
+                text: FriendsTexts.friendsCaughtUp
             }
             Repeater {
                 model: requestsCardRoot.page.incoming
@@ -268,7 +268,7 @@ Item {
                             kind: ButtonKind.Primary
                             buttonHeight: 36
                             fontSize: 13
-                            label: AppLanguage.l10n.friendsAccept
+                            label: FriendsTexts.friendsAccept
                             loading: requestsCardRoot.page.busy && requestsCardRoot.page.isBusy("accept", req.key)
                             enabled: !requestsCardRoot.page.busy
                             onTapped: requestsCardRoot.page.accept(req.key)
@@ -281,7 +281,7 @@ Item {
                             kind: ButtonKind.Outline
                             buttonHeight: 36
                             fontSize: 13
-                            label: AppLanguage.l10n.friendsDecline
+                            label: FriendsTexts.friendsDecline
                             loading: requestsCardRoot.page.busy && requestsCardRoot.page.isBusy("decline", req.key)
                             enabled: !requestsCardRoot.page.busy
                             onTapped: requestsCardRoot.page.decline(req.key)
@@ -314,7 +314,7 @@ Item {
                         }
                         MwText {
                             Layout.fillWidth: true
-                            text: AppLanguage.l10n.friendsRequestWaiting
+                            text: FriendsTexts.friendsRequestWaiting
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             horizontalAlignment: Text.AlignLeft
@@ -323,7 +323,7 @@ Item {
                         }
                     }
                     StatusChip {
-                        text: AppLanguage.l10n.friendsPending
+                        text: FriendsTexts.friendsPending
                         tone: Tone.Relay
                         size: ChipSize.Xs
                     }
@@ -341,7 +341,7 @@ Item {
         id: desktopForm
         DesktopPage {
             PageHeader {
-                title: AppLanguage.l10n.friendsTitle
+                title: FriendsTexts.friendsTitle
                 subtitle: Subtitle { width: parent ? parent.width : 0 }
                 actions: AddButton { page: pageModel }
             }
@@ -387,7 +387,7 @@ Item {
                     PageTitle {
                         Layout.fillWidth: true
                         size: 22
-                        text: AppLanguage.l10n.friendsTitle
+                        text: FriendsTexts.friendsTitle
                     }
                     AddButton { page: pageModel }
                 }
@@ -415,7 +415,7 @@ Item {
         MwDialog {
             anchors.centerIn: parent
             maxWidth: 460
-            title: AppLanguage.l10n.friendsWhichDevice
+            title: FriendsTexts.friendsWhichDevice
             Column {
                 spacing: 4
                 Repeater {
@@ -450,7 +450,7 @@ Item {
                 MwButton {
                     objectName: "cancelDeviceChoice"
                     kind: ButtonKind.Outline
-                    label: AppLanguage.l10n.cancel
+                    label: CommonTexts.cancel
                     onTapped: pageModel.cancelDeviceChoice()
                 }
             ]

@@ -5,6 +5,7 @@
 #include "features/common/shell_nav.h"
 #include "friend_rows.h"
 #include "l10n/app_language.h"
+#include "l10n/gen/friends_texts.h"
 #include "ui/feedback.h"
 #include "ui/format/fmt.h"
 #include "ui/mw_format.h"
@@ -32,7 +33,7 @@ bool FriendsPageModel::noRequests() const {
 }
 
 QString FriendsPageModel::countText() const {
-  return AppLanguage::texts().friendsCount(store_ ? static_cast<int>(store_->friends().size()) : 0);
+  return FriendsTexts::of().friendsCount(store_ ? static_cast<int>(store_->friends().size()) : 0);
 }
 
 void FriendsPageModel::rebuild() {
@@ -42,15 +43,16 @@ void FriendsPageModel::rebuild() {
   if (store_) {
     for (const Friend& f : mw::friends::orderFriends(store_->friends())) {
       const auto status = mw::friends::statusLine(l10n, f, now);
-      rows.append({f.user().id(),
-                   {f.user().name(), QStringLiteral("@") + f.user().username(), f.user().avatar(),
-                    f.online(), status.text, static_cast<int>(status.tone), status.muted,
-                    mw::friends::canJoin(f), l10n.friendsShareWith(f.user().name())}});
+      rows.append(
+          {f.user().id(),
+           {f.user().name(), QStringLiteral("@") + f.user().username(), f.user().avatar(),
+            f.online(), status.text, static_cast<int>(status.tone), status.muted,
+            mw::friends::canJoin(f), FriendsTexts::of(l10n).friendsShareWith(f.user().name())}});
     }
     for (const FriendRequest& r : store_->friendRequests().incoming()) {
       in.append({r.id(),
                  {r.from().name(), r.from().avatar(),
-                  l10n.friendsWantsToBe() + QStringLiteral(" · ") +
+                  FriendsTexts::of(l10n).friendsWantsToBe() + QStringLiteral(" · ") +
                       mw::fmt::fmtAgo(l10n, r.createdAt(), now)}});
     }
     for (const FriendRequest& r : store_->friendRequests().outgoing())
@@ -123,7 +125,8 @@ QCoro::Task<> FriendsPageModel::removeTask(QString userId) {
   const AppLocalizations& l10n = AppLanguage::texts();
   const Liveness::Token alive = liveness_.token();
   auto question = Feedback::instance()->confirmAsync(
-      l10n.friendsRemoveTitle(f->user().name()), l10n.friendsRemoveMessage(), l10n.friendsRemove());
+      FriendsTexts::of(l10n).friendsRemoveTitle(f->user().name()),
+      FriendsTexts::of(l10n).friendsRemoveMessage(), FriendsTexts::of(l10n).friendsRemove());
   const bool confirmed = co_await std::move(question);
   if (!confirmed || !alive) co_return;
   QPointer<PruvelStore> store = store_;

@@ -29,7 +29,7 @@ MwCard {
         MwText {
             visible: !!root.info.loaded && (root.info.games || []).length === 0
             width: parent.width
-            text: AppLanguage.l10n.gamingNoCommonGames
+            text: GamingTexts.gamingNoCommonGames
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             font: MwTheme.body(13)
@@ -51,7 +51,7 @@ MwCard {
         Item { width: 1; height: 12 }
         MwText {
             width: parent.width
-            text: AppLanguage.l10n.gamingCommonGamesNote
+            text: GamingTexts.gamingCommonGamesNote
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             font: MwTheme.body(12)

@@ -57,7 +57,7 @@ Item {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         kind: ButtonKind.Gaming
-        label: AppLanguage.l10n.gamingJoin
+        label: GamingTexts.gamingJoin
         buttonHeight: 34
         fontSize: 13
         fontWeight: 700

@@ -37,7 +37,7 @@ Rectangle {
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             icon: "chevronLeft"
-            label: AppLanguage.l10n.shellBack
+            label: CommonViewsTexts.shellBack
             onTapped: page.RouteView.maybePop()
         }
         MwText {
@@ -47,7 +47,7 @@ Rectangle {
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
             horizontalAlignment: Text.AlignLeft
-            text: AppLanguage.l10n.gamingTitle
+            text: GamingTexts.gamingTitle
             textFormat: Text.PlainText
             font: MwTheme.display(18, 700)
             color: MwTheme.pal.text
@@ -78,7 +78,7 @@ Rectangle {
             objectName: "noRoomNote"
             visible: !roomModel.refreshing
             width: parent.width
-            text: AppLanguage.l10n.gamingNoLiveRoom
+            text: GamingTexts.gamingNoLiveRoom
         }
     }
 
@@ -150,7 +150,7 @@ Rectangle {
                     anchors.left: parent.left
                     anchors.leftMargin: 14
                     anchors.verticalCenter: parent.verticalCenter
-                    text: AppLanguage.l10n.gamingServer
+                    text: GamingTexts.gamingServer
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     font: MwTheme.body(13)
@@ -180,8 +180,8 @@ Rectangle {
                     anchors.rightMargin: 4
                     anchors.verticalCenter: parent.verticalCenter
                     icon: "copy"
-                    label: AppLanguage.l10n.gamingCopyServer
-                    tooltip: AppLanguage.l10n.gamingCopyServer
+                    label: GamingTexts.gamingCopyServer
+                    tooltip: GamingTexts.gamingCopyServer
                     onTapped: roomModel.copyAddress()
                 }
             }
@@ -204,7 +204,7 @@ Rectangle {
                     }
                     MwText {
                         anchors.right: parent.right
-                        text: AppLanguage.l10n.gamingPingToYou
+                        text: GamingTexts.gamingPingToYou
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
                         font: MwTheme.body(12)
@@ -347,7 +347,7 @@ Rectangle {
                         kind: ButtonKind.OutlineViolet
                         buttonHeight: 34
                         fontSize: 13
-                        label: AppLanguage.l10n.gamingSwitchHost
+                        label: GamingTexts.gamingSwitchHost
                         onTapped: roomModel.switchHost()
                     }
                 }
@@ -374,7 +374,7 @@ Rectangle {
                 id: leaveButton
                 objectName: "leaveRoom"
                 kind: ButtonKind.OutlineViolet
-                label: AppLanguage.l10n.gamingLeave
+                label: GamingTexts.gamingLeave
                 onTapped: roomModel.leave()
             }
             MwButton {
@@ -382,7 +382,7 @@ Rectangle {
                 width: parent.width - leaveButton.width - 10
                 expand: true
                 kind: ButtonKind.Gaming
-                label: AppLanguage.l10n.gamingLaunchGame
+                label: GamingTexts.gamingLaunchGame
                 onTapped: roomModel.launch()
             }
         }
@@ -394,7 +394,7 @@ Rectangle {
             width: parent.width - 32
             expand: true
             kind: ButtonKind.Gaming
-            label: AppLanguage.l10n.gamingJoin
+            label: GamingTexts.gamingJoin
             onTapped: roomModel.join()
         }
     }

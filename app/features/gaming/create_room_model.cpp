@@ -5,7 +5,7 @@
 #include "core/local/games/find_installed_games.h"
 #include "core/local/games/program_display_name.h"
 #include "features/common/common_views.h"
-#include "l10n/app_language.h"
+#include "l10n/gen/gaming_texts.h"
 #include "port_list.h"
 #include "ui/feedback.h"
 #include "ui/format/ltr.h"
@@ -67,7 +67,7 @@ std::optional<GameProfile> CreateRoomModel::chosenProfile() const {
 QVariantList CreateRoomModel::installed() const {
   QVariantList out;
   if (!found_) return out;
-  const AppLocalizations& t = AppLanguage::texts();
+  const GamingTexts& t = GamingTexts::of();
   for (qsizetype i = 0; i < found_->size(); ++i) {
     const InstalledGame& g = found_->at(i);
     const bool selected =
@@ -126,7 +126,7 @@ QString CreateRoomModel::roomNameHint() const {
 }
 
 QString CreateRoomModel::hostLine() const {
-  const AppLocalizations& t = AppLanguage::texts();
+  const GamingTexts& t = GamingTexts::of();
   const auto device = thisDevice();
   return device ? t.gamingHostedHere().arg(mw::ui::ltr(device->name()))
                 : t.gamingChooseThisDevice();
@@ -259,7 +259,7 @@ QCoro::Task<> CreateRoomModel::send() {
     try {
       rules = parsePortList(ports_);
     } catch (const PortListError&) {
-      portError_ = AppLanguage::texts().gamingPortsError();
+      portError_ = GamingTexts::of().gamingPortsError();
       Q_EMIT changed();
       co_return;
     }

@@ -3,6 +3,7 @@
 #include "features/common/common_views.h"
 #include "gaming_lists.h"
 #include "l10n/app_language.h"
+#include "l10n/gen/gaming_texts.h"
 #include "room_rules.h"
 
 using namespace mw::gaming;
@@ -10,7 +11,7 @@ using namespace mw::gaming;
 QVariantList MobileGamingModel::rooms() const {
   QVariantList out;
   if (!store()) return out;
-  const AppLocalizations& t = AppLanguage::texts();
+  const GamingTexts& t = GamingTexts::of();
   for (const Room& r : store()->rooms().mine()) {
     QVariantList members;
     for (const RoomMember& m : r.members()) members << userEntry(m.user());

@@ -6,6 +6,7 @@
 #include "features/common/common_views.h"
 #include "gaming_lists.h"
 #include "l10n/app_language.h"
+#include "l10n/gen/gaming_texts.h"
 #include "room_rules.h"
 #include "ui/feedback.h"
 #include "ui/format/fmt.h"
@@ -46,7 +47,7 @@ QString MobileRoomModel::abbr() const {
 QString MobileRoomModel::gameLine() const {
   const auto r = room();
   if (!r) return {};
-  return r->game().name() + (r->lanEmulation() ? AppLanguage::texts().gamingLanOn() : QString());
+  return r->game().name() + (r->lanEmulation() ? GamingTexts::of().gamingLanOn() : QString());
 }
 QString MobileRoomModel::liveText() const {
   const auto r = room();
@@ -58,14 +59,14 @@ QString MobileRoomModel::serverAddress() const {
 }
 QString MobileRoomModel::playersTitle() const {
   const auto r = room();
-  return AppLanguage::texts().gamingPlayers().arg(r ? r->members().size() : 0);
+  return GamingTexts::of().gamingPlayers().arg(r ? r->members().size() : 0);
 }
 
 QVariantList MobileRoomModel::players() const {
   QVariantList out;
   const auto r = room();
   if (!r) return out;
-  const AppLocalizations& t = AppLanguage::texts();
+  const GamingTexts& t = GamingTexts::of();
   const auto me = myUserId();
   for (const RoomMember& m : r->members()) {
     const bool mine = me && m.user().id() == *me;

@@ -10,12 +10,12 @@ MwDialog {
     id: dialog
     objectName: "editNameDialog"
     maxWidth: 400
-    title: AppLanguage.l10n.settingsEditName
+    title: SettingsTexts.settingsEditName
 
     MwTextField {
         id: field
         objectName: "editNameField"
-        label: AppLanguage.l10n.settingsDisplayName
+        label: SettingsTexts.settingsDisplayName
         maximumLength: 64
         autofocus: true
         text: dialog.RouteView.arguments.name
@@ -26,13 +26,13 @@ MwDialog {
         MwButton {
             objectName: "editNameCancel"
             kind: ButtonKind.Outline
-            label: AppLanguage.l10n.cancel
+            label: CommonTexts.cancel
             onTapped: dialog.RouteView.close()
         },
         MwButton {
             objectName: "editNameSave"
             kind: ButtonKind.Primary
-            label: AppLanguage.l10n.settingsSave
+            label: SettingsTexts.settingsSave
             onTapped: dialog.RouteView.close(field.text)
         }
     ]

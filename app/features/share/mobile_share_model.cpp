@@ -2,6 +2,7 @@
 
 #include "features/common/route_nav.h"
 #include "l10n/app_language.h"
+#include "l10n/gen/share_texts.h"
 #include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
 
@@ -28,7 +29,7 @@ QVariantMap capDialogArguments(bool capOn, int capGb) {
 }  // namespace
 
 QString capChoiceLabel(int gb) {
-  const AppLocalizations& t = AppLanguage::texts();
+  const ShareTexts& t = ShareTexts::of();
   if (gb <= 0) return t.shareNoCap();
   return mw::ui::ltr(QString::number(gb)) + QLatin1Char(' ') + t.shareGbMonth();
 }
@@ -38,12 +39,12 @@ MobileShareModel::MobileShareModel(QObject* parent)
       friendBubbles_(new KeyedListModel({"name", "avatar", "chosen"}, this)) {}
 
 QString MobileShareModel::deviceSubtitle() const {
-  if (!draft_ || draft_->allPorts) return AppLanguage::texts().shareAllPorts();
+  if (!draft_ || draft_->allPorts) return ShareTexts::of().shareAllPorts();
   return mw::fmt::portsText(draft_->ports);
 }
 
 QString MobileShareModel::lanSubtitle() const {
-  const AppLocalizations& t = AppLanguage::texts();
+  const ShareTexts& t = ShareTexts::of();
   if (!subnetRole()) return t.shareSubnetHint();
   QList<LanDevice> chosen;
   for (const LanDevice& lan : lanDevices())
@@ -65,7 +66,7 @@ QString MobileShareModel::lanSubtitle() const {
 }
 
 QString MobileShareModel::exitSubtitle() const {
-  const AppLocalizations& t = AppLanguage::texts();
+  const ShareTexts& t = ShareTexts::of();
   if (exitAllowed()) return t.shareInternetOnlyShort();
   const auto device = shownDevice();
   if (device && device->capabilities().exitNode()) return t.shareExitRoleFirst();
@@ -78,11 +79,11 @@ QString MobileShareModel::capValue() const {
 }
 
 QString MobileShareModel::invisibleNote() const {
-  return AppLanguage::texts().shareSheetInvisible(otherDeviceCount(), friendName());
+  return ShareTexts::of().shareSheetInvisible(otherDeviceCount(), friendName());
 }
 
 QString MobileShareModel::sendLabel() const {
-  return AppLanguage::texts().sendShares(count(), friendName());
+  return ShareTexts::of().sendShares(count(), friendName());
 }
 
 void MobileShareModel::refreshLists() {

@@ -30,7 +30,7 @@ Item {
     }
 
     component Subtitle: MwText {
-        text: AppLanguage.l10n.sharesSubtitle
+        text: SharesTexts.sharesSubtitle
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignLeft
@@ -104,7 +104,7 @@ Item {
                         anchors.leftMargin: 8
                         anchors.verticalCenter: parent.verticalCenter
                         visible: shareRow.share.pending
-                        text: AppLanguage.l10n.sharesPending
+                        text: SharesTexts.sharesPending
                         tone: Tone.Relay
                         size: ChipSize.Xs
                     }
@@ -136,7 +136,7 @@ Item {
                 kind: ButtonKind.Danger
                 buttonHeight: 34
                 fontSize: 13
-                label: shareRow.incoming ? AppLanguage.l10n.sharesLeave : AppLanguage.l10n.sharesStop
+                label: shareRow.incoming ? SharesTexts.sharesLeave : SharesTexts.sharesStop
                 loading: shareRow.page.busy && shareRow.page.isBusy("revoke", shareRow.share.id)
                 enabled: !shareRow.page.busy
                 onTapped: shareRow.page.revoke(shareRow.share.id)
@@ -160,8 +160,8 @@ Item {
             visible: sectionsRoot.page.hasBundles
             Accessible.role: Accessible.Grouping
             Accessible.ignored: !visible
-            Accessible.name: AppLanguage.l10n.sharesWaiting
-            SectionTitle { width: parent.width; text: AppLanguage.l10n.sharesWaiting }
+            Accessible.name: SharesTexts.sharesWaiting
+            SectionTitle { width: parent.width; text: SharesTexts.sharesWaiting }
             Repeater {
                 model: sectionsRoot.page.bundles
                 delegate: MwCard {
@@ -240,7 +240,7 @@ Item {
                                 Layout.preferredWidth: 1
                                 expand: true
                                 kind: ButtonKind.Primary
-                                label: AppLanguage.l10n.sharesAccept
+                                label: SharesTexts.sharesAccept
                                 loading: sectionsRoot.page.busy && sectionsRoot.page.isBusy("accept", bundle.key)
                                 enabled: !sectionsRoot.page.busy
                                 onTapped: sectionsRoot.page.acceptBundle(bundle.key)
@@ -251,7 +251,7 @@ Item {
                                 Layout.preferredWidth: 1
                                 expand: true
                                 kind: ButtonKind.Outline
-                                label: AppLanguage.l10n.sharesDecline
+                                label: SharesTexts.sharesDecline
                                 loading: sectionsRoot.page.busy && sectionsRoot.page.isBusy("decline", bundle.key)
                                 enabled: !sectionsRoot.page.busy
                                 onTapped: sectionsRoot.page.declineBundle(bundle.key)
@@ -267,8 +267,8 @@ Item {
             spacing: 12
             Accessible.role: Accessible.Grouping
             Accessible.ignored: !visible
-            Accessible.name: AppLanguage.l10n.sharesWithYou
-            SectionTitle { width: parent.width; text: AppLanguage.l10n.sharesWithYou }
+            Accessible.name: SharesTexts.sharesWithYou
+            SectionTitle { width: parent.width; text: SharesTexts.sharesWithYou }
             MwCard {
                 width: parent.width
                 Column {
@@ -278,7 +278,7 @@ Item {
                         width: parent.width
                         visible: sectionsRoot.page.noIncoming
                         icon: "inbox"
-                        text: AppLanguage.l10n.sharesNothingWithYou
+                        text: SharesTexts.sharesNothingWithYou
                     }
                     Repeater {
                         model: sectionsRoot.page.incoming
@@ -311,8 +311,8 @@ Item {
             spacing: 12
             Accessible.role: Accessible.Grouping
             Accessible.ignored: !visible
-            Accessible.name: AppLanguage.l10n.sharesYoureSharing
-            SectionTitle { width: parent.width; text: AppLanguage.l10n.sharesYoureSharing }
+            Accessible.name: SharesTexts.sharesYoureSharing
+            SectionTitle { width: parent.width; text: SharesTexts.sharesYoureSharing }
             MwCard {
                 width: parent.width
                 visible: sectionsRoot.page.noOutgoing
@@ -320,7 +320,7 @@ Item {
                     objectName: "notSharing"
                     width: parent.width
                     icon: "share"
-                    text: AppLanguage.l10n.sharesNotSharing
+                    text: SharesTexts.sharesNotSharing
                 }
             }
             Repeater {
@@ -375,7 +375,7 @@ Item {
         id: desktopForm
         DesktopPage {
             PageHeader {
-                title: AppLanguage.l10n.sharesTitle
+                title: SharesTexts.sharesTitle
                 subtitle: Subtitle { width: parent ? parent.width : 0 }
             }
             Item {
@@ -390,7 +390,7 @@ Item {
     Component {
         id: phoneForm
         MobilePage {
-            title: AppLanguage.l10n.sharesTitle
+            title: SharesTexts.sharesTitle
             gap: 16
             refreshable: true
             refreshing: screen.store !== null && screen.store.refreshing

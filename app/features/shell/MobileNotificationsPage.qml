@@ -14,7 +14,7 @@ import Marrowin.Features.Common
 MobilePage {
     id: page
     objectName: "notificationsPage"
-    title: ShellTexts.notifications
+    title: CommonViewsTexts.shellNotifications
     gap: 12
 
     NotificationsPageModel {
@@ -30,7 +30,7 @@ MobilePage {
             kind: ButtonKind.Ghost
             buttonHeight: 34
             fontSize: 13
-            label: ShellTexts.markAllRead
+            label: ShellTexts.shellMarkAllRead
             onTapped: notifications.markAllRead()
         }
     }
