@@ -296,8 +296,9 @@ MwCard {
                     width: table.width
                     height: defaultColumn.implicitHeight
                     color: MwTheme.pal.canvas
-                    TopDashLine {
+                    DashedLine {
                         width: parent.width
+                        height: 1
                         color: MwTheme.pal.surfaceRaised
                     }
                     Column {
