@@ -24,40 +24,10 @@ Rectangle {
     }
 
     // Header: back, title and the live chip.
-    Item {
+    MobilePageHeader {
         id: header
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        anchors.margins: 8
-        height: 48
-        MwIconButton {
-            id: back
-            objectName: "backButton"
-            anchors.left: parent.left
-            anchors.verticalCenter: parent.verticalCenter
-            icon: "chevronLeft"
-            label: CommonViewsTexts.shellBack
-            onTapped: page.RouteView.maybePop()
-        }
-        MwText {
-            anchors.left: back.right
-            anchors.leftMargin: 4
-            anchors.right: live.left
-            anchors.rightMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-            horizontalAlignment: Text.AlignLeft
-            text: GamingTexts.gamingTitle
-            textFormat: Text.PlainText
-            font: MwTheme.display(18, 700)
-            color: MwTheme.pal.text
-            elide: Text.ElideRight
-            Accessible.role: Accessible.Heading
-        }
+        title: GamingTexts.gamingTitle
         LiveChip {
-            id: live
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
             visible: roomModel.found
             text: roomModel.liveText
             padH: 10
