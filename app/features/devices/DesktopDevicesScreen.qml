@@ -28,7 +28,7 @@ Item {
     LayoutMirroring.enabled: MwTheme.rtl
     LayoutMirroring.childrenInherit: true
 
-    DesktopDevicesModel {
+    DesktopDevicesScreenModel {
         id: page
         store: root.store
         selectedId: root.selectedId ? String(root.selectedId) : ""
@@ -52,7 +52,7 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         reuseItems: true
         cacheBuffer: 200
-        model: page.content === DesktopDevicesModel.Devices ? page.rows : null
+        model: page.content === DesktopDevicesScreenModel.Devices ? page.rows : null
         header: pageHeader
         footer: tableFooter
         // The page opens at its top, and stays there while the data above
@@ -199,20 +199,20 @@ Item {
             }
 
             LoadingBlock {
-                visible: page.content === DesktopDevicesModel.Loading
+                visible: page.content === DesktopDevicesScreenModel.Loading
                 width: top.inner
             }
 
             MwCard {
                 objectName: "noDevicesCard"
-                visible: page.content === DesktopDevicesModel.Empty
+                visible: page.content === DesktopDevicesScreenModel.Empty
                 width: top.inner
                 EmptyNote { icon: "devices"; text: DevicesTexts.devNoDevices }
             }
 
             FlexWrap {
                 id: cards
-                visible: page.content === DesktopDevicesModel.Devices
+                visible: page.content === DesktopDevicesScreenModel.Devices
                 width: top.inner
                 gap: 20
                 FlexItem {
@@ -238,7 +238,7 @@ Item {
             // The top of the table card: its header row.
             Rectangle {
                 objectName: "tableHeader"
-                visible: page.content === DesktopDevicesModel.Devices
+                visible: page.content === DesktopDevicesScreenModel.Devices
                 width: top.inner
                 height: 40
                 color: MwTheme.pal.surface
@@ -307,7 +307,7 @@ Item {
             leftPadding: 32
             rightPadding: 32
             bottomPadding: 32
-            visible: page.content === DesktopDevicesModel.Devices
+            visible: page.content === DesktopDevicesScreenModel.Devices
             Rectangle {
                 objectName: "noMatchRow"
                 visible: page.noMatchText !== ""

@@ -6,7 +6,7 @@ import Marrowin.Features.Devices
 // The drawing of the mesh with its legend; taps on a peer select it.
 Rectangle {
     id: card
-    property DesktopDevicesModel model
+    property DesktopDevicesScreenModel model
     signal picked(string deviceId)
 
     objectName: "meshCard"

@@ -12,7 +12,7 @@ MwDialog {
     title: DevicesTexts.devRenameDevice
     maxWidth: 420
 
-    RenameDialogModel {
+    RenameDeviceDialogModel {
         id: rename
         Component.onCompleted: start(dialog.RouteView.arguments.name)
     }

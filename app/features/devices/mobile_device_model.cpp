@@ -5,7 +5,7 @@
 #include "l10n/app_language.h"
 #include "l10n/gen/common_views_texts.h"
 #include "l10n/gen/devices_texts.h"
-#include "rename_device.h"
+#include "rename_device_dialog_model.h"
 #include "ui/feedback.h"
 #include "ui/format/fmt.h"
 #include "ui/format/ltr.h"

@@ -13,7 +13,7 @@ import Marrowin.Features.Friends
 
 // The friends page: the friends card (online first) and the requests card.
 // The desktop form is a page with a header; the phone form a tab that
-// scrolls and refreshes on a pull. FriendsPageModel decides what shows.
+// scrolls and refreshes on a pull. FriendsScreenModel decides what shows.
 Item {
     id: screen
     property bool desktop: false
@@ -22,7 +22,7 @@ Item {
 
     objectName: "FriendsScreen"
 
-    FriendsPageModel {
+    FriendsScreenModel {
         id: pageModel
         store: screen.store
         desktop: screen.desktop
@@ -36,7 +36,7 @@ Item {
 
     component AddButton: MwButton {
         id: addButtonRoot
-        property FriendsPageModel page
+        property FriendsScreenModel page
         objectName: "addFriend"
         kind: ButtonKind.Primary
         icon: "userPlus"
@@ -57,7 +57,7 @@ Item {
 
     component FriendsCard: MwCard {
         id: friendsCardRoot
-        property FriendsPageModel page
+        property FriendsScreenModel page
         objectName: "friendsCard"
         semanticsLabel: FriendsTexts.friendsTitle
         Column {
@@ -89,7 +89,7 @@ Item {
     }
 
     component FriendRow: Item {
-        property FriendsPageModel page
+        property FriendsScreenModel page
         id: row
         required property int index
         required property string key
@@ -206,7 +206,7 @@ Item {
 
     component RequestsCard: MwCard {
         id: requestsCardRoot
-        property FriendsPageModel page
+        property FriendsScreenModel page
         objectName: "requestsCard"
         semanticsLabel: FriendsTexts.friendsRequests
         Column {

@@ -1,4 +1,4 @@
-#include "desktop_devices_model.h"
+#include "desktop_devices_screen_model.h"
 
 #include <QHash>
 
@@ -63,26 +63,26 @@ QVariant tone(CellTone t) {
 
 }  // namespace
 
-DesktopDevicesModel::DesktopDevicesModel(QObject* parent)
+DesktopDevicesScreenModel::DesktopDevicesScreenModel(QObject* parent)
     : StorePageModel(parent), rows_(new KeyedListModel(kRowRoles, this)) {}
 
-void DesktopDevicesModel::languageChanged() {
+void DesktopDevicesScreenModel::languageChanged() {
   shown_.clear();
   rebuild();
 }
 
-QVariantList DesktopDevicesModel::outputs() const {
+QVariantList DesktopDevicesScreenModel::outputs() const {
   return {connected(),      connectionText(), countText(),
           exitStatusText(), showBanner(),     static_cast<int>(content()),
           currentId_,       meshSelf_,        meshLabel_,
           noMatchText()};
 }
 
-qint64 DesktopDevicesModel::minuteNow() const {
+qint64 DesktopDevicesScreenModel::minuteNow() const {
   return MwFormat::instance()->now().toSecsSinceEpoch() / 60;
 }
 
-void DesktopDevicesModel::followStore() {
+void DesktopDevicesScreenModel::followStore() {
   // The store notifies once for every answer of a refresh; most leave the
   // devices as they were. Those redo no device and tell the view nothing
   // unless a line of the page changed.
@@ -92,13 +92,13 @@ void DesktopDevicesModel::followStore() {
   tellIfChanged(outputs());
 }
 
-void DesktopDevicesModel::setSelectedId(const QString& id) {
+void DesktopDevicesScreenModel::setSelectedId(const QString& id) {
   if (selectedId_ == id) return;
   selectedId_ = id;
   rebuild();
 }
 
-void DesktopDevicesModel::setQuery(const QString& query) {
+void DesktopDevicesScreenModel::setQuery(const QString& query) {
   if (query_ == query) return;
   query_ = query;
   // The mesh card and the selection ignore the search: only the rows move,
@@ -111,63 +111,63 @@ void DesktopDevicesModel::setQuery(const QString& query) {
   Q_EMIT changed();
 }
 
-bool DesktopDevicesModel::connected() const {
+bool DesktopDevicesScreenModel::connected() const {
   return store_ && store_->local().connected();
 }
 
-QString DesktopDevicesModel::connectionText() const {
+QString DesktopDevicesScreenModel::connectionText() const {
   const auto& l10n = AppLanguage::texts();
   return connected() ? DevicesTexts::of(l10n).devConnected()
                      : DevicesTexts::of(l10n).devDisconnected();
 }
 
-QString DesktopDevicesModel::countText() const {
+QString DesktopDevicesScreenModel::countText() const {
   const int online = store_ ? store_->onlineDeviceCount() : 0;
   const int total = store_ ? static_cast<int>(store_->devices().size()) : 0;
   return DevicesTexts::of().devOnlineCount(online, total);
 }
 
-QString DesktopDevicesModel::exitStatusText() const {
+QString DesktopDevicesScreenModel::exitStatusText() const {
   if (!store_) return {};
   return mw::fmt::exitStatus(AppLanguage::texts(), store_->local(), store_->exitNodes());
 }
 
-bool DesktopDevicesModel::showBanner() const {
+bool DesktopDevicesScreenModel::showBanner() const {
   return store_ && store_->lastError().has_value() && store_->loaded();
 }
 
-DesktopDevicesModel::Content DesktopDevicesModel::content() const {
+DesktopDevicesScreenModel::Content DesktopDevicesScreenModel::content() const {
   if (!store_ || store_->devices().isEmpty())
     return store_ && store_->loaded() ? Content::Empty : Content::Loading;
   return Content::Devices;
 }
 
-QString DesktopDevicesModel::noMatchText() const {
+QString DesktopDevicesScreenModel::noMatchText() const {
   if (listed_ > 0 || !store_ || store_->devices().isEmpty()) return {};
   return DevicesTexts::of().devNoMatch(query_);
 }
 
-void DesktopDevicesModel::choose(const QString& deviceId) {
+void DesktopDevicesScreenModel::choose(const QString& deviceId) {
   if (!deviceId.isEmpty()) Q_EMIT select(deviceId);
 }
 
-void DesktopDevicesModel::refresh() {
+void DesktopDevicesScreenModel::refresh() {
   if (store_) mw::common::runDetached(store_->refresh(), "refresh the devices page");
 }
 
-bool DesktopDevicesModel::matches(const Device& device, const QString& q) {
+bool DesktopDevicesScreenModel::matches(const Device& device, const QString& q) {
   if (q.isEmpty()) return true;
   return device.name().toLower().contains(q) || device.meshIp().contains(q) ||
          device.fqdn().toLower().contains(q);
 }
 
-void DesktopDevicesModel::rebuild() {
+void DesktopDevicesScreenModel::rebuild() {
   recompute();
   told(outputs());
   Q_EMIT changed();
 }
 
-void DesktopDevicesModel::recompute() {
+void DesktopDevicesScreenModel::recompute() {
   const std::optional<QString> thisId = store_ ? store_->thisDeviceId() : std::nullopt;
   const qint64 minute = minuteNow();
   // A device formatted for another this-device or minute is formatted anew.
@@ -246,8 +246,8 @@ void DesktopDevicesModel::recompute() {
     Q_EMIT meshChanged();
 }
 
-DesktopDevicesModel::Shown DesktopDevicesModel::format(const Device& d,
-                                                       const QDateTime& now) const {
+DesktopDevicesScreenModel::Shown DesktopDevicesScreenModel::format(const Device& d,
+                                                                   const QDateTime& now) const {
   const auto& l10n = AppLanguage::texts();
   const std::optional<QString>& thisId = store_->thisDeviceId();
   const bool self = thisId && d.id() == *thisId;
@@ -278,7 +278,7 @@ DesktopDevicesModel::Shown DesktopDevicesModel::format(const Device& d,
   return shown;
 }
 
-void DesktopDevicesModel::rebuildRows() {
+void DesktopDevicesScreenModel::rebuildRows() {
   QList<KeyedListModel::Row> rows;
   const QString q = query_.trimmed().toLower();
   rows.reserve(static_cast<qsizetype>(shown_.size()));
