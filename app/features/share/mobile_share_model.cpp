@@ -1,5 +1,7 @@
 #include "mobile_share_model.h"
 
+#include "share_cap_choices_model.h"
+
 #include "features/common/route_nav.h"
 #include "l10n/app_language.h"
 #include "l10n/gen/share_texts.h"
@@ -27,12 +29,6 @@ QVariantMap capDialogArguments(bool capOn, int capGb) {
 }
 
 }  // namespace
-
-QString capChoiceLabel(int gb) {
-  const ShareTexts& t = ShareTexts::of();
-  if (gb <= 0) return t.shareNoCap();
-  return mw::ui::ltr(QString::number(gb)) + QLatin1Char(' ') + t.shareGbMonth();
-}
 
 MobileShareModel::MobileShareModel(QObject* parent)
     : ShareFlowModel(parent),
@@ -162,65 +158,4 @@ QCoro::Task<> MobileShareModel::runPickCap() {
 
 void MobileShareModel::invite() {
   openRoute(routes(), RouteType::AddFriendDialog);
-}
-
-ShareLanPickerModel::ShareLanPickerModel(QObject* parent)
-    : QObject(parent), rows_(new KeyedListModel({"name", "ticked"}, this)) {}
-
-void ShareLanPickerModel::setDevices(const QVariantList& devices) {
-  devices_ = devices;
-  rebuild();
-}
-
-void ShareLanPickerModel::setInitial(const QStringList& ips) {
-  if (seeded_) return;
-  seeded_ = true;
-  selected_ = ips;
-  rebuild();
-}
-
-void ShareLanPickerModel::toggle(const QString& ip) {
-  if (selected_.contains(ip))
-    selected_.removeAll(ip);
-  else
-    selected_.append(ip);
-  rebuild();
-}
-
-void ShareLanPickerModel::rebuild() {
-  QList<KeyedListModel::Row> rows;
-  for (const QVariant& d : devices_) {
-    const QVariantMap map = d.toMap();
-    const QString ip = map.value(QStringLiteral("ip")).toString();
-    rows.append({ip, {map.value(QStringLiteral("name")).toString(), selected_.contains(ip)}});
-  }
-  rows_->setRows(std::move(rows));
-  Q_EMIT changed();
-}
-
-ShareCapChoicesModel::ShareCapChoicesModel(QObject* parent) : QObject(parent) {
-  connect(AppLanguage::instance(), &AppLanguage::changed, this, &ShareCapChoicesModel::changed);
-}
-
-void ShareCapChoicesModel::setCapOn(bool on) {
-  if (capOn_ == on) return;
-  capOn_ = on;
-  Q_EMIT changed();
-}
-
-void ShareCapChoicesModel::setCapGb(int gb) {
-  if (capGb_ == gb) return;
-  capGb_ = gb;
-  Q_EMIT changed();
-}
-
-QVariantList ShareCapChoicesModel::choices() const {
-  QVariantList out;
-  for (int gb : {5, 10, 25, 50, 0}) {
-    const bool selected = capOn_ ? gb == capGb_ : gb == 0;
-    out.append(QVariantMap{{QStringLiteral("value"), gb},
-                           {QStringLiteral("label"), capChoiceLabel(gb)},
-                           {QStringLiteral("selected"), selected}});
-  }
-  return out;
 }
