@@ -154,9 +154,10 @@ set(MW_APP_AREAS
     core/desktop
     l10n
     ui
+    desktop
     features)
 if(NOT MW_SCREENS)
-  list(REMOVE_ITEM MW_APP_AREAS ui features)
+  list(REMOVE_ITEM MW_APP_AREAS ui desktop features)
 endif()
 # The screen areas under app/features (and their tests under
 # tests/app/features): common is used by every screen, an area may use the

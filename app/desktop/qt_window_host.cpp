@@ -1,4 +1,4 @@
-#include "core/desktop/qt_window_host.h"
+#include "desktop/qt_window_host.h"
 
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformmenu.h>
