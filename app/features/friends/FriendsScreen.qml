@@ -5,6 +5,11 @@ import Marrowin.Core
 import Marrowin.Features.Common
 import Marrowin.Features.Friends
 
+// Components here are created by Loaders (or by another file) and read ids
+// of this file. Qt 6.4's qmllint calls every such read unqualified unless the
+// file binds its components, and Qt 6.4 refuses to create a bound component
+// in the context a Loader makes for it, so the check is off for this file.
+// qmllint disable unqualified
 
 // The friends page: the friends card (online first) and the requests card.
 // The desktop form is a page with a header; the phone form a tab that
