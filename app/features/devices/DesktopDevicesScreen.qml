@@ -6,12 +6,6 @@ import Marrowin.Core
 import Marrowin.Features.Common
 import Marrowin.Features.Devices
 
-// The list view creates the header and footer components here, and they and
-// the row delegate read ids of this file. Qt 6.4's qmllint calls every such
-// read unqualified unless the file binds its components, and Qt 6.4 refuses
-// to create a bound header or footer, so the check is off for this file.
-// qmllint disable unqualified
-
 // The desktop devices page. One list view scrolls the whole page: the
 // header, the mesh card and the selected-device panel ride in its header,
 // the table's rows are its delegates (only visible rows are built), and the
@@ -73,6 +67,9 @@ Item {
         onFocusNowChanged: {
             if (focusNow && focusNow.objectName !== "deviceRowSlot") focusBefore = focusNow
         }
+        // The rows read ids of this file, which cannot bind its components:
+        // Qt 6.4 will not create a bound list header or footer.
+        // qmllint disable unqualified
         delegate: Item {
             id: slot
             required property string key
@@ -116,8 +113,12 @@ Item {
             Rectangle { x: 32; width: 1; height: parent.height; color: MwTheme.pal.border }
             Rectangle { x: 32 + root.innerWidth - 1; width: 1; height: parent.height; color: MwTheme.pal.border }
         }
+        // qmllint enable unqualified
     }
 
+    // The list view creates its header and footer in a context of its own,
+    // where Qt 6.4's qmllint cannot see the ids of this file.
+    // qmllint disable unqualified
     Component {
         id: pageHeader
         Column {
@@ -299,7 +300,11 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 
+    // The list view creates its header and footer in a context of its own,
+    // where Qt 6.4's qmllint cannot see the ids of this file.
+    // qmllint disable unqualified
     Component {
         id: tableFooter
         Column {
@@ -364,4 +369,5 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 }
