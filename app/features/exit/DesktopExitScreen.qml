@@ -4,12 +4,6 @@ import Marrowin.Core
 import Marrowin.Features.Common
 import Marrowin.Features.Exit
 
-// Components here are created by Loaders (or by another file) and read ids
-// of this file. Qt 6.4's qmllint calls every such read unqualified unless the
-// file binds its components, and Qt 6.4 refuses to create a bound component
-// in the context a Loader makes for it, so the check is off for this file.
-// qmllint disable unqualified
-
 // The desktop exit page: the mode switch, the card of the mode, and the
 // aside with the available exits, the friends using the user's exits, the
 // public address per app and the notes.
@@ -82,6 +76,9 @@ Item {
                                 width: parent.width
                                 text: ExitTexts.exitNoExits
                             }
+                            // The rows read ids of this file, which cannot bind its components:
+                            // Qt 6.4 will not create a bound component in a Loader's context.
+                            // qmllint disable unqualified
                             Repeater {
                                 model: pageModel.exits
                                 Item {
@@ -131,6 +128,7 @@ Item {
                                     }
                                 }
                             }
+                            // qmllint enable unqualified
                         }
                     }
 
@@ -146,6 +144,9 @@ Item {
                                 width: parent.width
                                 text: ExitTexts.exitNobodyUsing
                             }
+                            // The rows read ids of this file, which cannot bind its components:
+                            // Qt 6.4 will not create a bound component in a Loader's context.
+                            // qmllint disable unqualified
                             Repeater {
                                 model: pageModel.usages
                                 ExitUsageRow {
@@ -156,6 +157,7 @@ Item {
                                     onStop: pageModel.stop(modelData.shareId)
                                 }
                             }
+                            // qmllint enable unqualified
                         }
                     }
 
@@ -194,6 +196,9 @@ Item {
                                 width: 1
                                 height: 24
                             }
+                            // The rows read ids of this file, which cannot bind its components:
+                            // Qt 6.4 will not create a bound component in a Loader's context.
+                            // qmllint disable unqualified
                             Repeater {
                                 model: pageModel.ipRows
                                 Item {
@@ -231,6 +236,7 @@ Item {
                                     }
                                 }
                             }
+                            // qmllint enable unqualified
                         }
                     }
 
@@ -293,6 +299,9 @@ Item {
         }
     }
 
+    // Created by another object in a context of its own, where the linter
+    // of Qt 6.4 cannot see the ids of this file.
+    // qmllint disable unqualified
     Component {
         id: wholeDeviceCard
         MwCard {
@@ -389,9 +398,14 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 
+    // The Loader creates this in a context of its own, where the linter
+    // of Qt 6.4 cannot see the ids of this file.
+    // qmllint disable unqualified
     Component {
         id: rulesCard
         AppRulesCard { model: pageModel }
     }
+    // qmllint enable unqualified
 }

@@ -5,12 +5,6 @@ import Marrowin.Features.Common
 import Marrowin.Features.Shell
 import Marrowin.Features.Exit
 
-// Components here are created by Loaders (or by another file) and read ids
-// of this file. Qt 6.4's qmllint calls every such read unqualified unless the
-// file binds its components, and Qt 6.4 refuses to create a bound component
-// in the context a Loader makes for it, so the check is off for this file.
-// qmllint disable unqualified
-
 // The phone per-app exit page: the mode control, the search, one box per
 // rule with its route chip, everything else, the kill switch of all rules
 // and Add apps.
@@ -27,6 +21,9 @@ MobilePage {
         store: page.store
     }
 
+    // Created by another object in a context of its own, where the linter
+    // of Qt 6.4 cannot see the ids of this file.
+    // qmllint disable unqualified
     bottomBar: Component {
         MobileBottomBar {
             MwButton {
@@ -43,6 +40,7 @@ MobilePage {
             }
         }
     }
+    // qmllint enable unqualified
 
     MwSegmented {
         objectName: "exitModeControl"
@@ -78,6 +76,9 @@ MobilePage {
             trailing: ExitTexts.exitExitsVia
         }
         Item { width: 1; height: 2 }
+        // The rows read ids of this file, which cannot bind its components:
+        // Qt 6.4 will not create a bound component in a Loader's context.
+        // qmllint disable unqualified
         Repeater {
             model: pageModel.rules
             Rectangle {
@@ -138,6 +139,7 @@ MobilePage {
                 }
             }
         }
+        // qmllint enable unqualified
     }
 
     DashedBorder {

@@ -5,12 +5,6 @@ import Marrowin.Features.Common
 import Marrowin.Features.Shell
 import Marrowin.Features.Exit
 
-// Components here are created by Loaders (or by another file) and read ids
-// of this file. Qt 6.4's qmllint calls every such read unqualified unless the
-// file binds its components, and Qt 6.4 refuses to create a bound component
-// in the context a Loader makes for it, so the check is off for this file.
-// qmllint disable unqualified
-
 // The phone exit page: the per-app card, the exits to pick from (own, then
 // friends'), who uses the user's exits, the LAN row and the button that
 // applies the picked exit.
@@ -30,6 +24,9 @@ MobilePage {
         store: page.store
     }
 
+    // Created by another object in a context of its own, where the linter
+    // of Qt 6.4 cannot see the ids of this file.
+    // qmllint disable unqualified
     bottomBar: Component {
         MobileBottomBar {
             MwButton {
@@ -46,6 +43,7 @@ MobilePage {
             }
         }
     }
+    // qmllint enable unqualified
 
     MwRow {
         objectName: "perAppCard"
@@ -136,6 +134,9 @@ MobilePage {
             width: parent.width
             text: ExitTexts.exitNobodyUsing
         }
+        // The rows read ids of this file, which cannot bind its components:
+        // Qt 6.4 will not create a bound component in a Loader's context.
+        // qmllint disable unqualified
         Repeater {
             model: pageModel.usages
             Rectangle {
@@ -156,6 +157,7 @@ MobilePage {
                 }
             }
         }
+        // qmllint enable unqualified
     }
 
     MwRow {

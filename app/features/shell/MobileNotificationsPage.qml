@@ -17,8 +17,8 @@ MobilePage {
     }
 
     action: notifications.showMarkAllRead ? markAll : null
-    // Created by another object in a context of its own, where Qt 6.4's
-    // qmllint cannot see the ids of this file.
+    // Created by another object in a context of its own, where the linter
+    // of Qt 6.4 cannot see the ids of this file.
     // qmllint disable unqualified
     Component {
         id: markAll

@@ -23,8 +23,8 @@ Item {
     property PruvelStore sessionKey: home.model.sessionStore
     Repeater {
         model: home.sessionKey ? [home.sessionKey] : []
-        // Created by another object in a context of its own, where Qt 6.4's
-        // qmllint cannot see the ids of this file.
+        // Created by another object in a context of its own, where the linter
+        // of Qt 6.4 cannot see the ids of this file.
         // qmllint disable unqualified
         delegate: SignedInView {
             required property var modelData

@@ -58,8 +58,8 @@ Rectangle {
         sourceComponent: rail
     }
 
-    // The Loader creates this in a context of its own, where Qt 6.4's
-    // qmllint cannot see the ids of this file.
+    // The Loader creates this in a context of its own, where the linter
+    // of Qt 6.4 cannot see the ids of this file.
     // qmllint disable unqualified
     Component {
         id: expanded
@@ -153,8 +153,8 @@ Rectangle {
     }
     // qmllint enable unqualified
 
-    // The Loader creates this in a context of its own, where Qt 6.4's
-    // qmllint cannot see the ids of this file.
+    // The Loader creates this in a context of its own, where the linter
+    // of Qt 6.4 cannot see the ids of this file.
     // qmllint disable unqualified
     Component {
         id: rail
