@@ -5,12 +5,6 @@ import Marrowin.Core
 import Marrowin.Features.Common
 import Marrowin.Features.Friends
 
-// Components here are created by Loaders (or by another file) and read ids
-// of this file. Qt 6.4's qmllint calls every such read unqualified unless the
-// file binds its components, and Qt 6.4 refuses to create a bound component
-// in the context a Loader makes for it, so the check is off for this file.
-// qmllint disable unqualified
-
 // The friends page: the friends card (online first) and the requests card.
 // The desktop form is a page with a header; the phone form a tab that
 // scrolls and refreshes on a pull. FriendsScreenModel decides what shows.
@@ -83,7 +77,11 @@ Item {
             }
             Repeater {
                 model: friendsCardRoot.page.friends
+                // The rows read ids of this file, which cannot bind its components:
+                // Qt 6.4 will not create a bound component in a Loader's context.
+                // qmllint disable unqualified
                 delegate: FriendRow { page: friendsCardRoot.page }
+                // qmllint enable unqualified
             }
         }
     }
@@ -221,6 +219,9 @@ Item {
             }
             Repeater {
                 model: requestsCardRoot.page.incoming
+                // The rows read ids of this file, which cannot bind its components:
+                // Qt 6.4 will not create a bound component in a Loader's context.
+                // qmllint disable unqualified
                 delegate: Column {
                     id: req
                     required property string key
@@ -288,6 +289,7 @@ Item {
                         }
                     }
                 }
+                // qmllint enable unqualified
             }
             Repeater {
                 model: requestsCardRoot.page.outgoing
@@ -337,6 +339,9 @@ Item {
         sourceComponent: screen.desktop ? desktopForm : phoneForm
     }
 
+    // The Loader creates this in a context of its own, where the linter
+    // of Qt 6.4 cannot see the ids of this file.
+    // qmllint disable unqualified
     Component {
         id: desktopForm
         DesktopPage {
@@ -359,7 +364,11 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 
+    // The Loader creates this in a context of its own, where the linter
+    // of Qt 6.4 cannot see the ids of this file.
+    // qmllint disable unqualified
     Component {
         id: phoneForm
         Flickable {
@@ -404,6 +413,7 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 
     // "Which device?": over the page while the model asks.
     Rectangle {
@@ -420,6 +430,9 @@ Item {
                 spacing: 4
                 Repeater {
                     model: pageModel.deviceChoices
+                    // The rows read ids of this file, which cannot bind its components:
+                    // Qt 6.4 will not create a bound component in a Loader's context.
+                    // qmllint disable unqualified
                     delegate: MwRow {
                         id: choice
                         required property string key
@@ -444,6 +457,7 @@ Item {
                             }
                         }
                     }
+                    // qmllint enable unqualified
                 }
             }
             actions: [
