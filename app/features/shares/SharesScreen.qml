@@ -5,12 +5,6 @@ import Marrowin.Core
 import Marrowin.Features.Common
 import Marrowin.Features.Shares
 
-// Components here are created by Loaders (or by another file) and read ids
-// of this file. Qt 6.4's qmllint calls every such read unqualified unless the
-// file binds its components, and Qt 6.4 refuses to create a bound component
-// in the context a Loader makes for it, so the check is off for this file.
-// qmllint disable unqualified
-
 // The shares page: "Waiting for you" (bundles to accept or decline),
 // "Shared with you" (Leave) and "You’re sharing" by recipient (Stop). The
 // desktop form is a page with a header; the phone form a pushed page.
@@ -164,6 +158,9 @@ Item {
             SectionTitle { width: parent.width; text: SharesTexts.sharesWaiting }
             Repeater {
                 model: sectionsRoot.page.bundles
+                // The rows read ids of this file, which cannot bind its components:
+                // Qt 6.4 will not create a bound component in a Loader's context.
+                // qmllint disable unqualified
                 delegate: MwCard {
                     id: bundle
                     required property string key
@@ -259,6 +256,7 @@ Item {
                         }
                     }
                 }
+                // qmllint enable unqualified
             }
         }
         Column {
@@ -282,6 +280,9 @@ Item {
                     }
                     Repeater {
                         model: sectionsRoot.page.incoming
+                        // The rows read ids of this file, which cannot bind its components:
+                        // Qt 6.4 will not create a bound component in a Loader's context.
+                        // qmllint disable unqualified
                         delegate: Column {
                             id: inRow
                             required property int index
@@ -301,6 +302,7 @@ Item {
                                          detail: inRow.detail, pending: inRow.pending, line: inRow.line})
                             }
                         }
+                        // qmllint enable unqualified
                     }
                 }
             }
@@ -352,6 +354,9 @@ Item {
                         }
                         Repeater {
                             model: group.shares
+                            // The rows read ids of this file, which cannot bind its components:
+                            // Qt 6.4 will not create a bound component in a Loader's context.
+                            // qmllint disable unqualified
                             delegate: Column {
                                 id: outRow
                                 required property var modelData
@@ -359,6 +364,7 @@ Item {
                                 Hairline { width: parent.width }
                                 ShareRow { page: sectionsRoot.page; width: parent.width; share: outRow.modelData }
                             }
+                            // qmllint enable unqualified
                         }
                     }
                 }
@@ -371,6 +377,9 @@ Item {
         sourceComponent: screen.desktop ? desktopForm : phoneForm
     }
 
+    // The Loader creates this in a context of its own, where the linter
+    // of Qt 6.4 cannot see the ids of this file.
+    // qmllint disable unqualified
     Component {
         id: desktopForm
         DesktopPage {
@@ -386,7 +395,11 @@ Item {
             Sections { page: pageModel; visible: !pageModel.showLoading }
         }
     }
+    // qmllint enable unqualified
 
+    // The Loader creates this in a context of its own, where the linter
+    // of Qt 6.4 cannot see the ids of this file.
+    // qmllint disable unqualified
     Component {
         id: phoneForm
         MobilePage {
@@ -399,4 +412,5 @@ Item {
             Sections { page: pageModel; width: parent.width }
         }
     }
+    // qmllint enable unqualified
 }
