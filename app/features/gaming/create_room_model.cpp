@@ -5,6 +5,7 @@
 #include "core/local/games/find_installed_games.h"
 #include "core/local/games/program_display_name.h"
 #include "features/common/common_views.h"
+#include "l10n/app_language.h"
 #include "l10n/gen/gaming_texts.h"
 #include "port_list.h"
 #include "ui/feedback.h"
@@ -31,7 +32,7 @@ QString sourceLabel(const AppLocalizations& t, const QString& source) {
   if (source == QLatin1String("epic")) return QStringLiteral("Epic");
   if (source == QLatin1String("gog")) return QStringLiteral("GOG");
   if (source == QLatin1String("minecraft")) return QStringLiteral("Minecraft");
-  return t.gamingSourceProgram();
+  return GamingTexts::of(t).gamingSourceProgram();
 }
 
 QVariantMap chip(const QVariant& key, const QString& label, bool selected) {
@@ -67,7 +68,7 @@ std::optional<GameProfile> CreateRoomModel::chosenProfile() const {
 QVariantList CreateRoomModel::installed() const {
   QVariantList out;
   if (!found_) return out;
-  const GamingTexts& t = GamingTexts::of();
+  const AppLocalizations& t = AppLanguage::texts();
   for (qsizetype i = 0; i < found_->size(); ++i) {
     const InstalledGame& g = found_->at(i);
     const bool selected =
@@ -126,10 +127,10 @@ QString CreateRoomModel::roomNameHint() const {
 }
 
 QString CreateRoomModel::hostLine() const {
-  const GamingTexts& t = GamingTexts::of();
+  const AppLocalizations& t = AppLanguage::texts();
   const auto device = thisDevice();
-  return device ? t.gamingHostedHere().arg(mw::ui::ltr(device->name()))
-                : t.gamingChooseThisDevice();
+  return device ? GamingTexts::of(t).gamingHostedHere().arg(mw::ui::ltr(device->name()))
+                : GamingTexts::of(t).gamingChooseThisDevice();
 }
 
 bool CreateRoomModel::lanEmulation() const {

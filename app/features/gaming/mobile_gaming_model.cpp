@@ -11,18 +11,19 @@ using namespace mw::gaming;
 QVariantList MobileGamingModel::rooms() const {
   QVariantList out;
   if (!store()) return out;
-  const GamingTexts& t = GamingTexts::of();
+  const AppLocalizations& t = AppLanguage::texts();
   for (const Room& r : store()->rooms().mine()) {
     QVariantList members;
     for (const RoomMember& m : r.members()) members << userEntry(m.user());
-    out << QVariantMap{{QStringLiteral("id"), r.id()},
-                       {QStringLiteral("name"), r.name()},
-                       {QStringLiteral("abbr"), r.game().abbr()},
-                       {QStringLiteral("live"), liveText(t, r)},
-                       {QStringLiteral("gameLine"),
-                        r.game().name() + (r.lanEmulation() ? t.gamingLanOn() : QString())},
-                       {QStringLiteral("label"), r.name() + QStringLiteral(", ") + r.game().name()},
-                       {QStringLiteral("members"), members}};
+    out << QVariantMap{
+        {QStringLiteral("id"), r.id()},
+        {QStringLiteral("name"), r.name()},
+        {QStringLiteral("abbr"), r.game().abbr()},
+        {QStringLiteral("live"), liveText(t, r)},
+        {QStringLiteral("gameLine"),
+         r.game().name() + (r.lanEmulation() ? GamingTexts::of(t).gamingLanOn() : QString())},
+        {QStringLiteral("label"), r.name() + QStringLiteral(", ") + r.game().name()},
+        {QStringLiteral("members"), members}};
   }
   return out;
 }

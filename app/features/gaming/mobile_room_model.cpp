@@ -66,7 +66,7 @@ QVariantList MobileRoomModel::players() const {
   QVariantList out;
   const auto r = room();
   if (!r) return out;
-  const GamingTexts& t = GamingTexts::of();
+  const AppLocalizations& t = AppLanguage::texts();
   const auto me = myUserId();
   for (const RoomMember& m : r->members()) {
     const bool mine = me && m.user().id() == *me;
@@ -77,25 +77,27 @@ QVariantList MobileRoomModel::players() const {
     TextTone tone = TextTone::muted;
     bool mono = true;
     if (m.isHost()) {
-      path = t.gamingPathHost().arg(mw::ui::ltr(m.device() ? device : r->host().deviceName()));
+      path = GamingTexts::of(t).gamingPathHost().arg(
+          mw::ui::ltr(m.device() ? device : r->host().deviceName()));
       tone = TextTone::violet;
       mono = false;
     } else if (!cell) {
       path = device;
     } else if (cell->path() == PingPath::direct) {
-      path = t.gamingPathDirect().arg(mw::fmt::fmtMs(t, cell->rttMs()));
+      path = GamingTexts::of(t).gamingPathDirect().arg(mw::fmt::fmtMs(t, cell->rttMs()));
       tone = TextTone::green;
     } else {
-      path = t.gamingPathRelay().arg(mw::fmt::fmtMs(t, cell->rttMs()));
+      path = GamingTexts::of(t).gamingPathRelay().arg(mw::fmt::fmtMs(t, cell->rttMs()));
       tone = TextTone::amber;
     }
     const bool ready = m.state() == MemberState::ready;
-    const QString badge = ready                               ? t.gamingPillReady()
-                          : m.state() == MemberState::joining ? t.gamingPillJoining()
-                                                              : t.gamingPillInvited();
+    const QString badge = ready ? GamingTexts::of(t).gamingPillReady()
+                          : m.state() == MemberState::joining
+                              ? GamingTexts::of(t).gamingPillJoining()
+                              : GamingTexts::of(t).gamingPillInvited();
     out << QVariantMap{
         {QStringLiteral("id"), m.user().id()},
-        {QStringLiteral("name"), mine ? t.gamingYou() : m.user().name()},
+        {QStringLiteral("name"), mine ? GamingTexts::of(t).gamingYou() : m.user().name()},
         {QStringLiteral("avatar"), m.user().avatar()},
         {QStringLiteral("userName"), m.user().name()},
         {QStringLiteral("path"), path},
@@ -107,7 +109,8 @@ QVariantList MobileRoomModel::players() const {
         {QStringLiteral("badge"), badge},
         {QStringLiteral("ready"), ready},
         {QStringLiteral("mine"), mine},
-        {QStringLiteral("toggleLabel"), ready ? t.gamingReady() : t.gamingNotReady()}};
+        {QStringLiteral("toggleLabel"),
+         ready ? GamingTexts::of(t).gamingReady() : GamingTexts::of(t).gamingNotReady()}};
   }
   return out;
 }
