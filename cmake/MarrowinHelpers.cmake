@@ -124,6 +124,7 @@ function(mw_add_texts target)
   endforeach()
   # Qt's type registration includes the generated headers by their bare names.
   target_include_directories(${target} PRIVATE ${gen})
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
 endfunction()
 
 # mw_add_qmllint_test(<target> <uri>): a test that runs qmllint over the QML
