@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Marrowin.Ui
 import Marrowin.Features.Common
+import Marrowin.Features.Exit
 
 // "Add an app": the apps the opener read, one row each; a tap closes the
 // dialog with that app's id, Cancel (or the barrier) with nothing.

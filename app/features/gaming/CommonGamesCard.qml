@@ -1,5 +1,6 @@
 import QtQuick
 import Marrowin.Ui
+import Marrowin.Features.Gaming
 
 // The games the featured friend and I both own.
 MwCard {

@@ -1,5 +1,6 @@
 import QtQuick
 import Marrowin.Ui
+import Marrowin.Features.Gaming
 
 // A friend's room: the game's monogram, the room name over its owner and
 // player count, and "Join".

@@ -1,6 +1,7 @@
 import QtQuick
 import Marrowin.Ui
 import Marrowin.Features.Common
+import Marrowin.Features.Settings
 
 // "Edit name" (RouteType.EditNameDialog): a field starting from the
 // current display name. Closes with the typed text (Save, Enter) or with
