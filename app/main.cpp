@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "core/desktop/desktop_hosts.h"
+#include "desktop/desktop_hosts.h"
 #include "core/state/app_controller.h"
 #include "core/state/app_scope.h"
 #include "core/state/settings_store.h"

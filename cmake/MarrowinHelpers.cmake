@@ -88,6 +88,45 @@ function(mw_add_fuzzer name)
   add_dependencies(mw_fuzz_all ${name})
 endfunction()
 
+# mw_add_texts(<target> <table>...): the classes of the text tables
+# app/l10n/texts/<table>.jsonl (<Table>Texts, generated into
+# <build>/app/l10n/gen and included as "l10n/gen/<table>_texts.h"), built into
+# <target>, the library of the code that shows them. In a QML module each
+# class is also the views' singleton of its table. One table has one home, so
+# a new text rebuilds only the code that can show it; a text two areas show
+# lives in the table of the area below both (common_views).
+function(mw_add_texts target)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(generator ${PROJECT_SOURCE_DIR}/app/l10n/generate_l10n.py)
+  set(gen ${CMAKE_BINARY_DIR}/app/l10n/gen)
+  foreach(table IN LISTS ARGN)
+    # A path names a table outside texts/ (a test's own).
+    if(IS_ABSOLUTE ${table})
+      set(source ${table})
+      get_filename_component(table ${table} NAME_WE)
+    else()
+      set(source ${PROJECT_SOURCE_DIR}/app/l10n/texts/${table}.jsonl)
+    endif()
+    if(NOT EXISTS ${source})
+      message(FATAL_ERROR "mw_add_texts(${target}): no table ${source}")
+    endif()
+    set(outputs ${gen}/${table}_texts.h ${gen}/${table}_texts.cpp)
+    add_custom_command(
+      OUTPUT ${outputs}
+      COMMAND Python3::Interpreter ${generator} --table ${source} --out ${gen}
+      DEPENDS ${generator} ${source}
+      COMMENT "Generating the texts of ${table}.jsonl"
+      VERBATIM)
+    target_sources(${target} PRIVATE ${outputs})
+    # Compiled on its own: a changed table recompiles its class, not a batch.
+    set_source_files_properties(${gen}/${table}_texts.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    set_property(GLOBAL APPEND PROPERTY MW_TEXT_TABLES ${table})
+  endforeach()
+  # Qt's type registration includes the generated headers by their bare names.
+  target_include_directories(${target} PRIVATE ${gen})
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+endfunction()
+
 # mw_add_qmllint_test(<target> <uri>): a test that runs qmllint over the QML
 # files of the module <uri> (library <target>) and fails on any warning. It
 # drives the <target>_qmllint target Qt makes, so the linter sees exactly the
@@ -116,9 +155,10 @@ set(MW_APP_AREAS
     core/desktop
     l10n
     ui
+    desktop
     features)
 if(NOT MW_SCREENS)
-  list(REMOVE_ITEM MW_APP_AREAS ui features)
+  list(REMOVE_ITEM MW_APP_AREAS ui desktop features)
 endif()
 # The screen areas under app/features (and their tests under
 # tests/app/features): common is used by every screen, an area may use the
@@ -145,8 +185,9 @@ set(MW_FEATURE_AREAS
 # view-models registered with QML_ELEMENT, its pages compiled ahead of time),
 # on top of Marrowin.Ui and Marrowin.Core. Programs and tests link
 # mw_feature_<area>_module, which brings the plugin, its static import and
-# those of the modules below it. LIBS: further libraries the area's C++ uses;
-# IMPORTS: further QML modules its pages import (other areas, by URI).
+# those of the modules below it. IMPORTS: further QML modules its pages import
+# (other areas, by URI), linked with their libraries and plugins; LIBS:
+# further libraries the area's C++ uses.
 # Every source and QML file is listed in the area's CMakeLists.txt.
 function(mw_add_qml_area area)
   cmake_parse_arguments(A "" "" "SOURCES;QML_FILES;LIBS;IMPORTS" ${ARGN})
@@ -169,16 +210,29 @@ function(mw_add_qml_area area)
     SOURCES ${A_SOURCES}
     DEPENDENCIES QtQuick Marrowin.Ui Marrowin.Core ${A_IMPORTS})
   target_include_directories(${lib} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(${lib} PUBLIC mw_ui mw_core_qml ${A_LIBS})
+  # An imported module is linked too: its library for the area's C++, its
+  # plugin for the programs that load the area's pages.
+  set(imported_libs "")
+  set(imported_modules "")
+  foreach(uri IN LISTS A_IMPORTS)
+    get_property(imported GLOBAL PROPERTY MW_QML_URI_${uri})
+    if(NOT imported)
+      message(FATAL_ERROR "mw_add_qml_area(${area}): ${uri} is not a module defined before it")
+    endif()
+    list(APPEND imported_libs ${imported})
+    list(APPEND imported_modules ${imported}_module)
+  endforeach()
+  target_link_libraries(${lib} PUBLIC mw_ui mw_core_qml ${imported_libs} ${A_LIBS})
 
   set(import_source ${CMAKE_CURRENT_BINARY_DIR}/${lib}_import.cpp)
   file(CONFIGURE OUTPUT ${import_source} CONTENT
        "// Pulls the statically linked plugin of Marrowin.Features.${Area} in.\n#include <QtQml/qqmlextensionplugin.h>\n\nQ_IMPORT_QML_PLUGIN(${plugin_class})\n")
   add_library(${lib}_module INTERFACE)
   target_link_libraries(${lib}_module INTERFACE ${lib} ${lib}plugin mw_ui_module
-                                                mw_core_qml_module)
+                                                mw_core_qml_module ${imported_modules})
   target_sources(${lib}_module INTERFACE ${import_source})
   set_property(GLOBAL APPEND PROPERTY MW_QML_AREAS ${area})
+  set_property(GLOBAL PROPERTY MW_QML_URI_Marrowin.Features.${Area} ${lib})
   if(A_QML_FILES)
     mw_add_qmllint_test(${lib} Marrowin.Features.${Area})
   endif()

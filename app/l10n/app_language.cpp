@@ -39,7 +39,7 @@ void AppLanguage::reset() {
 }
 
 void AppLanguage::apply() {
-  AppLocalizations* next = &lookupAppLocalizations(resolveLocaleCode(chosen_, systemLocale_));
+  const AppLocalizations* next = &lookupAppLocalizations(resolveLocaleCode(chosen_, systemLocale_));
   if (next == l10n_) return;
   l10n_ = next;
   Q_EMIT changed();

@@ -12,14 +12,14 @@ class QJSEngine;
 // The app's language, decided in one place and owned by one object: the
 // saved choice when there is one, else the system's; Arabic for "ar" and
 // English for every other language. The theme, the format and feedback
-// helpers, the error sentences and every view read it here; views reach the
-// texts through `AppLanguage.l10n`, so a change of language re-evaluates them
-// all. One instance per process (`instance()`); tests may make their own.
+// helpers, the error sentences and every view read it here; each table's
+// texts follow it (see app_localizations.h), so a change of language
+// re-evaluates every text a view shows. One instance per process
+// (`instance()`); tests may make their own.
 class AppLanguage : public QObject {
   Q_OBJECT
   Q_PROPERTY(QString code READ code NOTIFY changed)
   Q_PROPERTY(bool rtl READ rtl NOTIFY changed)
-  Q_PROPERTY(AppLocalizations* l10n READ l10n NOTIFY changed)
 
  public:
   explicit AppLanguage(QLocale systemLocale = QLocale::system(), QObject* parent = nullptr);
@@ -30,9 +30,9 @@ class AppLanguage : public QObject {
   // "ar" or "en".
   QString code() const { return l10n_->localeName(); }
   bool rtl() const { return code() == QLatin1String("ar"); }
-  AppLocalizations* l10n() const { return l10n_; }
-  // The message set of the language, for C++ callers.
-  static const AppLocalizations& texts() { return *instance()->l10n(); }
+  // The process's language now; the texts of a table in it are
+  // <Table>Texts::of().
+  static const AppLocalizations& texts() { return *instance()->l10n_; }
 
   // The user's language code ("ar_EG", "en", "iw"...), or an empty text to
   // follow the system.
@@ -50,5 +50,5 @@ class AppLanguage : public QObject {
 
   QLocale systemLocale_;
   QString chosen_;
-  AppLocalizations* l10n_;
+  const AppLocalizations* l10n_;
 };

@@ -2,18 +2,15 @@
 
 #include <stdexcept>
 
-#include "l10n/gen/app_localizations_ar.h"
-#include "l10n/gen/app_localizations_en.h"
 #include "l10n/language_code.h"
 
 namespace {
 
-AppLocalizations* forLanguage(const QString& code) {
-  // Leaked on purpose: QML and the tray may hold them until the very end.
-  static auto* const en = new AppLocalizationsEn;
-  static auto* const ar = new AppLocalizationsAr;
-  if (code == u"en") return en;
-  if (code == u"ar") return ar;
+const AppLocalizations* forLanguage(const QString& code) {
+  static const AppLocalizations en(false);
+  static const AppLocalizations ar(true);
+  if (code == u"en") return &en;
+  if (code == u"ar") return &ar;
   return nullptr;
 }
 
@@ -24,14 +21,18 @@ AppLocalizations* forLanguage(const QString& code) {
 
 }  // namespace
 
-AppLocalizations& lookupAppLocalizations(const QString& localeName) {
-  AppLocalizations* set = forLanguage(canonicalLanguageCode(localeName));
-  if (set == nullptr) unsupported(localeName);
-  return *set;
+QString AppLocalizations::localeName() const {
+  return arabic_ ? QStringLiteral("ar") : QStringLiteral("en");
 }
 
-AppLocalizations& lookupAppLocalizations(const QLocale& locale) {
-  AppLocalizations* set = forLanguage(canonicalLanguageCode(locale));
-  if (set == nullptr) unsupported(locale.bcp47Name());
-  return *set;
+const AppLocalizations& lookupAppLocalizations(const QString& localeName) {
+  const AppLocalizations* language = forLanguage(canonicalLanguageCode(localeName));
+  if (language == nullptr) unsupported(localeName);
+  return *language;
+}
+
+const AppLocalizations& lookupAppLocalizations(const QLocale& locale) {
+  const AppLocalizations* language = forLanguage(canonicalLanguageCode(locale));
+  if (language == nullptr) unsupported(locale.bcp47Name());
+  return *language;
 }

@@ -7,6 +7,6 @@ bool AppLocalizationsDelegate::isSupported(const QLocale& locale) const {
   return code == u"ar" || code == u"en";
 }
 
-AppLocalizations& AppLocalizationsDelegate::load(const QLocale& locale) const {
+const AppLocalizations& AppLocalizationsDelegate::load(const QLocale& locale) const {
   return lookupAppLocalizations(locale);
 }

@@ -1,13 +1,19 @@
 #!/usr/bin/env python3
-"""Writes the English and Arabic message sets of the app from its tables.
+"""Writes the class of one text table of the app, in English and Arabic.
 
-Inputs: texts/*.jsonl (plain texts, one ["key", "English", "Arabic"] per line;
-blank lines and lines starting with # are skipped) and messages.json (messages
-with arguments). Outputs, in the given folder: app_localizations.h (the abstract
-set), app_localizations_en.{h,cpp} and app_localizations_ar.{h,cpp}.
+Input: texts/<name>.jsonl, one text per line: a plain text as
+["key", "English", "Arabic"], a message with arguments as
+{"key": ..., "args": {...}, "en": ..., "ar": ...}; blank lines and lines
+starting with # are skipped. Placeholders: {name} of an argument; {{ and }} for
+braces. Argument types: count (a whole number, written in digits), person
+(another user's name, set in a first-strong isolate), text (inserted as
+given). A plural message has a prefix, forms and a suffix per language; a
+plain one is a single string.
 
-Files are only rewritten when their text changes, so an unchanged table does
-not rebuild the app.
+Output, in the given folder: <name>_texts.{h,cpp} with the class <Name>Texts.
+Each table is its own class so that code includes only the texts it shows, and
+a new text rebuilds only its area. Files are only rewritten when their text
+changes.
 """
 
 import argparse
@@ -16,7 +22,7 @@ import re
 import sys
 from pathlib import Path
 
-LANGUAGES = [("en", "En", "english"), ("ar", "Ar", "arabic")]
+LANGUAGES = [("en", "english"), ("ar", "arabic")]
 CATEGORIES = ["zero", "one", "two", "few", "many", "other"]
 ARG_TYPES = {"count": "int", "person": "const QString&", "text": "const QString&"}
 IDENT = re.compile(r"^[a-z][A-Za-z0-9]*$")
@@ -37,6 +43,8 @@ RESERVED = {
     "long", "short", "char", "bool", "float", "double", "void", "auto", "true", "false",
     "try", "catch", "throw", "using", "typedef", "sizeof", "inline", "extern", "export",
     "explicit", "concept", "requires", "module", "import", "signals", "slots", "emit",
+    # Members of the generated class itself.
+    "changed", "create", "of", "arabic",
 }
 
 
@@ -56,28 +64,37 @@ def check_text(text, where):
         raise TableError(f"{where}: a non-empty text is required")
 
 
-def read_texts(paths, seen):
-    texts = []
-    for path in paths:
-        for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
-            where = f"{path}:{number}"
-            if not line.strip() or line.lstrip().startswith("#"):
-                continue
-            try:
-                row = json.loads(line)
-            except json.JSONDecodeError as e:
-                raise TableError(f"{where}: not a JSON array ({e.msg})") from None
-            if not isinstance(row, list) or len(row) != 3:
-                raise TableError(f"{where}: expected [\"key\", \"English\", \"Arabic\"]")
-            key, en, ar = row
+def read_table(path):
+    """The table's plain texts and messages, in the order of its lines."""
+    texts, messages, seen = [], [], {}
+    for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        where = f"{path}:{number}"
+        if not line.strip() or line.lstrip().startswith("#"):
+            continue
+        try:
+            row = json.loads(line)
+        except json.JSONDecodeError as e:
+            raise TableError(f"{where}: not a JSON array or object ({e.msg})") from None
+        if isinstance(row, dict):
+            key = row.get("key")
             check_key(key, where)
-            check_text(en, f"{where}: {key} English")
-            check_text(ar, f"{where}: {key} Arabic")
             if key in seen:
                 raise TableError(f"{where}: key {key!r} already defined at {seen[key]}")
             seen[key] = where
-            texts.append((key, {"en": en, "ar": ar}))
-    return texts
+            messages.append(read_message(key, {k: v for k, v in row.items() if k != "key"},
+                                         f"{where}: {key}"))
+            continue
+        if not isinstance(row, list) or len(row) != 3:
+            raise TableError(f"{where}: expected [\"key\", \"English\", \"Arabic\"]")
+        key, en, ar = row
+        check_key(key, where)
+        check_text(en, f"{where}: {key} English")
+        check_text(ar, f"{where}: {key} Arabic")
+        if key in seen:
+            raise TableError(f"{where}: key {key!r} already defined at {seen[key]}")
+        seen[key] = where
+        texts.append((key, {"en": en, "ar": ar}))
+    return texts, messages
 
 
 def pieces(text, args, where):
@@ -104,67 +121,50 @@ def pieces(text, args, where):
     return out
 
 
-def read_messages(path, seen):
-    try:
-        table = json.loads(path.read_text(encoding="utf-8"))
-    except json.JSONDecodeError as e:
-        raise TableError(f"{path}:{e.lineno}: not valid JSON ({e.msg})") from None
-    if not isinstance(table, dict):
-        raise TableError(f"{path}: expected an object of messages")
-    messages = []
-    for key, entry in table.items():
-        if key == "//":
-            continue
-        where = f"{path}: {key}"
-        check_key(key, where)
-        if key in seen:
-            raise TableError(f"{where}: key already defined at {seen[key]}")
-        seen[key] = str(path)
-        if not isinstance(entry, dict) or not isinstance(entry.get("args"), dict) \
-                or not entry["args"]:
-            raise TableError(f"{where}: expected \"args\" and one entry per language")
-        args = entry["args"]
-        for name, kind in args.items():
-            if not IDENT.match(name) or name in RESERVED or kind not in ARG_TYPES:
-                raise TableError(f"{where}: argument {name!r} of type {kind!r} "
-                                 f"(types: {', '.join(ARG_TYPES)})")
-        counts = [n for n, k in args.items() if k == "count"]
-        unknown = set(entry) - {"args", "en", "ar"}
-        if unknown:
-            raise TableError(f"{where}: unknown entries {sorted(unknown)}")
-        forms = {}
-        plural = None
-        for lang, _, _ in LANGUAGES:
-            value = entry.get(lang)
-            lwhere = f"{where} {lang}"
-            if isinstance(value, str):
-                check_text(value, lwhere)
-                forms[lang] = {"text": pieces(value, args, lwhere)}
-                is_plural = False
-            elif isinstance(value, dict):
-                bad = set(value) - set(CATEGORIES) - {"prefix", "suffix"}
-                if bad:
-                    raise TableError(f"{lwhere}: unknown forms {sorted(bad)}")
-                if "other" not in value:
-                    raise TableError(f"{lwhere}: a plural message needs an \"other\" form")
-                if len(counts) != 1:
-                    raise TableError(f"{lwhere}: a plural message takes exactly one count")
-                for part, text in value.items():
-                    if part in ("prefix", "suffix"):
-                        if not isinstance(text, str):
-                            raise TableError(f"{lwhere} {part}: a text is required")
-                    else:
-                        check_text(text, f"{lwhere} {part}")
-                forms[lang] = {part: pieces(text, args, f"{lwhere} {part}")
-                               for part, text in value.items()}
-                is_plural = True
-            else:
-                raise TableError(f"{lwhere}: missing text")
-            if plural is not None and plural != is_plural:
-                raise TableError(f"{where}: plural in one language and not the other")
-            plural = is_plural
-        messages.append((key, args, plural, counts[0] if plural else None, forms))
-    return messages
+def read_message(key, entry, where):
+    if not isinstance(entry.get("args"), dict) or not entry["args"]:
+        raise TableError(f"{where}: expected \"args\" and one entry per language")
+    args = entry["args"]
+    for name, kind in args.items():
+        if not IDENT.match(name) or name in RESERVED or kind not in ARG_TYPES:
+            raise TableError(f"{where}: argument {name!r} of type {kind!r} "
+                             f"(types: {', '.join(ARG_TYPES)})")
+    counts = [n for n, k in args.items() if k == "count"]
+    unknown = set(entry) - {"args", "en", "ar"}
+    if unknown:
+        raise TableError(f"{where}: unknown entries {sorted(unknown)}")
+    forms = {}
+    plural = None
+    for lang, _ in LANGUAGES:
+        value = entry.get(lang)
+        lwhere = f"{where} {lang}"
+        if isinstance(value, str):
+            check_text(value, lwhere)
+            forms[lang] = {"text": pieces(value, args, lwhere)}
+            is_plural = False
+        elif isinstance(value, dict):
+            bad = set(value) - set(CATEGORIES) - {"prefix", "suffix"}
+            if bad:
+                raise TableError(f"{lwhere}: unknown forms {sorted(bad)}")
+            if "other" not in value:
+                raise TableError(f"{lwhere}: a plural message needs an \"other\" form")
+            if len(counts) != 1:
+                raise TableError(f"{lwhere}: a plural message takes exactly one count")
+            for part, text in value.items():
+                if part in ("prefix", "suffix"):
+                    if not isinstance(text, str):
+                        raise TableError(f"{lwhere} {part}: a text is required")
+                else:
+                    check_text(text, f"{lwhere} {part}")
+            forms[lang] = {part: pieces(text, args, f"{lwhere} {part}")
+                           for part, text in value.items()}
+            is_plural = True
+        else:
+            raise TableError(f"{lwhere}: missing text")
+        if plural is not None and plural != is_plural:
+            raise TableError(f"{where}: plural in one language and not the other")
+        plural = is_plural
+    return (key, args, plural, counts[0] if plural else None, forms)
 
 
 def cpp_string(text):
@@ -207,37 +207,6 @@ def signature(key, args):
     return f"QString {key}({params}) const"
 
 
-HEADER_NOTE = "// Generated by app/l10n/generate_l10n.py from app/l10n/texts and\n" \
-              "// app/l10n/messages.json. Edit the tables, not this file.\n"
-
-
-def abstract_header(texts, messages):
-    lines = [HEADER_NOTE, "#pragma once", "", "#include <QObject>", "#include <QString>", "",
-             "// Every text the app shows, in one language. The English and Arabic sets are",
-             "// AppLocalizationsEn and AppLocalizationsAr; lookupAppLocalizations picks one.",
-             "class AppLocalizations : public QObject {", "  Q_OBJECT",
-             "  Q_PROPERTY(QString localeName READ localeName CONSTANT)"]
-    lines += [f"  Q_PROPERTY(QString {key} READ {key} CONSTANT)" for key, _ in texts]
-    lines += ["", " public:", "  // \"en\" or \"ar\".", "  virtual QString localeName() const = 0;", ""]
-    lines += [f"  virtual QString {key}() const = 0;" for key, _ in texts]
-    lines += [""]
-    lines += [f"  Q_INVOKABLE virtual {signature(key, args)} = 0;"
-              for key, args, _, _, _ in messages]
-    lines += ["", " protected:", "  AppLocalizations() = default;", "};", ""]
-    return "\n".join(lines)
-
-
-def language_header(suffix, texts, messages):
-    cls = f"AppLocalizations{suffix}"
-    lines = [HEADER_NOTE, "#pragma once", "", '#include "l10n/gen/app_localizations.h"', "",
-             f"class {cls} final : public AppLocalizations {{", "  Q_OBJECT", "", " public:",
-             f"  {cls}() = default;", "", "  QString localeName() const override;"]
-    lines += [f"  QString {key}() const override;" for key, _ in texts]
-    lines += [f"  {signature(key, args)} override;" for key, args, _, _, _ in messages]
-    lines += ["};", ""]
-    return "\n".join(lines)
-
-
 def plural_body(lang_enum, count, forms, args):
     present = [c for c in CATEGORIES[:-1] if c in forms]
     if present:
@@ -257,27 +226,87 @@ def plural_body(lang_enum, count, forms, args):
     return lines
 
 
-def language_source(lang, suffix, lang_enum, texts, messages):
-    cls = f"AppLocalizations{suffix}"
-    lines = [HEADER_NOTE, f'#include "l10n/gen/app_localizations_{lang}.h"', "",
-             '#include "l10n/name_isolate.h"', '#include "l10n/plural_rules.h"', "",
-             f"QString {cls}::localeName() const {{", f'  return QStringLiteral("{lang}");', "}",
-             ""]
+def class_name(stem):
+    return "".join(part[:1].upper() + part[1:] for part in stem.split("_")) + "Texts"
+
+
+def note(stem):
+    return (f"// Generated by app/l10n/generate_l10n.py from the table {stem}.jsonl.\n"
+            "// Edit the table, not this file.\n")
+
+
+def header(stem, texts, messages):
+    cls = class_name(stem)
+    lines = [note(stem), "#pragma once", "", "#include <QtQml/qqmlregistration.h>",
+             "#include <QObject>", "#include <QString>", "", '#include "l10n/app_language.h"',
+             "", "class QQmlEngine;", "class QJSEngine;", "",
+             f"// The texts of texts/{stem}.jsonl. Views read the singleton `{cls}`, which",
+             f"// follows the app's language; C++ reads {cls}::of(l10n) for a language,",
+             f"// {cls}::of() for the app's language now.",
+             f"class {cls} final : public QObject {{", "  Q_OBJECT", "  QML_ELEMENT",
+             "  QML_SINGLETON"]
+    lines += [f"  Q_PROPERTY(QString {key} READ {key} NOTIFY changed)" for key, _ in texts]
+    lines += ["", " public:", f"  static const {cls}& of(const AppLocalizations& l10n = AppLanguage::texts());",
+              f"  static {cls}* create(QQmlEngine*, QJSEngine*);", ""]
+    lines += [f"  QString {key}() const;" for key, _ in texts]
+    if messages:
+        lines += [""]
+    lines += [f"  Q_INVOKABLE {signature(key, args)};" for key, args, _, _, _ in messages]
+    lines += ["", " Q_SIGNALS:", "  void changed();", "", " private:",
+              f"  explicit {cls}(const AppLocalizations* l10n);",
+              "  bool arabic() const;", "",
+              "  // Null for the views' set, which reads the app's language.",
+              "  const AppLocalizations* l10n_;", "};", ""]
+    return "\n".join(lines)
+
+
+def source(stem, texts, messages):
+    cls = class_name(stem)
+    lines = [note(stem), f'#include "l10n/gen/{stem}_texts.h"', "", "#include <QJSEngine>"]
+    extra = []
+    if any(args[n] == "person" for _, args, _, _, _ in messages for n in args):
+        extra.append('#include "l10n/name_isolate.h"')
+    if any(plural for _, _, plural, _, _ in messages):
+        extra.append('#include "l10n/plural_rules.h"')
+    if extra:
+        lines += [""] + extra
+    lines += ["", f"{cls}::{cls}(const AppLocalizations* l10n) : l10n_(l10n) {{", "  if (l10n_ != nullptr) return;",
+              f"  connect(AppLanguage::instance(), &AppLanguage::changed, this, &{cls}::changed);",
+              "}", "",
+              f"const {cls}& {cls}::of(const AppLocalizations& l10n) {{",
+              "  // Leaked on purpose: QML and the tray may hold them until the very end.",
+              f'  static const auto* const en = new {cls}(&lookupAppLocalizations(QStringLiteral("en")));',
+              f'  static const auto* const ar = new {cls}(&lookupAppLocalizations(QStringLiteral("ar")));',
+              "  return l10n.arabic() ? *ar : *en;", "}", "",
+              f"{cls}* {cls}::create(QQmlEngine*, QJSEngine*) {{",
+              f"  static auto* const views = new {cls}(nullptr);",
+              "  QJSEngine::setObjectOwnership(views, QJSEngine::CppOwnership);", "  return views;",
+              "}", "", f"bool {cls}::arabic() const {{",
+              "  return (l10n_ != nullptr ? *l10n_ : AppLanguage::texts()).arabic();", "}", ""]
     for key, text in texts:
-        lines += [f"QString {cls}::{key}() const {{", f"  return {cpp_string(text[lang])};", "}",
-                  ""]
+        lines += [f"QString {cls}::{key}() const {{",
+                  f"  return arabic() ? {cpp_string(text['ar'])}",
+                  f"                  : {cpp_string(text['en'])};", "}", ""]
     for key, args, plural, count, forms in messages:
         params = ", ".join(f"{ARG_TYPES[kind]} {name}" for name, kind in args.items())
         lines.append(f"QString {cls}::{key}({params}) const {{")
-        used = {v for part in forms[lang].values() for k, v in part if k == "arg"}
-        for name in args:
-            if name not in used:
-                lines.append(f"  static_cast<void>({name});")
-        if plural:
-            lines += plural_body(lang_enum, count, forms[lang], args)
-        else:
-            lines.append(f"  return {cpp_expr(forms[lang]['text'], args)};")
-        lines += ["}", ""]
+        for lang, lang_enum in LANGUAGES:
+            used = {v for part in forms[lang].values() for k, v in part if k == "arg"}
+            body = []
+            for name in args:
+                if name not in used:
+                    body.append(f"  static_cast<void>({name});")
+            if plural:
+                body += plural_body(lang_enum, count, forms[lang], args)
+            else:
+                body.append(f"  return {cpp_expr(forms[lang]['text'], args)};")
+            if lang == "ar":
+                lines.append("  if (arabic()) {")
+                lines += ["  " + b for b in body]
+                lines.append("  }")
+            else:
+                english = body
+        lines += english + ["}", ""]
     return "\n".join(lines)
 
 
@@ -289,25 +318,20 @@ def write_if_changed(path, text):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--texts", type=Path, nargs="*", default=[],
-                        help="plain-text tables (.jsonl)")
-    parser.add_argument("--messages", type=Path, required=True, help="messages.json")
+    parser.add_argument("--table", type=Path, required=True, help="the table (.jsonl)")
     parser.add_argument("--out", type=Path, required=True, help="output folder")
     options = parser.parse_args()
+    stem = options.table.stem
     try:
-        seen = {}
-        texts = read_texts(sorted(options.texts), seen)
-        messages = read_messages(options.messages, seen)
+        if not re.match(r"^[a-z][a-z0-9_]*$", stem):
+            raise TableError(f"{options.table}: a table's name is snake_case")
+        texts, messages = read_table(options.table)
     except (TableError, OSError) as e:
         print(f"generate_l10n: {e}", file=sys.stderr)
         return 1
     options.out.mkdir(parents=True, exist_ok=True)
-    write_if_changed(options.out / "app_localizations.h", abstract_header(texts, messages))
-    for lang, suffix, lang_enum in LANGUAGES:
-        write_if_changed(options.out / f"app_localizations_{lang}.h",
-                         language_header(suffix, texts, messages))
-        write_if_changed(options.out / f"app_localizations_{lang}.cpp",
-                         language_source(lang, suffix, lang_enum, texts, messages))
+    write_if_changed(options.out / f"{stem}_texts.h", header(stem, texts, messages))
+    write_if_changed(options.out / f"{stem}_texts.cpp", source(stem, texts, messages))
     return 0
 
 

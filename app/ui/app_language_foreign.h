@@ -1,8 +1,8 @@
 #pragma once
 
 // The QML name of the app's language owner, which lives below the UI in
-// mw_l10n: views read `AppLanguage.l10n.<text>`, `AppLanguage.code` and
-// `AppLanguage.rtl`.
+// mw_l10n: views read `AppLanguage.code` and `AppLanguage.rtl`; their texts
+// come from each table's own singleton (see l10n/app_localizations.h).
 
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
@@ -21,11 +21,4 @@ struct AppLanguageForeign {
   static AppLanguage* create(QQmlEngine* qml, QJSEngine* js) {
     return AppLanguage::create(qml, js);
   }
-};
-
-// The message set's type, so the QML tools know the texts behind `l10n`.
-struct AppLocalizationsForeign {
-  Q_GADGET
-  QML_FOREIGN(AppLocalizations)
-  QML_ANONYMOUS
 };

@@ -2,6 +2,8 @@
 
 #include "core/data/api_exception.h"
 #include "l10n/app_localizations.h"
+#include "l10n/gen/common_texts.h"
+#include "l10n/gen/errors_texts.h"
 #include "l10n/language_code.h"
 
 #include <array>
@@ -10,7 +12,7 @@ namespace {
 
 struct Sentence {
   const char* code;
-  QString (AppLocalizations::*text)() const;
+  QString (ErrorsTexts::*text)() const;
   // For these codes the server's own message, when there is one, says more
   // than the fixed sentence.
   bool messageFirst;
@@ -18,29 +20,29 @@ struct Sentence {
 
 // Codes are compared by exact equality; the sentences live in the text tables.
 const std::array kSentences{
-    Sentence{"network", &AppLocalizations::errNetwork, false},
-    Sentence{"timeout", &AppLocalizations::errTimeout, false},
-    Sentence{"unauthorized", &AppLocalizations::errUnauthorized, false},
-    Sentence{"google_cancelled", &AppLocalizations::errGoogleCancelled, false},
-    Sentence{"google_timeout", &AppLocalizations::errGoogleTimeout, false},
-    Sentence{"google_browser", &AppLocalizations::errGoogleBrowser, false},
-    Sentence{"google_disabled", &AppLocalizations::errGoogleDisabled, false},
-    Sentence{"google_unverified", &AppLocalizations::errGoogleUnverified, false},
-    Sentence{"google_domain", &AppLocalizations::errGoogleDomain, false},
-    Sentence{"google_failed", &AppLocalizations::errGoogleFailed, false},
-    Sentence{"google_unsupported", &AppLocalizations::errGoogleUnsupported, false},
-    Sentence{"invalid_code", &AppLocalizations::errInvalidCode, false},
-    Sentence{"email_in_use", &AppLocalizations::errEmailInUse, false},
-    Sentence{"google_linked_elsewhere", &AppLocalizations::errGoogleLinkedElsewhere, false},
-    Sentence{"google_already_linked", &AppLocalizations::errGoogleAlreadyLinked, false},
-    Sentence{"google_only", &AppLocalizations::errGoogleOnly, false},
-    Sentence{"this_device_unknown", &AppLocalizations::errThisDeviceUnknown, false},
-    Sentence{"setup_code_required", &AppLocalizations::errSetupCodeRequired, false},
-    Sentence{"daemon_missing", &AppLocalizations::errDaemonMissing, false},
-    Sentence{"service_failed", &AppLocalizations::errServiceFailed, false},
-    Sentence{"forbidden", &AppLocalizations::errForbidden, true},
-    Sentence{"not_found", &AppLocalizations::errNotFound, true},
-    Sentence{"conflict", &AppLocalizations::errConflict, true},
+    Sentence{"network", &ErrorsTexts::errNetwork, false},
+    Sentence{"timeout", &ErrorsTexts::errTimeout, false},
+    Sentence{"unauthorized", &ErrorsTexts::errUnauthorized, false},
+    Sentence{"google_cancelled", &ErrorsTexts::errGoogleCancelled, false},
+    Sentence{"google_timeout", &ErrorsTexts::errGoogleTimeout, false},
+    Sentence{"google_browser", &ErrorsTexts::errGoogleBrowser, false},
+    Sentence{"google_disabled", &ErrorsTexts::errGoogleDisabled, false},
+    Sentence{"google_unverified", &ErrorsTexts::errGoogleUnverified, false},
+    Sentence{"google_domain", &ErrorsTexts::errGoogleDomain, false},
+    Sentence{"google_failed", &ErrorsTexts::errGoogleFailed, false},
+    Sentence{"google_unsupported", &ErrorsTexts::errGoogleUnsupported, false},
+    Sentence{"invalid_code", &ErrorsTexts::errInvalidCode, false},
+    Sentence{"email_in_use", &ErrorsTexts::errEmailInUse, false},
+    Sentence{"google_linked_elsewhere", &ErrorsTexts::errGoogleLinkedElsewhere, false},
+    Sentence{"google_already_linked", &ErrorsTexts::errGoogleAlreadyLinked, false},
+    Sentence{"google_only", &ErrorsTexts::errGoogleOnly, false},
+    Sentence{"this_device_unknown", &ErrorsTexts::errThisDeviceUnknown, false},
+    Sentence{"setup_code_required", &ErrorsTexts::errSetupCodeRequired, false},
+    Sentence{"daemon_missing", &ErrorsTexts::errDaemonMissing, false},
+    Sentence{"service_failed", &ErrorsTexts::errServiceFailed, false},
+    Sentence{"forbidden", &ErrorsTexts::errForbidden, true},
+    Sentence{"not_found", &ErrorsTexts::errNotFound, true},
+    Sentence{"conflict", &ErrorsTexts::errConflict, true},
 };
 
 const AppLocalizations& setFor(const QString& localeCode) {
@@ -50,14 +52,14 @@ const AppLocalizations& setFor(const QString& localeCode) {
 }  // namespace
 
 QString generalErrorSentence(const QString& localeCode) {
-  return setFor(localeCode).somethingWentWrong();
+  return CommonTexts::of(setFor(localeCode)).somethingWentWrong();
 }
 
 QString describeErrorCode(const QString& code, const QString& message, const QString& localeCode) {
   for (const Sentence& s : kSentences) {
     if (code != QLatin1String(s.code)) continue;
     if (s.messageFirst && !message.isEmpty()) return message;
-    return (setFor(localeCode).*s.text)();
+    return (ErrorsTexts::of(setFor(localeCode)).*s.text)();
   }
   return message.isEmpty() ? generalErrorSentence(localeCode) : message;
 }

@@ -8,7 +8,6 @@
 #include <qcoro/qcorofuture.h>
 
 #include "l10n/app_language.h"
-#include "l10n/app_localizations.h"
 #include "ui/describe_error.h"
 #include "ui/mw_theme.h"
 #include "ui/rich_message.h"
@@ -74,11 +73,11 @@ int Feedback::snackDurationMs() const {
 }
 
 QString Feedback::cancelLabel() const {
-  return AppLanguage::texts().cancel();
+  return CommonTexts::of().cancel();
 }
 
 QString Feedback::retryLabel() const {
-  return AppLanguage::texts().retry();
+  return KitTexts::of().retry();
 }
 
 void Feedback::attachMessenger(QObject* host) {
@@ -231,3 +230,5 @@ QCoro::Task<bool> runAction(QPointer<QObject> context, std::function<QCoro::Task
 }
 
 #include "feedback.moc"
+#include "l10n/gen/common_texts.h"
+#include "l10n/gen/kit_texts.h"

@@ -33,7 +33,7 @@
 #include "core/state/app_controller.h"
 #include "core/state/app_scope.h"
 #include "fake_control_server/fake_control_server.h"
-#include "features/devices/desktop_devices_model.h"
+#include "features/devices/desktop_devices_screen_model.h"
 #include "ui/fonts.h"
 #include "ui/motion.h"
 
@@ -89,7 +89,7 @@ class BareRows : public QAbstractListModel {
     beginResetModel();
     shown_.clear();
     for (qsizetype i = 0; i < all_.size(); ++i)
-      if (DesktopDevicesModel::matches(all_[i], q)) shown_.push_back(i);
+      if (DesktopDevicesScreenModel::matches(all_[i], q)) shown_.push_back(i);
     endResetModel();
   }
 
@@ -244,7 +244,7 @@ int main(int argc, char** argv) {
     spinFor(300);
   }
   auto* list = page->findChild<QQuickItem*>(QStringLiteral("devicesList"));
-  auto* model = page->property("model").value<DesktopDevicesModel*>();
+  auto* model = page->property("model").value<DesktopDevicesScreenModel*>();
   if (store.devices().size() != kDevices || !list || !model ||
       list->property("count").toInt() != kDevices || store.lastError()) {
     fmt::print("the page did not show the account\n");
@@ -324,7 +324,7 @@ int main(int argc, char** argv) {
   };
   int matching = 0;
   for (const Device& d : store.sortedDevices())
-    matching += DesktopDevicesModel::matches(d, narrowed);
+    matching += DesktopDevicesScreenModel::matches(d, narrowed);
   constexpr int kKeystrokes = 15;
   std::vector<double> typed, erased, bareTyped, bareErased;
   for (int i = 0; i < kKeystrokes; ++i) {

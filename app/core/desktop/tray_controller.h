@@ -27,7 +27,7 @@ class AppController;
 //   tray_->start();
 //   ...
 //   tray_->dispose();  // with the root, before the chrome goes
-// (the whole recipe, main included: core/desktop/desktop_hosts.h)
+// (the whole recipe, main included: desktop/desktop_hosts.h)
 //
 // Everything runs on the UI thread. Status reads never overlap from the
 // timer (a tick while one waits is skipped), and an answer older than the

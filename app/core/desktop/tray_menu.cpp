@@ -1,20 +1,21 @@
 #include "core/desktop/tray_menu.h"
 
+#include "l10n/gen/tray_texts.h"
 #include "ui/format/ltr.h"
 
 QString trayStatusLine(const AppLocalizations& l10n, const std::optional<DaemonStatus>& status) {
-  if (!status || status->state.isEmpty()) return l10n.trayServiceOff();
+  if (!status || status->state.isEmpty()) return TrayTexts::of(l10n).trayServiceOff();
   const QString& state = status->state;
-  if (state == u"needs_login") return l10n.trayNotConnected();
-  if (state == u"stopped") return l10n.trayDisconnected();
-  if (state == u"waiting_for_owner") return l10n.trayWaitingForOwner();
-  if (state == u"pending_approval") return l10n.trayPendingApproval();
+  if (state == u"needs_login") return TrayTexts::of(l10n).trayNotConnected();
+  if (state == u"stopped") return TrayTexts::of(l10n).trayDisconnected();
+  if (state == u"waiting_for_owner") return TrayTexts::of(l10n).trayWaitingForOwner();
+  if (state == u"pending_approval") return TrayTexts::of(l10n).trayPendingApproval();
   if (state == u"connected") {
-    return l10n.trayConnectedPrefix() + mw::ui::ltr(status->shownDeviceName()) +
+    return TrayTexts::of(l10n).trayConnectedPrefix() + mw::ui::ltr(status->shownDeviceName()) +
            QStringLiteral(" · ") + mw::ui::ltr(status->shownMeshIp());
   }
-  if (state == u"error") return l10n.trayServerUnreachable();
-  return l10n.trayConnecting();
+  if (state == u"error") return TrayTexts::of(l10n).trayServerUnreachable();
+  return TrayTexts::of(l10n).trayConnecting();
 }
 
 std::vector<TrayItem> buildTrayMenu(const AppLocalizations& l10n,
@@ -25,21 +26,24 @@ std::vector<TrayItem> buildTrayMenu(const AppLocalizations& l10n,
   items.push_back(TrayItem::line());
   const bool registered = status && status->registered();
   if (!registered) {
-    items.push_back({false, QStringLiteral("setup"), l10n.traySetUp(), true, false, false});
+    items.push_back(
+        {false, QStringLiteral("setup"), TrayTexts::of(l10n).traySetUp(), true, false, false});
   } else if (status->wantsUp()) {
-    items.push_back({false, QStringLiteral("disconnect"), l10n.trayDisconnect(),
+    items.push_back({false, QStringLiteral("disconnect"), TrayTexts::of(l10n).trayDisconnect(),
                      status->canControl(), false, false});
   } else {
-    items.push_back(
-        {false, QStringLiteral("connect"), l10n.trayConnect(), status->canControl(), false, false});
+    items.push_back({false, QStringLiteral("connect"), TrayTexts::of(l10n).trayConnect(),
+                     status->canControl(), false, false});
   }
   if (registered) {
-    items.push_back({false, QStringLiteral("unattended"), l10n.trayUnattended(),
+    items.push_back({false, QStringLiteral("unattended"), TrayTexts::of(l10n).trayUnattended(),
                      status->canControl(), status->unattended, true});
   }
   items.push_back(TrayItem::line());
-  items.push_back({false, QStringLiteral("open"), l10n.trayOpen(), true, false, false});
-  items.push_back({false, QStringLiteral("quit"), l10n.trayQuit(), true, false, false});
+  items.push_back(
+      {false, QStringLiteral("open"), TrayTexts::of(l10n).trayOpen(), true, false, false});
+  items.push_back(
+      {false, QStringLiteral("quit"), TrayTexts::of(l10n).trayQuit(), true, false, false});
   return items;
 }
 

@@ -160,7 +160,6 @@ class AppController : public QObject {
   // "dark" or "system" is refused with a warning.
   Q_INVOKABLE void chooseLocale(const QString& code);
   Q_INVOKABLE void chooseThemeMode(const QString& mode);
-  Q_INVOKABLE void chooseKeepInTray(bool keep) { setKeepInTray(keep); }
   // Ends a Google sign-in that waits for the browser.
   Q_INVOKABLE void cancelGoogleSignIn();
 

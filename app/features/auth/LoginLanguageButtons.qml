@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Marrowin.Ui
+import Marrowin.Features.Common
 import Marrowin.Features.Auth
 
 // The English / Arabic switch in the sign-in screen's corner.
@@ -10,8 +11,8 @@ Row {
     spacing: 6
     Repeater {
         model: [
-            { code: "en", text: AppLanguage.l10n.shellEnglishShort, name: AppLanguage.l10n.shellEnglishName },
-            { code: "ar", text: AppLanguage.l10n.shellArabicShort, name: AppLanguage.l10n.shellArabicName }
+            { code: "en", text: CommonViewsTexts.shellEnglishShort, name: CommonViewsTexts.shellEnglishName },
+            { code: "ar", text: CommonViewsTexts.shellArabicShort, name: CommonViewsTexts.shellArabicName }
         ]
         delegate: MwButton {
             id: lang

@@ -65,7 +65,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.topMargin: 10
                 Layout.bottomMargin: 24
-                text: AppLanguage.l10n.loginTagline
+                text: AuthTexts.loginTagline
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
@@ -87,8 +87,8 @@ Item {
                         expand: true
                         segmentedStyle: SegmentStyle.Neutral
                         segments: [
-                            { value: false, label: AppLanguage.l10n.loginSignIn },
-                            { value: true, label: AppLanguage.l10n.loginCreateAccount }
+                            { value: false, label: AuthTexts.loginSignIn },
+                            { value: true, label: AuthTexts.loginCreateAccount }
                         ]
                         selected: loginModel.create
                         onPicked: (value) => loginModel.setCreateMode(value)
@@ -100,7 +100,7 @@ Item {
                         MwTextField {
                             id: serverField
                             objectName: "serverField"
-                            label: AppLanguage.l10n.loginServerUrl
+                            label: AuthTexts.loginServerUrl
                             technical: true
                             maximumLength: 256
                             inputMethodHints: Qt.ImhUrlCharactersOnly
@@ -117,7 +117,7 @@ Item {
                             suffix: Component {
                                 MwButton {
                                     objectName: "checkButton"
-                                    label: AppLanguage.l10n.loginCheck
+                                    label: AuthTexts.loginCheck
                                     kind: ButtonKind.Ghost
                                     buttonHeight: 36
                                     fontSize: 14
@@ -155,7 +155,7 @@ Item {
                     MwTextField {
                         objectName: "loginField"
                         visible: !loginModel.create
-                        label: AppLanguage.l10n.loginUsernameOrEmail
+                        label: AuthTexts.loginUsernameOrEmail
                         maximumLength: 256
                         errorText: loginModel.loginError
                         onEdited: (text) => loginModel.login = text
@@ -163,7 +163,7 @@ Item {
                     MwTextField {
                         objectName: "usernameField"
                         visible: loginModel.create
-                        label: AppLanguage.l10n.loginUsername
+                        label: AuthTexts.loginUsername
                         maximumLength: 32
                         errorText: loginModel.usernameError
                         onEdited: (text) => loginModel.username = text
@@ -171,7 +171,7 @@ Item {
                     MwTextField {
                         objectName: "emailField"
                         visible: loginModel.create
-                        label: AppLanguage.l10n.loginEmail
+                        label: AuthTexts.loginEmail
                         maximumLength: 256
                         inputMethodHints: Qt.ImhEmailCharactersOnly
                         errorText: loginModel.emailError
@@ -180,7 +180,7 @@ Item {
                     MwTextField {
                         objectName: "displayNameField"
                         visible: loginModel.create
-                        label: AppLanguage.l10n.loginDisplayNameOptional
+                        label: AuthTexts.loginDisplayNameOptional
                         maximumLength: 64
                         onEdited: (text) => loginModel.displayName = text
                     }
@@ -196,7 +196,7 @@ Item {
                     }
                     MwTextField {
                         objectName: "passwordField"
-                        label: AppLanguage.l10n.loginPassword
+                        label: AuthTexts.loginPassword
                         obscure: true
                         maximumLength: 256
                         errorText: loginModel.passwordError
@@ -239,7 +239,7 @@ Item {
                         visible: loginModel.showGoogle && loginModel.googleBusy
                         Layout.alignment: Qt.AlignHCenter
                         kind: ButtonKind.Ghost
-                        label: AppLanguage.l10n.cancel
+                        label: CommonTexts.cancel
                         onTapped: loginModel.cancelGoogle()
                     }
                 }

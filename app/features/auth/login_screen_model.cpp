@@ -4,6 +4,8 @@
 #include "features/auth/login_validation.h"
 #include "features/common/common_views.h"
 #include "l10n/app_language.h"
+#include "l10n/gen/auth_texts.h"
+#include "l10n/gen/common_views_texts.h"
 #include "ui/feedback.h"
 #include "ui/format/ltr.h"
 
@@ -46,24 +48,24 @@ void LoginScreenModel::setField(QString& field, const QString& text) {
 QString LoginScreenModel::serverLine() const {
   if (info_) {
     return info_->name() + QLatin1Char(' ') + mw::ui::ltr(info_->version()) +
-           AppLanguage::texts().loginRegistration() + info_->registration();
+           AuthTexts::of().loginRegistration() + info_->registration();
   }
   return checkError_.value_or(QString());
 }
 
 QString LoginScreenModel::serverHelper() const {
-  return isInsecureRemote(server_) ? AppLanguage::texts().loginInsecure() : QString();
+  return isInsecureRemote(server_) ? AuthTexts::of().loginInsecure() : QString();
 }
 
 QString LoginScreenModel::codeLabel() const {
-  const auto& t = AppLanguage::texts();
+  const AuthTexts& t = AuthTexts::of();
   if (info_ && info_->setupRequired()) return t.loginSetupCode();
   if (info_ && info_->registration() == QLatin1String("invite")) return t.loginInviteCode();
   return t.loginInviteCodeOptional();
 }
 
 QString LoginScreenModel::codeHelper() const {
-  return info_ && info_->setupRequired() ? AppLanguage::texts().loginSetupHelper() : QString();
+  return info_ && info_->setupRequired() ? AuthTexts::of().loginSetupHelper() : QString();
 }
 
 bool LoginScreenModel::codeRequired() const {
@@ -71,12 +73,12 @@ bool LoginScreenModel::codeRequired() const {
 }
 
 QString LoginScreenModel::googleLabel() const {
-  return googleBusy_ ? AppLanguage::texts().googleFinishInBrowser()
-                     : AppLanguage::texts().loginContinueGoogle();
+  return googleBusy_ ? CommonViewsTexts::of().googleFinishInBrowser()
+                     : AuthTexts::of().loginContinueGoogle();
 }
 
 QString LoginScreenModel::mainLabel() const {
-  return create_ ? AppLanguage::texts().loginCreateAccount() : AppLanguage::texts().loginSignIn();
+  return create_ ? AuthTexts::of().loginCreateAccount() : AuthTexts::of().loginSignIn();
 }
 
 QString LoginScreenModel::localeCode() const {

@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 
 #include "core/data/server_url.h"
-#include "l10n/app_language.h"
+#include "l10n/gen/auth_texts.h"
 
 namespace mw::auth {
 
@@ -12,24 +12,23 @@ QString validateServerUrl(const QString& text) {
     normalizeServerUrl(text);
     return {};
   } catch (const ServerUrlError&) {
-    return AppLanguage::texts().loginInvalidUrl();
+    return AuthTexts::of().loginInvalidUrl();
   }
 }
 
 QString validateRequired(const QString& text) {
-  return text.trimmed().isEmpty() ? AppLanguage::texts().loginRequired() : QString();
+  return text.trimmed().isEmpty() ? AuthTexts::of().loginRequired() : QString();
 }
 
 QString validateEmail(const QString& text) {
   static const QRegularExpression pattern(QStringLiteral(R"(^[^@\s]+@[^@\s]+\.[^@\s]+$)"),
                                           QRegularExpression::UseUnicodePropertiesOption);
-  return pattern.match(text.trimmed()).hasMatch() ? QString()
-                                                  : AppLanguage::texts().loginInvalidEmail();
+  return pattern.match(text.trimmed()).hasMatch() ? QString() : AuthTexts::of().loginInvalidEmail();
 }
 
 QString validatePassword(const QString& text, bool createAccount) {
-  if (text.isEmpty()) return AppLanguage::texts().loginRequired();
-  if (createAccount && text.size() < 8) return AppLanguage::texts().loginPasswordShort();
+  if (text.isEmpty()) return AuthTexts::of().loginRequired();
+  if (createAccount && text.size() < 8) return AuthTexts::of().loginPasswordShort();
   return {};
 }
 

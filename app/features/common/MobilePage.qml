@@ -25,43 +25,12 @@ Rectangle {
     objectName: "mobilePage"
     color: MwTheme.pal.bg
 
-    Item {
+    MobilePageHeader {
         id: header
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        anchors.margins: 8
-        height: 48
-        MwIconButton {
-            id: back
-            objectName: "backButton"
-            anchors.left: parent.left
-            anchors.verticalCenter: parent.verticalCenter
-            icon: "chevronLeft"
-            label: CommonViews.l10n.shellBack
-            onTapped: page.RouteView.maybePop()
-        }
-        MwText {
-            anchors.left: back.right
-            anchors.leftMargin: 4
-            anchors.right: actionLoader.left
-            anchors.rightMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-            horizontalAlignment: Text.AlignLeft
-            text: page.title !== "" ? page.title : page.backLabel
-            textFormat: Text.PlainText
-            font: page.title !== "" ? MwTheme.display(18, 700) : MwTheme.body(14, 500)
-            color: page.title !== "" ? MwTheme.pal.text : page.backLabelColor
-            elide: Text.ElideRight
-            maximumLineCount: 1
-            Accessible.role: page.title !== "" ? Accessible.Heading : Accessible.StaticText
-        }
-        Loader {
-            id: actionLoader
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            sourceComponent: page.action
-        }
+        title: page.title
+        backLabel: page.backLabel
+        backLabelColor: page.backLabelColor
+        Loader { sourceComponent: page.action }
     }
 
     Flickable {

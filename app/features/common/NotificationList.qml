@@ -35,7 +35,7 @@ Column {
         objectName: "notificationsEmpty"
         visible: notifications.count === 0
         width: list.width
-        text: CommonViews.l10n.allCaughtUp
+        text: CommonViewsTexts.allCaughtUp
         icon: "bell"
     }
 

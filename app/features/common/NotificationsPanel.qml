@@ -51,7 +51,7 @@ Item {
                     anchors.left: parent.left
                     anchors.right: actions.left
                     anchors.rightMargin: 8
-                    text: CommonViews.l10n.notifications
+                    text: CommonViewsTexts.notifications
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     elide: Text.ElideRight
@@ -70,13 +70,13 @@ Item {
                         kind: ButtonKind.Ghost
                         buttonHeight: 36
                         fontSize: 13
-                        label: CommonViews.l10n.markAllRead
+                        label: CommonViewsTexts.markAllRead
                         onTapped: list.markAllRead()
                     }
                     MwIconButton {
                         objectName: "closeNotifications"
                         icon: "close"
-                        label: CommonViews.l10n.close
+                        label: CommonViewsTexts.close
                         onTapped: panel.RouteView.close()
                     }
                 }

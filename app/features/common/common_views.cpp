@@ -6,19 +6,11 @@
 #include <QJSEngine>
 
 #include "device_summaries.h"
-#include "l10n/app_localizations.h"
+#include "l10n/app_language.h"
+#include "l10n/gen/common_views_texts.h"
 #include "ui/feedback.h"
-#include "ui/mw_theme.h"
 
 namespace mw::common {
-
-namespace {
-
-const AppLocalizations& currentL10n() {
-  return lookupAppLocalizations(Feedback::instance()->localeCode());
-}
-
-}  // namespace
 
 void runDetached(QCoro::Task<> task, const char* what) {
   [](QCoro::Task<> t, const char* w) -> QCoro::Task<> {
@@ -34,18 +26,18 @@ QCoro::Task<> copyToClipboard(QPointer<QObject> context, QString text) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (clipboard == nullptr) throw std::runtime_error("no clipboard");
   clipboard->setText(text);
-  if (context) Feedback::instance()->showSnack(copiedSnack(currentL10n(), text));
+  if (context) Feedback::instance()->showSnack(copiedSnack(AppLanguage::texts(), text));
   co_return;
 }
 
 QCoro::Task<> pingDevice(QPointer<QObject> context, QPointer<PruvelStore> store, Device device) {
   Feedback* feedback = Feedback::instance();
-  feedback->showSnack(currentL10n().pinging());
+  feedback->showSnack(CommonViewsTexts::of().pinging());
   try {
     if (!store) throw std::runtime_error("the session ended");
     const PingResult result = co_await store->local().ping(device);
     if (!context) co_return;
-    const Snack snack = pingSnack(currentL10n(), device.name(), result);
+    const Snack snack = pingSnack(AppLanguage::texts(), device.name(), result);
     feedback->showSnack(snack.text, snack.error);
   } catch (...) {
     if (context) feedback->showSnack(describeError(std::current_exception()), true);
@@ -54,13 +46,7 @@ QCoro::Task<> pingDevice(QPointer<QObject> context, QPointer<PruvelStore> store,
 
 }  // namespace mw::common
 
-CommonViews::CommonViews(QObject* parent) : QObject(parent) {
-  connect(MwTheme::instance(), &MwTheme::changed, this, &CommonViews::changed);
-}
-
-AppLocalizations* CommonViews::l10n() const {
-  return &lookupAppLocalizations(MwTheme::instance()->localeCode());
-}
+CommonViews::CommonViews(QObject* parent) : QObject(parent) {}
 
 bool CommonViews::headerActionsBeside(double width) const {
   return mw::common::headerActionsBeside(width);

@@ -9,7 +9,6 @@
 
 #include "core/models/device.h"
 #include "core/state/pruvel_store.h"
-#include "l10n/app_localizations.h"
 
 class QQmlEngine;
 class QJSEngine;
@@ -30,21 +29,16 @@ void runDetached(QCoro::Task<> task, const char* what);
 }  // namespace mw::common
 
 // The QML face of the common views' rules and actions:
-// `CommonViews.pingDevice(this, PruvelScope.store, deviceId)`, the texts of
-// the current language (`CommonViews.l10n.markAllRead`). Nothing the actions
-// do reaches the event loop as an exception.
+// `CommonViews.pingDevice(this, PruvelScope.store, deviceId)`. Nothing the
+// actions do reaches the event loop as an exception.
 class CommonViews : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  // The message set of the theme's language.
-  Q_PROPERTY(AppLocalizations* l10n READ l10n NOTIFY changed)
 
  public:
   static CommonViews* instance();
   static CommonViews* create(QQmlEngine*, QJSEngine*);
-
-  AppLocalizations* l10n() const;
 
   // A page header puts its actions beside the title at this width.
   Q_INVOKABLE bool headerActionsBeside(double width) const;
@@ -52,9 +46,6 @@ class CommonViews : public QObject {
   Q_INVOKABLE void copyToClipboard(QObject* context, const QString& text);
   // An unknown device id does nothing.
   Q_INVOKABLE void pingDevice(QObject* context, PruvelStore* store, const QString& deviceId);
-
- Q_SIGNALS:
-  void changed();
 
  private:
   explicit CommonViews(QObject* parent = nullptr);

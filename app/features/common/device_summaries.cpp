@@ -3,6 +3,8 @@
 #include <QStringList>
 
 #include "l10n/app_localizations.h"
+#include "l10n/gen/common_views_texts.h"
+#include "l10n/gen/format_texts.h"
 #include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
 
@@ -14,29 +16,30 @@ const QString kDot = QStringLiteral(" · ");
 
 QString sharedSummary(const AppLocalizations& l10n, const Device& device) {
   const ShareSummary& s = device.shareSummary();
-  if (s.friends() <= 0) return l10n.noneDash();
-  QString out = l10n.sharedFriends(static_cast<int>(s.friends()));
-  if (s.ports()) out += kDot + l10n.sharedPorts(static_cast<int>(*s.ports()));
+  if (s.friends() <= 0) return CommonViewsTexts::of(l10n).noneDash();
+  QString out = CommonViewsTexts::of(l10n).sharedFriends(static_cast<int>(s.friends()));
+  if (s.ports()) out += kDot + CommonViewsTexts::of(l10n).sharedPorts(static_cast<int>(*s.ports()));
   return out;
 }
 
 QString rolesSummary(const AppLocalizations& l10n, const Device& device) {
   const DeviceRoles& r = device.roles();
   QStringList parts;
-  if (r.exitNode()) parts << l10n.roleExitTitle();
-  if (r.subnetRouter()) parts << l10n.roleSubnetTitle();
-  if (r.gameHost()) parts << l10n.roleGameHostTitle();
-  return parts.isEmpty() ? l10n.noneDash() : parts.join(kDot);
+  if (r.exitNode()) parts << CommonViewsTexts::of(l10n).roleExitTitle();
+  if (r.subnetRouter()) parts << CommonViewsTexts::of(l10n).roleSubnetTitle();
+  if (r.gameHost()) parts << CommonViewsTexts::of(l10n).roleGameHostTitle();
+  return parts.isEmpty() ? CommonViewsTexts::of(l10n).noneDash() : parts.join(kDot);
 }
 
 QString roleSuffix(const AppLocalizations& l10n, const Device& device) {
   const DeviceRoles& r = device.roles();
   QStringList parts;
-  if (r.exitNode()) parts << l10n.roleExitLower();
-  if (r.subnetRouter()) parts << l10n.roleSubnetLower();
-  if (r.gameHost()) parts << l10n.roleGameHostLower();
+  if (r.exitNode()) parts << CommonViewsTexts::of(l10n).roleExitLower();
+  if (r.subnetRouter()) parts << CommonViewsTexts::of(l10n).roleSubnetLower();
+  if (r.gameHost()) parts << CommonViewsTexts::of(l10n).roleGameHostLower();
   if (device.connection().type() == ConnectionType::relay) {
-    parts << l10n.fmtRelayViaLower(mw::ui::ltr(mw::fmt::relayRegion(device.connection())));
+    parts << FormatTexts::of(l10n).fmtRelayViaLower(
+        mw::ui::ltr(mw::fmt::relayRegion(device.connection())));
   }
   return parts.join(kDot);
 }
@@ -59,18 +62,18 @@ Tone::Value connectionTone(ConnectionType type) {
 
 Snack pingSnack(const AppLocalizations& l10n, const QString& deviceName, const PingResult& result) {
   const QString name = mw::ui::ltr(deviceName);
-  if (!result.rttMs) return {l10n.pingNoAnswer(name), true};
+  if (!result.rttMs) return {CommonViewsTexts::of(l10n).pingNoAnswer(name), true};
   const QString ms = mw::fmt::fmtMs(l10n, *result.rttMs);
   if (result.type == ConnectionType::relay) {
-    return {l10n.pingRelayResult(name, ms,
-                                 mw::ui::ltr(result.relayRegion.value_or(QString()).toUpper())),
+    return {CommonViewsTexts::of(l10n).pingRelayResult(
+                name, ms, mw::ui::ltr(result.relayRegion.value_or(QString()).toUpper())),
             false};
   }
-  return {l10n.pingDirectResult(name, ms), false};
+  return {CommonViewsTexts::of(l10n).pingDirectResult(name, ms), false};
 }
 
 QString copiedSnack(const AppLocalizations& l10n, const QString& text) {
-  return l10n.copiedText(mw::ui::ltr(text));
+  return CommonViewsTexts::of(l10n).copiedText(mw::ui::ltr(text));
 }
 
 }  // namespace mw::common

@@ -25,7 +25,4 @@ class MobileRoute : public QObject {
   Q_INVOKABLE static double startOffset(double width, bool rtl) {
     return (rtl ? -1 : 1) * width / 4;
   }
-  // Offset and opacity at `progress` (0..1) of the transition, eased.
-  Q_INVOKABLE static double offsetAt(double width, bool rtl, double progress);
-  Q_INVOKABLE static double opacityAt(double progress);
 };

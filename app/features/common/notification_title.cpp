@@ -6,6 +6,7 @@
 
 #include "core/models/shown_text.h"
 #include "l10n/app_localizations.h"
+#include "l10n/gen/common_views_texts.h"
 #include "ui/bidi_controls.h"
 
 namespace mw::common {
@@ -36,15 +37,15 @@ QString notificationTitle(const AppLocalizations& l10n, const AppNotification& n
   const nlohmann::json& data = n.data();
   switch (n.kind()) {
     case NotificationKind::shareBundle:
-      return l10n.ntfShareBundle(name, countOf(data));
+      return CommonViewsTexts::of(l10n).ntfShareBundle(name, countOf(data));
     case NotificationKind::friendRequest:
-      return l10n.ntfFriendRequest(name);
+      return CommonViewsTexts::of(l10n).ntfFriendRequest(name);
     case NotificationKind::friendAccepted:
-      return l10n.ntfFriendAccepted(name);
+      return CommonViewsTexts::of(l10n).ntfFriendAccepted(name);
     case NotificationKind::roomInvite:
-      return l10n.ntfRoomInvite(name, roomNameOr(data, n.title()));
+      return CommonViewsTexts::of(l10n).ntfRoomInvite(name, roomNameOr(data, n.title()));
     case NotificationKind::dnsSuggestion:
-      return l10n.ntfDnsSuggestion(name);
+      return CommonViewsTexts::of(l10n).ntfDnsSuggestion(name);
     case NotificationKind::shareRevoked:
     case NotificationKind::shareExpired:
     case NotificationKind::capReached:

@@ -12,7 +12,7 @@ MwDialog {
     readonly property alias model: adder
 
     objectName: "addDeviceDialog"
-    title: AppLanguage.l10n.devAddADevice
+    title: DevicesTexts.devAddADevice
     maxWidth: 460
 
     AddDeviceModel {
@@ -24,7 +24,7 @@ MwDialog {
         spacing: 14
         MwText {
             width: parent.width
-            text: AppLanguage.l10n.devAddIntro
+            text: DevicesTexts.devAddIntro
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: MwTheme.body(14)
@@ -34,7 +34,7 @@ MwDialog {
             objectName: "createKeyButton"
             visible: !adder.hasKey
             anchors.left: parent.left
-            label: AppLanguage.l10n.devCreateKey
+            label: DevicesTexts.devCreateKey
             icon: "key"
             kind: ButtonKind.Outline
             loading: adder.busy
@@ -78,7 +78,7 @@ MwDialog {
                 anchors.rightMargin: 4
                 anchors.verticalCenter: parent.verticalCenter
                 icon: "copy"
-                label: AppLanguage.l10n.devCopy
+                label: DevicesTexts.devCopy
                 onTapped: adder.copy()
             }
         }
@@ -96,7 +96,7 @@ MwDialog {
     actions: [
         MwButton {
             objectName: "addDeviceDone"
-            label: AppLanguage.l10n.devDone
+            label: DevicesTexts.devDone
             kind: ButtonKind.Outline
             onTapped: dialog.RouteView.close()
         }

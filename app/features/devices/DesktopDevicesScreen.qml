@@ -6,12 +6,6 @@ import Marrowin.Core
 import Marrowin.Features.Common
 import Marrowin.Features.Devices
 
-// The list view creates the header and footer components here, and they and
-// the row delegate read ids of this file. Qt 6.4's qmllint calls every such
-// read unqualified unless the file binds its components, and Qt 6.4 refuses
-// to create a bound header or footer, so the check is off for this file.
-// qmllint disable unqualified
-
 // The desktop devices page. One list view scrolls the whole page: the
 // header, the mesh card and the selected-device panel ride in its header,
 // the table's rows are its delegates (only visible rows are built), and the
@@ -28,7 +22,7 @@ Item {
     LayoutMirroring.enabled: MwTheme.rtl
     LayoutMirroring.childrenInherit: true
 
-    DesktopDevicesModel {
+    DesktopDevicesScreenModel {
         id: page
         store: root.store
         selectedId: root.selectedId ? String(root.selectedId) : ""
@@ -52,7 +46,7 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         reuseItems: true
         cacheBuffer: 200
-        model: page.content === DesktopDevicesModel.Devices ? page.rows : null
+        model: page.content === DesktopDevicesScreenModel.Devices ? page.rows : null
         header: pageHeader
         footer: tableFooter
         // The page opens at its top, and stays there while the data above
@@ -73,6 +67,9 @@ Item {
         onFocusNowChanged: {
             if (focusNow && focusNow.objectName !== "deviceRowSlot") focusBefore = focusNow
         }
+        // The rows read ids of this file, which cannot bind its components:
+        // Qt 6.4 will not create a bound list header or footer.
+        // qmllint disable unqualified
         delegate: Item {
             id: slot
             required property string key
@@ -116,8 +113,12 @@ Item {
             Rectangle { x: 32; width: 1; height: parent.height; color: MwTheme.pal.border }
             Rectangle { x: 32 + root.innerWidth - 1; width: 1; height: parent.height; color: MwTheme.pal.border }
         }
+        // qmllint enable unqualified
     }
 
+    // The list view creates its header and footer in a context of its own,
+    // where Qt 6.4's qmllint cannot see the ids of this file.
+    // qmllint disable unqualified
     Component {
         id: pageHeader
         Column {
@@ -131,7 +132,7 @@ Item {
 
             PageHeader {
                 width: top.inner
-                title: AppLanguage.l10n.devMyDevices
+                title: DevicesTexts.devMyDevices
                 subtitle: Flow {
                     width: parent ? parent.width : 0
                     spacing: 12
@@ -176,12 +177,12 @@ Item {
                         objectName: "deviceSearch"
                         width: 260
                         fieldHeight: 44
-                        hint: AppLanguage.l10n.devSearchHint
+                        hint: DevicesTexts.devSearchHint
                         onEdited: text => page.query = text
                     },
                     MwButton {
                         objectName: "addDeviceButton"
-                        label: AppLanguage.l10n.devAddDevice
+                        label: DevicesTexts.devAddDevice
                         icon: "plus"
                         kind: ButtonKind.Primary
                         onTapped: RouteNav.open(RouteType.AddDeviceDialog)
@@ -193,26 +194,26 @@ Item {
                 objectName: "refreshBanner"
                 visible: page.showBanner
                 width: top.inner
-                message: AppLanguage.l10n.devRefreshFailed
+                message: DevicesTexts.devRefreshFailed
                 retryable: true
                 onRetry: page.refresh()
             }
 
             LoadingBlock {
-                visible: page.content === DesktopDevicesModel.Loading
+                visible: page.content === DesktopDevicesScreenModel.Loading
                 width: top.inner
             }
 
             MwCard {
                 objectName: "noDevicesCard"
-                visible: page.content === DesktopDevicesModel.Empty
+                visible: page.content === DesktopDevicesScreenModel.Empty
                 width: top.inner
-                EmptyNote { icon: "devices"; text: AppLanguage.l10n.devNoDevices }
+                EmptyNote { icon: "devices"; text: DevicesTexts.devNoDevices }
             }
 
             FlexWrap {
                 id: cards
-                visible: page.content === DesktopDevicesModel.Devices
+                visible: page.content === DesktopDevicesScreenModel.Devices
                 width: top.inner
                 gap: 20
                 FlexItem {
@@ -238,7 +239,7 @@ Item {
             // The top of the table card: its header row.
             Rectangle {
                 objectName: "tableHeader"
-                visible: page.content === DesktopDevicesModel.Devices
+                visible: page.content === DesktopDevicesScreenModel.Devices
                 width: top.inner
                 height: 40
                 color: MwTheme.pal.surface
@@ -247,7 +248,7 @@ Item {
                 border.color: MwTheme.pal.border
                 Accessible.role: Accessible.Grouping
                 Accessible.ignored: !visible
-                Accessible.name: AppLanguage.l10n.devAllDevices
+                Accessible.name: DevicesTexts.devAllDevices
                 // Square bottom corners: the rows continue the card.
                 Rectangle {
                     anchors.bottom: parent.bottom
@@ -268,9 +269,9 @@ Item {
                         width: root.tableWidth
                         height: parent.height
                         Repeater {
-                            model: [AppLanguage.l10n.devColDevice, AppLanguage.l10n.devColMeshIp,
-                                    AppLanguage.l10n.devColOs, AppLanguage.l10n.devColConnection,
-                                    AppLanguage.l10n.devColRoles, AppLanguage.l10n.devColShared]
+                            model: [DevicesTexts.devColDevice, DevicesTexts.devColMeshIp,
+                                    DevicesTexts.devColOs, DevicesTexts.devColConnection,
+                                    DevicesTexts.devColRoles, DevicesTexts.devColShared]
                             Item {
                                 id: heading
                                 required property int index
@@ -299,7 +300,11 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 
+    // The list view creates its header and footer in a context of its own,
+    // where Qt 6.4's qmllint cannot see the ids of this file.
+    // qmllint disable unqualified
     Component {
         id: tableFooter
         Column {
@@ -307,7 +312,7 @@ Item {
             leftPadding: 32
             rightPadding: 32
             bottomPadding: 32
-            visible: page.content === DesktopDevicesModel.Devices
+            visible: page.content === DesktopDevicesScreenModel.Devices
             Rectangle {
                 objectName: "noMatchRow"
                 visible: page.noMatchText !== ""
@@ -364,4 +369,5 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -85,7 +85,7 @@ MwPressable {
                         id: suffix
                         visible: row.thisDevice
                         anchors.verticalCenter: parent.verticalCenter
-                        text: AppLanguage.l10n.devThisDeviceSuffix
+                        text: DevicesTexts.devThisDeviceSuffix
                         textFormat: Text.PlainText
                         font: MwTheme.body(12, 500)
                         color: MwTheme.pal.cyanText
@@ -95,7 +95,7 @@ MwPressable {
                         id: chip
                         visible: row.waiting
                         anchors.verticalCenter: parent.verticalCenter
-                        text: AppLanguage.l10n.devWaitingApproval
+                        text: DevicesTexts.devWaitingApproval
                         tone: Tone.Relay
                         size: ChipSize.Xs
                     }

@@ -6,7 +6,7 @@ import Marrowin.Features.Devices
 // The drawing of the mesh with its legend; taps on a peer select it.
 Rectangle {
     id: card
-    property DesktopDevicesModel model
+    property DesktopDevicesScreenModel model
     signal picked(string deviceId)
 
     objectName: "meshCard"
@@ -17,7 +17,7 @@ Rectangle {
     border.color: MwTheme.pal.border
     Accessible.role: Accessible.Grouping
     Accessible.ignored: !visible
-    Accessible.name: AppLanguage.l10n.devMesh
+    Accessible.name: DevicesTexts.devMesh
 
     Column {
         id: column
@@ -28,14 +28,14 @@ Rectangle {
         Flow {
             width: parent.width
             spacing: 14
-            CardTitle { text: AppLanguage.l10n.devMesh; width: implicitWidth }
+            CardTitle { text: DevicesTexts.devMesh; width: implicitWidth }
             Row {
                 spacing: 6
                 height: 20
                 Rectangle { width: 18; height: 2; color: MwTheme.pal.green; anchors.verticalCenter: parent.verticalCenter }
                 MwText {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: AppLanguage.l10n.devDirect
+                    text: DevicesTexts.devDirect
                     textFormat: Text.PlainText
                     font: MwTheme.body(13)
                     color: MwTheme.pal.textMuted
@@ -47,7 +47,7 @@ Rectangle {
                 DashedLine { width: 18; height: 2; color: MwTheme.pal.amber; anchors.verticalCenter: parent.verticalCenter }
                 MwText {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: AppLanguage.l10n.devRelay
+                    text: DevicesTexts.devRelay
                     textFormat: Text.PlainText
                     font: MwTheme.body(13)
                     color: MwTheme.pal.textMuted
@@ -59,7 +59,7 @@ Rectangle {
                 Dot { diameter: 8; color: MwTheme.pal.meshOffline; anchors.verticalCenter: parent.verticalCenter }
                 MwText {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: AppLanguage.l10n.devOffline
+                    text: DevicesTexts.devOffline
                     textFormat: Text.PlainText
                     font: MwTheme.body(13)
                     color: MwTheme.pal.textMuted

@@ -35,7 +35,7 @@ Item {
     MobilePage {
         id: page
         anchors.fill: parent
-        backLabel: AppLanguage.l10n.devMyDevices
+        backLabel: DevicesTexts.devMyDevices
         gap: 14
         refreshable: device.resolved
         refreshing: device.loading
@@ -87,7 +87,7 @@ Item {
                     StatusChip {
                         objectName: "thisDeviceChip"
                         visible: device.thisDevice
-                        text: AppLanguage.l10n.devThisDevice
+                        text: DevicesTexts.devThisDevice
                         tone: Tone.Cyan
                         dot: true
                         size: ChipSize.Xs
@@ -106,10 +106,10 @@ Item {
             visible: device.resolved
             width: parent.width
             gap: 8
-            KvTile { key: AppLanguage.l10n.devMeshIp; value: device.meshIp; background: MwTheme.pal.surface }
-            KvTile { key: AppLanguage.l10n.devName; value: device.fqdn; background: MwTheme.pal.surface }
-            KvTile { key: AppLanguage.l10n.devEndpoint; value: device.endpoint; background: MwTheme.pal.surface }
-            KvTile { key: AppLanguage.l10n.devTrafficToday; value: device.traffic; background: MwTheme.pal.surface }
+            KvTile { key: DevicesTexts.devMeshIp; value: device.meshIp; background: MwTheme.pal.surface }
+            KvTile { key: DevicesTexts.devName; value: device.fqdn; background: MwTheme.pal.surface }
+            KvTile { key: DevicesTexts.devEndpoint; value: device.endpoint; background: MwTheme.pal.surface }
+            KvTile { key: DevicesTexts.devTrafficToday; value: device.traffic; background: MwTheme.pal.surface }
         }
 
         Column {
@@ -119,14 +119,14 @@ Item {
             spacing: 8
             Accessible.role: Accessible.Grouping
             Accessible.ignored: !visible
-            Accessible.name: AppLanguage.l10n.devRoles
-            SectionLabel { width: parent.width; text: AppLanguage.l10n.devRoles }
+            Accessible.name: DevicesTexts.devRoles
+            SectionLabel { width: parent.width; text: DevicesTexts.devRoles }
             RoleRow {
                 objectName: "exitRoleRow"
                 visible: device.showExitRow
                 width: parent.width
                 icon: "globe"
-                title: AppLanguage.l10n.devExitNode
+                title: DevicesTexts.devExitNode
                 subtitle: device.exitSubtitle
                 on: device.exitOn
                 onTapped: device.toggleExit()
@@ -136,7 +136,7 @@ Item {
                 visible: device.showSubnetRow
                 width: parent.width
                 icon: "subnet"
-                title: AppLanguage.l10n.devSubnetRouter
+                title: DevicesTexts.devSubnetRouter
                 subtitle: device.subnetSubtitle
                 subtitleTechnical: device.subnetSubtitleTechnical
                 on: device.subnetOn
@@ -176,7 +176,7 @@ Item {
             id: more
             objectName: "moreButton"
             icon: "more"
-            label: AppLanguage.l10n.devMore
+            label: DevicesTexts.devMore
             boxSize: 44
             onTapped: menu.open()
             MwMenu {
@@ -188,13 +188,13 @@ Item {
                 MwMenuItem {
                     objectName: "menuRename"
                     implicitHeight: 48
-                    text: AppLanguage.l10n.devRename
+                    text: DevicesTexts.devRename
                     onTriggered: device.rename()
                 }
                 MwMenuItem {
                     objectName: "menuCopy"
                     implicitHeight: 48
-                    text: AppLanguage.l10n.devCopyIp
+                    text: DevicesTexts.devCopyIp
                     onTriggered: device.copyIp()
                 }
                 MwMenuItem {
@@ -202,13 +202,13 @@ Item {
                     // Not for this device; a hidden entry keeps no room.
                     visible: device.canPing
                     implicitHeight: device.canPing ? 48 : 0
-                    text: AppLanguage.l10n.devPing
+                    text: DevicesTexts.devPing
                     onTriggered: device.ping()
                 }
                 MwMenuItem {
                     objectName: "menuRemove"
                     implicitHeight: 48
-                    text: AppLanguage.l10n.devRemoveDevice
+                    text: DevicesTexts.devRemoveDevice
                     destructive: true
                     onTriggered: device.remove()
                 }
@@ -223,7 +223,7 @@ Item {
             MwButton {
                 objectName: "shareButton"
                 width: parent.width
-                label: AppLanguage.l10n.devShare
+                label: DevicesTexts.devShare
                 icon: "share"
                 kind: ButtonKind.Primary
                 expand: true

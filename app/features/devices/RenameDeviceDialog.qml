@@ -9,10 +9,10 @@ import Marrowin.Features.Devices
 MwDialog {
     id: dialog
     objectName: "renameDialog"
-    title: AppLanguage.l10n.devRenameDevice
+    title: DevicesTexts.devRenameDevice
     maxWidth: 420
 
-    RenameDialogModel {
+    RenameDeviceDialogModel {
         id: rename
         Component.onCompleted: start(dialog.RouteView.arguments.name)
     }
@@ -23,7 +23,7 @@ MwDialog {
             id: field
             objectName: "renameField"
             width: parent.width
-            label: AppLanguage.l10n.devDeviceName
+            label: DevicesTexts.devDeviceName
             technical: true
             autofocus: true
             maximumLength: rename.maximumLength
@@ -46,13 +46,13 @@ MwDialog {
     actions: [
         MwButton {
             objectName: "renameCancel"
-            label: AppLanguage.l10n.cancel
+            label: CommonTexts.cancel
             kind: ButtonKind.Outline
             onTapped: dialog.RouteView.close()
         },
         MwButton {
             objectName: "renameSave"
-            label: AppLanguage.l10n.devSave
+            label: DevicesTexts.devSave
             kind: ButtonKind.Primary
             onTapped: dialog.RouteView.close(rename.text)
         }

@@ -16,7 +16,7 @@ MwCard {
 
     objectName: "selectedPanel"
     padding: 20
-    semanticsLabel: panel.found ? AppLanguage.l10n.devSelectedDevice : ""
+    semanticsLabel: panel.found ? DevicesTexts.devSelectedDevice : ""
 
     SelectedPanelModel {
         id: panel
@@ -78,7 +78,7 @@ MwCard {
                     anchors.right: chip.left
                     anchors.verticalCenter: parent.verticalCenter
                     icon: "edit"
-                    label: AppLanguage.l10n.devRenameDevice
+                    label: DevicesTexts.devRenameDevice
                     boxSize: 36
                     iconSize: 17
                     radius: 12
@@ -100,7 +100,7 @@ MwCard {
                         objectName: "panelThisDevice"
                         width: parent.width
                         visible: panel.thisDevice
-                        text: AppLanguage.l10n.devThisDevice
+                        text: DevicesTexts.devThisDevice
                         tone: Tone.Cyan
                         dot: true
                         size: ChipSize.Sm
@@ -119,10 +119,10 @@ MwCard {
             TwoColumnGrid {
                 width: parent.width
                 gap: 10
-                KvTile { key: AppLanguage.l10n.devMeshIp; value: panel.meshIp }
-                KvTile { key: AppLanguage.l10n.devName; value: panel.fqdn }
-                KvTile { key: AppLanguage.l10n.devEndpoint; value: panel.endpoint }
-                KvTile { objectName: "panelKeyExpires"; key: AppLanguage.l10n.devKeyExpires; value: panel.keyExpires }
+                KvTile { key: DevicesTexts.devMeshIp; value: panel.meshIp }
+                KvTile { key: DevicesTexts.devName; value: panel.fqdn }
+                KvTile { key: DevicesTexts.devEndpoint; value: panel.endpoint }
+                KvTile { objectName: "panelKeyExpires"; key: DevicesTexts.devKeyExpires; value: panel.keyExpires }
             }
 
             Flow {
@@ -164,7 +164,7 @@ MwCard {
                     anchors.rightMargin: 12
                     spacing: 2
                     MwText {
-                        text: AppLanguage.l10n.devExitNode
+                        text: DevicesTexts.devExitNode
                         textFormat: Text.PlainText
                         font: MwTheme.body(14, 600)
                         color: MwTheme.pal.text
@@ -184,7 +184,7 @@ MwCard {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     value: panel.exitOn
-                    Accessible.name: AppLanguage.l10n.devExitNode
+                    Accessible.name: DevicesTexts.devExitNode
                     onToggledTo: on => panel.setExitNode(on)
                 }
             }
@@ -225,7 +225,7 @@ MwCard {
             MwButton {
                 objectName: "panelShare"
                 width: parent.width - copyButton.width - pingButton.width - 20
-                label: AppLanguage.l10n.devShare
+                label: DevicesTexts.devShare
                 icon: "share"
                 kind: ButtonKind.Primary
                 expand: true
@@ -234,14 +234,14 @@ MwCard {
             MwButton {
                 id: copyButton
                 objectName: "panelCopy"
-                label: AppLanguage.l10n.devCopyIp
+                label: DevicesTexts.devCopyIp
                 kind: ButtonKind.Outline
                 onTapped: panel.copyIp()
             }
             MwButton {
                 id: pingButton
                 objectName: "panelPing"
-                label: AppLanguage.l10n.devPing
+                label: DevicesTexts.devPing
                 kind: ButtonKind.Outline
                 interactive: panel.canPing
                 onTapped: panel.ping()

@@ -17,7 +17,7 @@ Column {
     spacing: 8
     Accessible.role: Accessible.Grouping
     Accessible.ignored: !visible
-    Accessible.name: AppLanguage.l10n.devSharedWith
+    Accessible.name: DevicesTexts.devSharedWith
 
     SharedWithModel {
         id: shared
@@ -25,13 +25,13 @@ Column {
         deviceId: section.deviceId
     }
 
-    SectionLabel { width: section.width; text: AppLanguage.l10n.devSharedWith }
+    SectionLabel { width: section.width; text: DevicesTexts.devSharedWith }
     LoadingBlock { visible: shared.loading; width: section.width }
     EmptyNote {
         objectName: "sharedWithEmpty"
         visible: shared.empty
         width: section.width
-        text: AppLanguage.l10n.devNotShared
+        text: DevicesTexts.devNotShared
     }
 
     Repeater {

@@ -4,7 +4,7 @@
 
 #include "features/common/common_views.h"
 #include "l10n/app_language.h"
-#include "l10n/app_localizations.h"
+#include "l10n/gen/devices_texts.h"
 #include "ui/feedback.h"
 #include "ui/format/fmt.h"
 #include "ui/mw_format.h"
@@ -35,7 +35,8 @@ QString AddDeviceModel::command() const {
 QString AddDeviceModel::expiryText() const {
   if (!key_) return {};
   const auto& l10n = AppLanguage::texts();
-  return l10n.devShownOnce(mw::fmt::fmtIn(l10n, key_->expiresAt(), MwFormat::instance()->now()));
+  return DevicesTexts::of(l10n).devShownOnce(
+      mw::fmt::fmtIn(l10n, key_->expiresAt(), MwFormat::instance()->now()));
 }
 
 void AddDeviceModel::create() {

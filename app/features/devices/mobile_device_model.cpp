@@ -3,8 +3,9 @@
 #include "features/common/common_views.h"
 #include "features/common/shell_nav.h"
 #include "l10n/app_language.h"
-#include "l10n/app_localizations.h"
-#include "rename_device.h"
+#include "l10n/gen/common_views_texts.h"
+#include "l10n/gen/devices_texts.h"
+#include "rename_device_dialog_model.h"
 #include "ui/feedback.h"
 #include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
@@ -58,7 +59,7 @@ QString MobileDeviceModel::fqdn() const {
 
 QString MobileDeviceModel::endpoint() const {
   if (!device_) return {};
-  return device_->endpoint().value_or(AppLanguage::texts().noneDash());
+  return device_->endpoint().value_or(CommonViewsTexts::of().noneDash());
 }
 
 QString MobileDeviceModel::traffic() const {
@@ -78,17 +79,18 @@ bool MobileDeviceModel::exitOn() const {
 
 QString MobileDeviceModel::exitSubtitle() const {
   const auto& l10n = AppLanguage::texts();
-  if (!exitOn()) return l10n.devExitFriendsHelp();
+  if (!exitOn()) return DevicesTexts::of(l10n).devExitFriendsHelp();
   if (detail_) {
     for (const ExitUsage& u : detail_->exitUsage()) {
       if (!u.activeNow()) continue;
       const QString used = mw::ui::ltr(mw::fmt::fmtBytes(u.usedBytes()));
       if (const auto cap = u.dataCapBytes())
-        return l10n.devUsingNowOf(u.user().name(), used, mw::ui::ltr(mw::fmt::fmtGb(*cap)));
-      return l10n.devUsingNow(u.user().name(), used);
+        return DevicesTexts::of(l10n).devUsingNowOf(u.user().name(), used,
+                                                    mw::ui::ltr(mw::fmt::fmtGb(*cap)));
+      return DevicesTexts::of(l10n).devUsingNow(u.user().name(), used);
     }
   }
-  return l10n.devExitNobody();
+  return DevicesTexts::of(l10n).devExitNobody();
 }
 
 bool MobileDeviceModel::showSubnetRow() const {
@@ -105,14 +107,14 @@ bool MobileDeviceModel::subnetSubtitleTechnical() const {
 
 QString MobileDeviceModel::subnetSubtitle() const {
   const auto& l10n = AppLanguage::texts();
-  if (!subnetSubtitleTechnical()) return l10n.devSubnetHelp();
+  if (!subnetSubtitleTechnical()) return DevicesTexts::of(l10n).devSubnetHelp();
   const QString routes = mw::ui::ltr(device_->roles().routes().join(QStringLiteral(", ")));
-  return l10n.subnetSummary(routes, static_cast<int>(device_->lanDeviceCount()));
+  return DevicesTexts::of(l10n).subnetSummary(routes, static_cast<int>(device_->lanDeviceCount()));
 }
 
 QString MobileDeviceModel::noRolesText() const {
   if (!device_ || showExitRow() || showSubnetRow()) return {};
-  return AppLanguage::texts().devNoRoles(mw::fmt::osLabel(*device_));
+  return DevicesTexts::of().devNoRoles(mw::fmt::osLabel(*device_));
 }
 
 void MobileDeviceModel::load() {
@@ -172,9 +174,9 @@ QCoro::Task<> MobileDeviceModel::removeFlow() {
   const Liveness::Token alive = liveness_.token();
   const auto& l10n = AppLanguage::texts();
   const QString id = device_->id();
-  QString title = l10n.devRemoveTitle(mw::ui::ltr(device_->name()));
-  QString message = l10n.devRemoveMessage();
-  QString label = l10n.devRemoveDevice();
+  QString title = DevicesTexts::of(l10n).devRemoveTitle(mw::ui::ltr(device_->name()));
+  QString message = DevicesTexts::of(l10n).devRemoveMessage();
+  QString label = DevicesTexts::of(l10n).devRemoveDevice();
   const bool confirmed = co_await Feedback::instance()->confirmAsync(
       std::move(title), std::move(message), std::move(label));
   if (!confirmed || !alive) co_return;

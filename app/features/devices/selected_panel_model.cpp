@@ -5,8 +5,9 @@
 #include "features/common/common_views.h"
 #include "features/common/shell_nav.h"
 #include "l10n/app_language.h"
-#include "l10n/app_localizations.h"
-#include "rename_device.h"
+#include "l10n/gen/common_views_texts.h"
+#include "l10n/gen/devices_texts.h"
+#include "rename_device_dialog_model.h"
 #include "ui/feedback.h"
 #include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
@@ -17,7 +18,7 @@ SelectedPanelModel::SelectedPanelModel(QObject* parent) : DeviceFacts(parent) {}
 QString SelectedPanelModel::subLine() const {
   if (!device_) return {};
   QString line = mw::fmt::osLabel(*device_);
-  if (device_->alwaysOn()) line += QStringLiteral(" · ") + AppLanguage::texts().devAlwaysOn();
+  if (device_->alwaysOn()) line += QStringLiteral(" · ") + DevicesTexts::of().devAlwaysOn();
   return line;
 }
 
@@ -35,7 +36,7 @@ QString SelectedPanelModel::fqdn() const {
 
 QString SelectedPanelModel::endpoint() const {
   if (!device_) return {};
-  return device_->endpoint().value_or(AppLanguage::texts().noneDash());
+  return device_->endpoint().value_or(CommonViewsTexts::of().noneDash());
 }
 
 QString SelectedPanelModel::keyExpires() const {
@@ -54,10 +55,10 @@ QVariantList SelectedPanelModel::pills() const {
                        {QStringLiteral("mono"), mono},
                        {QStringLiteral("game"), game}};
   };
-  if (r.exitNode()) out.append(pill(l10n.devExitNode(), false, false));
+  if (r.exitNode()) out.append(pill(DevicesTexts::of(l10n).devExitNode(), false, false));
   for (const QString& route : r.routes())
-    out.append(pill(l10n.devSubnetPill(mw::ui::ltr(route)), true, false));
-  if (r.gameHost()) out.append(pill(l10n.devGameHost(), false, true));
+    out.append(pill(DevicesTexts::of(l10n).devSubnetPill(mw::ui::ltr(route)), true, false));
+  if (r.gameHost()) out.append(pill(DevicesTexts::of(l10n).devGameHost(), false, true));
   return out;
 }
 
@@ -71,7 +72,8 @@ bool SelectedPanelModel::exitOn() const {
 
 QString SelectedPanelModel::exitHelp() const {
   const auto& l10n = AppLanguage::texts();
-  return exitOn() ? l10n.devExitOnHelp() : l10n.devExitOffHelp();
+  return exitOn() ? DevicesTexts::of(l10n).devExitOnHelp()
+                  : DevicesTexts::of(l10n).devExitOffHelp();
 }
 
 QVariantList SelectedPanelModel::sharedUsers() const {
@@ -86,10 +88,10 @@ QVariantList SelectedPanelModel::sharedUsers() const {
 QString SelectedPanelModel::sharingText() const {
   if (!device_) return {};
   const auto& l10n = AppLanguage::texts();
-  if (device_->sharedWith().isEmpty()) return l10n.devNotShared();
+  if (device_->sharedWith().isEmpty()) return DevicesTexts::of(l10n).devNotShared();
   QStringList names;
   for (const UserSummary& u : device_->sharedWith()) names << u.name();
-  return l10n.devSharedWithNames(mw::fmt::namesList(l10n, names));
+  return DevicesTexts::of(l10n).devSharedWithNames(mw::fmt::namesList(l10n, names));
 }
 
 double SelectedPanelModel::chipWidth(double available, double nameWidth, double chipWidth) {

@@ -6,6 +6,7 @@
 #include "features/common/shell_nav.h"
 #include "l10n/app_language.h"
 #include "l10n/app_localizations.h"
+#include "l10n/gen/devices_texts.h"
 #include "ui/feedback.h"
 #include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
@@ -41,13 +42,13 @@ QString shareGroupSummary(const AppLocalizations& l10n, const ShareGroup& group,
   if (!devices.isEmpty() && subnets.isEmpty() && !exit && devices.first().ports()) {
     QStringList ports;
     for (const PortRule& p : *devices.first().ports()) ports << QStringLiteral(":") + p.portText();
-    parts << l10n.devPortsOnly(mw::ui::ltr(ports.join(QLatin1Char(' '))));
+    parts << DevicesTexts::of(l10n).devPortsOnly(mw::ui::ltr(ports.join(QLatin1Char(' '))));
   } else {
-    if (!devices.isEmpty()) parts << l10n.devShareDevice();
+    if (!devices.isEmpty()) parts << DevicesTexts::of(l10n).devShareDevice();
     if (subnets.size() == 1) {
       const std::optional<ShareLan>& lan = subnets.first().lan();
       if (!lan) {
-        parts << l10n.devShareLanDevice();
+        parts << DevicesTexts::of(l10n).devShareLanDevice();
       } else {
         const auto& lans = detail.lanDevices();
         auto it = std::find_if(lans.begin(), lans.end(),
@@ -55,18 +56,19 @@ QString shareGroupSummary(const AppLocalizations& l10n, const ShareGroup& group,
         parts << (it != lans.end() ? mw::fmt::lanKindLabel(l10n, it->kind()) : lan->name());
       }
     } else if (subnets.size() > 1) {
-      parts << l10n.kindLanDevices(static_cast<int>(subnets.size()));
+      parts << DevicesTexts::of(l10n).kindLanDevices(static_cast<int>(subnets.size()));
     }
-    if (exit) parts << l10n.devExitNode();
+    if (exit) parts << DevicesTexts::of(l10n).devExitNode();
   }
   const bool allPending = std::all_of(group.shares.begin(), group.shares.end(), [](const Share& s) {
     return s.status() == ShareStatus::pending;
   });
-  if (allPending) parts << l10n.devPending();
+  if (allPending) parts << DevicesTexts::of(l10n).devPending();
   std::optional<QDateTime> earliest;
   for (const Share& s : group.shares)
     if (s.expiresAt() && (!earliest || *s.expiresAt() < *earliest)) earliest = s.expiresAt();
-  parts << (earliest ? mw::fmt::fmtEnds(l10n, earliest, false, now) : l10n.devPermanent());
+  parts << (earliest ? mw::fmt::fmtEnds(l10n, earliest, false, now)
+                     : DevicesTexts::of(l10n).devPermanent());
   return parts.join(QStringLiteral(" · "));
 }
 
@@ -91,12 +93,12 @@ void SharedWithModel::rebuild() {
         store_->me() ? std::optional<QString>(store_->me()->summary().id()) : std::nullopt;
     groups_ = shareGroups(*detail_, meId);
     for (const ShareGroup& g : groups_)
-      recipients_.append(
-          QVariantMap{{QStringLiteral("userId"), g.user.id()},
-                      {QStringLiteral("name"), g.user.name()},
-                      {QStringLiteral("avatar"), g.user.avatar()},
-                      {QStringLiteral("summary"), shareGroupSummary(l10n, g, *detail_, now)},
-                      {QStringLiteral("stopLabel"), l10n.devStopSharingWith(g.user.name())}});
+      recipients_.append(QVariantMap{
+          {QStringLiteral("userId"), g.user.id()},
+          {QStringLiteral("name"), g.user.name()},
+          {QStringLiteral("avatar"), g.user.avatar()},
+          {QStringLiteral("summary"), shareGroupSummary(l10n, g, *detail_, now)},
+          {QStringLiteral("stopLabel"), DevicesTexts::of(l10n).devStopSharingWith(g.user.name())}});
     for (const Room& room : store_->rooms().mine()) {
       if (room.host().deviceId() != deviceId_) continue;
       for (const RoomMember& m : room.members()) {
@@ -126,9 +128,10 @@ QCoro::Task<> SharedWithModel::stopFlow(QString userId) {
   const QString id = deviceId_;
   const Liveness::Token alive = liveness_.token();
   const auto& l10n = AppLanguage::texts();
-  QString title = l10n.devStopSharingTitle(group.user.name());
-  QString message = l10n.devLosesAccess(group.user.name(), mw::ui::ltr(deviceName));
-  QString label = l10n.devStop();
+  QString title = DevicesTexts::of(l10n).devStopSharingTitle(group.user.name());
+  QString message =
+      DevicesTexts::of(l10n).devLosesAccess(group.user.name(), mw::ui::ltr(deviceName));
+  QString label = DevicesTexts::of(l10n).devStop();
   const bool confirmed = co_await Feedback::instance()->confirmAsync(
       std::move(title), std::move(message), std::move(label));
   if (!confirmed || !alive) co_return;

@@ -16,7 +16,7 @@ MwDialog {
 
     objectName: "dnsFriendPicker"
     maxWidth: 460
-    title: AppLanguage.l10n.dnsPickFriend
+    title: DnsTexts.dnsPickFriend
 
     DnsFriendPickerModel {
         id: picker
@@ -69,7 +69,7 @@ MwDialog {
         MwButton {
             objectName: "cancelPick"
             kind: ButtonKind.Outline
-            label: AppLanguage.l10n.cancel
+            label: CommonTexts.cancel
             onTapped: dialog.RouteView.close()
         }
     ]

@@ -25,7 +25,7 @@ Item {
     }
 
     component Subtitle: MwText {
-        text: AppLanguage.l10n.dnsSubtitle
+        text: DnsTexts.dnsSubtitle
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignLeft
@@ -48,7 +48,7 @@ Item {
         }
         MwText {
             visible: group.values.length === 0
-            text: AppLanguage.l10n.dnsNone
+            text: DnsTexts.dnsNone
             textFormat: Text.PlainText
             font: MwTheme.body(13)
             color: MwTheme.pal.textMuted
@@ -73,20 +73,20 @@ Item {
         id: configCardRoot
         property DnsPageModel page
         objectName: "dnsConfigCard"
-        semanticsLabel: AppLanguage.l10n.dnsYourDns
+        semanticsLabel: DnsTexts.dnsYourDns
         Column {
             width: parent.width
             spacing: 16
             CardTitle {
                 width: parent.width
-                text: AppLanguage.l10n.dnsYourDns
+                text: DnsTexts.dnsYourDns
                 MwButton {
                     objectName: "editDns"
                     kind: ButtonKind.Outline
                     icon: "edit"
                     buttonHeight: 34
                     fontSize: 13
-                    label: AppLanguage.l10n.dnsEdit
+                    label: DnsTexts.dnsEdit
                     enabled: !configCardRoot.page.busy
                     onTapped: configCardRoot.page.edit()
                 }
@@ -95,7 +95,7 @@ Item {
                 objectName: "meshDnsRow"
                 width: parent.width
                 color: MwTheme.pal.surfaceInset
-                semanticsLabel: AppLanguage.l10n.dnsMeshDns
+                semanticsLabel: DnsTexts.dnsMeshDns
                 rowRole: RowRole.Toggle
                 value: configCardRoot.page.magicDns
                 interactive: true
@@ -108,7 +108,7 @@ Item {
                         spacing: 2
                         MwText {
                             Layout.fillWidth: true
-                            text: AppLanguage.l10n.dnsMeshDns
+                            text: DnsTexts.dnsMeshDns
                             textFormat: Text.PlainText
                             horizontalAlignment: Text.AlignLeft
                             font: MwTheme.body(14, 600)
@@ -130,17 +130,17 @@ Item {
             }
             ValueGroup {
                 width: parent.width
-                label: AppLanguage.l10n.dnsNameservers
+                label: DnsTexts.dnsNameservers
                 values: configCardRoot.page.nameservers
             }
             ValueGroup {
                 width: parent.width
-                label: AppLanguage.l10n.dnsSearchDomains
+                label: DnsTexts.dnsSearchDomains
                 values: configCardRoot.page.searchDomains
             }
             ValueGroup {
                 width: parent.width
-                label: AppLanguage.l10n.dnsSplitDns
+                label: DnsTexts.dnsSplitDns
                 values: configCardRoot.page.splitDns
             }
             Flow {
@@ -153,7 +153,7 @@ Item {
                     icon: "refresh"
                     buttonHeight: 38
                     fontSize: 14
-                    label: AppLanguage.l10n.dnsRestore
+                    label: DnsTexts.dnsRestore
                     loading: configCardRoot.page.busy && configCardRoot.page.isBusy("restore")
                     enabled: !configCardRoot.page.busy
                     onTapped: configCardRoot.page.restore()
@@ -164,7 +164,7 @@ Item {
                     icon: "share"
                     buttonHeight: 38
                     fontSize: 14
-                    label: AppLanguage.l10n.dnsShare
+                    label: DnsTexts.dnsShare
                     loading: configCardRoot.page.busy && configCardRoot.page.isBusy("share")
                     enabled: configCardRoot.page.canShare && !configCardRoot.page.busy
                     onTapped: configCardRoot.page.share()
@@ -198,7 +198,7 @@ Item {
         id: desktopForm
         DesktopPage {
             PageHeader {
-                title: AppLanguage.l10n.dnsTitle
+                title: DnsTexts.dnsTitle
                 subtitle: Subtitle { width: parent ? parent.width : 0 }
             }
             FlexWrap {
@@ -213,7 +213,7 @@ Item {
     Component {
         id: phoneForm
         MobilePage {
-            title: AppLanguage.l10n.dnsTitle
+            title: DnsTexts.dnsTitle
             gap: 16
             refreshable: true
             refreshing: screen.store !== null && screen.store.refreshing

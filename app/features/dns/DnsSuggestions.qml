@@ -14,7 +14,7 @@ Column {
     spacing: 12
     Accessible.role: Accessible.Grouping
     Accessible.ignored: !visible
-    Accessible.name: AppLanguage.l10n.dnsSuggestions
+    Accessible.name: DnsTexts.dnsSuggestions
 
     component ChipColumn: Column {
         id: chips
@@ -56,7 +56,7 @@ Column {
     }
     MwText {
         width: parent.width
-        text: AppLanguage.l10n.dnsSuggestions
+        text: DnsTexts.dnsSuggestions
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignLeft
         font: MwTheme.display(16, 700)
@@ -70,7 +70,7 @@ Column {
             objectName: "noSuggestions"
             width: parent.width
             icon: "server"
-            text: AppLanguage.l10n.dnsNoSuggestions
+            text: DnsTexts.dnsNoSuggestions
         }
     }
     Repeater {
@@ -144,14 +144,14 @@ Column {
                                     Layout.fillWidth: true
                                     Layout.preferredWidth: 1
                                     Layout.alignment: Qt.AlignTop
-                                    label: AppLanguage.l10n.dnsBefore
+                                    label: DnsTexts.dnsBefore
                                     values: diff.modelData.before
                                 }
                                 ChipColumn {
                                     Layout.fillWidth: true
                                     Layout.preferredWidth: 1
                                     Layout.alignment: Qt.AlignTop
-                                    label: AppLanguage.l10n.dnsAfter
+                                    label: DnsTexts.dnsAfter
                                     values: diff.modelData.after
                                     after: true
                                 }
@@ -168,7 +168,7 @@ Column {
                         Layout.preferredWidth: 1
                         expand: true
                         kind: ButtonKind.Primary
-                        label: AppLanguage.l10n.dnsApply
+                        label: DnsTexts.dnsApply
                         loading: suggestionsRoot.page.busy && suggestionsRoot.page.isBusy("apply", card.key)
                         enabled: !suggestionsRoot.page.busy
                         onTapped: suggestionsRoot.page.apply(card.key)
@@ -179,7 +179,7 @@ Column {
                         Layout.preferredWidth: 1
                         expand: true
                         kind: ButtonKind.Outline
-                        label: AppLanguage.l10n.dnsDismiss
+                        label: DnsTexts.dnsDismiss
                         loading: suggestionsRoot.page.busy && suggestionsRoot.page.isBusy("dismiss", card.key)
                         enabled: !suggestionsRoot.page.busy
                         onTapped: suggestionsRoot.page.dismiss(card.key)

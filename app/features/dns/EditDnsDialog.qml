@@ -15,7 +15,7 @@ MwDialog {
 
     objectName: "editDnsDialog"
     maxWidth: 460
-    title: AppLanguage.l10n.dnsEditTitle
+    title: DnsTexts.dnsEditTitle
 
     EditDnsDialogModel {
         id: form
@@ -28,7 +28,7 @@ MwDialog {
         MwTextField {
             objectName: "nameserversField"
             width: parent.width
-            label: AppLanguage.l10n.dnsNameserversField
+            label: DnsTexts.dnsNameserversField
             technical: true
             autofocus: true
             maximumLength: form.maximumLength
@@ -38,7 +38,7 @@ MwDialog {
         MwTextField {
             objectName: "searchDomainsField"
             width: parent.width
-            label: AppLanguage.l10n.dnsSearchDomainsField
+            label: DnsTexts.dnsSearchDomainsField
             technical: true
             maximumLength: form.maximumLength
             text: form.searchDomains
@@ -61,13 +61,13 @@ MwDialog {
         MwButton {
             objectName: "cancelEdit"
             kind: ButtonKind.Outline
-            label: AppLanguage.l10n.cancel
+            label: CommonTexts.cancel
             onTapped: dialog.RouteView.close(false)
         },
         MwButton {
             objectName: "saveEdit"
             kind: ButtonKind.Primary
-            label: AppLanguage.l10n.dnsSave
+            label: DnsTexts.dnsSave
             loading: form.busy
             onTapped: form.save()
         }

@@ -6,6 +6,7 @@
 #include "features/common/common_views.h"
 #include "features/common/route_nav.h"
 #include "l10n/app_language.h"
+#include "l10n/gen/dns_texts.h"
 #include "ui/feedback.h"
 #include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
@@ -18,7 +19,7 @@ DnsPageModel::DnsPageModel(QObject* parent)
 QString DnsPageModel::meshHint() const {
   const QString name =
       store_ ? mw::dns::hintName(store_->devices(), store_->thisDeviceId()) : QString();
-  return AppLanguage::texts().dnsReachByName(mw::ui::ltr(name));
+  return DnsTexts::of().dnsReachByName(mw::ui::ltr(name));
 }
 
 QStringList DnsPageModel::nameservers() const {
@@ -51,9 +52,10 @@ void DnsPageModel::rebuild() {
                                  {QStringLiteral("before"), before},
                                  {QStringLiteral("after"), after}});
       }
-      rows.append({s.id(),
-                   {s.from().name(), s.from().avatar(), l10n.dnsSuggested(s.from().name()),
-                    mw::fmt::fmtAgo(l10n, s.createdAt(), now), diffs}});
+      rows.append(
+          {s.id(),
+           {s.from().name(), s.from().avatar(), DnsTexts::of(l10n).dnsSuggested(s.from().name()),
+            mw::fmt::fmtAgo(l10n, s.createdAt(), now), diffs}});
     }
   }
   suggestions_->setRows(std::move(rows));
@@ -79,7 +81,7 @@ QCoro::Task<> DnsPageModel::restoreTask() {
   QPointer<PruvelStore> store = store_;
   auto busyRun = runBusy(
       QStringLiteral("restore"), [store]() -> QCoro::Task<> { return store->restoreDns(); },
-      AppLanguage::texts().dnsRestored());
+      DnsTexts::of().dnsRestored());
   co_await std::move(busyRun);
 }
 
@@ -107,7 +109,7 @@ QCoro::Task<> DnsPageModel::sendTo(QString userId) {
         auto call = store->shareDns(userId);
         co_await std::move(call);
       },
-      AppLanguage::texts().dnsSentTo(f->user().name()));
+      DnsTexts::of().dnsSentTo(f->user().name()));
   co_await std::move(busyRun);
 }
 
@@ -116,7 +118,7 @@ QCoro::Task<> DnsPageModel::applyTask(QString suggestionId) {
   auto busyRun = runBusy(
       busyKeyOf(QStringLiteral("apply"), suggestionId),
       [store, suggestionId]() -> QCoro::Task<> { return store->applyDnsSuggestion(suggestionId); },
-      AppLanguage::texts().dnsApplied());
+      DnsTexts::of().dnsApplied());
   co_await std::move(busyRun);
 }
 

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "l10n/app_localizations.h"
+#include "l10n/gen/dns_texts.h"
 
 namespace mw::dns {
 
@@ -29,21 +30,21 @@ QString hintName(const QList<Device>& devices, const std::optional<QString>& thi
 QString fieldLabel(const AppLocalizations& l10n, DnsField field) {
   switch (field) {
     case DnsField::magicDns:
-      return l10n.dnsMeshDns();
+      return DnsTexts::of(l10n).dnsMeshDns();
     case DnsField::searchDomains:
-      return l10n.dnsSearchDomains();
+      return DnsTexts::of(l10n).dnsSearchDomains();
     case DnsField::split:
-      return l10n.dnsSplitDns();
+      return DnsTexts::of(l10n).dnsSplitDns();
     case DnsField::nameservers:
       break;
   }
-  return l10n.dnsNameservers();
+  return DnsTexts::of(l10n).dnsNameservers();
 }
 
 QString diffChip(const AppLocalizations& l10n, const QString& value, bool after) {
   QString shown = value;
-  if (value == QLatin1String("on")) shown = l10n.dnsOn();
-  if (value == QLatin1String("off")) shown = l10n.dnsOff();
+  if (value == QLatin1String("on")) shown = DnsTexts::of(l10n).dnsOn();
+  if (value == QLatin1String("off")) shown = DnsTexts::of(l10n).dnsOff();
   return (after ? QStringLiteral("+ ") : QStringLiteral("\u2212 ")) + shown;
 }
 

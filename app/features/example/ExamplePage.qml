@@ -43,7 +43,7 @@ Item {
         EmptyNote {
             visible: pageModel.empty
             width: parent.width
-            text: AppLanguage.l10n.exampleEmpty
+            text: ExampleTexts.exampleEmpty
         }
         Repeater {
             objectName: "exampleList"

@@ -1,22 +1,22 @@
 #include "example_page_model.h"
 
-#include "l10n/app_language.h"
+#include "l10n/gen/example_texts.h"
 
 ExamplePageModel::ExamplePageModel(QObject* parent) : StorePageModel(parent) {}
 
 QString ExamplePageModel::title() const {
-  return AppLanguage::texts().exampleTitle();
+  return ExampleTexts::of().exampleTitle();
 }
 
 QString ExamplePageModel::summary() const {
   const int total = store_ ? static_cast<int>(store_->devices().size()) : 0;
   const int online = store_ ? store_->onlineDeviceCount() : 0;
   return QStringLiteral("%1 / %2 %3")
-      .arg(QString::number(online), QString::number(total), AppLanguage::texts().exampleOnline());
+      .arg(QString::number(online), QString::number(total), ExampleTexts::of().exampleOnline());
 }
 
 QString ExamplePageModel::statusText(bool online) const {
-  return online ? AppLanguage::texts().exampleOnline() : AppLanguage::texts().exampleOffline();
+  return online ? ExampleTexts::of().exampleOnline() : ExampleTexts::of().exampleOffline();
 }
 
 void ExamplePageModel::choose(const QString& deviceId) {

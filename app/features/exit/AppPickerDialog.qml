@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Marrowin.Ui
 import Marrowin.Features.Common
+import Marrowin.Features.Exit
 
 // "Add an app": the apps the opener read, one row each; a tap closes the
 // dialog with that app's id, Cancel (or the barrier) with nothing.
@@ -10,7 +11,7 @@ MwDialog {
     readonly property var apps: RouteView.arguments.apps
 
     objectName: "AppPickerDialog"
-    title: AppLanguage.l10n.exitAddAnApp
+    title: ExitTexts.exitAddAnApp
     maxWidth: 460
 
     Column {
@@ -18,7 +19,7 @@ MwDialog {
         EmptyNote {
             visible: dialog.apps.length === 0
             width: parent.width
-            text: AppLanguage.l10n.exitEveryAppRuled
+            text: ExitTexts.exitEveryAppRuled
         }
         Repeater {
             model: dialog.apps
@@ -67,7 +68,7 @@ MwDialog {
         MwButton {
             objectName: "pickerCancel"
             kind: ButtonKind.Outline
-            label: AppLanguage.l10n.cancel
+            label: CommonTexts.cancel
             onTapped: dialog.RouteView.close()
         }
     ]

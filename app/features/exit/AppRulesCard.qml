@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Marrowin.Ui
+import Marrowin.Features.Common
 import Marrowin.Features.Exit
 
 // The per-app rules of the desktop exit page: one row per rule with its
@@ -8,14 +9,13 @@ import Marrowin.Features.Exit
 MwCard {
     id: card
     required property DesktopExitModel model
-    readonly property var l10n: AppLanguage.l10n
     readonly property real tableWidth: Math.max(760, width)
     // The default route's options are open (the model names it "_default").
     readonly property bool defaultOpen: card.model.expandedId === "_default"
 
     padding: 0
     clipContent: true
-    semanticsLabel: l10n.exitAppRules
+    semanticsLabel: ExitTexts.exitAppRules
 
     // The columns share what the fixed actions column leaves.
     function col(flex) { return (card.tableWidth - 56) * flex / 685 }
@@ -37,7 +37,7 @@ MwCard {
                     horizontalAlignment: Text.AlignLeft
                     anchors.verticalCenter: parent.verticalCenter
                     textFormat: Text.PlainText
-                    text: card.l10n.exitAppRules
+                    text: ExitTexts.exitAppRules
                     font: MwTheme.body(16, 600)
                     color: MwTheme.pal.text
                 }
@@ -57,7 +57,7 @@ MwCard {
                 MwButton {
                     objectName: "pickRunning"
                     kind: ButtonKind.Outline
-                    label: card.l10n.exitPickRunning
+                    label: ExitTexts.exitPickRunning
                     fontSize: 13
                     buttonHeight: 36
                     onTapped: card.model.addApp(false)
@@ -66,7 +66,7 @@ MwCard {
                     objectName: "addApp"
                     kind: ButtonKind.Primary
                     icon: "plus"
-                    label: card.l10n.exitAddApp
+                    label: ExitTexts.exitAddApp
                     fontSize: 13
                     buttonHeight: 36
                     onTapped: card.model.addApp(true)
@@ -99,10 +99,10 @@ MwCard {
                     height: 40
                     Repeater {
                         model: [
-                            { text: card.l10n.exitColumnApp, flex: 186 },
-                            { text: card.l10n.exitColumnRoute, flex: 230 },
-                            { text: card.l10n.exitColumnKillSwitch, flex: 171 },
-                            { text: card.l10n.exitColumnNow, flex: 98 }
+                            { text: ExitTexts.exitColumnApp, flex: 186 },
+                            { text: ExitTexts.exitColumnRoute, flex: 230 },
+                            { text: ExitTexts.exitColumnKillSwitch, flex: 171 },
+                            { text: ExitTexts.exitColumnNow, flex: 98 }
                         ]
                         MwText {
                             horizontalAlignment: Text.AlignLeft
@@ -126,7 +126,7 @@ MwCard {
                         width: 56
                         height: 40
                         Accessible.role: Accessible.ColumnHeader
-                        Accessible.name: card.l10n.exitColumnActions
+                        Accessible.name: ExitTexts.exitColumnActions
                     }
                 }
 
@@ -229,7 +229,7 @@ MwCard {
                                                 horizontalAlignment: Text.AlignLeft
                                                 anchors.verticalCenter: parent.verticalCenter
                                                 textFormat: Text.PlainText
-                                                text: card.l10n.exitBlockIfDrops
+                                                text: ExitTexts.exitBlockIfDrops
                                                 font: MwTheme.body(13)
                                                 color: MwTheme.pal.textSoft
                                             }
@@ -243,7 +243,7 @@ MwCard {
                                         anchors.leftMargin: 10
                                         anchors.verticalCenter: parent.verticalCenter
                                         textFormat: Text.PlainText
-                                        text: card.l10n.noneDash
+                                        text: CommonViewsTexts.noneDash
                                         font: MwTheme.body(13)
                                         color: MwTheme.pal.textMuted
                                     }
@@ -296,8 +296,9 @@ MwCard {
                     width: table.width
                     height: defaultColumn.implicitHeight
                     color: MwTheme.pal.canvas
-                    TopDashLine {
+                    DashedLine {
                         width: parent.width
+                        height: 1
                         color: MwTheme.pal.surfaceRaised
                     }
                     Column {
@@ -334,7 +335,7 @@ MwCard {
                                         horizontalAlignment: Text.AlignLeft
                                         width: parent.width
                                         textFormat: Text.PlainText
-                                        text: card.l10n.exitEverythingElse
+                                        text: ExitTexts.exitEverythingElse
                                         font: MwTheme.body(14, 600)
                                         color: MwTheme.pal.text
                                         elide: Text.ElideRight
@@ -343,7 +344,7 @@ MwCard {
                                         horizontalAlignment: Text.AlignLeft
                                         width: parent.width
                                         textFormat: Text.PlainText
-                                        text: card.l10n.exitDefaultForApps
+                                        text: ExitTexts.exitDefaultForApps
                                         font: MwTheme.body(12)
                                         color: MwTheme.pal.textMuted
                                         elide: Text.ElideRight
@@ -373,7 +374,7 @@ MwCard {
                                     anchors.verticalCenter: parent.verticalCenter
                                     textFormat: Text.PlainText
                                     wrapMode: Text.Wrap
-                                    text: card.l10n.exitMeshNeverAffected
+                                    text: ExitTexts.exitMeshNeverAffected
                                     font: MwTheme.body(13)
                                     color: MwTheme.pal.textMuted
                                 }

@@ -4,12 +4,6 @@ import Marrowin.Core
 import Marrowin.Features.Common
 import Marrowin.Features.Exit
 
-// Components here are created by Loaders (or by another file) and read ids
-// of this file. Qt 6.4's qmllint calls every such read unqualified unless the
-// file binds its components, and Qt 6.4 refuses to create a bound component
-// in the context a Loader makes for it, so the check is off for this file.
-// qmllint disable unqualified
-
 // The desktop exit page: the mode switch, the card of the mode, and the
 // aside with the available exits, the friends using the user's exits, the
 // public address per app and the notes.
@@ -17,8 +11,6 @@ Item {
     id: page
     property alias model: pageModel
     property PruvelStore store: PruvelScope.store
-    readonly property var l10n: AppLanguage.l10n
-
     objectName: "DesktopExitScreen"
 
     DesktopExitModel {
@@ -31,12 +23,12 @@ Item {
         gap: 20
 
         PageHeader {
-            title: page.l10n.exitNodesTitle
+            title: ExitTexts.exitNodesTitle
             subtitle: MwText {
                 width: parent ? parent.width : 0
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                text: page.l10n.exitSubtitle
+                text: ExitTexts.exitSubtitle
                 font: MwTheme.body(14)
                 color: MwTheme.pal.textMuted
             }
@@ -47,7 +39,7 @@ Item {
                     selected: pageModel.mode
                     segmentedStyle: SegmentStyle.Accent
                     fontSize: 14
-                    semanticsLabel: page.l10n.exitModeLabel
+                    semanticsLabel: ExitTexts.exitModeLabel
                     onPicked: value => pageModel.pickMode(value)
                 }
             ]
@@ -74,16 +66,19 @@ Item {
 
                     MwCard {
                         width: aside.width
-                        semanticsLabel: page.l10n.exitAvailable
+                        semanticsLabel: ExitTexts.exitAvailable
                         Column {
                             width: parent.width
                             spacing: 8
-                            CardTitle { width: parent.width; text: page.l10n.exitAvailable }
+                            CardTitle { width: parent.width; text: ExitTexts.exitAvailable }
                             EmptyNote {
                                 visible: pageModel.exits.length === 0
                                 width: parent.width
-                                text: page.l10n.exitNoExits
+                                text: ExitTexts.exitNoExits
                             }
+                            // The rows read ids of this file, which cannot bind its components:
+                            // Qt 6.4 will not create a bound component in a Loader's context.
+                            // qmllint disable unqualified
                             Repeater {
                                 model: pageModel.exits
                                 Item {
@@ -133,21 +128,25 @@ Item {
                                     }
                                 }
                             }
+                            // qmllint enable unqualified
                         }
                     }
 
                     MwCard {
                         width: aside.width
-                        semanticsLabel: page.l10n.exitUsingYours
+                        semanticsLabel: ExitTexts.exitUsingYours
                         Column {
                             width: parent.width
                             spacing: 10
-                            CardTitle { width: parent.width; text: page.l10n.exitUsingYours }
+                            CardTitle { width: parent.width; text: ExitTexts.exitUsingYours }
                             EmptyNote {
                                 visible: pageModel.usages.length === 0
                                 width: parent.width
-                                text: page.l10n.exitNobodyUsing
+                                text: ExitTexts.exitNobodyUsing
                             }
+                            // The rows read ids of this file, which cannot bind its components:
+                            // Qt 6.4 will not create a bound component in a Loader's context.
+                            // qmllint disable unqualified
                             Repeater {
                                 model: pageModel.usages
                                 ExitUsageRow {
@@ -158,13 +157,14 @@ Item {
                                     onStop: pageModel.stop(modelData.shareId)
                                 }
                             }
+                            // qmllint enable unqualified
                         }
                     }
 
                     MwCard {
                         visible: pageModel.mode === ExitChoice.PerApp
                         width: aside.width
-                        semanticsLabel: page.l10n.exitPublicIpPerApp
+                        semanticsLabel: ExitTexts.exitPublicIpPerApp
                         Column {
                             width: parent.width
                             spacing: 10
@@ -177,14 +177,14 @@ Item {
                                     anchors.right: checkNow.left
                                     anchors.rightMargin: 8
                                     anchors.verticalCenter: parent.verticalCenter
-                                    text: page.l10n.exitPublicIpPerApp
+                                    text: ExitTexts.exitPublicIpPerApp
                                 }
                                 MwButton {
                                     id: checkNow
                                     objectName: "checkNow"
                                     anchors.right: parent.right
                                     kind: ButtonKind.Outline
-                                    label: page.l10n.exitCheckNow
+                                    label: ExitTexts.exitCheckNow
                                     fontSize: 12
                                     buttonHeight: 32
                                     loading: pageModel.checking
@@ -196,6 +196,9 @@ Item {
                                 width: 1
                                 height: 24
                             }
+                            // The rows read ids of this file, which cannot bind its components:
+                            // Qt 6.4 will not create a bound component in a Loader's context.
+                            // qmllint disable unqualified
                             Repeater {
                                 model: pageModel.ipRows
                                 Item {
@@ -233,6 +236,7 @@ Item {
                                     }
                                 }
                             }
+                            // qmllint enable unqualified
                         }
                     }
 
@@ -252,13 +256,13 @@ Item {
                                 width: parent.width
                                 icon: "shield"
                                 color: MwTheme.pal.greenText
-                                text: page.l10n.exitNoteDns
+                                text: ExitTexts.exitNoteDns
                             }
                             ExitNote {
                                 width: parent.width
                                 icon: "refresh"
                                 color: MwTheme.pal.cyanText
-                                text: page.l10n.exitNoteNewConnections
+                                text: ExitTexts.exitNoteNewConnections
                             }
                         }
                     }
@@ -278,7 +282,7 @@ Item {
                     horizontalAlignment: Text.AlignLeft
                     width: parent.width
                     textFormat: Text.PlainText
-                    text: page.l10n.exitOffTitle
+                    text: ExitTexts.exitOffTitle
                     font: MwTheme.body(16, 600)
                     color: MwTheme.pal.text
                 }
@@ -287,7 +291,7 @@ Item {
                     width: parent.width
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    text: page.l10n.exitOffBody
+                    text: ExitTexts.exitOffBody
                     font: MwTheme.body(14)
                     color: MwTheme.pal.textMuted
                 }
@@ -295,12 +299,15 @@ Item {
         }
     }
 
+    // Created by another object in a context of its own, where the linter
+    // of Qt 6.4 cannot see the ids of this file.
+    // qmllint disable unqualified
     Component {
         id: wholeDeviceCard
         MwCard {
             id: whole
             objectName: "wholeDeviceCard"
-            semanticsLabel: page.l10n.exitThrough
+            semanticsLabel: ExitTexts.exitThrough
             Column {
                 width: parent.width
                 spacing: 8
@@ -308,7 +315,7 @@ Item {
                     horizontalAlignment: Text.AlignLeft
                     width: parent.width
                     textFormat: Text.PlainText
-                    text: page.l10n.exitThrough
+                    text: ExitTexts.exitThrough
                     font: MwTheme.body(16, 600)
                     color: MwTheme.pal.text
                 }
@@ -317,7 +324,7 @@ Item {
                     width: parent.width
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    text: page.l10n.exitThroughBody
+                    text: ExitTexts.exitThroughBody
                     font: MwTheme.body(14)
                     color: MwTheme.pal.textMuted
                 }
@@ -325,7 +332,7 @@ Item {
                 EmptyNote {
                     visible: pageModel.exits.length === 0
                     width: parent.width
-                    text: page.l10n.exitNoExits
+                    text: ExitTexts.exitNoExits
                 }
                 Repeater {
                     model: pageModel.exits
@@ -391,9 +398,14 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 
+    // The Loader creates this in a context of its own, where the linter
+    // of Qt 6.4 cannot see the ids of this file.
+    // qmllint disable unqualified
     Component {
         id: rulesCard
         AppRulesCard { model: pageModel }
     }
+    // qmllint enable unqualified
 }

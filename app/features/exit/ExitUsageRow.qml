@@ -1,5 +1,6 @@
 import QtQuick
 import Marrowin.Ui
+import Marrowin.Features.Exit
 
 // A friend using one of the user's exit nodes, with a way to stop it.
 // `usage` is a row of the page's model (userName, avatar, line, today).
@@ -53,7 +54,7 @@ Item {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         kind: ButtonKind.Danger
-        label: AppLanguage.l10n.exitStop
+        label: ExitTexts.exitStop
         fontSize: 13
         fontWeight: 600
         buttonHeight: 36

@@ -5,12 +5,6 @@ import Marrowin.Features.Common
 import Marrowin.Features.Shell
 import Marrowin.Features.Exit
 
-// Components here are created by Loaders (or by another file) and read ids
-// of this file. Qt 6.4's qmllint calls every such read unqualified unless the
-// file binds its components, and Qt 6.4 refuses to create a bound component
-// in the context a Loader makes for it, so the check is off for this file.
-// qmllint disable unqualified
-
 // The phone per-app exit page: the mode control, the search, one box per
 // rule with its route chip, everything else, the kill switch of all rules
 // and Add apps.
@@ -18,10 +12,8 @@ MobilePage {
     id: page
     property alias model: pageModel
     property PruvelStore store: PruvelScope.store
-    readonly property var l10n: AppLanguage.l10n
-
     objectName: "MobileExitAppsScreen"
-    title: l10n.exitPerAppTitle
+    title: ExitTexts.exitPerAppTitle
     gap: 12
 
     MobileExitAppsModel {
@@ -29,6 +21,9 @@ MobilePage {
         store: page.store
     }
 
+    // Created by another object in a context of its own, where the linter
+    // of Qt 6.4 cannot see the ids of this file.
+    // qmllint disable unqualified
     bottomBar: Component {
         MobileBottomBar {
             MwButton {
@@ -40,11 +35,12 @@ MobilePage {
                 fontWeight: 700
                 kind: ButtonKind.OutlineCyan
                 icon: "plus"
-                label: page.l10n.exitAddApps
+                label: ExitTexts.exitAddApps
                 onTapped: pageModel.addApps()
             }
         }
     }
+    // qmllint enable unqualified
 
     MwSegmented {
         objectName: "exitModeControl"
@@ -54,7 +50,7 @@ MobilePage {
         segmentedStyle: SegmentStyle.Accent
         controlHeight: 40
         expand: true
-        semanticsLabel: page.l10n.exitModeLabel
+        semanticsLabel: ExitTexts.exitModeLabel
         onPicked: value => pageModel.pickMode(value)
     }
 
@@ -64,7 +60,7 @@ MobilePage {
         fieldHeight: 44
         bordered: false
         iconSize: 18
-        hint: page.l10n.exitSearchApp
+        hint: ExitTexts.exitSearchApp
         onEdited: text => pageModel.query = text
     }
 
@@ -72,14 +68,17 @@ MobilePage {
         spacing: 6
         Accessible.role: Accessible.Grouping
         Accessible.ignored: !visible
-        Accessible.name: page.l10n.exitRoutedApps
+        Accessible.name: ExitTexts.exitRoutedApps
         width: parent ? parent.width : 0
         SectionLabel {
             width: parent.width
-            text: page.l10n.exitRoutedApps
-            trailing: page.l10n.exitExitsVia
+            text: ExitTexts.exitRoutedApps
+            trailing: ExitTexts.exitExitsVia
         }
         Item { width: 1; height: 2 }
+        // The rows read ids of this file, which cannot bind its components:
+        // Qt 6.4 will not create a bound component in a Loader's context.
+        // qmllint disable unqualified
         Repeater {
             model: pageModel.rules
             Rectangle {
@@ -140,6 +139,7 @@ MobilePage {
                 }
             }
         }
+        // qmllint enable unqualified
     }
 
     DashedBorder {
@@ -174,7 +174,7 @@ MobilePage {
                 horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 textFormat: Text.PlainText
-                text: page.l10n.exitEverythingElse
+                text: ExitTexts.exitEverythingElse
                 font: MwTheme.body(14, 600)
                 color: MwTheme.pal.text
                 elide: Text.ElideRight
@@ -207,7 +207,7 @@ MobilePage {
         color: MwTheme.pal.surface
         rowRole: RowRole.Checkable
         value: pageModel.killSwitchOn
-        semanticsLabel: page.l10n.exitKillAll
+        semanticsLabel: ExitTexts.exitKillAll
         interactive: true
         onTapped: pageModel.toggleKillSwitches()
         Item {
@@ -224,7 +224,7 @@ MobilePage {
                     width: parent.width
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    text: page.l10n.exitKillAll
+                    text: ExitTexts.exitKillAll
                     font: MwTheme.body(14, 600)
                     color: MwTheme.pal.text
                 }
@@ -233,7 +233,7 @@ MobilePage {
                     width: parent.width
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    text: page.l10n.exitKillAllBody
+                    text: ExitTexts.exitKillAllBody
                     font: MwTheme.body(12)
                     color: MwTheme.pal.textMuted
                 }

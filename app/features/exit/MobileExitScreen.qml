@@ -5,12 +5,6 @@ import Marrowin.Features.Common
 import Marrowin.Features.Shell
 import Marrowin.Features.Exit
 
-// Components here are created by Loaders (or by another file) and read ids
-// of this file. Qt 6.4's qmllint calls every such read unqualified unless the
-// file binds its components, and Qt 6.4 refuses to create a bound component
-// in the context a Loader makes for it, so the check is off for this file.
-// qmllint disable unqualified
-
 // The phone exit page: the per-app card, the exits to pick from (own, then
 // friends'), who uses the user's exits, the LAN row and the button that
 // applies the picked exit.
@@ -18,10 +12,8 @@ MobilePage {
     id: page
     property alias model: pageModel
     property PruvelStore store: PruvelScope.store
-    readonly property var l10n: AppLanguage.l10n
-
     objectName: "MobileExitScreen"
-    title: l10n.exitNodesTitle
+    title: ExitTexts.exitNodesTitle
     gap: 12
     refreshable: true
     refreshing: page.store ? page.store.refreshing : false
@@ -32,6 +24,9 @@ MobilePage {
         store: page.store
     }
 
+    // Created by another object in a context of its own, where the linter
+    // of Qt 6.4 cannot see the ids of this file.
+    // qmllint disable unqualified
     bottomBar: Component {
         MobileBottomBar {
             MwButton {
@@ -48,6 +43,7 @@ MobilePage {
             }
         }
     }
+    // qmllint enable unqualified
 
     MwRow {
         objectName: "perAppCard"
@@ -55,7 +51,7 @@ MobilePage {
         minimumHeight: 56
         color: MwTheme.pal.cyanSurface
         borderColor: MwTheme.pal.cyanBorder
-        semanticsLabel: page.l10n.exitPerAppTitle
+        semanticsLabel: ExitTexts.exitPerAppTitle
         interactive: true
         onTapped: pageModel.openPerApp()
         Item {
@@ -80,7 +76,7 @@ MobilePage {
                     width: parent.width
                     horizontalAlignment: Text.AlignLeft
                     textFormat: Text.PlainText
-                    text: page.l10n.exitPerAppTitle
+                    text: ExitTexts.exitPerAppTitle
                     font: MwTheme.body(15, 600)
                     color: MwTheme.pal.text
                 }
@@ -108,20 +104,20 @@ MobilePage {
     EmptyNote {
         visible: pageModel.noExits
         width: parent ? parent.width : 0
-        text: page.l10n.exitNoExits
+        text: ExitTexts.exitNoExits
     }
 
     ExitSection {
         visible: pageModel.ownExits.length > 0
         width: parent ? parent.width : 0
-        label: page.l10n.exitMyDevices
+        label: ExitTexts.exitMyDevices
         rows: pageModel.ownExits
         onPicked: id => pageModel.select(id)
     }
     ExitSection {
         visible: pageModel.sharedExits.length > 0
         width: parent ? parent.width : 0
-        label: page.l10n.exitSharedByFriends
+        label: ExitTexts.exitSharedByFriends
         rows: pageModel.sharedExits
         onPicked: id => pageModel.select(id)
     }
@@ -130,14 +126,17 @@ MobilePage {
         spacing: 6
         Accessible.role: Accessible.Grouping
         Accessible.ignored: !visible
-        Accessible.name: page.l10n.exitWhoUsesMine
+        Accessible.name: ExitTexts.exitWhoUsesMine
         width: parent ? parent.width : 0
-        SectionLabel { width: parent.width; text: page.l10n.exitUsingMyNow }
+        SectionLabel { width: parent.width; text: ExitTexts.exitUsingMyNow }
         EmptyNote {
             visible: pageModel.usages.length === 0
             width: parent.width
-            text: page.l10n.exitNobodyUsing
+            text: ExitTexts.exitNobodyUsing
         }
+        // The rows read ids of this file, which cannot bind its components:
+        // Qt 6.4 will not create a bound component in a Loader's context.
+        // qmllint disable unqualified
         Repeater {
             model: pageModel.usages
             Rectangle {
@@ -158,6 +157,7 @@ MobilePage {
                 }
             }
         }
+        // qmllint enable unqualified
     }
 
     MwRow {
@@ -168,7 +168,7 @@ MobilePage {
         color: MwTheme.pal.surface
         rowRole: RowRole.Checkable
         value: pageModel.lanAllowed
-        semanticsLabel: page.l10n.exitAllowLan
+        semanticsLabel: ExitTexts.exitAllowLan
         interactive: true
         onTapped: pageModel.toggleLan()
         Item {
@@ -185,7 +185,7 @@ MobilePage {
                     width: parent.width
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    text: page.l10n.exitAllowLan
+                    text: ExitTexts.exitAllowLan
                     font: MwTheme.body(14, 600)
                     color: MwTheme.pal.text
                 }
@@ -195,7 +195,7 @@ MobilePage {
                     width: parent.width
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    text: pageModel.lanAllowed ? page.l10n.exitLanOn : page.l10n.exitLanOff
+                    text: pageModel.lanAllowed ? ExitTexts.exitLanOn : ExitTexts.exitLanOff
                     font: MwTheme.body(12)
                     color: MwTheme.pal.textMuted
                 }

@@ -6,6 +6,7 @@
 #include "features/common/common_views.h"
 #include "l10n/app_language.h"
 #include "l10n/app_localizations.h"
+#include "l10n/gen/exit_texts.h"
 #include "ui/feedback.h"
 #include "ui/mw_format.h"
 #include "ui/mw_theme.h"
@@ -58,11 +59,11 @@ QVariantList DesktopExitModel::modes() const {
   const AppLocalizations& l10n = AppLanguage::texts();
   return {
       QVariantMap{{QStringLiteral("value"), static_cast<int>(ExitChoice::Off)},
-                  {QStringLiteral("label"), l10n.exitModeOff()}},
+                  {QStringLiteral("label"), ExitTexts::of(l10n).exitModeOff()}},
       QVariantMap{{QStringLiteral("value"), static_cast<int>(ExitChoice::WholeDevice)},
-                  {QStringLiteral("label"), l10n.exitModeWholeDevice()}},
+                  {QStringLiteral("label"), ExitTexts::of(l10n).exitModeWholeDevice()}},
       QVariantMap{{QStringLiteral("value"), static_cast<int>(ExitChoice::PerApp)},
-                  {QStringLiteral("label"), l10n.exitModePerApp()}},
+                  {QStringLiteral("label"), ExitTexts::of(l10n).exitModePerApp()}},
   };
 }
 
@@ -91,8 +92,8 @@ QVariantList DesktopExitModel::rules() const {
   for (const AppRule& rule : store_->local().appRules()) {
     QVariantMap row = ruleRow(l10n, pal, store_->exitNodes(), rule);
     row.insert(QStringLiteral("expanded"), expandedId_ && *expandedId_ == rule.app.id);
-    row.insert(QStringLiteral("killLabel"), l10n.exitBlockIfDropsFor(rule.app.name));
-    row.insert(QStringLiteral("removeLabel"), l10n.exitRemoveRule(rule.app.name));
+    row.insert(QStringLiteral("killLabel"), ExitTexts::of(l10n).exitBlockIfDropsFor(rule.app.name));
+    row.insert(QStringLiteral("removeLabel"), ExitTexts::of(l10n).exitRemoveRule(rule.app.name));
     out.append(row);
   }
   return out;
@@ -101,8 +102,9 @@ QVariantList DesktopExitModel::rules() const {
 QVariantMap DesktopExitModel::defaultRule() const {
   if (!store_) return {};
   const AppLocalizations& l10n = AppLanguage::texts();
-  QVariantMap row = routeButton(l10n, MwTheme::instance()->pal(), store_->exitNodes(),
-                                store_->local().defaultRoute(), l10n.exitEverythingElse(), false);
+  QVariantMap row =
+      routeButton(l10n, MwTheme::instance()->pal(), store_->exitNodes(),
+                  store_->local().defaultRoute(), ExitTexts::of(l10n).exitEverythingElse(), false);
   row.insert(QStringLiteral("expanded"), expandedId_ && *expandedId_ == kDefaultId);
   return row;
 }
@@ -129,15 +131,16 @@ QVariantList DesktopExitModel::openOptions() const {
 QString DesktopExitModel::openOptionsLabel() const {
   if (!store_ || !expandedId_) return {};
   const AppLocalizations& l10n = AppLanguage::texts();
-  if (*expandedId_ == kDefaultId) return l10n.exitRouteFor(l10n.exitEverythingElse());
+  if (*expandedId_ == kDefaultId)
+    return ExitTexts::of(l10n).exitRouteFor(ExitTexts::of(l10n).exitEverythingElse());
   for (const AppRule& rule : store_->local().appRules())
-    if (rule.app.id == *expandedId_) return l10n.exitRouteFor(rule.app.name);
+    if (rule.app.id == *expandedId_) return ExitTexts::of(l10n).exitRouteFor(rule.app.name);
   return {};
 }
 
 QString DesktopExitModel::rulesCount() const {
-  return AppLanguage::texts().appsRouted(
-      store_ ? static_cast<int>(store_->local().appRules().size()) : 0);
+  return ExitTexts::of().appsRouted(store_ ? static_cast<int>(store_->local().appRules().size())
+                                           : 0);
 }
 
 bool DesktopExitModel::showIpRows() const {

@@ -7,6 +7,9 @@
 #include "core/local/local_node.h"
 #include "core/state/pruvel_store.h"
 #include "l10n/app_localizations.h"
+#include "l10n/gen/common_views_texts.h"
+#include "l10n/gen/exit_texts.h"
+#include "l10n/gen/format_texts.h"
 #include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
 #include "ui/mw_palette.h"
@@ -66,35 +69,38 @@ QString exitTitle(const ExitNode& exit) {
 
 QString exitLatency(const AppLocalizations& l10n, const ExitNode& exit) {
   const auto rtt = exit.connection().rttMs();
-  if (!exit.online() || !rtt) return l10n.noneDash();
+  if (!exit.online() || !rtt) return CommonViewsTexts::of(l10n).noneDash();
   return mw::fmt::fmtMs(l10n, *rtt);
 }
 
 QString exitDetail(const AppLocalizations& l10n, const ExitNode& exit, const QDateTime& now) {
-  if (exit.mine()) return exit.location() ? l10n.exitYoursAt(*exit.location()) : l10n.exitYours();
+  if (exit.mine())
+    return exit.location() ? ExitTexts::of(l10n).exitYoursAt(*exit.location())
+                           : ExitTexts::of(l10n).exitYours();
   QStringList parts{exit.owner().name()};
   if (exit.location()) parts << *exit.location();
   if (const auto cap = exit.dataCapBytes()) {
     const qint64 left = std::clamp<qint64>(*cap - exit.usedBytes(), 0, std::max<qint64>(*cap, 0));
-    parts << l10n.exitAmountLeft(mw::ui::ltr(mw::fmt::fmtGb(left) + QStringLiteral(" GB")));
+    parts << ExitTexts::of(l10n).exitAmountLeft(
+        mw::ui::ltr(mw::fmt::fmtGb(left) + QStringLiteral(" GB")));
   }
   parts << (exit.expiresAt() ? mw::ui::ltr(timeLeftShort(l10n, exit.expiresAt(), now))
-                             : l10n.fmtPermanent());
+                             : FormatTexts::of(l10n).fmtPermanent());
   return parts.join(QStringLiteral(" · "));
 }
 
 QString timeLeftShort(const AppLocalizations& l10n, const std::optional<QDateTime>& time,
                       const QDateTime& now) {
-  if (!time) return l10n.fmtPermanent();
+  if (!time) return FormatTexts::of(l10n).fmtPermanent();
   const qint64 ms = now.msecsTo(*time);
-  if (ms < 0) return l10n.fmtExpired();
+  if (ms < 0) return FormatTexts::of(l10n).fmtExpired();
   constexpr qint64 kHour = 3'600'000;
   if (ms / kHour < 48) {
     const qint64 minutes = ms / 60'000;
     const auto hours = static_cast<int>(std::round(static_cast<double>(minutes) / 60.0));
-    return l10n.exitHoursShort(std::clamp(hours, 1, 47));
+    return ExitTexts::of(l10n).exitHoursShort(std::clamp(hours, 1, 47));
   }
-  return l10n.inDays(static_cast<int>(ms / (24 * kHour)));
+  return FormatTexts::of(l10n).inDays(static_cast<int>(ms / (24 * kHour)));
 }
 
 QString usageExitName(const QList<Share>& outgoing, const ExitUsage& usage) {
@@ -111,14 +117,15 @@ QString routeLabel(const AppLocalizations& l10n, const ExitNodes& nodes, const A
                    bool shortForm) {
   switch (route.kind()) {
     case AppRoute::Kind::direct:
-      return shortForm ? l10n.exitRouteDirect() : l10n.exitRouteDirectLong();
+      return shortForm ? ExitTexts::of(l10n).exitRouteDirect()
+                       : ExitTexts::of(l10n).exitRouteDirectLong();
     case AppRoute::Kind::block:
-      return l10n.exitRouteBlock();
+      return ExitTexts::of(l10n).exitRouteBlock();
     case AppRoute::Kind::via:
       break;
   }
   const auto exit = exitById(nodes, route.deviceId());
-  if (!exit) return l10n.exitRouteUnavailable();
+  if (!exit) return ExitTexts::of(l10n).exitRouteUnavailable();
   return shortForm ? exit->device().name() : exitTitle(*exit);
 }
 
@@ -183,10 +190,10 @@ std::optional<AppRoute> routeFromKey(const QString& key) {
 QList<PublicIpRow> publicIpRows(const AppLocalizations& l10n, const QList<AppRule>& rules,
                                 const AppRoute& defaultRoute, const PublicIps& ips) {
   const auto ipText = [&](const QString& tag) {
-    if (tag == QLatin1String("block")) return l10n.exitRouteBlock();
+    if (tag == QLatin1String("block")) return ExitTexts::of(l10n).exitRouteBlock();
     const auto it =
         std::find_if(ips.cbegin(), ips.cend(), [&](const auto& e) { return e.first == tag; });
-    if (it == ips.cend() || it->second.ownIsp) return l10n.exitYourIsp();
+    if (it == ips.cend() || it->second.ownIsp) return ExitTexts::of(l10n).exitYourIsp();
     const PublicIp& ip = it->second;
     const QString address = mw::ui::ltr(ip.ip);
     return ip.location ? *ip.location + QStringLiteral(" · ") + address : address;
@@ -206,9 +213,10 @@ QList<PublicIpRow> publicIpRows(const AppLocalizations& l10n, const QList<AppRul
   }
   QList<PublicIpRow> rows;
   for (qsizetype i = 0; i < tags.size(); ++i)
-    rows.append({names[i].join(l10n.exitNamesSeparator()), tags[i], ipText(tags[i])});
+    rows.append(
+        {names[i].join(ExitTexts::of(l10n).exitNamesSeparator()), tags[i], ipText(tags[i])});
   const QString tag = routeTag(defaultRoute);
-  rows.append({l10n.exitEverythingElse(), tag, ipText(tag)});
+  rows.append({ExitTexts::of(l10n).exitEverythingElse(), tag, ipText(tag)});
   return rows;
 }
 
@@ -226,14 +234,15 @@ QCoro::Task<> switchExitMode(LocalNode& node, QList<ExitNode> available, ExitMod
 }
 
 QString phoneExitDetail(const AppLocalizations& l10n, const ExitNode& exit, const QDateTime& now) {
-  const QString word = exit.connection().type() == ConnectionType::relay ? l10n.exitWordRelay()
-                                                                         : l10n.exitWordDirect();
+  const QString word = exit.connection().type() == ConnectionType::relay
+                           ? ExitTexts::of(l10n).exitWordRelay()
+                           : ExitTexts::of(l10n).exitWordDirect();
   QStringList parts;
   if (exit.location()) parts << *exit.location();
   parts << word;
   if (!exit.mine()) {
     parts << (exit.expiresAt() ? mw::fmt::fmtEnds(l10n, exit.expiresAt(), true, now)
-                               : l10n.fmtPermanent());
+                               : FormatTexts::of(l10n).fmtPermanent());
   }
   return parts.join(QStringLiteral(" · "));
 }

@@ -6,6 +6,7 @@
 #include "features/common/route_nav.h"
 #include "l10n/app_language.h"
 #include "l10n/app_localizations.h"
+#include "l10n/gen/exit_texts.h"
 #include "ui/mw_palette.h"
 #include "ui/mw_theme.h"
 
@@ -31,7 +32,7 @@ QList<RouteOption> routeOptions(const AppLocalizations& l10n, const MwPalette& p
                                 const AppRoute& current, OptionStyle style) {
   QList<RouteOption> out;
   out.append({AppRoute::direct(),
-              l10n.exitRouteDirectLong(),
+              ExitTexts::of(l10n).exitRouteDirectLong(),
               pal.textSoft,
               std::nullopt,
               {},
@@ -51,13 +52,13 @@ QList<RouteOption> routeOptions(const AppLocalizations& l10n, const MwPalette& p
       o.trailingColor = pal.textMuted;
       if (exit.online() && exit.connection().rttMs() &&
           exit.connection().type() == ConnectionType::relay) {
-        o.trailing = l10n.exitRelayLatency(o.trailing);
+        o.trailing = ExitTexts::of(l10n).exitRelayLatency(o.trailing);
       }
     }
     out.append(o);
   }
   out.append({AppRoute::block(),
-              l10n.exitRouteBlock(),
+              ExitTexts::of(l10n).exitRouteBlock(),
               pal.redText,
               std::nullopt,
               {},
@@ -94,7 +95,7 @@ QVariantMap routePickerArguments(const PruvelStore& store, const AppRoute& curre
                                            store.thisDeviceId(), current, OptionStyle::sheet)) {
     options.append(o.toVariant());
   }
-  return {{QStringLiteral("title"), l10n.exitRouteFor(appName)},
+  return {{QStringLiteral("title"), ExitTexts::of(l10n).exitRouteFor(appName)},
           {QStringLiteral("options"), options}};
 }
 

@@ -4,6 +4,7 @@
 #include "exit_helpers.h"
 #include "l10n/app_language.h"
 #include "l10n/app_localizations.h"
+#include "l10n/gen/exit_texts.h"
 #include "ui/feedback.h"
 #include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
@@ -44,10 +45,11 @@ QVariantMap usageRow(const AppLocalizations& l10n, const MwPalette& pal, const P
       {QStringLiteral("userName"), usage.user().name()},
       {QStringLiteral("avatar"), usage.user().avatar()},
       {QStringLiteral("line"),
-       richMessage(l10n.exitUsageLine(usage.user().name(), mw::ui::ltr(exitName)), pal.text)},
+       richMessage(ExitTexts::of(l10n).exitUsageLine(usage.user().name(), mw::ui::ltr(exitName)),
+                   pal.text)},
       {QStringLiteral("today"),
-       l10n.exitUsageToday(mw::ui::ltr(mw::fmt::fmtBytes(usage.usedTodayBytes())),
-                           mw::fmt::fmtUntil(l10n, usage.expiresAt(), now))},
+       ExitTexts::of(l10n).exitUsageToday(mw::ui::ltr(mw::fmt::fmtBytes(usage.usedTodayBytes())),
+                                          mw::fmt::fmtUntil(l10n, usage.expiresAt(), now))},
   };
 }
 
@@ -72,12 +74,12 @@ QVariantMap routeButton(const AppLocalizations& l10n, const MwPalette& pal, cons
       {QStringLiteral("dotColor"), colours.dot.value_or(QColor(Qt::transparent))},
       {QStringLiteral("textColor"), colours.text},
       {QStringLiteral("ownExit"), exit.has_value() && exit->mine()},
-      {QStringLiteral("semantics"), l10n.exitRouteForLabel(name, label)},
+      {QStringLiteral("semantics"), ExitTexts::of(l10n).exitRouteForLabel(name, label)},
   };
 }
 
 QString rateText(const std::optional<qint64>& rateBps) {
-  if (!rateBps || *rateBps <= 0) return AppLanguage::texts().exitIdle();
+  if (!rateBps || *rateBps <= 0) return ExitTexts::of().exitIdle();
   return QStringLiteral("↓ ") + mw::ui::ltr(mw::fmt::fmtRate(*rateBps));
 }
 
@@ -108,8 +110,9 @@ QCoro::Task<> stopUsage(QPointer<QObject> context, QPointer<PruvelStore> store, 
   const AppLocalizations& l10n = AppLanguage::texts();
   const QString name = usage->user().name();
   const bool yes = co_await Feedback::instance()->confirmAsync(
-      l10n.exitStopTitle(name),
-      l10n.exitStopMessage(name, mw::ui::ltr(usageExitName(*store, *usage))), l10n.exitStop());
+      ExitTexts::of(l10n).exitStopTitle(name),
+      ExitTexts::of(l10n).exitStopMessage(name, mw::ui::ltr(usageExitName(*store, *usage))),
+      ExitTexts::of(l10n).exitStop());
   if (!yes || !context || !store) co_return;
   // Arguments of an awaited call are built first: g++ 12 destroys some
   // temporaries of a co_await expression twice.

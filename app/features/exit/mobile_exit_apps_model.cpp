@@ -6,6 +6,7 @@
 #include "features/common/common_views.h"
 #include "l10n/app_language.h"
 #include "l10n/app_localizations.h"
+#include "l10n/gen/exit_texts.h"
 #include "ui/mw_theme.h"
 
 using namespace mw::exits;
@@ -41,9 +42,9 @@ QVariantList MobileExitAppsModel::modes() const {
   const AppLocalizations& l10n = AppLanguage::texts();
   return {
       QVariantMap{{QStringLiteral("value"), static_cast<int>(ExitChoice::WholeDevice)},
-                  {QStringLiteral("label"), l10n.exitModeWholeDevice()}},
+                  {QStringLiteral("label"), ExitTexts::of(l10n).exitModeWholeDevice()}},
       QVariantMap{{QStringLiteral("value"), static_cast<int>(ExitChoice::PerApp)},
-                  {QStringLiteral("label"), l10n.exitModePerApp()}},
+                  {QStringLiteral("label"), ExitTexts::of(l10n).exitModePerApp()}},
   };
 }
 
@@ -67,8 +68,9 @@ QVariantList MobileExitAppsModel::rules() const {
 QVariantMap MobileExitAppsModel::defaultChip() const {
   if (!store_) return {};
   const AppLocalizations& l10n = AppLanguage::texts();
-  QVariantMap chip = routeButton(l10n, MwTheme::instance()->pal(), store_->exitNodes(),
-                                 store_->local().defaultRoute(), l10n.exitEverythingElse(), true);
+  QVariantMap chip =
+      routeButton(l10n, MwTheme::instance()->pal(), store_->exitNodes(),
+                  store_->local().defaultRoute(), ExitTexts::of(l10n).exitEverythingElse(), true);
   chip.insert(QStringLiteral("active"), false);
   return chip;
 }
@@ -77,7 +79,7 @@ QString MobileExitAppsModel::everythingElseSubtitle() const {
   std::optional<Device> self;
   if (store_) self = store_->thisDevice();
   const bool phone = phonePlatform() || (self && self->kind() == DeviceKind::phone);
-  return phone ? AppLanguage::texts().exitFromPhone() : AppLanguage::texts().exitFromOwn();
+  return phone ? ExitTexts::of().exitFromPhone() : ExitTexts::of().exitFromOwn();
 }
 
 bool MobileExitAppsModel::killSwitchOn() const {
@@ -109,7 +111,7 @@ QCoro::Task<> MobileExitAppsModel::runChooseRoute(QString appId) {
   QString label;
   if (appId == kEverythingElseId) {
     current = store->local().defaultRoute();
-    label = l10n.exitEverythingElse();
+    label = ExitTexts::of(l10n).exitEverythingElse();
   } else {
     for (const AppRule& rule : store->local().appRules()) {
       if (rule.app.id == appId) {

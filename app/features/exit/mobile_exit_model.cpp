@@ -8,6 +8,7 @@
 #include "features/common/shell_nav.h"
 #include "l10n/app_language.h"
 #include "l10n/app_localizations.h"
+#include "l10n/gen/exit_texts.h"
 #include "ui/feedback.h"
 #include "ui/format/fmt.h"
 #include "ui/mw_format.h"
@@ -57,10 +58,10 @@ bool MobileExitModel::inUse() const {
 }
 
 QString MobileExitModel::perAppSummary() const {
-  if (!store_) return AppLanguage::texts().appsRouted(0);
+  if (!store_) return ExitTexts::of().appsRouted(0);
   const int n = static_cast<int>(store_->local().appRules().size());
-  return store_->local().exitMode() == ExitMode::perApp ? AppLanguage::texts().perAppSummary(n)
-                                                        : AppLanguage::texts().appsRouted(n);
+  return store_->local().exitMode() == ExitMode::perApp ? ExitTexts::of().perAppSummary(n)
+                                                        : ExitTexts::of().appsRouted(n);
 }
 
 bool MobileExitModel::noExits() const {
@@ -118,8 +119,9 @@ bool MobileExitModel::lanAllowed() const {
 QString MobileExitModel::buttonLabel() const {
   const AppLocalizations& l10n = AppLanguage::texts();
   const auto exit = selectedExit();
-  if (!exit) return l10n.exitChoose();
-  return inUse() ? l10n.exitStopUsing(exit->device().name()) : l10n.exitVia(exit->device().name());
+  if (!exit) return ExitTexts::of(l10n).exitChoose();
+  return inUse() ? ExitTexts::of(l10n).exitStopUsing(exit->device().name())
+                 : ExitTexts::of(l10n).exitVia(exit->device().name());
 }
 
 bool MobileExitModel::buttonStops() const {
@@ -152,7 +154,7 @@ QCoro::Task<> MobileExitModel::runPress() {
   const QString name = exit->device().name();
   std::optional<QString> id = exit->device().id();
   co_await store_->local().useExitNode(id);
-  if (self) Feedback::instance()->showSnack(AppLanguage::texts().exitNodeSnack(name));
+  if (self) Feedback::instance()->showSnack(ExitTexts::of().exitNodeSnack(name));
 }
 
 void MobileExitModel::stop(const QString& shareId) {

@@ -14,7 +14,7 @@ MwDialog {
 
     objectName: "addFriendDialog"
     maxWidth: 420
-    title: AppLanguage.l10n.addFriendTitle
+    title: FriendsTexts.addFriendTitle
 
     AddFriendDialogModel {
         id: dialogModel
@@ -28,7 +28,7 @@ MwDialog {
             id: query
             objectName: "friendQuery"
             Layout.fillWidth: true
-            label: AppLanguage.l10n.addFriendField
+            label: FriendsTexts.addFriendField
             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
             maximumLength: 254
             autofocus: true
@@ -52,14 +52,14 @@ MwDialog {
         MwButton {
             objectName: "cancelAddFriend"
             kind: ButtonKind.Outline
-            label: AppLanguage.l10n.cancel
+            label: CommonTexts.cancel
             onTapped: dialog.RouteView.close()
         },
         MwButton {
             objectName: "sendRequest"
             kind: ButtonKind.Primary
             icon: "userPlus"
-            label: AppLanguage.l10n.addFriendSend
+            label: FriendsTexts.addFriendSend
             loading: dialogModel.busy
             onTapped: dialogModel.submit(query.text)
         }

@@ -5,15 +5,9 @@ import Marrowin.Core
 import Marrowin.Features.Common
 import Marrowin.Features.Friends
 
-// Components here are created by Loaders (or by another file) and read ids
-// of this file. Qt 6.4's qmllint calls every such read unqualified unless the
-// file binds its components, and Qt 6.4 refuses to create a bound component
-// in the context a Loader makes for it, so the check is off for this file.
-// qmllint disable unqualified
-
 // The friends page: the friends card (online first) and the requests card.
 // The desktop form is a page with a header; the phone form a tab that
-// scrolls and refreshes on a pull. FriendsPageModel decides what shows.
+// scrolls and refreshes on a pull. FriendsScreenModel decides what shows.
 Item {
     id: screen
     property bool desktop: false
@@ -22,7 +16,7 @@ Item {
 
     objectName: "FriendsScreen"
 
-    FriendsPageModel {
+    FriendsScreenModel {
         id: pageModel
         store: screen.store
         desktop: screen.desktop
@@ -36,18 +30,18 @@ Item {
 
     component AddButton: MwButton {
         id: addButtonRoot
-        property FriendsPageModel page
+        property FriendsScreenModel page
         objectName: "addFriend"
         kind: ButtonKind.Primary
         icon: "userPlus"
         buttonHeight: 40
         fontSize: 14
-        label: AppLanguage.l10n.friendsAdd
+        label: FriendsTexts.friendsAdd
         onTapped: addButtonRoot.page.addFriend()
     }
 
     component Subtitle: MwText {
-        text: AppLanguage.l10n.friendsSubtitle
+        text: FriendsTexts.friendsSubtitle
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignLeft
@@ -57,15 +51,15 @@ Item {
 
     component FriendsCard: MwCard {
         id: friendsCardRoot
-        property FriendsPageModel page
+        property FriendsScreenModel page
         objectName: "friendsCard"
-        semanticsLabel: AppLanguage.l10n.friendsTitle
+        semanticsLabel: FriendsTexts.friendsTitle
         Column {
             width: parent.width
             spacing: 4
             CardTitle {
                 width: parent.width
-                text: AppLanguage.l10n.friendsTitle
+                text: FriendsTexts.friendsTitle
                 MwText {
                     objectName: "friendsCount"
                     text: friendsCardRoot.page.countText
@@ -79,17 +73,21 @@ Item {
                 width: parent.width
                 visible: friendsCardRoot.page.noFriends
                 icon: "friends"
-                text: AppLanguage.l10n.friendsEmpty
+                text: FriendsTexts.friendsEmpty
             }
             Repeater {
                 model: friendsCardRoot.page.friends
+                // The rows read ids of this file, which cannot bind its components:
+                // Qt 6.4 will not create a bound component in a Loader's context.
+                // qmllint disable unqualified
                 delegate: FriendRow { page: friendsCardRoot.page }
+                // qmllint enable unqualified
             }
         }
     }
 
     component FriendRow: Item {
-        property FriendsPageModel page
+        property FriendsScreenModel page
         id: row
         required property int index
         required property string key
@@ -168,7 +166,7 @@ Item {
                 kind: ButtonKind.Gaming
                 buttonHeight: 32
                 fontSize: 13
-                label: AppLanguage.l10n.friendsJoin
+                label: FriendsTexts.friendsJoin
                 loading: row.page.busy && row.page.isBusy("join", row.key)
                 enabled: !row.page.busy
                 onTapped: row.page.join(row.key)
@@ -184,7 +182,7 @@ Item {
                 id: more
                 objectName: "more"
                 icon: "more"
-                label: AppLanguage.l10n.friendsMore
+                label: FriendsTexts.friendsMore
                 enabled: !row.page.busy
                 onTapped: menu.open()
                 MwMenu {
@@ -195,7 +193,7 @@ Item {
                     x: row.LayoutMirroring.enabled ? 0 : more.width - width
                     MwMenuItem {
                         objectName: "removeFriend"
-                        text: AppLanguage.l10n.friendsRemove
+                        text: FriendsTexts.friendsRemove
                         destructive: true
                         onTriggered: row.page.removeFriend(row.key)
                     }
@@ -206,21 +204,24 @@ Item {
 
     component RequestsCard: MwCard {
         id: requestsCardRoot
-        property FriendsPageModel page
+        property FriendsScreenModel page
         objectName: "requestsCard"
-        semanticsLabel: AppLanguage.l10n.friendsRequests
+        semanticsLabel: FriendsTexts.friendsRequests
         Column {
             width: parent.width
             spacing: 10
-            CardTitle { width: parent.width; text: AppLanguage.l10n.friendsRequests }
+            CardTitle { width: parent.width; text: FriendsTexts.friendsRequests }
             EmptyNote {
                 objectName: "requestsEmpty"
                 width: parent.width
                 visible: requestsCardRoot.page.noRequests
-                text: AppLanguage.l10n.friendsCaughtUp
+                text: FriendsTexts.friendsCaughtUp
             }
             Repeater {
                 model: requestsCardRoot.page.incoming
+                // The rows read ids of this file, which cannot bind its components:
+                // Qt 6.4 will not create a bound component in a Loader's context.
+                // qmllint disable unqualified
                 delegate: Column {
                     id: req
                     required property string key
@@ -268,7 +269,7 @@ Item {
                             kind: ButtonKind.Primary
                             buttonHeight: 36
                             fontSize: 13
-                            label: AppLanguage.l10n.friendsAccept
+                            label: FriendsTexts.friendsAccept
                             loading: requestsCardRoot.page.busy && requestsCardRoot.page.isBusy("accept", req.key)
                             enabled: !requestsCardRoot.page.busy
                             onTapped: requestsCardRoot.page.accept(req.key)
@@ -281,13 +282,14 @@ Item {
                             kind: ButtonKind.Outline
                             buttonHeight: 36
                             fontSize: 13
-                            label: AppLanguage.l10n.friendsDecline
+                            label: FriendsTexts.friendsDecline
                             loading: requestsCardRoot.page.busy && requestsCardRoot.page.isBusy("decline", req.key)
                             enabled: !requestsCardRoot.page.busy
                             onTapped: requestsCardRoot.page.decline(req.key)
                         }
                     }
                 }
+                // qmllint enable unqualified
             }
             Repeater {
                 model: requestsCardRoot.page.outgoing
@@ -314,7 +316,7 @@ Item {
                         }
                         MwText {
                             Layout.fillWidth: true
-                            text: AppLanguage.l10n.friendsRequestWaiting
+                            text: FriendsTexts.friendsRequestWaiting
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             horizontalAlignment: Text.AlignLeft
@@ -323,7 +325,7 @@ Item {
                         }
                     }
                     StatusChip {
-                        text: AppLanguage.l10n.friendsPending
+                        text: FriendsTexts.friendsPending
                         tone: Tone.Relay
                         size: ChipSize.Xs
                     }
@@ -337,11 +339,14 @@ Item {
         sourceComponent: screen.desktop ? desktopForm : phoneForm
     }
 
+    // The Loader creates this in a context of its own, where the linter
+    // of Qt 6.4 cannot see the ids of this file.
+    // qmllint disable unqualified
     Component {
         id: desktopForm
         DesktopPage {
             PageHeader {
-                title: AppLanguage.l10n.friendsTitle
+                title: FriendsTexts.friendsTitle
                 subtitle: Subtitle { width: parent ? parent.width : 0 }
                 actions: AddButton { page: pageModel }
             }
@@ -359,7 +364,11 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 
+    // The Loader creates this in a context of its own, where the linter
+    // of Qt 6.4 cannot see the ids of this file.
+    // qmllint disable unqualified
     Component {
         id: phoneForm
         Flickable {
@@ -387,7 +396,7 @@ Item {
                     PageTitle {
                         Layout.fillWidth: true
                         size: 22
-                        text: AppLanguage.l10n.friendsTitle
+                        text: FriendsTexts.friendsTitle
                     }
                     AddButton { page: pageModel }
                 }
@@ -404,6 +413,7 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 
     // "Which device?": over the page while the model asks.
     Rectangle {
@@ -415,11 +425,14 @@ Item {
         MwDialog {
             anchors.centerIn: parent
             maxWidth: 460
-            title: AppLanguage.l10n.friendsWhichDevice
+            title: FriendsTexts.friendsWhichDevice
             Column {
                 spacing: 4
                 Repeater {
                     model: pageModel.deviceChoices
+                    // The rows read ids of this file, which cannot bind its components:
+                    // Qt 6.4 will not create a bound component in a Loader's context.
+                    // qmllint disable unqualified
                     delegate: MwRow {
                         id: choice
                         required property string key
@@ -444,13 +457,14 @@ Item {
                             }
                         }
                     }
+                    // qmllint enable unqualified
                 }
             }
             actions: [
                 MwButton {
                     objectName: "cancelDeviceChoice"
                     kind: ButtonKind.Outline
-                    label: AppLanguage.l10n.cancel
+                    label: CommonTexts.cancel
                     onTapped: pageModel.cancelDeviceChoice()
                 }
             ]

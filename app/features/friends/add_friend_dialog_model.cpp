@@ -1,14 +1,14 @@
 #include "add_friend_dialog_model.h"
 
 #include "features/common/common_views.h"
-#include "l10n/app_language.h"
+#include "l10n/gen/friends_texts.h"
 #include "ui/feedback.h"
 
 QCoro::Task<> AddFriendDialogModel::submitTask(QString text) {
   if (busy_) co_return;
   const QString query = text.left(kMaxLength).trimmed();
   if (query.isEmpty()) {
-    fieldError_ = AppLanguage::texts().addFriendRequired();
+    fieldError_ = FriendsTexts::of().addFriendRequired();
     Q_EMIT changed();
     co_return;
   }
@@ -23,7 +23,7 @@ QCoro::Task<> AddFriendDialogModel::submitTask(QString text) {
     auto call = store_->sendFriendRequest(query);
     const FriendRequest request = co_await std::move(call);
     if (!alive) co_return;
-    const QString sent = AppLanguage::texts().addFriendSent(request.to().name());
+    const QString sent = FriendsTexts::of().addFriendSent(request.to().name());
     // The view may go with the dialog: nothing of this object is touched after.
     Q_EMIT closeRequested();
     Feedback::instance()->showSnack(sent);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "l10n/app_localizations.h"
+#include "l10n/gen/common_views_texts.h"
+#include "l10n/gen/friends_texts.h"
 #include "l10n/name_isolate.h"
 #include "ui/format/fmt.h"
 
@@ -19,18 +21,21 @@ QString shortGameName(const QString& gameName) {
 }
 
 StatusLine statusLine(const AppLocalizations& l10n, const Friend& f, const QDateTime& now) {
-  if (!f.online()) return {l10n.friendsLastSeen(mw::fmt::fmtAgo(l10n, f.lastSeenAt(), now))};
+  if (!f.online())
+    return {FriendsTexts::of(l10n).friendsLastSeen(mw::fmt::fmtAgo(l10n, f.lastSeenAt(), now))};
   if (!f.playing()) {
-    return {l10n.friendOnlineDevices(static_cast<int>(f.deviceCount())), Tone::Value::Direct};
+    return {CommonViewsTexts::of(l10n).friendOnlineDevices(static_cast<int>(f.deviceCount())),
+            Tone::Value::Direct};
   }
   const FriendPlaying& p = *f.playing();
   if (p.inMyRoom()) {
-    return {l10n.friendsInYourRoom() + QStringLiteral(" · ") + isolateName(p.roomName()),
+    return {FriendsTexts::of(l10n).friendsInYourRoom() + QStringLiteral(" · ") +
+                isolateName(p.roomName()),
             Tone::Value::Violet, true};
   }
-  return {
-      l10n.friendsPlaying(isolateName(shortGameName(p.gameName())), static_cast<int>(p.members())),
-      Tone::Value::Violet};
+  return {FriendsTexts::of(l10n).friendsPlaying(isolateName(shortGameName(p.gameName())),
+                                                static_cast<int>(p.members())),
+          Tone::Value::Violet};
 }
 
 bool canJoin(const Friend& f) {

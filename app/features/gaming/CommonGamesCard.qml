@@ -1,5 +1,6 @@
 import QtQuick
 import Marrowin.Ui
+import Marrowin.Features.Gaming
 
 // The games the featured friend and I both own.
 MwCard {
@@ -29,7 +30,7 @@ MwCard {
         MwText {
             visible: !!root.info.loaded && (root.info.games || []).length === 0
             width: parent.width
-            text: AppLanguage.l10n.gamingNoCommonGames
+            text: GamingTexts.gamingNoCommonGames
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             font: MwTheme.body(13)
@@ -51,7 +52,7 @@ MwCard {
         Item { width: 1; height: 12 }
         MwText {
             width: parent.width
-            text: AppLanguage.l10n.gamingCommonGamesNote
+            text: GamingTexts.gamingCommonGamesNote
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             font: MwTheme.body(12)

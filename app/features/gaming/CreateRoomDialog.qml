@@ -13,7 +13,7 @@ MwDialog {
     property alias model: roomModel
     property PruvelStore store: PruvelScope.store
 
-    title: AppLanguage.l10n.gamingCreateRoom
+    title: GamingTexts.gamingCreateRoom
     maxWidth: 560
 
     CreateRoomModel {
@@ -41,21 +41,21 @@ MwDialog {
         MwTextField {
             objectName: "roomNameField"
             width: parent.width
-            label: AppLanguage.l10n.gamingRoomName
+            label: GamingTexts.gamingRoomName
             hint: roomModel.roomNameHint
             maximumLength: 60
             autofocus: true
             onTextChanged: roomModel.roomName = text
         }
 
-        SectionLabel { width: parent.width; text: AppLanguage.l10n.gamingOnThisDevice }
+        SectionLabel { width: parent.width; text: GamingTexts.gamingOnThisDevice }
         Row {
             visible: roomModel.scanning
             spacing: 10
             MwSpinner { size: 16; color: MwTheme.pal.violet; anchors.verticalCenter: parent.verticalCenter }
             MwText {
                 anchors.verticalCenter: parent.verticalCenter
-                text: AppLanguage.l10n.gamingLookingForGames
+                text: GamingTexts.gamingLookingForGames
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 font: MwTheme.body(13)
@@ -78,7 +78,7 @@ MwDialog {
             }
             GamingChip {
                 objectName: "chooseProgramChip"
-                label: AppLanguage.l10n.gamingChooseProgram
+                label: GamingTexts.gamingChooseProgram
                 violet: false
                 onTapped: roomModel.chooseProgram()
             }
@@ -86,7 +86,7 @@ MwDialog {
         MwText {
             visible: roomModel.noGamesFound
             width: parent.width
-            text: AppLanguage.l10n.gamingNoGamesFound
+            text: GamingTexts.gamingNoGamesFound
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             font: MwTheme.body(13)
@@ -97,7 +97,7 @@ MwDialog {
         SectionLabel {
             visible: roomModel.others.length > 0
             width: parent.width
-            text: AppLanguage.l10n.gamingOtherGames
+            text: GamingTexts.gamingOtherGames
         }
         Flow {
             visible: roomModel.others.length > 0
@@ -118,7 +118,7 @@ MwDialog {
             objectName: "gameNameField"
             visible: roomModel.customChosen
             width: parent.width
-            label: AppLanguage.l10n.gamingGameName
+            label: GamingTexts.gamingGameName
             maximumLength: 40
             text: roomModel.gameName
             onTextChanged: if (text !== roomModel.gameName) roomModel.gameName = text
@@ -127,12 +127,12 @@ MwDialog {
             objectName: "portsField"
             visible: roomModel.customChosen
             width: parent.width
-            label: AppLanguage.l10n.gamingPorts
+            label: GamingTexts.gamingPorts
             hint: "7777/udp, 25565"
             technical: true
             maximumLength: 256
             errorText: roomModel.portError
-            helperText: AppLanguage.l10n.gamingPortsHelp
+            helperText: GamingTexts.gamingPortsHelp
             onTextChanged: roomModel.ports = text
         }
 
@@ -164,7 +164,7 @@ MwDialog {
             fillWidth: true
             toggle: true
             toggled: roomModel.lanEmulation
-            semanticsLabel: AppLanguage.l10n.gamingLanEmulation
+            semanticsLabel: GamingTexts.gamingLanEmulation
             onTapped: roomModel.toggleLan()
             Item {
             implicitHeight: Math.max(56, lanText.implicitHeight + 16)
@@ -176,7 +176,7 @@ MwDialog {
                 anchors.verticalCenter: parent.verticalCenter
                 MwText {
                     width: parent.width
-                    text: AppLanguage.l10n.gamingLanEmulation
+                    text: GamingTexts.gamingLanEmulation
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     font: MwTheme.body(14, 600)
@@ -184,7 +184,7 @@ MwDialog {
                 }
                 MwText {
                     width: parent.width
-                    text: AppLanguage.l10n.gamingLanEmulationHint
+                    text: GamingTexts.gamingLanEmulationHint
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     font: MwTheme.body(12)
@@ -204,7 +204,7 @@ MwDialog {
         SectionLabel {
             visible: roomModel.friends.length > 0
             width: parent.width
-            text: AppLanguage.l10n.gamingInviteFriends
+            text: GamingTexts.gamingInviteFriends
         }
         Flow {
             visible: roomModel.friends.length > 0
@@ -225,14 +225,14 @@ MwDialog {
     actions: [
         MwButton {
             kind: ButtonKind.Outline
-            label: AppLanguage.l10n.cancel
+            label: CommonTexts.cancel
             onTapped: dialog.RouteView.close()
         },
         MwButton {
             objectName: "createRoomButton"
             kind: ButtonKind.Gaming
             fontWeight: 700
-            label: AppLanguage.l10n.gamingCreateRoom
+            label: GamingTexts.gamingCreateRoom
             interactive: roomModel.canCreate || roomModel.busy
             loading: roomModel.busy
             onTapped: roomModel.create()

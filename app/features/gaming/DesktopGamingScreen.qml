@@ -25,10 +25,10 @@ Item {
         anchors.fill: parent
 
         PageHeader {
-            title: AppLanguage.l10n.gamingTitle
+            title: GamingTexts.gamingTitle
             inline: true
             subtitle: MwText {
-                text: AppLanguage.l10n.gamingSubtitle
+                text: GamingTexts.gamingSubtitle
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 font: MwTheme.body(14)
@@ -39,7 +39,7 @@ Item {
                     objectName: "headerCreateRoom"
                     kind: ButtonKind.Gaming
                     icon: "plus"
-                    label: AppLanguage.l10n.gamingCreateRoom
+                    label: GamingTexts.gamingCreateRoom
                     onTapped: page.openCreate()
                 }
             ]
@@ -91,7 +91,7 @@ Item {
                                 anchors.verticalCenter: parent.verticalCenter
                                 MwText {
                                     width: parent.width
-                                    text: AppLanguage.l10n.gamingNoLiveRoom
+                                    text: GamingTexts.gamingNoLiveRoom
                                     textFormat: Text.PlainText
                                     horizontalAlignment: Text.AlignLeft
                                     font: MwTheme.display(20)
@@ -99,7 +99,7 @@ Item {
                                 }
                                 MwText {
                                     width: parent.width
-                                    text: AppLanguage.l10n.gamingNoLiveRoomHint
+                                    text: GamingTexts.gamingNoLiveRoomHint
                                     textFormat: Text.PlainText
                                     horizontalAlignment: Text.AlignLeft
                                     font: MwTheme.body(13)
@@ -112,7 +112,7 @@ Item {
                                 anchors.right: parent.right
                                 anchors.verticalCenter: parent.verticalCenter
                                 kind: ButtonKind.Gaming
-                                label: AppLanguage.l10n.gamingCreateRoom
+                                label: GamingTexts.gamingCreateRoom
                                 onTapped: page.openCreate()
                             }
                         }
@@ -126,7 +126,7 @@ Item {
                         padding: 16
                         Accessible.role: Accessible.Grouping
                         Accessible.ignored: !visible
-                        Accessible.name: AppLanguage.l10n.gamingActiveRoom
+                        Accessible.name: GamingTexts.gamingActiveRoom
                         FlexWrap {
                             width: parent.width
                             gap: 20
@@ -169,7 +169,7 @@ Item {
                                         MwTag { text: gaming.serverAddress; tone: Tone.Violet; mono: true; ltr: true }
                                         MwTag {
                                             visible: gaming.lanEmulation
-                                            text: AppLanguage.l10n.gamingLanEmulationOn
+                                            text: GamingTexts.gamingLanEmulationOn
                                             tone: Tone.Violet
                                         }
                                         MwTag { text: gaming.hostTag; tone: Tone.Violet }
@@ -200,7 +200,7 @@ Item {
                                         width: parent.width
                                         expand: true
                                         kind: ButtonKind.Gaming
-                                        label: AppLanguage.l10n.gamingInvite
+                                        label: GamingTexts.gamingInvite
                                         onTapped: RouteNav.open(RouteType.InviteDialog, {roomId: gaming.roomId})
                                     }
                                     MwButton {
@@ -209,7 +209,7 @@ Item {
                                         width: parent.width
                                         expand: true
                                         kind: ButtonKind.OutlineViolet
-                                        label: AppLanguage.l10n.gamingHostFromHere
+                                        label: GamingTexts.gamingHostFromHere
                                         onTapped: gaming.hostHere()
                                     }
                                     MwButton {
@@ -217,7 +217,7 @@ Item {
                                         width: parent.width
                                         expand: true
                                         kind: ButtonKind.OutlineViolet
-                                        label: gaming.owner ? AppLanguage.l10n.gamingCloseRoom : AppLanguage.l10n.gamingLeave
+                                        label: gaming.owner ? GamingTexts.gamingCloseRoom : GamingTexts.gamingLeave
                                         onTapped: gaming.owner ? gaming.closeRoom() : gaming.leave()
                                     }
                                 }
@@ -233,15 +233,15 @@ Item {
                             flex: 1.3
                             minWidth: 340
                             MwCard {
-                                semanticsLabel: AppLanguage.l10n.gamingPingMatrix
+                                semanticsLabel: GamingTexts.gamingPingMatrix
                                 Column {
                                     width: parent.width
                                     spacing: 12
                                     CardTitle {
                                         width: parent.width
-                                        text: AppLanguage.l10n.gamingPingMatrix
+                                        text: GamingTexts.gamingPingMatrix
                                         MwText {
-                                            text: AppLanguage.l10n.gamingPingLegend
+                                            text: GamingTexts.gamingPingLegend
                                             textFormat: Text.PlainText
                                             horizontalAlignment: Text.AlignLeft
                                             font: MwTheme.mono(11)
@@ -297,19 +297,19 @@ Item {
                             minWidth: 280
                             MwCard {
                                 objectName: "readyCard"
-                                semanticsLabel: AppLanguage.l10n.gamingAmIReady
+                                semanticsLabel: GamingTexts.gamingAmIReady
                                 Column {
                                     width: parent.width
                                     spacing: 12
                                     CardTitle {
                                         width: parent.width
-                                        text: AppLanguage.l10n.gamingAmIReady
+                                        text: GamingTexts.gamingAmIReady
                                         MwButton {
                                             objectName: "recheck"
                                             kind: ButtonKind.Outline
                                             buttonHeight: 32
                                             fontSize: 13
-                                            label: AppLanguage.l10n.gamingRecheck
+                                            label: GamingTexts.gamingRecheck
                                             loading: gaming.checking
                                             onTapped: gaming.recheck()
                                         }
@@ -331,14 +331,14 @@ Item {
                         spacing: 12
                         Accessible.role: Accessible.Grouping
                         Accessible.ignored: !visible
-                        Accessible.name: AppLanguage.l10n.gamingProfiles
+                        Accessible.name: GamingTexts.gamingProfiles
                         Item {
                             width: parent.width
                             height: profilesHeading.implicitHeight
                             MwText {
                                 id: profilesHeading
                                 anchors.left: parent.left
-                                text: AppLanguage.l10n.gamingProfiles
+                                text: GamingTexts.gamingProfiles
                                 textFormat: Text.PlainText
                                 horizontalAlignment: Text.AlignLeft
                                 font: MwTheme.display(18)
@@ -349,7 +349,7 @@ Item {
                                 anchors.right: parent.right
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: Math.min(implicitWidth, parent.width - profilesHeading.width - 12)
-                                text: AppLanguage.l10n.gamingProfilesHint
+                                text: GamingTexts.gamingProfilesHint
                                 textFormat: Text.PlainText
                                 horizontalAlignment: Text.AlignLeft
                                 font: MwTheme.body(13)
@@ -376,15 +376,15 @@ Item {
                     MwCard {
                         objectName: "friendsCard"
                         width: parent.width
-                        semanticsLabel: AppLanguage.l10n.gamingFriends
+                        semanticsLabel: GamingTexts.gamingFriends
                         Column {
                             width: parent.width
                             spacing: 4
-                            CardTitle { width: parent.width; text: AppLanguage.l10n.gamingFriends }
+                            CardTitle { width: parent.width; text: GamingTexts.gamingFriends }
                             EmptyNote {
                                 visible: gaming.friends.length === 0
                                 width: parent.width
-                                text: AppLanguage.l10n.gamingNoFriends
+                                text: GamingTexts.gamingNoFriends
                             }
                             Repeater {
                                 model: gaming.friends
@@ -408,7 +408,7 @@ Item {
                         Column {
                             width: parent.width
                             spacing: 4
-                            CardTitle { width: parent.width; text: AppLanguage.l10n.gamingFriendsRooms }
+                            CardTitle { width: parent.width; text: GamingTexts.gamingFriendsRooms }
                             Repeater {
                                 model: gaming.friendRooms
                                 FriendRoomRow {

@@ -55,7 +55,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         visible: !!root.entry.canJoin
         kind: ButtonKind.Gaming
-        label: AppLanguage.l10n.gamingJoin
+        label: GamingTexts.gamingJoin
         fontSize: 13
         fontWeight: 700
         buttonHeight: 36

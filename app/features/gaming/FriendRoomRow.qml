@@ -1,5 +1,6 @@
 import QtQuick
 import Marrowin.Ui
+import Marrowin.Features.Gaming
 
 // A friend's room: the game's monogram, the room name over its owner and
 // player count, and "Join".
@@ -57,7 +58,7 @@ Item {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         kind: ButtonKind.Gaming
-        label: AppLanguage.l10n.gamingJoin
+        label: GamingTexts.gamingJoin
         buttonHeight: 34
         fontSize: 13
         fontWeight: 700

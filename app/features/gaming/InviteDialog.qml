@@ -27,7 +27,7 @@ MwDialog {
         EmptyNote {
             visible: inviteModel.candidates.length === 0
             width: parent.width
-            text: AppLanguage.l10n.gamingAllFriendsIn
+            text: GamingTexts.gamingAllFriendsIn
         }
         Repeater {
             model: inviteModel.candidates
@@ -77,14 +77,14 @@ MwDialog {
     actions: [
         MwButton {
             kind: ButtonKind.Outline
-            label: AppLanguage.l10n.cancel
+            label: CommonTexts.cancel
             onTapped: dialog.RouteView.close()
         },
         MwButton {
             objectName: "inviteButton"
             kind: ButtonKind.Gaming
             fontWeight: 700
-            label: AppLanguage.l10n.gamingInvite
+            label: GamingTexts.gamingInvite
             interactive: inviteModel.canInvite || inviteModel.busy
             loading: inviteModel.busy
             onTapped: inviteModel.invite()

@@ -60,10 +60,10 @@ Item {
                     anchors.left: parent.left
                     anchors.right: createButton.left
                     anchors.rightMargin: 12
-                    PageTitle { width: parent.width; size: 22; text: AppLanguage.l10n.gamingTitle }
+                    PageTitle { width: parent.width; size: 22; text: GamingTexts.gamingTitle }
                     MwText {
                         width: parent.width
-                        text: AppLanguage.l10n.gamingSubtitle
+                        text: GamingTexts.gamingSubtitle
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
                         font: MwTheme.body(13)
@@ -77,7 +77,7 @@ Item {
                     anchors.right: parent.right
                     kind: ButtonKind.Gaming
                     icon: "plus"
-                    label: AppLanguage.l10n.gamingCreateRoom
+                    label: GamingTexts.gamingCreateRoom
                     buttonHeight: 38
                     fontSize: 14
                     onTapped: RouteNav.open(RouteType.CreateRoomDialog)
@@ -86,7 +86,7 @@ Item {
 
             LoadingBlock { visible: gaming.loading; width: parent.width }
 
-            SectionHeading { visible: gaming.rooms.length > 0; text: AppLanguage.l10n.gamingYourRooms }
+            SectionHeading { visible: gaming.rooms.length > 0; text: GamingTexts.gamingYourRooms }
             Repeater {
                 model: gaming.rooms
                 RoomGlow {
@@ -174,7 +174,7 @@ Item {
                     spacing: 4
                     MwText {
                         width: parent.width
-                        text: AppLanguage.l10n.gamingNoLiveRoom
+                        text: GamingTexts.gamingNoLiveRoom
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
                         font: MwTheme.body(15, 600)
@@ -182,7 +182,7 @@ Item {
                     }
                     MwText {
                         width: parent.width
-                        text: AppLanguage.l10n.gamingNoLiveRoomHint
+                        text: GamingTexts.gamingNoLiveRoomHint
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
                         font: MwTheme.body(13)
@@ -192,7 +192,7 @@ Item {
                 }
             }
 
-            SectionHeading { visible: gaming.friendRooms.length > 0; text: AppLanguage.l10n.gamingFriendsRooms }
+            SectionHeading { visible: gaming.friendRooms.length > 0; text: GamingTexts.gamingFriendsRooms }
             Repeater {
                 model: gaming.friendRooms
                 FriendRoomRow {
@@ -204,7 +204,7 @@ Item {
                 }
             }
 
-            SectionHeading { text: AppLanguage.l10n.gamingFriends }
+            SectionHeading { text: GamingTexts.gamingFriends }
             Repeater {
                 model: gaming.friends
                 FriendPresenceRow {
@@ -221,7 +221,7 @@ Item {
                 borderColor: MwTheme.pal.gamingDivider
             }
 
-            SectionHeading { text: AppLanguage.l10n.gamingProfiles }
+            SectionHeading { text: GamingTexts.gamingProfiles }
             ProfileGrid {
                 width: parent.width
                 profiles: gaming.profiles

@@ -24,40 +24,10 @@ Rectangle {
     }
 
     // Header: back, title and the live chip.
-    Item {
+    MobilePageHeader {
         id: header
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        anchors.margins: 8
-        height: 48
-        MwIconButton {
-            id: back
-            objectName: "backButton"
-            anchors.left: parent.left
-            anchors.verticalCenter: parent.verticalCenter
-            icon: "chevronLeft"
-            label: AppLanguage.l10n.shellBack
-            onTapped: page.RouteView.maybePop()
-        }
-        MwText {
-            anchors.left: back.right
-            anchors.leftMargin: 4
-            anchors.right: live.left
-            anchors.rightMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-            horizontalAlignment: Text.AlignLeft
-            text: AppLanguage.l10n.gamingTitle
-            textFormat: Text.PlainText
-            font: MwTheme.display(18, 700)
-            color: MwTheme.pal.text
-            elide: Text.ElideRight
-            Accessible.role: Accessible.Heading
-        }
+        title: GamingTexts.gamingTitle
         LiveChip {
-            id: live
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
             visible: roomModel.found
             text: roomModel.liveText
             padH: 10
@@ -78,7 +48,7 @@ Rectangle {
             objectName: "noRoomNote"
             visible: !roomModel.refreshing
             width: parent.width
-            text: AppLanguage.l10n.gamingNoLiveRoom
+            text: GamingTexts.gamingNoLiveRoom
         }
     }
 
@@ -150,7 +120,7 @@ Rectangle {
                     anchors.left: parent.left
                     anchors.leftMargin: 14
                     anchors.verticalCenter: parent.verticalCenter
-                    text: AppLanguage.l10n.gamingServer
+                    text: GamingTexts.gamingServer
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     font: MwTheme.body(13)
@@ -180,8 +150,8 @@ Rectangle {
                     anchors.rightMargin: 4
                     anchors.verticalCenter: parent.verticalCenter
                     icon: "copy"
-                    label: AppLanguage.l10n.gamingCopyServer
-                    tooltip: AppLanguage.l10n.gamingCopyServer
+                    label: GamingTexts.gamingCopyServer
+                    tooltip: GamingTexts.gamingCopyServer
                     onTapped: roomModel.copyAddress()
                 }
             }
@@ -204,7 +174,7 @@ Rectangle {
                     }
                     MwText {
                         anchors.right: parent.right
-                        text: AppLanguage.l10n.gamingPingToYou
+                        text: GamingTexts.gamingPingToYou
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
                         font: MwTheme.body(12)
@@ -347,7 +317,7 @@ Rectangle {
                         kind: ButtonKind.OutlineViolet
                         buttonHeight: 34
                         fontSize: 13
-                        label: AppLanguage.l10n.gamingSwitchHost
+                        label: GamingTexts.gamingSwitchHost
                         onTapped: roomModel.switchHost()
                     }
                 }
@@ -374,7 +344,7 @@ Rectangle {
                 id: leaveButton
                 objectName: "leaveRoom"
                 kind: ButtonKind.OutlineViolet
-                label: AppLanguage.l10n.gamingLeave
+                label: GamingTexts.gamingLeave
                 onTapped: roomModel.leave()
             }
             MwButton {
@@ -382,7 +352,7 @@ Rectangle {
                 width: parent.width - leaveButton.width - 10
                 expand: true
                 kind: ButtonKind.Gaming
-                label: AppLanguage.l10n.gamingLaunchGame
+                label: GamingTexts.gamingLaunchGame
                 onTapped: roomModel.launch()
             }
         }
@@ -394,7 +364,7 @@ Rectangle {
             width: parent.width - 32
             expand: true
             kind: ButtonKind.Gaming
-            label: AppLanguage.l10n.gamingJoin
+            label: GamingTexts.gamingJoin
             onTapped: roomModel.join()
         }
     }

@@ -6,6 +6,7 @@
 #include "core/local/games/program_display_name.h"
 #include "features/common/common_views.h"
 #include "l10n/app_language.h"
+#include "l10n/gen/gaming_texts.h"
 #include "port_list.h"
 #include "ui/feedback.h"
 #include "ui/format/ltr.h"
@@ -31,7 +32,7 @@ QString sourceLabel(const AppLocalizations& t, const QString& source) {
   if (source == QLatin1String("epic")) return QStringLiteral("Epic");
   if (source == QLatin1String("gog")) return QStringLiteral("GOG");
   if (source == QLatin1String("minecraft")) return QStringLiteral("Minecraft");
-  return t.gamingSourceProgram();
+  return GamingTexts::of(t).gamingSourceProgram();
 }
 
 QVariantMap chip(const QVariant& key, const QString& label, bool selected) {
@@ -128,8 +129,8 @@ QString CreateRoomModel::roomNameHint() const {
 QString CreateRoomModel::hostLine() const {
   const AppLocalizations& t = AppLanguage::texts();
   const auto device = thisDevice();
-  return device ? t.gamingHostedHere().arg(mw::ui::ltr(device->name()))
-                : t.gamingChooseThisDevice();
+  return device ? GamingTexts::of(t).gamingHostedHere().arg(mw::ui::ltr(device->name()))
+                : GamingTexts::of(t).gamingChooseThisDevice();
 }
 
 bool CreateRoomModel::lanEmulation() const {
@@ -259,7 +260,7 @@ QCoro::Task<> CreateRoomModel::send() {
     try {
       rules = parsePortList(ports_);
     } catch (const PortListError&) {
-      portError_ = AppLanguage::texts().gamingPortsError();
+      portError_ = GamingTexts::of().gamingPortsError();
       Q_EMIT changed();
       co_return;
     }

@@ -3,6 +3,7 @@
 #include "features/common/common_views.h"
 #include "gaming_lists.h"
 #include "l10n/app_language.h"
+#include "l10n/gen/gaming_texts.h"
 #include "room_rules.h"
 #include "ui/feedback.h"
 #include "ui/format/ltr.h"
@@ -45,8 +46,7 @@ bool DesktopGamingModel::lanEmulation() const {
 }
 QString DesktopGamingModel::hostTag() const {
   const auto r = room();
-  return r ? AppLanguage::texts().gamingHostTag().arg(mw::ui::ltr(r->host().deviceName()))
-           : QString();
+  return r ? GamingTexts::of().gamingHostTag().arg(mw::ui::ltr(r->host().deviceName())) : QString();
 }
 QVariantList DesktopGamingModel::members() const {
   const auto r = room();
@@ -172,7 +172,7 @@ void DesktopGamingModel::closeRoom() {
   if (!r || !owner()) return;
   mw::common::runDetached(
       [](QPointer<DesktopGamingModel> self, Room room) -> QCoro::Task<> {
-        const AppLocalizations& t = AppLanguage::texts();
+        const GamingTexts& t = GamingTexts::of();
         auto asking =
             Feedback::instance()->confirmAsync(t.gamingCloseRoomTitle().arg(room.name()),
                                                t.gamingCloseRoomMessage(), t.gamingCloseRoom());

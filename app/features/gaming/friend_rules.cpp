@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "l10n/gen/gaming_texts.h"
 #include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
 
@@ -17,13 +18,14 @@ std::optional<Friend> featuredFriend(const QList<Friend>& friends) {
 }
 
 ToneText friendStatus(const AppLocalizations& l10n, const Friend& f) {
-  if (!f.online()) return {l10n.gamingOffline(), TextTone::muted};
-  if (!f.playing()) return {l10n.gamingOnline(), TextTone::green};
-  if (f.playing()->inMyRoom()) return {l10n.gamingInYourRoom(), TextTone::violetMuted};
+  if (!f.online()) return {GamingTexts::of(l10n).gamingOffline(), TextTone::muted};
+  if (!f.playing()) return {GamingTexts::of(l10n).gamingOnline(), TextTone::green};
+  if (f.playing()->inMyRoom())
+    return {GamingTexts::of(l10n).gamingInYourRoom(), TextTone::violetMuted};
   const QString& game = f.playing()->gameName();
   const qsizetype colon = game.indexOf(u':');
-  return {l10n.gamingPlaying().arg(colon < 0 ? game : game.left(colon),
-                                   QString::number(f.playing()->members())),
+  return {GamingTexts::of(l10n).gamingPlaying().arg(colon < 0 ? game : game.left(colon),
+                                                    QString::number(f.playing()->members())),
           TextTone::muted};
 }
 
@@ -32,12 +34,13 @@ bool canJoinFriend(const Friend& f) {
 }
 
 QString profilePortsText(const AppLocalizations& l10n, const GameProfile& profile) {
-  if (profile.ports().isEmpty()) return l10n.gamingLanBroadcast();
+  if (profile.ports().isEmpty()) return GamingTexts::of(l10n).gamingLanBroadcast();
   return mw::ui::ltr(mw::fmt::portsText(profile.ports()));
 }
 
 QString profileAppliedText(const AppLocalizations& l10n, const GameProfile& profile) {
-  return l10n.gamingProfileSetUp().arg(profile.shortName(), profilePortsText(l10n, profile));
+  return GamingTexts::of(l10n).gamingProfileSetUp().arg(profile.shortName(),
+                                                        profilePortsText(l10n, profile));
 }
 
 int autoGridColumns(double width, double minTile, double gap) {

@@ -1,6 +1,7 @@
 #include "gaming_lists.h"
 
 #include "friend_rules.h"
+#include "l10n/gen/gaming_texts.h"
 #include "room_rules.h"
 #include "ui/widgets/hex_color.h"
 
@@ -49,7 +50,7 @@ QVariantList friendRoomRows(const AppLocalizations& l10n, const QList<Room>& roo
   for (const Room& r : rooms) {
     QString line = r.owner().name() + sep;
     if (withGame) line += r.game().shortName() + sep;
-    line += l10n.playersShort(static_cast<int>(r.members().size()));
+    line += GamingTexts::of(l10n).playersShort(static_cast<int>(r.members().size()));
     out << QVariantMap{{QStringLiteral("id"), r.id()},
                        {QStringLiteral("name"), r.name()},
                        {QStringLiteral("abbr"), r.game().abbr()},

@@ -4,6 +4,7 @@
 #include "friend_rules.h"
 #include "gaming_lists.h"
 #include "l10n/app_language.h"
+#include "l10n/gen/gaming_texts.h"
 #include "ui/feedback.h"
 
 using namespace mw::gaming;
@@ -46,11 +47,10 @@ QVariantMap GamingPageModel::commonGames() const {
   QStringList games;
   if (cached)
     for (const GameProfile& g : *cached) games << g.shortName();
-  return {
-      {QStringLiteral("present"), true},
-      {QStringLiteral("title"), AppLanguage::texts().gamingBothOwn().arg(featured->user().name())},
-      {QStringLiteral("loaded"), cached.has_value()},
-      {QStringLiteral("games"), games}};
+  return {{QStringLiteral("present"), true},
+          {QStringLiteral("title"), GamingTexts::of().gamingBothOwn().arg(featured->user().name())},
+          {QStringLiteral("loaded"), cached.has_value()},
+          {QStringLiteral("games"), games}};
 }
 
 QVariantList GamingPageModel::friendRooms() const {

@@ -3,7 +3,7 @@
 #include <QSet>
 
 #include "features/common/common_views.h"
-#include "l10n/app_language.h"
+#include "l10n/gen/gaming_texts.h"
 #include "ui/feedback.h"
 
 InviteModel::InviteModel(QObject* parent) : StorePageModel(parent) {}
@@ -24,7 +24,7 @@ std::optional<Room> InviteModel::room() const {
 
 QString InviteModel::title() const {
   const auto r = room();
-  return AppLanguage::texts().gamingInviteTo().arg(r ? r->name() : QString());
+  return GamingTexts::of().gamingInviteTo().arg(r ? r->name() : QString());
 }
 
 QList<Friend> InviteModel::candidateFriends() const {

@@ -3,6 +3,7 @@
 #include "features/common/common_views.h"
 #include "gaming_lists.h"
 #include "l10n/app_language.h"
+#include "l10n/gen/gaming_texts.h"
 #include "room_rules.h"
 
 using namespace mw::gaming;
@@ -14,14 +15,15 @@ QVariantList MobileGamingModel::rooms() const {
   for (const Room& r : store()->rooms().mine()) {
     QVariantList members;
     for (const RoomMember& m : r.members()) members << userEntry(m.user());
-    out << QVariantMap{{QStringLiteral("id"), r.id()},
-                       {QStringLiteral("name"), r.name()},
-                       {QStringLiteral("abbr"), r.game().abbr()},
-                       {QStringLiteral("live"), liveText(t, r)},
-                       {QStringLiteral("gameLine"),
-                        r.game().name() + (r.lanEmulation() ? t.gamingLanOn() : QString())},
-                       {QStringLiteral("label"), r.name() + QStringLiteral(", ") + r.game().name()},
-                       {QStringLiteral("members"), members}};
+    out << QVariantMap{
+        {QStringLiteral("id"), r.id()},
+        {QStringLiteral("name"), r.name()},
+        {QStringLiteral("abbr"), r.game().abbr()},
+        {QStringLiteral("live"), liveText(t, r)},
+        {QStringLiteral("gameLine"),
+         r.game().name() + (r.lanEmulation() ? GamingTexts::of(t).gamingLanOn() : QString())},
+        {QStringLiteral("label"), r.name() + QStringLiteral(", ") + r.game().name()},
+        {QStringLiteral("members"), members}};
   }
   return out;
 }

@@ -6,6 +6,7 @@
 #include "features/common/common_views.h"
 #include "gaming_lists.h"
 #include "l10n/app_language.h"
+#include "l10n/gen/gaming_texts.h"
 #include "room_rules.h"
 #include "ui/feedback.h"
 #include "ui/format/fmt.h"
@@ -46,7 +47,7 @@ QString MobileRoomModel::abbr() const {
 QString MobileRoomModel::gameLine() const {
   const auto r = room();
   if (!r) return {};
-  return r->game().name() + (r->lanEmulation() ? AppLanguage::texts().gamingLanOn() : QString());
+  return r->game().name() + (r->lanEmulation() ? GamingTexts::of().gamingLanOn() : QString());
 }
 QString MobileRoomModel::liveText() const {
   const auto r = room();
@@ -58,7 +59,7 @@ QString MobileRoomModel::serverAddress() const {
 }
 QString MobileRoomModel::playersTitle() const {
   const auto r = room();
-  return AppLanguage::texts().gamingPlayers().arg(r ? r->members().size() : 0);
+  return GamingTexts::of().gamingPlayers().arg(r ? r->members().size() : 0);
 }
 
 QVariantList MobileRoomModel::players() const {
@@ -76,25 +77,27 @@ QVariantList MobileRoomModel::players() const {
     TextTone tone = TextTone::muted;
     bool mono = true;
     if (m.isHost()) {
-      path = t.gamingPathHost().arg(mw::ui::ltr(m.device() ? device : r->host().deviceName()));
+      path = GamingTexts::of(t).gamingPathHost().arg(
+          mw::ui::ltr(m.device() ? device : r->host().deviceName()));
       tone = TextTone::violet;
       mono = false;
     } else if (!cell) {
       path = device;
     } else if (cell->path() == PingPath::direct) {
-      path = t.gamingPathDirect().arg(mw::fmt::fmtMs(t, cell->rttMs()));
+      path = GamingTexts::of(t).gamingPathDirect().arg(mw::fmt::fmtMs(t, cell->rttMs()));
       tone = TextTone::green;
     } else {
-      path = t.gamingPathRelay().arg(mw::fmt::fmtMs(t, cell->rttMs()));
+      path = GamingTexts::of(t).gamingPathRelay().arg(mw::fmt::fmtMs(t, cell->rttMs()));
       tone = TextTone::amber;
     }
     const bool ready = m.state() == MemberState::ready;
-    const QString badge = ready                               ? t.gamingPillReady()
-                          : m.state() == MemberState::joining ? t.gamingPillJoining()
-                                                              : t.gamingPillInvited();
+    const QString badge = ready ? GamingTexts::of(t).gamingPillReady()
+                          : m.state() == MemberState::joining
+                              ? GamingTexts::of(t).gamingPillJoining()
+                              : GamingTexts::of(t).gamingPillInvited();
     out << QVariantMap{
         {QStringLiteral("id"), m.user().id()},
-        {QStringLiteral("name"), mine ? t.gamingYou() : m.user().name()},
+        {QStringLiteral("name"), mine ? GamingTexts::of(t).gamingYou() : m.user().name()},
         {QStringLiteral("avatar"), m.user().avatar()},
         {QStringLiteral("userName"), m.user().name()},
         {QStringLiteral("path"), path},
@@ -106,7 +109,8 @@ QVariantList MobileRoomModel::players() const {
         {QStringLiteral("badge"), badge},
         {QStringLiteral("ready"), ready},
         {QStringLiteral("mine"), mine},
-        {QStringLiteral("toggleLabel"), ready ? t.gamingReady() : t.gamingNotReady()}};
+        {QStringLiteral("toggleLabel"),
+         ready ? GamingTexts::of(t).gamingReady() : GamingTexts::of(t).gamingNotReady()}};
   }
   return out;
 }

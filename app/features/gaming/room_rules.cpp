@@ -1,5 +1,6 @@
 #include "room_rules.h"
 
+#include "l10n/gen/gaming_texts.h"
 #include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
 
@@ -56,7 +57,7 @@ QString toneName(TextTone tone) {
 
 QString liveText(const AppLocalizations& l10n, const Room& room, const QDateTime& now) {
   const qint64 seconds = room.createdAt() ? std::max<qint64>(0, room.createdAt()->secsTo(now)) : 0;
-  return QStringLiteral("\u25CF ") + l10n.gamingLive() +
+  return QStringLiteral("\u25CF ") + GamingTexts::of(l10n).gamingLive() +
          mw::ui::ltr(mw::fmt::fmtDuration(l10n, seconds));
 }
 
@@ -64,18 +65,19 @@ ToneText memberPillLabel(const AppLocalizations& l10n, const Room& room, const R
                          const std::optional<QString>& myUserId) {
   if (myUserId && *myUserId != member.user().id()) {
     const auto cell = room.pingMatrix().cell(*myUserId, member.user().id());
-    if (cell && cell->path() == PingPath::relay) return {l10n.gamingPillRelay(), TextTone::amber};
+    if (cell && cell->path() == PingPath::relay)
+      return {GamingTexts::of(l10n).gamingPillRelay(), TextTone::amber};
   }
   switch (member.state()) {
     case MemberState::ready:
-      return {l10n.gamingPillReady(), TextTone::green};
+      return {GamingTexts::of(l10n).gamingPillReady(), TextTone::green};
     case MemberState::joining:
-      return {l10n.gamingPillJoining(), TextTone::muted};
+      return {GamingTexts::of(l10n).gamingPillJoining(), TextTone::muted};
     case MemberState::invited:
     case MemberState::left:
       break;
   }
-  return {l10n.gamingPillInvited(), TextTone::muted};
+  return {GamingTexts::of(l10n).gamingPillInvited(), TextTone::muted};
 }
 
 QStringList pingMatrixNames(const Room& room) {
@@ -106,11 +108,12 @@ QList<QList<ToneText>> pingMatrixCells(const AppLocalizations& l10n, const Room&
       if (!cell) {
         row.append({kDash, TextTone::faint});
       } else if (cell->path() == PingPath::relay) {
-        row.append(
-            {QString::number(cell->rttMs()) + u' ' + l10n.gamingCellRelay(), TextTone::amber});
+        row.append({QString::number(cell->rttMs()) + u' ' + GamingTexts::of(l10n).gamingCellRelay(),
+                    TextTone::amber});
       } else {
         row.append(
-            {QString::number(cell->rttMs()) + u' ' + l10n.gamingCellDirect(), TextTone::green});
+            {QString::number(cell->rttMs()) + u' ' + GamingTexts::of(l10n).gamingCellDirect(),
+             TextTone::green});
       }
     }
     cells.append(row);
@@ -128,17 +131,17 @@ QList<ReadinessLine> readinessLines(const AppLocalizations& l10n,
       case ReadinessKind::natType: {
         QString detail = check.detail.value_or(QStringLiteral("?"));
         if (detail == QLatin1String("easy"))
-          detail = l10n.gamingNatEasy();
+          detail = GamingTexts::of(l10n).gamingNatEasy();
         else if (detail == QLatin1String("hard"))
-          detail = l10n.gamingNatHard();
-        line.text = l10n.gamingNatType().arg(detail);
+          detail = GamingTexts::of(l10n).gamingNatHard();
+        line.text = GamingTexts::of(l10n).gamingNatType().arg(detail);
         break;
       }
       case ReadinessKind::firewall:
-        line.text = l10n.gamingFirewallAdded();
+        line.text = GamingTexts::of(l10n).gamingFirewallAdded();
         break;
       case ReadinessKind::portOpen: {
-        const auto [before, after] = around(l10n.gamingPortOpen());
+        const auto [before, after] = around(GamingTexts::of(l10n).gamingPortOpen());
         line.before = before;
         line.mono = mw::ui::ltr(check.detail.value_or(QString()));
         line.after = after;
@@ -146,13 +149,14 @@ QList<ReadinessLine> readinessLines(const AppLocalizations& l10n,
         break;
       }
       case ReadinessKind::lanBridge:
-        line.text = l10n.gamingLanBridged();
+        line.text = GamingTexts::of(l10n).gamingLanBridged();
         break;
       case ReadinessKind::directPaths:
-        line.text = l10n.gamingDirectTo().arg(QString::number(check.directCount),
-                                              QString::number(check.total));
+        line.text = GamingTexts::of(l10n).gamingDirectTo().arg(QString::number(check.directCount),
+                                                               QString::number(check.total));
         for (const RelayedPeer& peer : check.relayed)
-          line.notes << l10n.gamingRelayedPeer().arg(peer.name, mw::ui::ltr(peer.region));
+          line.notes << GamingTexts::of(l10n).gamingRelayedPeer().arg(peer.name,
+                                                                      mw::ui::ltr(peer.region));
         break;
     }
     lines.append(line);
@@ -178,11 +182,13 @@ QStringList directWithBestHost(const Room& room) {
 
 RoomStats roomStats(const AppLocalizations& l10n, const Room& room) {
   RoomStats stats;
-  if (room.jitterMs()) stats.jitter = l10n.gamingJitter().arg(oneDecimal(*room.jitterMs(), " ms"));
-  if (room.lossPct()) stats.loss = l10n.gamingLoss().arg(oneDecimal(*room.lossPct(), "%"));
+  if (room.jitterMs())
+    stats.jitter = GamingTexts::of(l10n).gamingJitter().arg(oneDecimal(*room.jitterMs(), " ms"));
+  if (room.lossPct())
+    stats.loss = GamingTexts::of(l10n).gamingLoss().arg(oneDecimal(*room.lossPct(), "%"));
   if (room.bestHost())
-    stats.bestHost = l10n.gamingBestHost().arg(room.bestHost()->deviceName(),
-                                               mw::fmt::fmtMs(l10n, room.bestHost()->maxRttMs()));
+    stats.bestHost = GamingTexts::of(l10n).gamingBestHost().arg(
+        room.bestHost()->deviceName(), mw::fmt::fmtMs(l10n, room.bestHost()->maxRttMs()));
   return stats;
 }
 
@@ -190,20 +196,24 @@ std::optional<BetterHostHint> betterHostHint(const AppLocalizations& l10n, const
   if (!room.bestHost() || room.bestHost()->deviceId() == room.host().deviceId())
     return std::nullopt;
   BetterHostHint hint;
-  hint.title = l10n.gamingBetterHost().arg(room.bestHost()->deviceName());
-  hint.text = l10n.gamingStaysUnder().arg(mw::fmt::fmtMs(l10n, room.bestHost()->maxRttMs()));
+  hint.title = GamingTexts::of(l10n).gamingBetterHost().arg(room.bestHost()->deviceName());
+  hint.text = GamingTexts::of(l10n).gamingStaysUnder().arg(
+      mw::fmt::fmtMs(l10n, room.bestHost()->maxRttMs()));
   const QStringList names = directWithBestHost(room);
   if (names.isEmpty()) {
-    hint.text += l10n.gamingStaysUnderEnd();
+    hint.text += GamingTexts::of(l10n).gamingStaysUnderEnd();
   } else {
     const QString list = mw::fmt::namesList(l10n, names);
-    hint.text += (names.size() == 1 ? l10n.gamingGoesDirect() : l10n.gamingGoDirect()).arg(list);
+    hint.text += (names.size() == 1 ? GamingTexts::of(l10n).gamingGoesDirect()
+                                    : GamingTexts::of(l10n).gamingGoDirect())
+                     .arg(list);
   }
   return hint;
 }
 
 QString launchFallbackText(const AppLocalizations& l10n, const Room& room) {
-  return l10n.gamingStartAndJoin().arg(room.game().shortName(), mw::ui::ltr(room.serverAddress()));
+  return GamingTexts::of(l10n).gamingStartAndJoin().arg(room.game().shortName(),
+                                                        mw::ui::ltr(room.serverAddress()));
 }
 
 bool ownsRoom(const Room& room, const std::optional<QString>& myUserId) {

@@ -67,7 +67,7 @@ Rectangle {
                 MwPressable {
                     objectName: "account"
                     visible: pageModel.hasMe
-                    semanticsLabel: AppLanguage.l10n.homeAccount
+                    semanticsLabel: HomeTexts.homeAccount
                     onTapped: pageModel.openAccount()
                     MwAvatar { name: pageModel.meName; avatarNumber: pageModel.meAvatar; size: 34 }
                 }
@@ -161,7 +161,7 @@ Rectangle {
                             objectName: "connectSwitch"
                             large: true
                             value: pageModel.connected
-                            Accessible.name: AppLanguage.l10n.homeConnected
+                            Accessible.name: HomeTexts.homeConnected
                             onToggledTo: (on) => pageModel.setConnected(on)
                         }
                     }
@@ -170,9 +170,9 @@ Rectangle {
                         spacing: 8
                         Repeater {
                             model: [
-                                {label: AppLanguage.l10n.homeOnline, value: pageModel.onlineTile, tone: Tone.Neutral},
-                                {label: AppLanguage.l10n.homeDirect, value: pageModel.directTile, tone: Tone.Direct},
-                                {label: AppLanguage.l10n.homeRelay, value: pageModel.relayTile, tone: Tone.Relay}
+                                {label: HomeTexts.homeOnline, value: pageModel.onlineTile, tone: Tone.Neutral},
+                                {label: HomeTexts.homeDirect, value: pageModel.directTile, tone: Tone.Direct},
+                                {label: HomeTexts.homeRelay, value: pageModel.relayTile, tone: Tone.Relay}
                             ]
                             delegate: Rectangle {
                                 id: tile
@@ -222,7 +222,7 @@ Rectangle {
                             MwIcon { icon: "globe"; size: 18; color: MwTheme.pal.cyanText }
                             MwText {
                                 Layout.fillWidth: true
-                                text: AppLanguage.l10n.homeExitNode
+                                text: HomeTexts.homeExitNode
                                 textFormat: Text.PlainText
                                 horizontalAlignment: Text.AlignLeft
                                 font: MwTheme.body(14, 500)
@@ -245,7 +245,7 @@ Rectangle {
                 width: parent.width
                 MwText {
                     Layout.fillWidth: true
-                    text: AppLanguage.l10n.homeMyDevices
+                    text: HomeTexts.homeMyDevices
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     font: MwTheme.display(16, 700)
@@ -253,7 +253,7 @@ Rectangle {
                     Accessible.role: Accessible.Heading
                 }
                 MwText {
-                    text: AppLanguage.l10n.homePullToRefresh
+                    text: HomeTexts.homePullToRefresh
                     textFormat: Text.PlainText
                     font: MwTheme.body(12)
                     color: MwTheme.pal.textMuted
@@ -264,7 +264,7 @@ Rectangle {
                 objectName: "homeError"
                 width: parent.width
                 visible: pageModel.showError
-                message: AppLanguage.l10n.homeRefreshFailed
+                message: HomeTexts.homeRefreshFailed
                 retryable: true
                 onRetry: pageModel.refresh()
             }
@@ -278,7 +278,7 @@ Rectangle {
                 objectName: "homeEmpty"
                 width: parent.width
                 visible: pageModel.showEmpty
-                text: AppLanguage.l10n.homeNoDevices
+                text: HomeTexts.homeNoDevices
             }
 
             Repeater {

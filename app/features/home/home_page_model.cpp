@@ -5,6 +5,8 @@
 #include "features/common/device_summaries.h"
 #include "features/common/shell_nav.h"
 #include "l10n/app_language.h"
+#include "l10n/gen/common_views_texts.h"
+#include "l10n/gen/home_texts.h"
 #include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
 #include "ui/mw_format.h"
@@ -20,18 +22,17 @@ int HomePageModel::unread() const {
 
 QString HomePageModel::bellLabel() const {
   const int n = unread();
-  return n > 0 ? AppLanguage::texts().shellNotificationsUnread(n)
-               : AppLanguage::texts().shellNotifications();
+  return n > 0 ? CommonViewsTexts::of().shellNotificationsUnread(n)
+               : CommonViewsTexts::of().shellNotifications();
 }
 
 QString HomePageModel::connectionTitle() const {
-  return connected() ? AppLanguage::texts().homeConnected()
-                     : AppLanguage::texts().homeDisconnected();
+  return connected() ? HomeTexts::of().homeConnected() : HomeTexts::of().homeDisconnected();
 }
 
 QString HomePageModel::thisDeviceLine() const {
   const auto device = store_ ? store_->thisDevice() : std::nullopt;
-  if (!device) return AppLanguage::texts().homeNotSet();
+  if (!device) return HomeTexts::of().homeNotSet();
   return device->name() + QStringLiteral(" · ") + device->meshIp();
 }
 
@@ -54,7 +55,7 @@ QString HomePageModel::exitValue() const {
 }
 
 QString HomePageModel::exitLabel() const {
-  return AppLanguage::texts().homeExitNode() + QStringLiteral(": ") + exitValue();
+  return HomeTexts::of().homeExitNode() + QStringLiteral(": ") + exitValue();
 }
 
 Tone::Value HomePageModel::dotTone(const Device& device) {

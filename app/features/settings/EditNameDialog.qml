@@ -1,6 +1,7 @@
 import QtQuick
 import Marrowin.Ui
 import Marrowin.Features.Common
+import Marrowin.Features.Settings
 
 // "Edit name" (RouteType.EditNameDialog): a field starting from the
 // current display name. Closes with the typed text (Save, Enter) or with
@@ -10,12 +11,12 @@ MwDialog {
     id: dialog
     objectName: "editNameDialog"
     maxWidth: 400
-    title: AppLanguage.l10n.settingsEditName
+    title: SettingsTexts.settingsEditName
 
     MwTextField {
         id: field
         objectName: "editNameField"
-        label: AppLanguage.l10n.settingsDisplayName
+        label: SettingsTexts.settingsDisplayName
         maximumLength: 64
         autofocus: true
         text: dialog.RouteView.arguments.name
@@ -26,13 +27,13 @@ MwDialog {
         MwButton {
             objectName: "editNameCancel"
             kind: ButtonKind.Outline
-            label: AppLanguage.l10n.cancel
+            label: CommonTexts.cancel
             onTapped: dialog.RouteView.close()
         },
         MwButton {
             objectName: "editNameSave"
             kind: ButtonKind.Primary
-            label: AppLanguage.l10n.settingsSave
+            label: SettingsTexts.settingsSave
             onTapped: dialog.RouteView.close(field.text)
         }
     ]

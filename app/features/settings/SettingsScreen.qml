@@ -49,14 +49,14 @@ Item {
                 objectName: "settingsTitle"
                 Layout.fillWidth: true
                 size: screen.desktop ? 28 : 22
-                text: AppLanguage.l10n.settingsTitle
+                text: SettingsTexts.settingsTitle
             }
 
             // Account
             MwCard {
                 objectName: "accountCard"
                 Layout.fillWidth: true
-                semanticsLabel: AppLanguage.l10n.settingsAccount
+                semanticsLabel: SettingsTexts.settingsAccount
                 implicitHeight: (settingsModel.hasMe ? accountRow.implicitHeight : 60) + 2 * padding
                 LoadingBlock { visible: !settingsModel.hasMe }
                 RowLayout {
@@ -117,7 +117,7 @@ Item {
                     MwIconButton {
                         objectName: "editName"
                         icon: "edit"
-                        label: AppLanguage.l10n.settingsEditName
+                        label: SettingsTexts.settingsEditName
                         boxSize: 44
                         iconSize: 18
                         color: MwTheme.pal.textSoft
@@ -131,12 +131,12 @@ Item {
                 objectName: "googleCard"
                 visible: settingsModel.showGoogleCard && settingsModel.hasMe
                 Layout.fillWidth: true
-                semanticsLabel: AppLanguage.l10n.settingsGoogleTitle
+                semanticsLabel: SettingsTexts.settingsGoogleTitle
                 implicitHeight: googleColumn.implicitHeight + 2 * padding
                 ColumnLayout {
                     id: googleColumn
                     spacing: 12
-                    CardTitle { Layout.fillWidth: true; text: AppLanguage.l10n.settingsGoogleTitle }
+                    CardTitle { Layout.fillWidth: true; text: SettingsTexts.settingsGoogleTitle }
                     RowLayout {
                         Layout.fillWidth: true
                         spacing: 10
@@ -164,14 +164,14 @@ Item {
                         objectName: "googleDisconnect"
                         visible: settingsModel.googleCanDisconnect
                         kind: ButtonKind.Danger
-                        label: AppLanguage.l10n.settingsGoogleDisconnect
+                        label: SettingsTexts.settingsGoogleDisconnect
                         loading: settingsModel.googleBusy
                         onTapped: settingsModel.disconnectGoogle()
                     }
                     MwText {
                         visible: settingsModel.googleOnly
                         Layout.fillWidth: true
-                        text: AppLanguage.l10n.settingsGoogleOnly
+                        text: SettingsTexts.settingsGoogleOnly
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font: MwTheme.body(13)
@@ -190,16 +190,16 @@ Item {
             MwCard {
                 objectName: "thisDeviceChoice"
                 Layout.fillWidth: true
-                semanticsLabel: AppLanguage.l10n.settingsThisDevice
+                semanticsLabel: SettingsTexts.settingsThisDevice
                 implicitHeight: deviceColumn.implicitHeight + 2 * padding
                 ColumnLayout {
                     id: deviceColumn
                     spacing: 4
-                    CardTitle { Layout.fillWidth: true; text: AppLanguage.l10n.settingsThisDevice }
+                    CardTitle { Layout.fillWidth: true; text: SettingsTexts.settingsThisDevice }
                     MwText {
                         Layout.fillWidth: true
                         Layout.bottomMargin: 6
-                        text: AppLanguage.l10n.settingsThisDeviceText
+                        text: SettingsTexts.settingsThisDeviceText
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font: MwTheme.body(13)
@@ -228,16 +228,16 @@ Item {
                 ColumnLayout {
                     id: prefColumn
                     spacing: 8
-                    SectionLabel { Layout.fillWidth: true; text: AppLanguage.l10n.settingsLanguage }
+                    SectionLabel { Layout.fillWidth: true; text: SettingsTexts.settingsLanguage }
                     MwSegmented {
                         objectName: "languageChoice"
                         Layout.fillWidth: true
                         expand: true
-                        semanticsLabel: AppLanguage.l10n.settingsLanguage
+                        semanticsLabel: SettingsTexts.settingsLanguage
                         segments: [
-                            { value: "", label: AppLanguage.l10n.settingsSystem },
-                            { value: "en", label: AppLanguage.l10n.shellEnglishName },
-                            { value: "ar", label: AppLanguage.l10n.shellArabicName }
+                            { value: "", label: SettingsTexts.settingsSystem },
+                            { value: "en", label: CommonViewsTexts.shellEnglishName },
+                            { value: "ar", label: CommonViewsTexts.shellArabicName }
                         ]
                         selected: settingsModel.localeCode
                         onPicked: (value) => settingsModel.chooseLocale(value)
@@ -245,17 +245,17 @@ Item {
                     SectionLabel {
                         Layout.fillWidth: true
                         Layout.topMargin: 8
-                        text: AppLanguage.l10n.settingsTheme
+                        text: SettingsTexts.settingsTheme
                     }
                     MwSegmented {
                         objectName: "themeChoice"
                         Layout.fillWidth: true
                         expand: true
-                        semanticsLabel: AppLanguage.l10n.settingsTheme
+                        semanticsLabel: SettingsTexts.settingsTheme
                         segments: [
-                            { value: "dark", label: AppLanguage.l10n.settingsDark },
-                            { value: "light", label: AppLanguage.l10n.settingsLight },
-                            { value: "system", label: AppLanguage.l10n.settingsSystem }
+                            { value: "dark", label: SettingsTexts.settingsDark },
+                            { value: "light", label: SettingsTexts.settingsLight },
+                            { value: "system", label: SettingsTexts.settingsSystem }
                         ]
                         selected: settingsModel.themeMode
                         onPicked: (value) => settingsModel.chooseTheme(value)
@@ -271,7 +271,7 @@ Item {
                 ColumnLayout {
                     id: serverColumn
                     spacing: 6
-                    CardTitle { Layout.fillWidth: true; text: AppLanguage.l10n.settingsServer }
+                    CardTitle { Layout.fillWidth: true; text: SettingsTexts.settingsServer }
                     LtrText {
                         objectName: "serverLabel"
                         Layout.fillWidth: true
@@ -289,7 +289,7 @@ Item {
                     }
                     MwText {
                         Layout.fillWidth: true
-                        text: AppLanguage.l10n.settingsSignOutToSwitch
+                        text: SettingsTexts.settingsSignOutToSwitch
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font: MwTheme.body(13)
@@ -312,7 +312,7 @@ Item {
                         objectName: "moreShares"
                         Layout.fillWidth: true
                         icon: "share"
-                        label: AppLanguage.l10n.settingsShares
+                        label: SettingsTexts.settingsShares
                         count: settingsModel.sharesBadge
                         onChosen: settingsModel.openShares()
                     }
@@ -320,14 +320,14 @@ Item {
                         objectName: "moreExitNodes"
                         Layout.fillWidth: true
                         icon: "globe"
-                        label: AppLanguage.l10n.settingsExitNodes
+                        label: SettingsTexts.settingsExitNodes
                         onChosen: settingsModel.openExitNodes()
                     }
                     LinkRow {
                         objectName: "moreDns"
                         Layout.fillWidth: true
                         icon: "server"
-                        label: AppLanguage.l10n.shellDns
+                        label: CommonViewsTexts.shellDns
                         count: settingsModel.dnsBadge
                         onChosen: settingsModel.openDns()
                     }
@@ -335,7 +335,7 @@ Item {
                         objectName: "moreNotifications"
                         Layout.fillWidth: true
                         icon: "bell"
-                        label: AppLanguage.l10n.settingsNotifications
+                        label: SettingsTexts.settingsNotifications
                         count: settingsModel.notificationsBadge
                         onChosen: settingsModel.openNotifications()
                     }
@@ -350,17 +350,17 @@ Item {
                 ColumnLayout {
                     id: aboutColumn
                     spacing: 6
-                    CardTitle { Layout.fillWidth: true; text: AppLanguage.l10n.settingsAbout }
+                    CardTitle { Layout.fillWidth: true; text: SettingsTexts.settingsAbout }
                     MwText {
                         Layout.fillWidth: true
-                        text: AppLanguage.l10n.settingsDaemonSimulated
+                        text: SettingsTexts.settingsDaemonSimulated
                         textFormat: Text.PlainText
                         font: MwTheme.body(14)
                         color: MwTheme.pal.text
                     }
                     MwText {
                         Layout.fillWidth: true
-                        text: AppLanguage.l10n.settingsSimulatedText
+                        text: SettingsTexts.settingsSimulatedText
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font: MwTheme.body(13)
@@ -371,7 +371,7 @@ Item {
                         Layout.alignment: Qt.AlignLeft
                         Layout.topMargin: 6
                         kind: ButtonKind.Outline
-                        label: AppLanguage.l10n.settingsLicenses
+                        label: SettingsTexts.settingsLicenses
                         onTapped: settingsModel.openLicenses()
                     }
                 }
@@ -381,7 +381,7 @@ Item {
                 objectName: "signOut"
                 kind: ButtonKind.Danger
                 icon: "logout"
-                label: AppLanguage.l10n.settingsSignOut
+                label: SettingsTexts.settingsSignOut
                 onTapped: settingsModel.signOut()
             }
         }

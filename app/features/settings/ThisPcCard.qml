@@ -15,7 +15,7 @@ MwCard {
     property AppController controller: AppScope.controller
 
     padding: 18
-    semanticsLabel: AppLanguage.l10n.thisPcTitle
+    semanticsLabel: SettingsTexts.thisPcTitle
     implicitHeight: column.implicitHeight + 2 * padding
 
     ThisPcCardModel {
@@ -30,7 +30,7 @@ MwCard {
 
         CardTitle {
             Layout.fillWidth: true
-            text: AppLanguage.l10n.thisPcTitle
+            text: SettingsTexts.thisPcTitle
         }
         LoadingBlock {
             visible: !pcModel.loaded
@@ -78,7 +78,7 @@ MwCard {
             objectName: "thisPcRepair"
             visible: pcModel.showRepair
             Layout.fillWidth: true
-            text: AppLanguage.l10n.thisPcRepair
+            text: SettingsTexts.thisPcRepair
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: MwTheme.body(13)
@@ -90,7 +90,7 @@ MwCard {
             spacing: 10
             MwText {
                 Layout.fillWidth: true
-                text: AppLanguage.l10n.thisPcInstallText
+                text: SettingsTexts.thisPcInstallText
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font: MwTheme.body(13)
@@ -100,14 +100,14 @@ MwCard {
                 objectName: "thisPcInstall"
                 kind: ButtonKind.Primary
                 buttonHeight: 40
-                label: AppLanguage.l10n.thisPcInstall
+                label: SettingsTexts.thisPcInstall
                 loading: pcModel.busyKey === "install"
                 interactive: pcModel.idle
                 onTapped: pcModel.install()
             }
             MwText {
                 Layout.fillWidth: true
-                text: AppLanguage.l10n.thisPcAdminNote
+                text: SettingsTexts.thisPcAdminNote
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font: MwTheme.body(12)
@@ -135,7 +135,7 @@ MwCard {
                     visible: pcModel.removeShown
                     kind: ButtonKind.Danger
                     buttonHeight: 40
-                    label: AppLanguage.l10n.thisPcRemove
+                    label: SettingsTexts.thisPcRemove
                     loading: pcModel.busyKey === "remove"
                     interactive: pcModel.removeEnabled
                     onTapped: pcModel.remove()
@@ -144,8 +144,8 @@ MwCard {
             ToggleRow {
                 objectName: "thisPcUnattended"
                 Layout.fillWidth: true
-                title: AppLanguage.l10n.thisPcUnattended
-                subtitle: AppLanguage.l10n.thisPcUnattendedSub
+                title: SettingsTexts.thisPcUnattended
+                subtitle: SettingsTexts.thisPcUnattendedSub
                 value: pcModel.unattended
                 enabledSwitch: pcModel.unattendedEnabled
                 onToggledTo: (v) => pcModel.changeUnattended(v)
@@ -154,8 +154,8 @@ MwCard {
         ToggleRow {
             objectName: "thisPcStartup"
             Layout.fillWidth: true
-            title: AppLanguage.l10n.thisPcStartup
-            subtitle: AppLanguage.l10n.thisPcStartupSub
+            title: SettingsTexts.thisPcStartup
+            subtitle: SettingsTexts.thisPcStartupSub
             value: pcModel.startup
             enabledSwitch: pcModel.idle
             onToggledTo: (v) => pcModel.changeStartup(v)
@@ -163,7 +163,7 @@ MwCard {
         ToggleRow {
             objectName: "thisPcKeepInTray"
             Layout.fillWidth: true
-            title: AppLanguage.l10n.thisPcKeepInTray
+            title: SettingsTexts.thisPcKeepInTray
             subtitle: pcModel.keepInTraySubtitle
             value: pcModel.keepInTray
             enabledSwitch: pcModel.keepInTrayAvailable
@@ -174,7 +174,7 @@ MwCard {
             visible: pcModel.uninstallShown
             kind: ButtonKind.Ghost
             buttonHeight: 40
-            label: AppLanguage.l10n.thisPcUninstall
+            label: SettingsTexts.thisPcUninstall
             loading: pcModel.busyKey === "uninstall"
             interactive: pcModel.idle
             onTapped: pcModel.uninstall()

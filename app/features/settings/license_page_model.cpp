@@ -3,6 +3,7 @@
 #include <QVariantMap>
 
 #include "l10n/app_language.h"
+#include "l10n/gen/settings_texts.h"
 #include "ui/format/ltr.h"
 
 using mw::ui::LicenseEntry;
@@ -13,11 +14,11 @@ LicensePageModel::LicensePageModel(QObject* parent) : QObject(parent) {
 }
 
 QString LicensePageModel::title() const {
-  return AppLanguage::texts().settingsLicenses();
+  return SettingsTexts::of().settingsLicenses();
 }
 
 LicenseEntry LicensePageModel::toolkitEntry() {
-  const auto& t = AppLanguage::texts();
+  const SettingsTexts& t = SettingsTexts::of();
   return {{QStringLiteral("Qt")},
           {t.settingsLicenseQtName(), t.settingsLicenseQtUse(),
            t.settingsLicenseSourceAt() + ltr(QStringLiteral("https://download.qt.io/")),

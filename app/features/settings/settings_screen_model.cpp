@@ -7,6 +7,8 @@
 #include "features/common/shell_hub.h"
 #include "features/common/shell_nav.h"
 #include "l10n/app_language.h"
+#include "l10n/gen/common_views_texts.h"
+#include "l10n/gen/settings_texts.h"
 #include "ui/feedback.h"
 #include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
@@ -97,7 +99,7 @@ int SettingsScreenModel::avatarNumber() const {
 
 QString SettingsScreenModel::roleLabel() const {
   if (!hasMe()) return {};
-  const auto& t = AppLanguage::texts();
+  const SettingsTexts& t = SettingsTexts::of();
   switch (me()->role()) {
     case UserRole::owner:
       return t.settingsRoleOwner();
@@ -127,8 +129,8 @@ bool SettingsScreenModel::googleLinked() const {
 }
 
 QString SettingsScreenModel::googleText() const {
-  if (!googleLinked()) return AppLanguage::texts().settingsGoogleConnectText();
-  return AppLanguage::texts().settingsGoogleConnectedAs() + ltr(*me()->googleEmail());
+  if (!googleLinked()) return SettingsTexts::of().settingsGoogleConnectText();
+  return SettingsTexts::of().settingsGoogleConnectedAs() + ltr(*me()->googleEmail());
 }
 
 bool SettingsScreenModel::googleCanDisconnect() const {
@@ -140,13 +142,13 @@ bool SettingsScreenModel::googleOnly() const {
 }
 
 QString SettingsScreenModel::googleButtonLabel() const {
-  return googleBusy_ ? AppLanguage::texts().googleFinishInBrowser()
-                     : AppLanguage::texts().settingsGoogleConnect();
+  return googleBusy_ ? CommonViewsTexts::of().googleFinishInBrowser()
+                     : SettingsTexts::of().settingsGoogleConnect();
 }
 
 QString SettingsScreenModel::autoTitle() const {
   const auto host = store_ ? store_->hostname() : std::nullopt;
-  const QString base = AppLanguage::texts().settingsDetectAuto();
+  const QString base = SettingsTexts::of().settingsDetectAuto();
   return host ? base + QStringLiteral(" (") + ltr(*host) + QStringLiteral(")") : base;
 }
 
@@ -247,7 +249,7 @@ QCoro::Task<> SettingsScreenModel::runGoogle(bool connect) {
   const Liveness::Token alive = liveness_.token();
   QPointer<AppController> controller = controller_;
   QPointer<PruvelStore> store = store_;
-  const auto& t = AppLanguage::texts();
+  const SettingsTexts& t = SettingsTexts::of();
   if (!connect) {
     const QString title = t.settingsGoogleDisconnect();
     const QString message = t.settingsGoogleDisconnectStart() +
@@ -258,8 +260,8 @@ QCoro::Task<> SettingsScreenModel::runGoogle(bool connect) {
     googleBusy_ = true;
     Q_EMIT changed();
   }
-  const QString success = connect ? AppLanguage::texts().settingsGoogleConnected()
-                                  : AppLanguage::texts().settingsGoogleDisconnected();
+  const QString success = connect ? SettingsTexts::of().settingsGoogleConnected()
+                                  : SettingsTexts::of().settingsGoogleDisconnected();
   // The action and its task are built before the await: g++ 12 destroys a
   // capturing temporary of a co_await expression twice, which frees the
   // captured pointers' shared counts under everyone else holding them.

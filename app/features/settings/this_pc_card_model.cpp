@@ -3,6 +3,7 @@
 #include "core/desktop/tray_menu.h"
 #include "features/common/common_views.h"
 #include "l10n/app_language.h"
+#include "l10n/gen/settings_texts.h"
 #include "ui/feedback.h"
 #include "ui/format/ltr.h"
 
@@ -74,7 +75,7 @@ QString ThisPcCardModel::statusLine() const {
 
 QString ThisPcCardModel::ownerLine() const {
   if (!status_ || !status_->registered() || !status_->owner) return {};
-  return AppLanguage::texts().thisPcConnectedBy() + mw::ui::ltr(status_->shownOwner());
+  return SettingsTexts::of().thisPcConnectedBy() + mw::ui::ltr(status_->shownOwner());
 }
 
 bool ThisPcCardModel::showOtherServer() const {
@@ -85,7 +86,7 @@ bool ThisPcCardModel::showOtherServer() const {
 
 QString ThisPcCardModel::otherServerLine() const {
   if (!showOtherServer()) return {};
-  return AppLanguage::texts().thisPcOtherServer() + mw::ui::ltr(status_->shownServer());
+  return SettingsTexts::of().thisPcOtherServer() + mw::ui::ltr(status_->shownServer());
 }
 
 QString ThisPcCardModel::mainKey() const {
@@ -96,7 +97,7 @@ QString ThisPcCardModel::mainKey() const {
 
 QString ThisPcCardModel::mainLabel() const {
   const QString key = mainKey();
-  const auto& t = AppLanguage::texts();
+  const SettingsTexts& t = SettingsTexts::of();
   if (key == QLatin1String("down")) return t.thisPcDisconnect();
   if (key == QLatin1String("up")) return t.thisPcConnect();
   if (key == QLatin1String("connect")) return t.thisPcConnectThisPc();
@@ -206,7 +207,7 @@ void ThisPcCardModel::pressMain() {
 
 void ThisPcCardModel::remove() {
   if (!removeEnabled()) return;
-  const auto& t = AppLanguage::texts();
+  const SettingsTexts& t = SettingsTexts::of();
   const QString message = t.thisPcRemoveMessageStart() + mw::ui::ltr(status_->shownDeviceName()) +
                           t.thisPcRemoveMessageEnd();
   const QString title = t.thisPcRemove();
@@ -235,7 +236,7 @@ QCoro::Task<> ThisPcCardModel::changeStartupTask(QPointer<ThisPcCardModel> self,
 }
 
 QString ThisPcCardModel::keepInTraySubtitle() const {
-  const auto& t = AppLanguage::texts();
+  const SettingsTexts& t = SettingsTexts::of();
   return keepInTrayAvailable() ? t.thisPcKeepInTraySub() : t.thisPcKeepInTrayNone();
 }
 
@@ -250,7 +251,7 @@ void ThisPcCardModel::uninstall() {
 
 QCoro::Task<> ThisPcCardModel::askAndUninstall() {
   const Liveness::Token alive = liveness_.token();
-  const auto& t = AppLanguage::texts();
+  const SettingsTexts& t = SettingsTexts::of();
   const bool confirmed = co_await Feedback::instance()->confirmAsync(
       t.thisPcUninstall(), t.thisPcUninstallMessage(), t.thisPcUninstall());
   if (!confirmed || !alive) co_return;

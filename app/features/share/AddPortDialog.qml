@@ -8,7 +8,7 @@ import Marrowin.Features.Share
 MwDialog {
     id: dialog
     objectName: "AddPortDialog"
-    title: AppLanguage.l10n.shareAddPort
+    title: ShareTexts.shareAddPort
     maxWidth: 400
 
     AddPortDialogModel {
@@ -26,8 +26,8 @@ MwDialog {
         MwTextField {
             objectName: "portField"
             width: parent.width
-            label: AppLanguage.l10n.sharePortOrRange
-            hint: AppLanguage.l10n.sharePortHint
+            label: ShareTexts.sharePortOrRange
+            hint: ShareTexts.sharePortHint
             technical: true
             autofocus: true
             maximumLength: 11
@@ -37,7 +37,7 @@ MwDialog {
             onSubmitted: dialog.save()
         }
         MwText {
-            text: AppLanguage.l10n.shareProtocol
+            text: ShareTexts.shareProtocol
             textFormat: Text.PlainText
             font: MwTheme.body(12, 600)
             color: MwTheme.pal.textMuted
@@ -48,13 +48,13 @@ MwDialog {
             expand: true
             segments: [{value: 0, label: "TCP"}, {value: 1, label: "UDP"}]
             selected: form.proto
-            semanticsLabel: AppLanguage.l10n.shareProtocol
+            semanticsLabel: ShareTexts.shareProtocol
             onPicked: value => form.proto = value
         }
         MwTextField {
             objectName: "labelField"
             width: parent.width
-            label: AppLanguage.l10n.shareLabelOptional
+            label: ShareTexts.shareLabelOptional
             maximumLength: 24
             onEdited: text => form.labelText = text
             onSubmitted: dialog.save()
@@ -65,13 +65,13 @@ MwDialog {
         MwButton {
             objectName: "portCancel"
             kind: ButtonKind.Outline
-            label: AppLanguage.l10n.cancel
+            label: CommonTexts.cancel
             onTapped: RouteView.close()
         },
         MwButton {
             objectName: "portSave"
             kind: ButtonKind.Primary
-            label: AppLanguage.l10n.shareSave
+            label: ShareTexts.shareSave
             onTapped: dialog.save()
         }
     ]

@@ -34,7 +34,7 @@ Item {
             spacing: 8
             MwLink {
                 objectName: "shareBreadcrumbDevices"
-                text: AppLanguage.l10n.shareMyDevices
+                text: ShareTexts.shareMyDevices
                 onTapped: root.done()
             }
             MwText {
@@ -60,7 +60,7 @@ Item {
             }
             MwText {
                 anchors.verticalCenter: parent.verticalCenter
-                text: AppLanguage.l10n.shareCrumb
+                text: ShareTexts.shareCrumb
                 textFormat: Text.PlainText
                 font: MwTheme.body(13, 600)
                 color: MwTheme.pal.text

@@ -85,7 +85,7 @@ Rectangle {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             icon: "close"
-            label: AppLanguage.l10n.shareClose
+            label: ShareTexts.shareClose
             onTapped: RouteView.close()
         }
     }
@@ -188,7 +188,7 @@ Rectangle {
                         width: 64
                         minimumHeight: 80
                         button: true
-                        semanticsLabel: AppLanguage.l10n.shareInvite
+                        semanticsLabel: ShareTexts.shareInvite
                         excludeSemantics: true
                         onTapped: share.invite()
                         Column {
@@ -208,7 +208,7 @@ Rectangle {
                             MwText {
                                 width: 64
                                 horizontalAlignment: Text.AlignHCenter
-                                text: AppLanguage.l10n.shareInvite
+                                text: ShareTexts.shareInvite
                                 textFormat: Text.PlainText
                                 font: MwTheme.body(12)
                                 color: MwTheme.pal.textMuted
@@ -221,7 +221,7 @@ Rectangle {
             ShareToggleRow {
                 objectName: "shareDeviceRow"
                 width: parent.width
-                title: AppLanguage.l10n.shareDeviceItself
+                title: ShareTexts.shareDeviceItself
                 subtitle: share.deviceSubtitle
                 mono: share.deviceSubtitleMono
                 value: share.includeDevice
@@ -230,7 +230,7 @@ Rectangle {
             ShareToggleRow {
                 objectName: "shareLanRow"
                 width: parent.width
-                title: AppLanguage.l10n.shareLanTitle
+                title: ShareTexts.shareLanTitle
                 subtitle: share.lanSubtitle
                 value: share.lanEffective
                 enabledRow: share.subnetRole
@@ -241,7 +241,7 @@ Rectangle {
             ShareToggleRow {
                 objectName: "shareExitRow"
                 width: parent.width
-                title: AppLanguage.l10n.shareUseExit
+                title: ShareTexts.shareUseExit
                 subtitle: share.exitSubtitle
                 value: share.exitEffective
                 enabledRow: share.exitAllowed
@@ -249,7 +249,7 @@ Rectangle {
             }
 
             MwText {
-                text: AppLanguage.l10n.shareDuration
+                text: ShareTexts.shareDuration
                 textFormat: Text.PlainText
                 font: MwTheme.body(12, 600)
                 color: MwTheme.pal.textMuted
@@ -262,7 +262,7 @@ Rectangle {
                 controlHeight: 40
                 segments: share.durationSegments
                 selected: share.duration
-                semanticsLabel: AppLanguage.l10n.shareDuration
+                semanticsLabel: ShareTexts.shareDuration
                 onPicked: value => share.setDuration(value)
             }
 
@@ -274,7 +274,7 @@ Rectangle {
                 minimumHeight: 48
                 interactive: share.exitEffective
                 button: true
-                semanticsLabel: AppLanguage.l10n.shareExitDataCap
+                semanticsLabel: ShareTexts.shareExitDataCap
                 excludeSemantics: true
                 opacity: share.exitEffective ? 1 : 0.5
                 onTapped: share.pickCap()
@@ -285,7 +285,7 @@ Rectangle {
                         anchors.left: parent.left
                         anchors.leftMargin: 12
                         anchors.verticalCenter: parent.verticalCenter
-                        text: AppLanguage.l10n.shareExitDataCap
+                        text: ShareTexts.shareExitDataCap
                         textFormat: Text.PlainText
                         font: MwTheme.body(14)
                         color: MwTheme.pal.text

@@ -7,7 +7,7 @@ import Marrowin.Features.Share
 MwDialog {
     id: dialog
     objectName: "ShareCapDialog"
-    title: AppLanguage.l10n.shareExitDataCap
+    title: ShareTexts.shareExitDataCap
     maxWidth: 360
 
     ShareCapChoicesModel {

@@ -7,31 +7,31 @@ import Marrowin.Features.Share
 MwCard {
     id: card
     required property DesktopShareModel model
-    semanticsLabel: AppLanguage.l10n.shareFriendStep
+    semanticsLabel: ShareTexts.shareFriendStep
 
     Column {
         spacing: 12
         ShareStepHeader {
             width: parent.width
             number: 1
-            title: AppLanguage.l10n.shareFriendStep
+            title: ShareTexts.shareFriendStep
         }
         MwSearchField {
             objectName: "shareFriendSearch"
             width: parent.width
-            hint: AppLanguage.l10n.shareSearchFriends
+            hint: ShareTexts.shareSearchFriends
             onEdited: text => card.model.query = text
         }
         EmptyNote {
             visible: card.model.noFriends
             width: parent.width
-            text: AppLanguage.l10n.shareErrNoFriend
+            text: ShareTexts.shareErrNoFriend
         }
         MwButton {
             objectName: "shareAddFriend"
             visible: card.model.noFriends
             kind: ButtonKind.Outline
-            label: AppLanguage.l10n.shareAddFriend
+            label: ShareTexts.shareAddFriend
             onTapped: card.model.addFriend()
         }
         Repeater {

@@ -9,7 +9,7 @@ import Marrowin.Features.Share
 MwDialog {
     id: dialog
     objectName: "ShareLanPickerDialog"
-    title: AppLanguage.l10n.shareLanTitle
+    title: ShareTexts.shareLanTitle
     maxWidth: 460
 
     ShareLanPickerModel {
@@ -68,13 +68,13 @@ MwDialog {
         MwButton {
             objectName: "lanPickCancel"
             kind: ButtonKind.Outline
-            label: AppLanguage.l10n.cancel
+            label: CommonTexts.cancel
             onTapped: RouteView.close()
         },
         MwButton {
             objectName: "lanPickDone"
             kind: ButtonKind.Primary
-            label: AppLanguage.l10n.shareDone
+            label: ShareTexts.shareDone
             onTapped: RouteView.close(picker.selectedIps)
         }
     ]

@@ -9,12 +9,12 @@ Column {
     spacing: 12
     Accessible.role: Accessible.Grouping
     Accessible.ignored: !visible
-    Accessible.name: AppLanguage.l10n.shareLimits
+    Accessible.name: ShareTexts.shareLimits
 
     ShareStepHeader {
         width: parent.width
         number: 3
-        title: AppLanguage.l10n.shareLimits
+        title: ShareTexts.shareLimits
     }
 
     MwCard {
@@ -22,7 +22,7 @@ Column {
         Column {
             spacing: 10
             MwText {
-                text: AppLanguage.l10n.shareDuration
+                text: ShareTexts.shareDuration
                 textFormat: Text.PlainText
                 font: MwTheme.body(12, 600)
                 color: MwTheme.pal.textMuted
@@ -33,7 +33,7 @@ Column {
                 expand: true
                 segments: column.model.durationSegments
                 selected: column.model.duration
-                semanticsLabel: AppLanguage.l10n.shareDuration
+                semanticsLabel: ShareTexts.shareDuration
                 onPicked: value => column.model.setDuration(value)
             }
             Item {
@@ -51,7 +51,7 @@ Column {
                     interactive: column.model.exitEffective
                     checkable: true
                     checked: column.model.capOn
-                    semanticsLabel: AppLanguage.l10n.shareExitNodeCap
+                    semanticsLabel: ShareTexts.shareExitNodeCap
                     excludeSemantics: true
                     minimumHeight: 44
                     onTapped: column.model.toggleCap()
@@ -65,7 +65,7 @@ Column {
                         }
                         MwText {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: AppLanguage.l10n.shareExitNodeCap
+                            text: ShareTexts.shareExitNodeCap
                             textFormat: Text.PlainText
                             font: MwTheme.body(13)
                             color: MwTheme.pal.text
@@ -97,12 +97,12 @@ Column {
                             maximumLength: 4
                             inputMethodHints: Qt.ImhDigitsOnly
                             validator: RegularExpressionValidator { regularExpression: /[0-9]{0,4}/ }
-                            Accessible.name: AppLanguage.l10n.shareCapFieldLabel
+                            Accessible.name: ShareTexts.shareCapFieldLabel
                             onTextEdited: column.model.editCap(text)
                         }
                         MwText {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: AppLanguage.l10n.shareGbMo
+                            text: ShareTexts.shareGbMo
                             textFormat: Text.PlainText
                             font: MwTheme.body(12)
                             color: MwTheme.pal.textMuted
@@ -172,13 +172,13 @@ Column {
             ShareSummaryRow {
                 visible: column.model.summaryExit.length > 0
                 width: parent.width
-                label: AppLanguage.l10n.shareExitNode
+                label: ShareTexts.shareExitNode
                 value: column.model.summaryExit
             }
             Rectangle { width: parent.width; height: 1; color: MwTheme.pal.divider }
             ShareSummaryRow {
                 width: parent.width
-                label: AppLanguage.l10n.shareEnds
+                label: ShareTexts.shareEnds
                 value: column.model.endsText
             }
             MwButton {

@@ -20,7 +20,7 @@ Column {
         width: parent.width
         number: 2
         title: column.model.whatTitle
-        hint: AppLanguage.l10n.shareWhatHint
+        hint: ShareTexts.shareWhatHint
     }
 
     ShareOptionCard {
@@ -30,7 +30,7 @@ Column {
         ShareCheckHeader {
             objectName: "shareDeviceHeader"
             width: parent.width
-            title: AppLanguage.l10n.shareDeviceItself
+            title: ShareTexts.shareDeviceItself
             subtitle: column.model.deviceSubtitle
             checkedValue: column.model.includeDevice
             onToggledTo: value => column.model.setIncludeDevice(value)
@@ -46,7 +46,7 @@ Column {
                 objectName: "sharePortsChoice"
                 segments: column.model.portSegments
                 selected: column.model.allPorts
-                semanticsLabel: AppLanguage.l10n.sharePorts
+                semanticsLabel: ShareTexts.sharePorts
                 onPicked: value => column.model.setAllPorts(value)
             }
             Repeater {
@@ -88,7 +88,7 @@ Column {
                 objectName: "shareAddPort"
                 visible: !column.model.allPorts
                 button: true
-                semanticsLabel: AppLanguage.l10n.shareAddPort
+                semanticsLabel: ShareTexts.shareAddPort
                 excludeSemantics: true
                 minimumHeight: 44
                 onTapped: column.model.addPort()
@@ -101,7 +101,7 @@ Column {
                         rightPadding: 10
                         topPadding: 4
                         bottomPadding: 4
-                        text: AppLanguage.l10n.sharePlusPort
+                        text: ShareTexts.sharePlusPort
                         textFormat: Text.PlainText
                         font: MwTheme.mono(12)
                         color: MwTheme.pal.textMuted
@@ -119,7 +119,7 @@ Column {
             objectName: "shareLanHeader"
             width: parent.width
             interactive: column.model.subnetRole
-            title: AppLanguage.l10n.shareLanTitle
+            title: ShareTexts.shareLanTitle
             subtitle: column.model.lanSubtitle
             subtitleMono: column.model.subnetRole
             checkedValue: column.model.lanEffective
@@ -131,7 +131,7 @@ Column {
             anchors.left: parent.left
             anchors.leftMargin: column.indent
             kind: ButtonKind.Outline
-            label: AppLanguage.l10n.shareTurnOn
+            label: ShareTexts.shareTurnOn
             onTapped: column.model.turnOnSubnet()
         }
         Column {
@@ -196,7 +196,7 @@ Column {
                             StatusChip {
                                 visible: lan.smartHome
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: AppLanguage.l10n.shareSmartHome
+                                text: ShareTexts.shareSmartHome
                                 tone: Tone.Relay
                                 size: ChipSize.Xs
                             }
@@ -242,7 +242,7 @@ Column {
             objectName: "shareExitHeader"
             width: parent.width
             interactive: column.model.exitAllowed
-            title: AppLanguage.l10n.shareUseExit
+            title: ShareTexts.shareUseExit
             subtitle: column.model.exitSubtitle
             checkedValue: column.model.exitEffective
             onToggledTo: value => column.model.setIncludeExit(value)
@@ -253,7 +253,7 @@ Column {
             anchors.left: parent.left
             anchors.leftMargin: column.indent
             kind: ButtonKind.Outline
-            label: AppLanguage.l10n.shareTurnOn
+            label: ShareTexts.shareTurnOn
             onTapped: column.model.turnOnExit()
         }
         Row {

@@ -1,6 +1,6 @@
 #include "add_port_dialog_model.h"
 
-#include "l10n/app_language.h"
+#include "l10n/gen/share_texts.h"
 #include "parse_port.h"
 
 QVariantMap portRuleToVariant(const PortRule& rule) {
@@ -48,7 +48,7 @@ void AddPortDialogModel::setProto(int proto) {
 
 QVariant AddPortDialogModel::submit() {
   const auto rule = parsePort(portText_, proto_, labelText_);
-  errorText_ = rule ? QString() : AppLanguage::texts().sharePortError();
+  errorText_ = rule ? QString() : ShareTexts::of().sharePortError();
   Q_EMIT changed();
   if (!rule) return QVariant();
   return portRuleToVariant(*rule);

@@ -5,6 +5,8 @@
 #include "add_port_dialog_model.h"
 #include "features/common/route_nav.h"
 #include "l10n/app_language.h"
+#include "l10n/gen/common_views_texts.h"
+#include "l10n/gen/share_texts.h"
 #include "ui/feedback.h"
 #include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
@@ -62,7 +64,7 @@ QList<Friend> DesktopShareModel::visibleFriends() const {
 }
 
 QString DesktopShareModel::whatTitle() const {
-  return AppLanguage::texts().shareWhatGets(friendName());
+  return ShareTexts::of().shareWhatGets(friendName());
 }
 
 QString DesktopShareModel::deviceSubtitle() const {
@@ -73,18 +75,18 @@ QString DesktopShareModel::deviceSubtitle() const {
 
 QVariantList DesktopShareModel::portSegments() const {
   const AppLocalizations& t = AppLanguage::texts();
-  return {
-      QVariantMap{{QStringLiteral("value"), true}, {QStringLiteral("label"), t.shareAllPorts()}},
-      QVariantMap{{QStringLiteral("value"), false},
-                  {QStringLiteral("label"), t.shareSelectedPorts()}}};
+  return {QVariantMap{{QStringLiteral("value"), true},
+                      {QStringLiteral("label"), ShareTexts::of(t).shareAllPorts()}},
+          QVariantMap{{QStringLiteral("value"), false},
+                      {QStringLiteral("label"), ShareTexts::of(t).shareSelectedPorts()}}};
 }
 
 QString DesktopShareModel::lanSubtitle() const {
   const AppLocalizations& t = AppLanguage::texts();
-  if (!subnetRole()) return t.shareSubnetHint();
+  if (!subnetRole()) return ShareTexts::of(t).shareSubnetHint();
   const auto device = shownDevice();
   const QStringList routes = device ? device->roles().routes() : QStringList();
-  return t.shareViaSubnet() + mw::ui::ltr(routes.join(QStringLiteral(", ")));
+  return ShareTexts::of(t).shareViaSubnet() + mw::ui::ltr(routes.join(QStringLiteral(", ")));
 }
 
 bool DesktopShareModel::offerSubnetTurnOn() const {
@@ -107,27 +109,28 @@ QString DesktopShareModel::virtualIp(const QString& lanIp) const {
 QString DesktopShareModel::showMoreText() const {
   const int n = static_cast<int>(lanDevices().size());
   if (!lanEffective() || showAllLan_ || n <= kListedLan) return QString();
-  return AppLanguage::texts().shareShowMore(n - kListedLan);
+  return ShareTexts::of().shareShowMore(n - kListedLan);
 }
 
 QString DesktopShareModel::lanExplanation() const {
   const auto device = shownDevice();
   const QStringList routes = device ? device->roles().routes() : QStringList();
-  return richMessage(AppLanguage::texts().shareLanExplain(friendName(), mw::ui::ltr(rangeText()),
-                                                          mw::ui::ltr(lanRangeLabel(routes))));
+  return richMessage(ShareTexts::of().shareLanExplain(friendName(), mw::ui::ltr(rangeText()),
+                                                      mw::ui::ltr(lanRangeLabel(routes))));
 }
 
 std::optional<QString> DesktopShareModel::exitNote() const {
   const auto device = shownDevice();
   if (!device) return std::nullopt;
   const AppLocalizations& t = AppLanguage::texts();
-  if (!device->capabilities().exitNode()) return t.shareCantExit(mw::fmt::osLabel(*device));
-  if (!device->roles().exitNode()) return t.shareExitRoleFirst();
+  if (!device->capabilities().exitNode())
+    return ShareTexts::of(t).shareCantExit(mw::fmt::osLabel(*device));
+  if (!device->roles().exitNode()) return ShareTexts::of(t).shareExitRoleFirst();
   return std::nullopt;
 }
 
 QString DesktopShareModel::exitSubtitle() const {
-  return exitNote().value_or(AppLanguage::texts().shareTrafficLeaves(friendName()));
+  return exitNote().value_or(ShareTexts::of().shareTrafficLeaves(friendName()));
 }
 
 bool DesktopShareModel::offerExitTurnOn() const {
@@ -139,30 +142,32 @@ QString DesktopShareModel::internetOnlyLine() const {
   const auto device = shownDevice();
   if (!device || exitNote()) return QString();
   const AppLocalizations& t = AppLanguage::texts();
-  return device->kind() == DeviceKind::server ? t.shareInternetOnlyServer()
-                                              : t.shareInternetOnlyDevice();
+  return device->kind() == DeviceKind::server ? ShareTexts::of(t).shareInternetOnlyServer()
+                                              : ShareTexts::of(t).shareInternetOnlyDevice();
 }
 
 QString DesktopShareModel::invisibleNote() const {
-  return richMessage(AppLanguage::texts().shareInvisibleNote(otherDeviceCount(), friendName()));
+  return richMessage(ShareTexts::of().shareInvisibleNote(otherDeviceCount(), friendName()));
 }
 
 QString DesktopShareModel::summaryTitle() const {
-  return AppLanguage::texts().summaryTitle(friendName(), count());
+  return ShareTexts::of().summaryTitle(friendName(), count());
 }
 
 QString DesktopShareModel::summaryPorts() const {
   if (!draft_ || !draft_->includeDevice) return QString();
   const AppLocalizations& t = AppLanguage::texts();
-  return draft_->allPorts ? t.shareAllPortsLower()
-                          : t.sharedPorts(static_cast<int>(draft_->ports.size()));
+  return draft_->allPorts
+             ? ShareTexts::of(t).shareAllPortsLower()
+             : CommonViewsTexts::of(t).sharedPorts(static_cast<int>(draft_->ports.size()));
 }
 
 QString DesktopShareModel::summaryExit() const {
   if (!exitEffective()) return QString();
   const AppLocalizations& t = AppLanguage::texts();
-  if (!draft_->capOn) return t.shareNoCap();
-  return mw::ui::ltr(QString::number(draft_->capGb)) + QLatin1Char(' ') + t.shareGbMo();
+  if (!draft_->capOn) return ShareTexts::of(t).shareNoCap();
+  return mw::ui::ltr(QString::number(draft_->capGb)) + QLatin1Char(' ') +
+         ShareTexts::of(t).shareGbMo();
 }
 
 QString DesktopShareModel::endsText() const {
@@ -171,7 +176,7 @@ QString DesktopShareModel::endsText() const {
 }
 
 QString DesktopShareModel::sendLabel() const {
-  return AppLanguage::texts().shareSendTo(friendName());
+  return ShareTexts::of().shareSendTo(friendName());
 }
 
 void DesktopShareModel::refreshLists() {
@@ -183,8 +188,9 @@ void DesktopShareModel::refreshLists() {
 
   QList<KeyedListModel::Row> friends;
   for (const Friend& f : visibleFriends()) {
-    const QString status = f.online() ? t.friendOnlineDevices(static_cast<int>(f.deviceCount()))
-                                      : t.shareLastSeen(mw::fmt::fmtAgo(t, f.lastSeenAt()));
+    const QString status =
+        f.online() ? CommonViewsTexts::of(t).friendOnlineDevices(static_cast<int>(f.deviceCount()))
+                   : ShareTexts::of(t).shareLastSeen(mw::fmt::fmtAgo(t, f.lastSeenAt()));
     const bool selected = draft_ && draft_->recipientId == f.user().id();
     friends.append({f.user().id(),
                     {f.user().name(), f.user().avatar(), status, f.online(), selected,
@@ -199,7 +205,7 @@ void DesktopShareModel::refreshLists() {
       QString text = rule.display();
       if (rule.label()) text += QStringLiteral(" · ") + *rule.label();
       chips.append({rule.display() + QLatin1Char('#') + QString::number(i),
-                    {text, t.shareRemovePort(rule.display())}});
+                    {text, ShareTexts::of(t).shareRemovePort(rule.display())}});
     }
   }
   portChips_->setRows(std::move(chips));

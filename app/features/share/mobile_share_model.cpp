@@ -1,7 +1,10 @@
 #include "mobile_share_model.h"
 
+#include "share_cap_choices_model.h"
+
 #include "features/common/route_nav.h"
 #include "l10n/app_language.h"
+#include "l10n/gen/share_texts.h"
 #include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
 
@@ -27,23 +30,17 @@ QVariantMap capDialogArguments(bool capOn, int capGb) {
 
 }  // namespace
 
-QString capChoiceLabel(int gb) {
-  const AppLocalizations& t = AppLanguage::texts();
-  if (gb <= 0) return t.shareNoCap();
-  return mw::ui::ltr(QString::number(gb)) + QLatin1Char(' ') + t.shareGbMonth();
-}
-
 MobileShareModel::MobileShareModel(QObject* parent)
     : ShareFlowModel(parent),
       friendBubbles_(new KeyedListModel({"name", "avatar", "chosen"}, this)) {}
 
 QString MobileShareModel::deviceSubtitle() const {
-  if (!draft_ || draft_->allPorts) return AppLanguage::texts().shareAllPorts();
+  if (!draft_ || draft_->allPorts) return ShareTexts::of().shareAllPorts();
   return mw::fmt::portsText(draft_->ports);
 }
 
 QString MobileShareModel::lanSubtitle() const {
-  const AppLocalizations& t = AppLanguage::texts();
+  const ShareTexts& t = ShareTexts::of();
   if (!subnetRole()) return t.shareSubnetHint();
   QList<LanDevice> chosen;
   for (const LanDevice& lan : lanDevices())
@@ -65,7 +62,7 @@ QString MobileShareModel::lanSubtitle() const {
 }
 
 QString MobileShareModel::exitSubtitle() const {
-  const AppLocalizations& t = AppLanguage::texts();
+  const ShareTexts& t = ShareTexts::of();
   if (exitAllowed()) return t.shareInternetOnlyShort();
   const auto device = shownDevice();
   if (device && device->capabilities().exitNode()) return t.shareExitRoleFirst();
@@ -78,11 +75,11 @@ QString MobileShareModel::capValue() const {
 }
 
 QString MobileShareModel::invisibleNote() const {
-  return AppLanguage::texts().shareSheetInvisible(otherDeviceCount(), friendName());
+  return ShareTexts::of().shareSheetInvisible(otherDeviceCount(), friendName());
 }
 
 QString MobileShareModel::sendLabel() const {
-  return AppLanguage::texts().sendShares(count(), friendName());
+  return ShareTexts::of().sendShares(count(), friendName());
 }
 
 void MobileShareModel::refreshLists() {
@@ -161,65 +158,4 @@ QCoro::Task<> MobileShareModel::runPickCap() {
 
 void MobileShareModel::invite() {
   openRoute(routes(), RouteType::AddFriendDialog);
-}
-
-ShareLanPickerModel::ShareLanPickerModel(QObject* parent)
-    : QObject(parent), rows_(new KeyedListModel({"name", "ticked"}, this)) {}
-
-void ShareLanPickerModel::setDevices(const QVariantList& devices) {
-  devices_ = devices;
-  rebuild();
-}
-
-void ShareLanPickerModel::setInitial(const QStringList& ips) {
-  if (seeded_) return;
-  seeded_ = true;
-  selected_ = ips;
-  rebuild();
-}
-
-void ShareLanPickerModel::toggle(const QString& ip) {
-  if (selected_.contains(ip))
-    selected_.removeAll(ip);
-  else
-    selected_.append(ip);
-  rebuild();
-}
-
-void ShareLanPickerModel::rebuild() {
-  QList<KeyedListModel::Row> rows;
-  for (const QVariant& d : devices_) {
-    const QVariantMap map = d.toMap();
-    const QString ip = map.value(QStringLiteral("ip")).toString();
-    rows.append({ip, {map.value(QStringLiteral("name")).toString(), selected_.contains(ip)}});
-  }
-  rows_->setRows(std::move(rows));
-  Q_EMIT changed();
-}
-
-ShareCapChoicesModel::ShareCapChoicesModel(QObject* parent) : QObject(parent) {
-  connect(AppLanguage::instance(), &AppLanguage::changed, this, &ShareCapChoicesModel::changed);
-}
-
-void ShareCapChoicesModel::setCapOn(bool on) {
-  if (capOn_ == on) return;
-  capOn_ = on;
-  Q_EMIT changed();
-}
-
-void ShareCapChoicesModel::setCapGb(int gb) {
-  if (capGb_ == gb) return;
-  capGb_ = gb;
-  Q_EMIT changed();
-}
-
-QVariantList ShareCapChoicesModel::choices() const {
-  QVariantList out;
-  for (int gb : {5, 10, 25, 50, 0}) {
-    const bool selected = capOn_ ? gb == capGb_ : gb == 0;
-    out.append(QVariantMap{{QStringLiteral("value"), gb},
-                           {QStringLiteral("label"), capChoiceLabel(gb)},
-                           {QStringLiteral("selected"), selected}});
-  }
-  return out;
 }

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "l10n/app_language.h"
+#include "l10n/gen/share_texts.h"
 
 std::optional<qint64> shareDurationSeconds(ShareDuration duration) {
   switch (duration) {
@@ -19,7 +19,7 @@ std::optional<qint64> shareDurationSeconds(ShareDuration duration) {
 }
 
 QString shareDurationLabel(ShareDuration duration) {
-  const AppLocalizations& t = AppLanguage::texts();
+  const ShareTexts& t = ShareTexts::of();
   switch (duration) {
     case ShareDuration::twoHours:
       return t.shareTwoHours();
@@ -32,7 +32,7 @@ QString shareDurationLabel(ShareDuration duration) {
 }
 
 QString shareDraftErrorText(ShareDraftError error) {
-  const AppLocalizations& t = AppLanguage::texts();
+  const ShareTexts& t = ShareTexts::of();
   switch (error) {
     case ShareDraftError::noFriend:
       return t.shareErrNoFriend();

@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "features/common/route_nav.h"
-#include "l10n/app_language.h"
+#include "l10n/gen/share_texts.h"
 #include "ui/feedback.h"
 #include "ui/format/ltr.h"
 
@@ -71,7 +71,7 @@ QString ShareFlowModel::deviceName() const {
 }
 
 QString ShareFlowModel::title() const {
-  return AppLanguage::texts().shareTitle(mw::ui::ltr(deviceName()));
+  return ShareTexts::of().shareTitle(mw::ui::ltr(deviceName()));
 }
 
 QString ShareFlowModel::friendName() const {
@@ -182,7 +182,7 @@ QCoro::Task<> ShareFlowModel::runSend() {
   const auto request = draft_->toRequest();
   if (!request) co_return;
   const Liveness::Token alive = liveness_.token();
-  const QString success = AppLanguage::texts().shareSentTo(friendName());
+  const QString success = ShareTexts::of().shareSentTo(friendName());
   busy_ = true;
   rebuild();
   // Named locals only: g++ 12 mishandles temporaries inside a co_await.

@@ -5,12 +5,6 @@ import Marrowin.Core
 import Marrowin.Features.Common
 import Marrowin.Features.Shares
 
-// Components here are created by Loaders (or by another file) and read ids
-// of this file. Qt 6.4's qmllint calls every such read unqualified unless the
-// file binds its components, and Qt 6.4 refuses to create a bound component
-// in the context a Loader makes for it, so the check is off for this file.
-// qmllint disable unqualified
-
 // The shares page: "Waiting for you" (bundles to accept or decline),
 // "Shared with you" (Leave) and "You’re sharing" by recipient (Stop). The
 // desktop form is a page with a header; the phone form a pushed page.
@@ -30,7 +24,7 @@ Item {
     }
 
     component Subtitle: MwText {
-        text: AppLanguage.l10n.sharesSubtitle
+        text: SharesTexts.sharesSubtitle
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignLeft
@@ -104,7 +98,7 @@ Item {
                         anchors.leftMargin: 8
                         anchors.verticalCenter: parent.verticalCenter
                         visible: shareRow.share.pending
-                        text: AppLanguage.l10n.sharesPending
+                        text: SharesTexts.sharesPending
                         tone: Tone.Relay
                         size: ChipSize.Xs
                     }
@@ -136,7 +130,7 @@ Item {
                 kind: ButtonKind.Danger
                 buttonHeight: 34
                 fontSize: 13
-                label: shareRow.incoming ? AppLanguage.l10n.sharesLeave : AppLanguage.l10n.sharesStop
+                label: shareRow.incoming ? SharesTexts.sharesLeave : SharesTexts.sharesStop
                 loading: shareRow.page.busy && shareRow.page.isBusy("revoke", shareRow.share.id)
                 enabled: !shareRow.page.busy
                 onTapped: shareRow.page.revoke(shareRow.share.id)
@@ -160,10 +154,13 @@ Item {
             visible: sectionsRoot.page.hasBundles
             Accessible.role: Accessible.Grouping
             Accessible.ignored: !visible
-            Accessible.name: AppLanguage.l10n.sharesWaiting
-            SectionTitle { width: parent.width; text: AppLanguage.l10n.sharesWaiting }
+            Accessible.name: SharesTexts.sharesWaiting
+            SectionTitle { width: parent.width; text: SharesTexts.sharesWaiting }
             Repeater {
                 model: sectionsRoot.page.bundles
+                // The rows read ids of this file, which cannot bind its components:
+                // Qt 6.4 will not create a bound component in a Loader's context.
+                // qmllint disable unqualified
                 delegate: MwCard {
                     id: bundle
                     required property string key
@@ -240,7 +237,7 @@ Item {
                                 Layout.preferredWidth: 1
                                 expand: true
                                 kind: ButtonKind.Primary
-                                label: AppLanguage.l10n.sharesAccept
+                                label: SharesTexts.sharesAccept
                                 loading: sectionsRoot.page.busy && sectionsRoot.page.isBusy("accept", bundle.key)
                                 enabled: !sectionsRoot.page.busy
                                 onTapped: sectionsRoot.page.acceptBundle(bundle.key)
@@ -251,7 +248,7 @@ Item {
                                 Layout.preferredWidth: 1
                                 expand: true
                                 kind: ButtonKind.Outline
-                                label: AppLanguage.l10n.sharesDecline
+                                label: SharesTexts.sharesDecline
                                 loading: sectionsRoot.page.busy && sectionsRoot.page.isBusy("decline", bundle.key)
                                 enabled: !sectionsRoot.page.busy
                                 onTapped: sectionsRoot.page.declineBundle(bundle.key)
@@ -259,6 +256,7 @@ Item {
                         }
                     }
                 }
+                // qmllint enable unqualified
             }
         }
         Column {
@@ -267,8 +265,8 @@ Item {
             spacing: 12
             Accessible.role: Accessible.Grouping
             Accessible.ignored: !visible
-            Accessible.name: AppLanguage.l10n.sharesWithYou
-            SectionTitle { width: parent.width; text: AppLanguage.l10n.sharesWithYou }
+            Accessible.name: SharesTexts.sharesWithYou
+            SectionTitle { width: parent.width; text: SharesTexts.sharesWithYou }
             MwCard {
                 width: parent.width
                 Column {
@@ -278,10 +276,13 @@ Item {
                         width: parent.width
                         visible: sectionsRoot.page.noIncoming
                         icon: "inbox"
-                        text: AppLanguage.l10n.sharesNothingWithYou
+                        text: SharesTexts.sharesNothingWithYou
                     }
                     Repeater {
                         model: sectionsRoot.page.incoming
+                        // The rows read ids of this file, which cannot bind its components:
+                        // Qt 6.4 will not create a bound component in a Loader's context.
+                        // qmllint disable unqualified
                         delegate: Column {
                             id: inRow
                             required property int index
@@ -301,6 +302,7 @@ Item {
                                          detail: inRow.detail, pending: inRow.pending, line: inRow.line})
                             }
                         }
+                        // qmllint enable unqualified
                     }
                 }
             }
@@ -311,8 +313,8 @@ Item {
             spacing: 12
             Accessible.role: Accessible.Grouping
             Accessible.ignored: !visible
-            Accessible.name: AppLanguage.l10n.sharesYoureSharing
-            SectionTitle { width: parent.width; text: AppLanguage.l10n.sharesYoureSharing }
+            Accessible.name: SharesTexts.sharesYoureSharing
+            SectionTitle { width: parent.width; text: SharesTexts.sharesYoureSharing }
             MwCard {
                 width: parent.width
                 visible: sectionsRoot.page.noOutgoing
@@ -320,7 +322,7 @@ Item {
                     objectName: "notSharing"
                     width: parent.width
                     icon: "share"
-                    text: AppLanguage.l10n.sharesNotSharing
+                    text: SharesTexts.sharesNotSharing
                 }
             }
             Repeater {
@@ -352,6 +354,9 @@ Item {
                         }
                         Repeater {
                             model: group.shares
+                            // The rows read ids of this file, which cannot bind its components:
+                            // Qt 6.4 will not create a bound component in a Loader's context.
+                            // qmllint disable unqualified
                             delegate: Column {
                                 id: outRow
                                 required property var modelData
@@ -359,6 +364,7 @@ Item {
                                 Hairline { width: parent.width }
                                 ShareRow { page: sectionsRoot.page; width: parent.width; share: outRow.modelData }
                             }
+                            // qmllint enable unqualified
                         }
                     }
                 }
@@ -371,11 +377,14 @@ Item {
         sourceComponent: screen.desktop ? desktopForm : phoneForm
     }
 
+    // The Loader creates this in a context of its own, where the linter
+    // of Qt 6.4 cannot see the ids of this file.
+    // qmllint disable unqualified
     Component {
         id: desktopForm
         DesktopPage {
             PageHeader {
-                title: AppLanguage.l10n.sharesTitle
+                title: SharesTexts.sharesTitle
                 subtitle: Subtitle { width: parent ? parent.width : 0 }
             }
             Item {
@@ -386,11 +395,15 @@ Item {
             Sections { page: pageModel; visible: !pageModel.showLoading }
         }
     }
+    // qmllint enable unqualified
 
+    // The Loader creates this in a context of its own, where the linter
+    // of Qt 6.4 cannot see the ids of this file.
+    // qmllint disable unqualified
     Component {
         id: phoneForm
         MobilePage {
-            title: AppLanguage.l10n.sharesTitle
+            title: SharesTexts.sharesTitle
             gap: 16
             refreshable: true
             refreshing: screen.store !== null && screen.store.refreshing
@@ -399,4 +412,5 @@ Item {
             Sections { page: pageModel; width: parent.width }
         }
     }
+    // qmllint enable unqualified
 }

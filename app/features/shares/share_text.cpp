@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "l10n/app_localizations.h"
+#include "l10n/gen/shares_texts.h"
 #include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
 
@@ -12,23 +13,27 @@ ShareText shareText(const AppLocalizations& l10n, const Share& share) {
   switch (share.kind()) {
     case ShareKind::device:
       return {share.device().name(), share.ports() ? mw::ui::ltr(mw::fmt::portsText(*share.ports()))
-                                                   : l10n.sharesAllPorts()};
+                                                   : SharesTexts::of(l10n).sharesAllPorts()};
     case ShareKind::subnet: {
       const auto& lan = share.lan();
       const QString address =
           lan ? mw::ui::ltr(lan->ip()) + QStringLiteral(" → ") + mw::ui::ltr(lan->virtualIp())
               : QString();
-      return {lan ? lan->name() : l10n.sharesLanDevice(),
-              address + QStringLiteral(" · ") + l10n.sharesVia(mw::ui::ltr(share.device().name()))};
+      return {lan ? lan->name() : SharesTexts::of(l10n).sharesLanDevice(),
+              address + QStringLiteral(" · ") +
+                  SharesTexts::of(l10n).sharesVia(mw::ui::ltr(share.device().name()))};
     }
     case ShareKind::exitNode: {
       const auto& exit = share.exit();
       const QString used = mw::ui::ltr(mw::fmt::fmtBytes(exit ? exit->usedBytes() : 0));
       const QString detail =
           exit && exit->dataCapBytes()
-              ? l10n.sharesUsedOf(used, mw::ui::ltr(mw::fmt::fmtBytes(*exit->dataCapBytes())))
-              : used + QStringLiteral(" · ") + l10n.sharesNoCap();
-      return {l10n.sharesExitNode() + QStringLiteral(" · ") + share.device().name(), detail};
+              ? SharesTexts::of(l10n).sharesUsedOf(
+                    used, mw::ui::ltr(mw::fmt::fmtBytes(*exit->dataCapBytes())))
+              : used + QStringLiteral(" · ") + SharesTexts::of(l10n).sharesNoCap();
+      return {
+          SharesTexts::of(l10n).sharesExitNode() + QStringLiteral(" · ") + share.device().name(),
+          detail};
     }
   }
   return {};

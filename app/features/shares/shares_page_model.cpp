@@ -4,6 +4,7 @@
 
 #include "features/common/common_views.h"
 #include "l10n/app_language.h"
+#include "l10n/gen/shares_texts.h"
 #include "share_text.h"
 #include "ui/feedback.h"
 #include "ui/format/fmt.h"
@@ -15,7 +16,7 @@ QVariantMap shareMap(const AppLocalizations& l10n, const Share& s, bool incoming
                      const QDateTime& now) {
   const auto text = mw::shares::shareText(l10n, s);
   QStringList line;
-  if (incoming) line << l10n.sharesFrom(s.owner().name());
+  if (incoming) line << SharesTexts::of(l10n).sharesFrom(s.owner().name());
   line << mw::fmt::fmtEnds(l10n, s.expiresAt(), false, now);
   return {{QStringLiteral("id"), s.id()},
           {QStringLiteral("icon"), mw::shares::kindIcon(s.kind())},
@@ -54,7 +55,8 @@ void SharesPageModel::rebuild() {
       }
       bundles.append({b.id(),
                       {b.owner().name(), b.owner().avatar(),
-                       l10n.bundleTitle(b.owner().name(), static_cast<int>(b.shares().size())),
+                       SharesTexts::of(l10n).bundleTitle(b.owner().name(),
+                                                         static_cast<int>(b.shares().size())),
                        mw::fmt::fmtAgo(l10n, b.createdAt(), now) + QStringLiteral(" · ") +
                            mw::fmt::fmtEnds(l10n, b.expiresAt(), false, now),
                        items}});
@@ -85,7 +87,7 @@ QCoro::Task<> SharesPageModel::acceptTask(QString bundleId) {
   auto busyRun = runBusy(
       busyKeyOf(QStringLiteral("accept"), bundleId),
       [store, bundleId]() -> QCoro::Task<> { return store->acceptBundle(bundleId); },
-      AppLanguage::texts().sharesAccepted());
+      SharesTexts::of().sharesAccepted());
   co_await std::move(busyRun);
 }
 
@@ -94,7 +96,7 @@ QCoro::Task<> SharesPageModel::declineTask(QString bundleId) {
   auto busyRun = runBusy(
       busyKeyOf(QStringLiteral("decline"), bundleId),
       [store, bundleId]() -> QCoro::Task<> { return store->declineBundle(bundleId); },
-      AppLanguage::texts().sharesDeclined());
+      SharesTexts::of().sharesDeclined());
   co_await std::move(busyRun);
 }
 
@@ -107,14 +109,14 @@ QCoro::Task<> SharesPageModel::revokeTask(QString shareId) {
   const QString title = mw::shares::shareText(l10n, received ? *received : *given).title;
   QString question, message, label;
   if (received) {
-    question = l10n.sharesLeave() + QStringLiteral(" — ") + title;
+    question = SharesTexts::of(l10n).sharesLeave() + QStringLiteral(" — ") + title;
     message = title;
-    label = l10n.sharesLeave();
+    label = SharesTexts::of(l10n).sharesLeave();
   } else {
     const QString person = given->recipient().name();
-    question = l10n.sharesStopTitle(person);
-    message = l10n.sharesLosesAccess(person, title);
-    label = l10n.sharesStop();
+    question = SharesTexts::of(l10n).sharesStopTitle(person);
+    message = SharesTexts::of(l10n).sharesLosesAccess(person, title);
+    label = SharesTexts::of(l10n).sharesStop();
   }
   const Liveness::Token alive = liveness_.token();
   auto asked = Feedback::instance()->confirmAsync(question, message, label);

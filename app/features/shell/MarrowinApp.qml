@@ -5,12 +5,6 @@ import Marrowin.Ui
 import Marrowin.Features.Common
 import Marrowin.Window
 
-// Components here are created by Loaders (or by another file) and read ids
-// of this file. Qt 6.4's qmllint calls every such read unqualified unless the
-// file binds its components, and Qt 6.4 refuses to create a bound component
-// in the context a Loader makes for it, so the check is off for this file.
-// qmllint disable unqualified
-
 // The top of the view tree: theme and language for everything below, and
 // the splash, the sign-in screen or the signed-in shell chosen from the
 // controller.
@@ -52,6 +46,9 @@ Item {
         }
     }
 
+    // Created by another object in a context of its own, where the linter
+    // of Qt 6.4 cannot see the ids of this file.
+    // qmllint disable unqualified
     Component {
         id: homeComponent
         RootHome {
@@ -59,6 +56,7 @@ Item {
             navigator: routeHost.stack
         }
     }
+    // qmllint enable unqualified
 
     // The palette switches at once; the old page colour fades out over it.
     Rectangle {

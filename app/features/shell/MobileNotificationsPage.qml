@@ -4,17 +4,11 @@ import Marrowin.Features.Shell
 import Marrowin.Ui
 import Marrowin.Features.Common
 
-// Components here are created by Loaders (or by another file) and read ids
-// of this file. Qt 6.4's qmllint calls every such read unqualified unless the
-// file binds its components, and Qt 6.4 refuses to create a bound component
-// in the context a Loader makes for it, so the check is off for this file.
-// qmllint disable unqualified
-
 // The phone's notifications page, stacked on whatever page was showing.
 MobilePage {
     id: page
     objectName: "notificationsPage"
-    title: ShellTexts.notifications
+    title: CommonViewsTexts.shellNotifications
     gap: 12
 
     NotificationsPageModel {
@@ -23,6 +17,9 @@ MobilePage {
     }
 
     action: notifications.showMarkAllRead ? markAll : null
+    // Created by another object in a context of its own, where the linter
+    // of Qt 6.4 cannot see the ids of this file.
+    // qmllint disable unqualified
     Component {
         id: markAll
         MwButton {
@@ -30,10 +27,11 @@ MobilePage {
             kind: ButtonKind.Ghost
             buttonHeight: 34
             fontSize: 13
-            label: ShellTexts.markAllRead
+            label: ShellTexts.shellMarkAllRead
             onTapped: notifications.markAllRead()
         }
     }
+    // qmllint enable unqualified
 
     NotificationList {
         objectName: "notificationList"

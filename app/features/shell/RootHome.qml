@@ -5,12 +5,6 @@ import Marrowin.Ui
 import Marrowin.Features.Common
 import Marrowin.Features.Auth
 
-// Components here are created by Loaders (or by another file) and read ids
-// of this file. Qt 6.4's qmllint calls every such read unqualified unless the
-// file binds its components, and Qt 6.4 refuses to create a bound component
-// in the context a Loader makes for it, so the check is off for this file.
-// qmllint disable unqualified
-
 // The navigator's first route: the splash until the saved session is
 // restored, then the sign-in screen or the signed-in view of the session.
 Item {
@@ -29,6 +23,9 @@ Item {
     property PruvelStore sessionKey: home.model.sessionStore
     Repeater {
         model: home.sessionKey ? [home.sessionKey] : []
+        // Created by another object in a context of its own, where the linter
+        // of Qt 6.4 cannot see the ids of this file.
+        // qmllint disable unqualified
         delegate: SignedInView {
             required property var modelData
             width: home.width
@@ -37,6 +34,7 @@ Item {
             navigator: home.navigator
             hub: home.model.hub
         }
+        // qmllint enable unqualified
     }
 
     Component {

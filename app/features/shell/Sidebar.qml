@@ -3,12 +3,6 @@ import Marrowin.Features.Shell
 import Marrowin.Core
 import Marrowin.Ui
 
-// Components here are created by Loaders (or by another file) and read ids
-// of this file. Qt 6.4's qmllint calls every such read unqualified unless the
-// file binds its components, and Qt 6.4 refuses to create a bound component
-// in the context a Loader makes for it, so the check is off for this file.
-// qmllint disable unqualified
-
 // The desktop sidebar: 240 px with labels and this device's card, or the
 // 72 px rail, the two contents cross-fading while it moves.
 Rectangle {
@@ -64,6 +58,9 @@ Rectangle {
         sourceComponent: rail
     }
 
+    // The Loader creates this in a context of its own, where the linter
+    // of Qt 6.4 cannot see the ids of this file.
+    // qmllint disable unqualified
     Component {
         id: expanded
         Flickable {
@@ -154,7 +151,11 @@ Rectangle {
             }
         }
     }
+    // qmllint enable unqualified
 
+    // The Loader creates this in a context of its own, where the linter
+    // of Qt 6.4 cannot see the ids of this file.
+    // qmllint disable unqualified
     Component {
         id: rail
         Flickable {
@@ -202,4 +203,5 @@ Rectangle {
             }
         }
     }
+    // qmllint enable unqualified
 }

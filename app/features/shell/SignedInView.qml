@@ -4,12 +4,6 @@ import Marrowin.Core
 import Marrowin.Ui
 import Marrowin.Features.Common
 
-// Components here are created by Loaders (or by another file) and read ids
-// of this file. Qt 6.4's qmllint calls every such read unqualified unless the
-// file binds its components, and Qt 6.4 refuses to create a bound component
-// in the context a Loader makes for it, so the check is off for this file.
-// qmllint disable unqualified
-
 // One session's signed-in view: the desktop shell from 900 px of width on,
 // the phone shell below. The root builds a new one for every new store.
 Item {

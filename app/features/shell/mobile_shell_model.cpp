@@ -3,7 +3,7 @@
 #include <QVariantMap>
 
 #include "features/common/route_nav.h"
-#include "shell_texts.h"
+#include "l10n/gen/shell_texts.h"
 #include "ui/mw_theme.h"
 
 MobileShellModel::MobileShellModel(QObject* parent) : QObject(parent) {
@@ -24,7 +24,7 @@ void MobileShellModel::setTab(MobileTab tab) {
 }
 
 QVariantList MobileShellModel::tabs() const {
-  AppLocalizations& t = shellTexts();
+  const ShellTexts& t = ShellTexts::of();
   auto tab = [](MobileTab which, const char* icon, const QString& label) {
     return QVariantMap{{QStringLiteral("tab"), static_cast<int>(which)},
                        {QStringLiteral("icon"), QString::fromLatin1(icon)},
@@ -50,7 +50,7 @@ QVariantList MobileShellModel::tabScreens() {
 }
 
 QString MobileShellModel::tabsLabel() const {
-  return shellTexts().shellTabs();
+  return ShellTexts::of().shellTabs();
 }
 
 double MobileShellModel::tabBarHeight(double bottomInset) {

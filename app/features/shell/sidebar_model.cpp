@@ -9,7 +9,8 @@
 
 #include "core/local/exit_mode.h"
 #include "features/common/dest.h"
-#include "shell_texts.h"
+#include "l10n/gen/common_views_texts.h"
+#include "l10n/gen/shell_texts.h"
 #include "ui/motion.h"
 #include "ui/mw_theme.h"
 
@@ -76,38 +77,39 @@ void SidebarModel::setDestination(int destination) {
 }
 
 QVariantList SidebarModel::entries() const {
-  AppLocalizations& t = shellTexts();
+  const AppLocalizations& t = AppLanguage::texts();
   const int cur = destination_;
   QVariantList out;
   const PruvelStore* s = store_.data();
   auto number = [](qsizetype n) { return QString::number(n); };
 
   out << (s && !s->devices().isEmpty()
-              ? entry(kDevices, "devices", t.shellMyDevices(), cur, number(s->devices().size()))
-              : entry(kDevices, "devices", t.shellMyDevices(), cur));
+              ? entry(kDevices, "devices", ShellTexts::of(t).shellMyDevices(), cur,
+                      number(s->devices().size()))
+              : entry(kDevices, "devices", ShellTexts::of(t).shellMyDevices(), cur));
   const int online = s ? s->friendsOnline() : 0;
-  out << (online > 0 ? entry(kFriends, "friends", t.shellFriends(), cur,
-                             t.shellFriendsOnline(online), QStringLiteral("green"))
-                     : entry(kFriends, "friends", t.shellFriends(), cur));
+  out << (online > 0 ? entry(kFriends, "friends", ShellTexts::of(t).shellFriends(), cur,
+                             ShellTexts::of(t).shellFriendsOnline(online), QStringLiteral("green"))
+                     : entry(kFriends, "friends", ShellTexts::of(t).shellFriends(), cur));
   out << (s && !s->pendingBundles().isEmpty()
-              ? entry(kShares, "share", t.shellShares(), cur, number(s->pendingBundles().size()),
-                      QStringLiteral("cyan"))
-              : entry(kShares, "share", t.shellShares(), cur));
+              ? entry(kShares, "share", ShellTexts::of(t).shellShares(), cur,
+                      number(s->pendingBundles().size()), QStringLiteral("cyan"))
+              : entry(kShares, "share", ShellTexts::of(t).shellShares(), cur));
   out << (s && s->local().exitMode() == ExitMode::perApp
-              ? entry(kExitNodes, "globe", t.shellExitNodes(), cur, t.shellPerApp(),
-                      QStringLiteral("cyan"))
-              : entry(kExitNodes, "globe", t.shellExitNodes(), cur));
+              ? entry(kExitNodes, "globe", ShellTexts::of(t).shellExitNodes(), cur,
+                      ShellTexts::of(t).shellPerApp(), QStringLiteral("cyan"))
+              : entry(kExitNodes, "globe", ShellTexts::of(t).shellExitNodes(), cur));
   const auto rooms = s ? s->rooms().mine().size() : 0;
   out << (rooms > 0
-              ? entry(kGaming, "gamepad", t.shellGaming(), cur,
-                      t.shellRooms(static_cast<int>(rooms)),
+              ? entry(kGaming, "gamepad", ShellTexts::of(t).shellGaming(), cur,
+                      ShellTexts::of(t).shellRooms(static_cast<int>(rooms)),
                       cur == kGaming ? QStringLiteral("violetStrong") : QStringLiteral("violet"))
-              : entry(kGaming, "gamepad", t.shellGaming(), cur));
+              : entry(kGaming, "gamepad", ShellTexts::of(t).shellGaming(), cur));
   out << (s && !s->dnsSuggestions().isEmpty()
-              ? entry(kDns, "server", t.shellDns(), cur, number(s->dnsSuggestions().size()),
-                      QStringLiteral("cyan"))
-              : entry(kDns, "server", t.shellDns(), cur));
-  out << entry(kSettings, "settings", t.shellSettings(), cur);
+              ? entry(kDns, "server", CommonViewsTexts::of(t).shellDns(), cur,
+                      number(s->dnsSuggestions().size()), QStringLiteral("cyan"))
+              : entry(kDns, "server", CommonViewsTexts::of(t).shellDns(), cur));
+  out << entry(kSettings, "settings", ShellTexts::of(t).shellSettings(), cur);
   return out;
 }
 
@@ -117,7 +119,8 @@ int SidebarModel::unread() const {
 
 QString SidebarModel::notificationsLabel() const {
   const int n = unread();
-  return n > 0 ? shellTexts().shellNotificationsUnread(n) : shellTexts().shellNotifications();
+  return n > 0 ? CommonViewsTexts::of().shellNotificationsUnread(n)
+               : CommonViewsTexts::of().shellNotifications();
 }
 
 double SidebarModel::eased() const {
@@ -174,8 +177,9 @@ void SidebarModel::chooseLocale(const QString& code) {
 }
 
 QString SidebarModel::railConnectLabel() const {
-  AppLocalizations& t = shellTexts();
-  return t.shellThisDevice() + QStringLiteral(": ") + (connected() ? t.shellOn() : t.shellOff());
+  const AppLocalizations& t = AppLanguage::texts();
+  return ShellTexts::of(t).shellThisDevice() + QStringLiteral(": ") +
+         (connected() ? ShellTexts::of(t).shellOn() : ShellTexts::of(t).shellOff());
 }
 
 bool SidebarModel::hasThisDevice() const {
@@ -195,9 +199,9 @@ QString SidebarModel::thisDeviceAddress() const {
 }
 
 QString SidebarModel::thisDeviceButtonLabel() const {
-  AppLocalizations& t = shellTexts();
-  return t.shellThisDevice() + QStringLiteral(": ") +
-         (hasThisDevice() ? thisDeviceName() : t.shellNotSet());
+  const AppLocalizations& t = AppLanguage::texts();
+  return ShellTexts::of(t).shellThisDevice() + QStringLiteral(": ") +
+         (hasThisDevice() ? thisDeviceName() : ShellTexts::of(t).shellNotSet());
 }
 
 QString SidebarModel::localeCode() const {
@@ -205,38 +209,38 @@ QString SidebarModel::localeCode() const {
 }
 
 QString SidebarModel::mainLabel() const {
-  return shellTexts().shellMainLabel();
+  return ShellTexts::of().shellMainLabel();
 }
 QString SidebarModel::productName() const {
-  return shellTexts().shellProductName();
+  return ShellTexts::of().shellProductName();
 }
 QString SidebarModel::collapseLabel() const {
-  return shellTexts().shellCollapseMenu();
+  return ShellTexts::of().shellCollapseMenu();
 }
 QString SidebarModel::expandLabel() const {
-  return shellTexts().shellExpandMenu();
+  return ShellTexts::of().shellExpandMenu();
 }
 QString SidebarModel::thisDeviceTitle() const {
-  return shellTexts().shellThisDevice();
+  return ShellTexts::of().shellThisDevice();
 }
 QString SidebarModel::connectedLabel() const {
-  return shellTexts().shellConnected();
+  return ShellTexts::of().shellConnected();
 }
 QString SidebarModel::onOffLabel() const {
-  return connected() ? shellTexts().shellOn() : shellTexts().shellOff();
+  return connected() ? ShellTexts::of().shellOn() : ShellTexts::of().shellOff();
 }
 QString SidebarModel::notSetLabel() const {
-  return shellTexts().shellNotSet();
+  return ShellTexts::of().shellNotSet();
 }
 QString SidebarModel::englishShort() const {
-  return shellTexts().shellEnglishShort();
+  return CommonViewsTexts::of().shellEnglishShort();
 }
 QString SidebarModel::englishName() const {
-  return shellTexts().shellEnglishName();
+  return CommonViewsTexts::of().shellEnglishName();
 }
 QString SidebarModel::arabicShort() const {
-  return shellTexts().shellArabicShort();
+  return CommonViewsTexts::of().shellArabicShort();
 }
 QString SidebarModel::arabicName() const {
-  return shellTexts().shellArabicName();
+  return CommonViewsTexts::of().shellArabicName();
 }

@@ -8,6 +8,7 @@
 #include "core/local/local_node.h"
 #include "core/models/exit_nodes.h"
 #include "l10n/app_localizations.h"
+#include "l10n/gen/format_texts.h"
 #include "ui/format/ltr.h"
 
 namespace mw::fmt {
@@ -86,8 +87,9 @@ QString fmtDate(const AppLocalizations& l10n, const QDateTime& t) {
 
 QString fmtDuration(const AppLocalizations& l10n, qint64 seconds) {
   const qint64 m = seconds / 60;
-  if (m >= 60) return l10n.fmtHoursMinutes(count(m / 60), static_cast<int>(m % 60));
-  return l10n.fmtMinutes(static_cast<int>(std::clamp<qint64>(m, 0, 59)));
+  if (m >= 60)
+    return FormatTexts::of(l10n).fmtHoursMinutes(count(m / 60), static_cast<int>(m % 60));
+  return FormatTexts::of(l10n).fmtMinutes(static_cast<int>(std::clamp<qint64>(m, 0, 59)));
 }
 
 int roundHours(qint64 seconds) {
@@ -96,59 +98,59 @@ int roundHours(qint64 seconds) {
 }
 
 QString fmtIn(const AppLocalizations& l10n, const Time& t, const QDateTime& now) {
-  if (!t) return l10n.fmtNever();
+  if (!t) return FormatTexts::of(l10n).fmtNever();
   const qint64 diff = now.secsTo(*t);
-  if (diff < 0) return l10n.fmtExpired();
-  if (diff / 3600 < 48) return l10n.fmtInHours(roundHours(diff));
-  return l10n.inDays(count(diff / 86400));
+  if (diff < 0) return FormatTexts::of(l10n).fmtExpired();
+  if (diff / 3600 < 48) return FormatTexts::of(l10n).fmtInHours(roundHours(diff));
+  return FormatTexts::of(l10n).inDays(count(diff / 86400));
 }
 
 QString fmtEnds(const AppLocalizations& l10n, const Time& t, bool hours, const QDateTime& now) {
-  if (!t) return l10n.fmtPermanent();
+  if (!t) return FormatTexts::of(l10n).fmtPermanent();
   const qint64 diff = now.secsTo(*t);
-  if (diff < 0) return l10n.fmtExpired();
-  if (hours && diff / 3600 < 48) return l10n.endsInHoursLong(roundHours(diff));
-  if (sameDay(*t, now)) return l10n.fmtEndsToday(mw::ui::ltr(fmtClock(*t)));
-  if (isTomorrow(*t, now)) return l10n.fmtEndsTomorrow();
-  return l10n.fmtEndsOn(fmtDate(l10n, *t));
+  if (diff < 0) return FormatTexts::of(l10n).fmtExpired();
+  if (hours && diff / 3600 < 48) return FormatTexts::of(l10n).endsInHoursLong(roundHours(diff));
+  if (sameDay(*t, now)) return FormatTexts::of(l10n).fmtEndsToday(mw::ui::ltr(fmtClock(*t)));
+  if (isTomorrow(*t, now)) return FormatTexts::of(l10n).fmtEndsTomorrow();
+  return FormatTexts::of(l10n).fmtEndsOn(fmtDate(l10n, *t));
 }
 
 QString fmtEndsAt(const AppLocalizations& l10n, const Time& t, const QDateTime& now) {
-  if (!t) return l10n.fmtNever();
+  if (!t) return FormatTexts::of(l10n).fmtNever();
   const QString clock = mw::ui::ltr(fmtClock(*t));
-  if (sameDay(*t, now)) return l10n.fmtTodayAt(clock);
-  if (isTomorrow(*t, now)) return l10n.fmtTomorrowAt(clock);
+  if (sameDay(*t, now)) return FormatTexts::of(l10n).fmtTodayAt(clock);
+  if (isTomorrow(*t, now)) return FormatTexts::of(l10n).fmtTomorrowAt(clock);
   return fmtDate(l10n, *t) + " · " + clock;
 }
 
 QString fmtUntil(const AppLocalizations& l10n, const Time& t, const QDateTime& now) {
-  if (!t) return l10n.fmtPermanent();
-  if (sameDay(*t, now)) return l10n.fmtUntil(mw::ui::ltr(fmtClock(*t)));
-  if (isTomorrow(*t, now)) return l10n.fmtUntilTomorrow();
-  return l10n.fmtUntil(fmtDate(l10n, *t));
+  if (!t) return FormatTexts::of(l10n).fmtPermanent();
+  if (sameDay(*t, now)) return FormatTexts::of(l10n).fmtUntil(mw::ui::ltr(fmtClock(*t)));
+  if (isTomorrow(*t, now)) return FormatTexts::of(l10n).fmtUntilTomorrow();
+  return FormatTexts::of(l10n).fmtUntil(fmtDate(l10n, *t));
 }
 
 QString fmtAgo(const AppLocalizations& l10n, const Time& t, const QDateTime& now) {
   if (!t) return QString::fromUtf8("—");
   const qint64 diff = t->secsTo(now);
   const qint64 minutes = diff / 60;
-  if (minutes < 1) return l10n.fmtJustNow();
-  if (minutes < 60) return l10n.fmtMinutesAgo(count(minutes));
+  if (minutes < 1) return FormatTexts::of(l10n).fmtJustNow();
+  if (minutes < 60) return FormatTexts::of(l10n).fmtMinutesAgo(count(minutes));
   const qint64 hours = diff / 3600;
-  if (hours < 24 && sameDay(*t, now)) return l10n.fmtHoursAgo(count(hours));
-  if (isYesterday(*t, now)) return l10n.fmtYesterday();
-  if (hours >= 24) return l10n.agoDays(count(diff / 86400));
-  return l10n.fmtHoursAgo(count(hours));
+  if (hours < 24 && sameDay(*t, now)) return FormatTexts::of(l10n).fmtHoursAgo(count(hours));
+  if (isYesterday(*t, now)) return FormatTexts::of(l10n).fmtYesterday();
+  if (hours >= 24) return FormatTexts::of(l10n).agoDays(count(diff / 86400));
+  return FormatTexts::of(l10n).fmtHoursAgo(count(hours));
 }
 
 QString fmtAgoShort(const AppLocalizations& l10n, const Time& t, const QDateTime& now) {
   if (!t) return QString::fromUtf8("—");
   const qint64 diff = t->secsTo(now);
   if (diff / 60 >= 60) {
-    if (diff / 3600 >= 48) return l10n.agoDays(count(diff / 86400));
-    return l10n.fmtHours(count(diff / 3600));
+    if (diff / 3600 >= 48) return FormatTexts::of(l10n).agoDays(count(diff / 86400));
+    return FormatTexts::of(l10n).fmtHours(count(diff / 3600));
   }
-  return l10n.fmtMinutes(count(std::max<qint64>(1, diff / 60)));
+  return FormatTexts::of(l10n).fmtMinutes(count(std::max<qint64>(1, diff / 60)));
 }
 
 QString relayRegion(const Connection& connection) {
@@ -159,7 +161,8 @@ namespace {
 
 QString relayText(const AppLocalizations& l10n, const Connection& c, bool lower) {
   const QString region = mw::ui::ltr(relayRegion(c));
-  QString s = lower ? l10n.fmtRelayViaLower(region) : l10n.fmtRelayVia(region);
+  QString s = lower ? FormatTexts::of(l10n).fmtRelayViaLower(region)
+                    : FormatTexts::of(l10n).fmtRelayVia(region);
   if (c.rttMs()) s += " · " + fmtMs(l10n, *c.rttMs());
   return s;
 }
@@ -170,26 +173,28 @@ QString connectionLabel(const AppLocalizations& l10n, const Device& device, cons
   const Connection& c = device.connection();
   switch (c.type()) {
     case ConnectionType::self:
-      return l10n.fmtThisDevice();
+      return FormatTexts::of(l10n).fmtThisDevice();
     case ConnectionType::direct:
-      return c.rttMs() ? l10n.fmtDirectWith(fmtMs(l10n, *c.rttMs())) : l10n.fmtDirect();
+      return c.rttMs() ? FormatTexts::of(l10n).fmtDirectWith(fmtMs(l10n, *c.rttMs()))
+                       : FormatTexts::of(l10n).fmtDirect();
     case ConnectionType::relay:
       return relayText(l10n, c, false);
     case ConnectionType::offline:
-      return l10n.fmtOfflineSince(mw::ui::ltr(fmtAgoShort(l10n, device.lastSeenAt(), now)));
+      return FormatTexts::of(l10n).fmtOfflineSince(
+          mw::ui::ltr(fmtAgoShort(l10n, device.lastSeenAt(), now)));
     case ConnectionType::unknown:
       break;
   }
-  return device.online() ? l10n.fmtUnknown() : l10n.fmtOffline();
+  return device.online() ? FormatTexts::of(l10n).fmtUnknown() : FormatTexts::of(l10n).fmtOffline();
 }
 
 QString meshSubLabel(const AppLocalizations& l10n, const Device& device, const QDateTime& now) {
   const Connection& c = device.connection();
   switch (c.type()) {
     case ConnectionType::self:
-      return l10n.fmtYou(mw::ui::ltr(device.meshIp()));
+      return FormatTexts::of(l10n).fmtYou(mw::ui::ltr(device.meshIp()));
     case ConnectionType::direct:
-      return c.rttMs() ? fmtMs(l10n, *c.rttMs()) : l10n.fmtDirect();
+      return c.rttMs() ? fmtMs(l10n, *c.rttMs()) : FormatTexts::of(l10n).fmtDirect();
     case ConnectionType::relay:
       return relayText(l10n, c, true);
     case ConnectionType::offline:
@@ -251,23 +256,23 @@ QString lanKindLabel(const AppLocalizations& l10n, LanDeviceKind kind) {
     case LanDeviceKind::nas:
       return "NAS";
     case LanDeviceKind::printer:
-      return l10n.fmtLanPrinter();
+      return FormatTexts::of(l10n).fmtLanPrinter();
     case LanDeviceKind::camera:
-      return l10n.fmtLanCamera();
+      return FormatTexts::of(l10n).fmtLanCamera();
     case LanDeviceKind::tv:
-      return l10n.fmtLanTv();
+      return FormatTexts::of(l10n).fmtLanTv();
     case LanDeviceKind::console:
-      return l10n.fmtLanConsole();
+      return FormatTexts::of(l10n).fmtLanConsole();
     case LanDeviceKind::computer:
-      return l10n.fmtLanComputer();
+      return FormatTexts::of(l10n).fmtLanComputer();
     case LanDeviceKind::phone:
-      return l10n.fmtLanPhone();
+      return FormatTexts::of(l10n).fmtLanPhone();
     case LanDeviceKind::smartHome:
-      return l10n.fmtLanSmartHome();
+      return FormatTexts::of(l10n).fmtLanSmartHome();
     case LanDeviceKind::other:
       break;
   }
-  return l10n.fmtLanOther();
+  return FormatTexts::of(l10n).fmtLanOther();
 }
 
 bool looksLikeHostname(const QString& text) {
@@ -281,8 +286,9 @@ bool looksLikeHostname(const QString& text) {
 QString namesList(const AppLocalizations& l10n, const QStringList& names) {
   if (names.isEmpty()) return {};
   if (names.size() == 1) return names.first();
-  const QString head = names.mid(0, names.size() - 1).join(l10n.fmtNamesSeparator());
-  return head + l10n.fmtNamesLast() + names.last();
+  const QString head =
+      names.mid(0, names.size() - 1).join(FormatTexts::of(l10n).fmtNamesSeparator());
+  return head + FormatTexts::of(l10n).fmtNamesLast() + names.last();
 }
 
 QString portsText(const QList<PortRule>& rules) {
@@ -307,27 +313,28 @@ QString exitRowValue(const AppLocalizations& l10n, ExitMode mode,
                      const std::optional<QString>& exitNodeId, const ExitNodes& nodes) {
   switch (mode) {
     case ExitMode::perApp:
-      return l10n.fmtExitPerApp();
+      return FormatTexts::of(l10n).fmtExitPerApp();
     case ExitMode::wholeDevice:
       if (const auto name = exitNodeName(exitNodeId, nodes)) return *name;
       break;
     case ExitMode::off:
       break;
   }
-  return l10n.fmtExitNone();
+  return FormatTexts::of(l10n).fmtExitNone();
 }
 
 QString exitStatus(const AppLocalizations& l10n, ExitMode mode,
                    const std::optional<QString>& exitNodeId, const ExitNodes& nodes) {
   switch (mode) {
     case ExitMode::perApp:
-      return l10n.fmtExitStatusPerApp();
+      return FormatTexts::of(l10n).fmtExitStatusPerApp();
     case ExitMode::wholeDevice:
-      return l10n.fmtExitStatusNode(exitNodeName(exitNodeId, nodes).value_or(l10n.fmtExitNone()));
+      return FormatTexts::of(l10n).fmtExitStatusNode(
+          exitNodeName(exitNodeId, nodes).value_or(FormatTexts::of(l10n).fmtExitNone()));
     case ExitMode::off:
       break;
   }
-  return l10n.fmtExitStatusOff();
+  return FormatTexts::of(l10n).fmtExitStatusOff();
 }
 
 QString exitRowValue(const AppLocalizations& l10n, const LocalNode& node, const ExitNodes& nodes) {

@@ -2,12 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import Marrowin.Ui
 
-// Components here are created by Loaders (or by another file) and read ids
-// of this file. Qt 6.4's qmllint calls every such read unqualified unless the
-// file binds its components, and Qt 6.4 refuses to create a bound component
-// in the context a Loader makes for it, so the check is off for this file.
-// qmllint disable unqualified
-
 // The app's button in seven kinds. `interactive: false` or `enabled: false`
 // is a button without an action (faded); `loading` shows a spinner and
 // ignores taps at full opacity.
@@ -101,6 +95,9 @@ MwPressable {
         }
     }
 
+    // The Loader above creates these in a context of its own; Qt 6.4's qmllint
+    // cannot see that they read this file's ids from there.
+    // qmllint disable unqualified
     readonly property Component spinnerComponent: Component {
         MwSpinner { size: 16; color: root.effectiveForeground }
     }
@@ -111,4 +108,5 @@ MwPressable {
             color: root.effectiveForeground
         }
     }
+    // qmllint enable unqualified
 }

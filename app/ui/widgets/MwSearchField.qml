@@ -2,12 +2,6 @@ import QtQuick
 import QtQuick.Templates as T
 import Marrowin.Ui
 
-// Components here are created by Loaders (or by another file) and read ids
-// of this file. Qt 6.4's qmllint calls every such read unqualified unless the
-// file binds its components, and Qt 6.4 refuses to create a bound component
-// in the context a Loader makes for it, so the check is off for this file.
-// qmllint disable unqualified
-
 Rectangle {
     id: root
     property alias text: input.text
@@ -53,11 +47,15 @@ Rectangle {
         placeholderTextColor: MwTheme.pal.textMuted
         inputMethodHints: Qt.ImhNoAutoUppercase
         EnterKey.type: Qt.EnterKeySearch
+        // The field creates its cursor in a context of its own; Qt 6.4's qmllint
+        // cannot see that it reads this file's ids from there.
+        // qmllint disable unqualified
         cursorDelegate: Rectangle {
             width: 1.5
             color: "#22D3EE"
             visible: input.cursorVisible
         }
+        // qmllint enable unqualified
         onTextEdited: root.edited(text)
         Accessible.name: root.hint
         Accessible.ignored: !visible

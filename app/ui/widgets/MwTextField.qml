@@ -3,12 +3,6 @@ import QtQuick.Layouts
 import QtQuick.Templates as T
 import Marrowin.Ui
 
-// Components here are created by Loaders (or by another file) and read ids
-// of this file. Qt 6.4's qmllint calls every such read unqualified unless the
-// file binds its components, and Qt 6.4 refuses to create a bound component
-// in the context a Loader makes for it, so the check is off for this file.
-// qmllint disable unqualified
-
 // A labelled text input. `errorText` (set by the form's view-model when it
 // checks the input) replaces the helper text in red; `technical` fields take
 // mono, left-to-right text without word suggestions.
@@ -81,11 +75,15 @@ ColumnLayout {
                               | (root.obscure || root.technical ? Qt.ImhNoPredictiveText : 0)
             placeholderText: root.hint
             placeholderTextColor: MwTheme.pal.textMuted
+            // The field creates its cursor in a context of its own; Qt 6.4's qmllint
+            // cannot see that it reads this file's ids from there.
+            // qmllint disable unqualified
             cursorDelegate: Rectangle {
                 width: 1.5
                 color: "#22D3EE"
                 visible: input.cursorVisible
             }
+            // qmllint enable unqualified
             onTextEdited: root.edited(text)
             onAccepted: root.submitted(text)
 

@@ -2,12 +2,6 @@ import QtQuick
 import Marrowin.Ui
 import Marrowin.Window
 
-// Components here are created by Loaders (or by another file) and read ids
-// of this file. Qt 6.4's qmllint calls every such read unqualified unless the
-// file binds its components, and Qt 6.4 refuses to create a bound component
-// in the context a Loader makes for it, so the check is off for this file.
-// qmllint disable unqualified
-
 // The app's window frame: the title bar above the content while the chrome
 // is attached to a host (36 high), nothing otherwise. The content (the
 // frame's children) fills the rest:
@@ -26,7 +20,11 @@ Item {
         Loader {
             anchors.fill: parent
             active: barBox.height > 0
+            // The Loader creates the bar in a context of its own; Qt 6.4's qmllint cannot
+            // see that it reads this file's ids from there.
+            // qmllint disable unqualified
             sourceComponent: WindowTitleBar { chrome: frame.chrome }
+            // qmllint enable unqualified
         }
     }
 

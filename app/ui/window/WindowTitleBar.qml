@@ -2,12 +2,6 @@ import QtQuick
 import Marrowin.Ui
 import Marrowin.Window
 
-// Components here are created by Loaders (or by another file) and read ids
-// of this file. Qt 6.4's qmllint calls every such read unqualified unless the
-// file binds its components, and Qt 6.4 refuses to create a bound component
-// in the context a Loader makes for it, so the check is off for this file.
-// qmllint disable unqualified
-
 // The app's own title bar: logo and name on a drag area, the caption
 // buttons at the end of the reading direction, and (while not maximised)
 // resize zones along the top edge at fixed physical positions.
@@ -103,6 +97,9 @@ Rectangle {
     Loader {
         anchors.fill: parent
         active: !bar.maximized
+        // The Loader creates the zones in a context of its own; Qt 6.4's qmllint
+        // cannot see that they read this file's ids from there.
+        // qmllint disable unqualified
         sourceComponent: Item {
             ResizeZone {
                 objectName: "resizeTop"
@@ -132,5 +129,6 @@ Rectangle {
                 cursorShape: Qt.SizeBDiagCursor
             }
         }
+        // qmllint enable unqualified
     }
 }

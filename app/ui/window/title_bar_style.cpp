@@ -2,16 +2,8 @@
 
 #include <QQmlEngine>
 
-#include "l10n/app_localizations.h"
+#include "l10n/gen/window_texts.h"
 #include "ui/mw_theme.h"
-
-namespace {
-
-AppLocalizations& texts() {
-  return lookupAppLocalizations(MwTheme::instance()->localeCode());
-}
-
-}  // namespace
 
 TitleBarStyle::TitleBarStyle(QObject* parent) : QObject(parent) {
   connect(MwTheme::instance(), &MwTheme::changed, this, &TitleBarStyle::changed);
@@ -28,16 +20,16 @@ TitleBarStyle* TitleBarStyle::create(QQmlEngine*, QJSEngine*) {
 }
 
 QString TitleBarStyle::minimizeLabel() const {
-  return texts().windowMinimize();
+  return WindowTexts::of().windowMinimize();
 }
 QString TitleBarStyle::maximizeLabel() const {
-  return texts().windowMaximize();
+  return WindowTexts::of().windowMaximize();
 }
 QString TitleBarStyle::restoreLabel() const {
-  return texts().windowRestore();
+  return WindowTexts::of().windowRestore();
 }
 QString TitleBarStyle::closeLabel() const {
-  return texts().windowClose();
+  return WindowTexts::of().windowClose();
 }
 
 QColor TitleBarStyle::buttonFill(const MwPalette& pal, bool closeButton, bool hovered,

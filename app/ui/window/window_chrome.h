@@ -18,7 +18,7 @@
 // calls `startAttach()` once (without waiting) and hands the chrome to
 // `WindowFrame { chrome: ... }`, which draws the title bar above the app's
 // content while `attached`. Without a host nothing is drawn. The whole
-// recipe, main included: core/desktop/desktop_hosts.h.
+// recipe, main included: desktop/desktop_hosts.h.
 class WindowChrome : public QObject {
   Q_OBJECT
   QML_ELEMENT

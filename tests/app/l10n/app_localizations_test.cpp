@@ -8,6 +8,7 @@
 
 #include "l10n/app_language.h"
 #include "l10n/app_localizations_delegate.h"
+#include "l10n/gen/sample_texts.h"
 #include "l10n/language_code.h"
 
 namespace {
@@ -15,10 +16,10 @@ namespace {
 const QString kFsi = QStringLiteral("\u2068");
 const QString kPdi = QStringLiteral("\u2069");
 
-AppLocalizations& en() {
+const AppLocalizations& en() {
   return lookupAppLocalizations(QStringLiteral("en"));
 }
-AppLocalizations& ar() {
+const AppLocalizations& ar() {
   return lookupAppLocalizations(QStringLiteral("ar"));
 }
 
@@ -35,7 +36,8 @@ TEST(AppLocalizationsPlural, ArabicSubnetSummaryWalksEveryCategory) {
       {102, "R · عُثر على 102 جهاز"}, {103, "R · عُثر على 103 أجهزة"}, {111, "R · عُثر على 111 جهازاً"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ar().subnetSummary(QStringLiteral("R"), c.count), QString::fromUtf8(c.text))
+    EXPECT_EQ(SampleTexts::of(ar()).subnetSummary(QStringLiteral("R"), c.count),
+              QString::fromUtf8(c.text))
         << c.count;
   }
 }
@@ -46,36 +48,40 @@ TEST(AppLocalizationsPlural, ArabicWithoutZeroFormUsesOtherForZero) {
       {11, "11 لاعباً"}, {99, "99 لاعباً"}, {100, "100 لاعب"}, {101, "101 لاعب"}, {102, "102 لاعب"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ar().playersShort(c.count), QString::fromUtf8(c.text)) << c.count;
+    EXPECT_EQ(SampleTexts::of(ar()).playersShort(c.count), QString::fromUtf8(c.text)) << c.count;
   }
 }
 
 TEST(AppLocalizationsPlural, EnglishZeroIsOtherWithTheCount) {
   const CountCase cases[] = {{0, "0 ports"}, {1, "1 port"}, {2, "2 ports"}, {101, "101 ports"}};
   for (const auto& c : cases) {
-    EXPECT_EQ(en().sharedPorts(c.count), QString::fromUtf8(c.text)) << c.count;
+    EXPECT_EQ(SampleTexts::of(en()).sharedPorts(c.count), QString::fromUtf8(c.text)) << c.count;
   }
-  EXPECT_EQ(en().subnetSummary(QStringLiteral("10.0.0.0/24"), 0), "10.0.0.0/24 · 0 devices found");
-  EXPECT_EQ(en().agoDays(1), "1 day ago");
-  EXPECT_EQ(en().agoDays(2), "2 days ago");
+  EXPECT_EQ(SampleTexts::of(en()).subnetSummary(QStringLiteral("10.0.0.0/24"), 0),
+            "10.0.0.0/24 · 0 devices found");
+  EXPECT_EQ(SampleTexts::of(en()).agoDays(1), "1 day ago");
+  EXPECT_EQ(SampleTexts::of(en()).agoDays(2), "2 days ago");
 }
 
 TEST(AppLocalizationsPlural, PrefixFormAndSuffixAreJoined) {
-  EXPECT_EQ(en().perAppSummary(2), "2 apps routed · the rest direct");
-  EXPECT_EQ(ar().perAppSummary(1), QString::fromUtf8("تطبيق واحد موجّه · الباقي مباشر"));
-  EXPECT_EQ(en().endsInHoursLong(1), "ends in 1 hour");
-  EXPECT_EQ(ar().agoDays(2), QString::fromUtf8("منذ يومين"));
-  EXPECT_EQ(ar().inDays(5), QString::fromUtf8("بعد 5 أيام"));
+  EXPECT_EQ(SampleTexts::of(en()).perAppSummary(2), "2 apps routed · the rest direct");
+  EXPECT_EQ(SampleTexts::of(ar()).perAppSummary(1),
+            QString::fromUtf8("تطبيق واحد موجّه · الباقي مباشر"));
+  EXPECT_EQ(SampleTexts::of(en()).endsInHoursLong(1), "ends in 1 hour");
+  EXPECT_EQ(SampleTexts::of(ar()).agoDays(2), QString::fromUtf8("منذ يومين"));
+  EXPECT_EQ(SampleTexts::of(ar()).inDays(5), QString::fromUtf8("بعد 5 أيام"));
 }
 
 TEST(AppLocalizationsNames, OtherUsersNamesAreIsolatedInBothLanguages) {
   const QString name = QStringLiteral("Sam");
-  EXPECT_EQ(en().sendShares(3, name), "Send 3 shares to " + kFsi + "Sam" + kPdi);
-  EXPECT_EQ(en().ntfShareBundle(name, 1), kFsi + "Sam" + kPdi + " shared 1 thing with you");
-  EXPECT_EQ(en().summaryTitle(name, 2), kFsi + "Sam" + kPdi + " will get 2 things");
-  EXPECT_EQ(ar().bundleTitle(name, 2),
+  EXPECT_EQ(SampleTexts::of(en()).sendShares(3, name), "Send 3 shares to " + kFsi + "Sam" + kPdi);
+  EXPECT_EQ(SampleTexts::of(en()).ntfShareBundle(name, 1),
+            kFsi + "Sam" + kPdi + " shared 1 thing with you");
+  EXPECT_EQ(SampleTexts::of(en()).summaryTitle(name, 2),
+            kFsi + "Sam" + kPdi + " will get 2 things");
+  EXPECT_EQ(SampleTexts::of(ar()).bundleTitle(name, 2),
             QString::fromUtf8("شارك ") + kFsi + "Sam" + kPdi + QString::fromUtf8(" معك شيئين"));
-  EXPECT_EQ(ar().sendShares(2, name),
+  EXPECT_EQ(SampleTexts::of(ar()).sendShares(2, name),
             QString::fromUtf8("إرسال مشاركتين إلى ") + kFsi + "Sam" + kPdi);
 }
 
@@ -83,12 +89,12 @@ TEST(AppLocalizationsNames, DirectionControlsInANameStayInsideItsIsolate) {
   // A stray pop would close the isolate early and let the override that
   // follows it reorder the rest of the sentence.
   const QString hostile = QStringLiteral("a\u2069\u202Eb");
-  EXPECT_EQ(en().ntfShareBundle(hostile, 2),
+  EXPECT_EQ(SampleTexts::of(en()).ntfShareBundle(hostile, 2),
             kFsi + QStringLiteral("a\u202Eb") + kPdi + " shared 2 things with you");
   // An isolate the name opens is closed before the sentence goes on.
-  EXPECT_EQ(en().sendShares(1, QStringLiteral("\u2067x")),
+  EXPECT_EQ(SampleTexts::of(en()).sendShares(1, QStringLiteral("\u2067x")),
             "Send 1 share to " + kFsi + QStringLiteral("\u2067x") + kPdi + kPdi);
-  EXPECT_EQ(en().sendShares(1, QString()), "Send 1 share to ");
+  EXPECT_EQ(SampleTexts::of(en()).sendShares(1, QString()), "Send 1 share to ");
 }
 
 TEST(AppLocalizationsLookup, ResolvesLanguageCodesAndRejectsOthers) {
@@ -155,7 +161,6 @@ TEST(AppLanguage, OneRuleForSystemLocalesSavedChoicesAndOldCodes) {
     language.setChosenCode(QString::fromUtf8(c.chosen));
     EXPECT_EQ(language.code(), QLatin1String(c.code));
     EXPECT_EQ(language.rtl(), language.code() == QLatin1String("ar"));
-    EXPECT_EQ(language.l10n()->localeName(), language.code());
     EXPECT_EQ(appLanguageCode(QString::fromUtf8(c.chosen)),
               *c.chosen && QByteArray(c.chosen).trimmed().size() ? QLatin1String(c.code)
                                                                  : QLatin1String("en"));
@@ -180,19 +185,24 @@ TEST(AppLanguage, FollowsTheSystemUntilALanguageIsChosen) {
   EXPECT_EQ(spy.count(), 3);
 }
 
-TEST(AppLanguage, TextsAreReachableThroughTheMetaObject) {
+TEST(AppLanguage, ViewsReadATableThatFollowsTheLanguage) {
   // Views read plain texts as properties and call the messages with arguments.
-  AppLanguage scope{QLocale(QLocale::English)};
-  QObject* l10n = scope.property("l10n").value<AppLocalizations*>();
-  ASSERT_NE(l10n, nullptr);
-  EXPECT_EQ(l10n->property("cancel").toString(), "Cancel");
+  AppLanguage* language = AppLanguage::instance();
+  language->setChosenCode(QStringLiteral("en"));
+  QObject* texts = SampleTexts::create(nullptr, nullptr);
+  EXPECT_EQ(texts->property("cancel").toString(), "Cancel");
   QString text;
   ASSERT_TRUE(
-      QMetaObject::invokeMethod(l10n, "friendsCount", Q_RETURN_ARG(QString, text), Q_ARG(int, 4)));
+      QMetaObject::invokeMethod(texts, "friendsCount", Q_RETURN_ARG(QString, text), Q_ARG(int, 4)));
   EXPECT_EQ(text, "4 friends");
-  scope.setChosenCode(QStringLiteral("ar"));
-  EXPECT_EQ(scope.property("l10n").value<AppLocalizations*>()->property("cancel").toString(),
-            QString::fromUtf8("إلغاء"));
+
+  QSignalSpy spy(texts, SIGNAL(changed()));
+  language->setChosenCode(QStringLiteral("ar"));
+  EXPECT_EQ(spy.count(), 1);
+  EXPECT_EQ(texts->property("cancel").toString(), QString::fromUtf8("إلغاء"));
+  // A language's own set never moves.
+  EXPECT_EQ(SampleTexts::of(en()).cancel(), "Cancel");
+  language->reset();
 }
 
 }  // namespace

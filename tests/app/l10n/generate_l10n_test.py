@@ -10,58 +10,55 @@ from pathlib import Path
 GENERATOR = os.environ.get("MW_L10N_GENERATOR",
                            str(Path(__file__).parents[3] / "app/l10n/generate_l10n.py"))
 
-MESSAGES = """{
-  "sharedPorts": {"args": {"count": "count"},
-    "en": {"one": "1 port", "other": "{count} ports"},
-    "ar": {"one": "x", "other": "{count} y"}}
-}"""
+MESSAGE = ('{"key": "sharedPorts", "args": {"count": "count"}, '
+           '"en": {"one": "1 port", "other": "{count} ports"}, '
+           '"ar": {"one": "x", "other": "{count} y"}}')
 
 
 class GeneratorTest(unittest.TestCase):
-    def run_generator(self, texts, messages=MESSAGES):
+    def run_generator(self, table, name="share_flow.jsonl"):
         with tempfile.TemporaryDirectory() as folder:
             root = Path(folder)
-            paths = []
-            for name, text in texts.items():
-                (root / name).write_text(text, encoding="utf-8")
-                paths.append(str(root / name))
-            (root / "messages.json").write_text(messages, encoding="utf-8")
+            (root / name).write_text(table, encoding="utf-8")
             result = subprocess.run(
-                [sys.executable, GENERATOR, "--messages", str(root / "messages.json"),
-                 "--out", str(root / "gen"), "--texts", *paths],
+                [sys.executable, GENERATOR, "--table", str(root / name), "--out", str(root / "gen")],
                 capture_output=True, text=True)
             outputs = {p.name: p.read_text(encoding="utf-8") for p in (root / "gen").glob("*")} \
                 if (root / "gen").exists() else {}
             return result, outputs
 
-    def test_one_line_adds_a_text_to_both_sets(self):
+    def test_one_table_is_one_class_in_both_languages(self):
         result, out = self.run_generator(
-            {"a.jsonl": '# comment\n\n["signIn", "Sign in", "تسجيل الدخول"]\n'})
+            '# comment\n\n["signIn", "Sign in", "تسجيل الدخول"]\n' + MESSAGE + "\n")
         self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertIn("Q_PROPERTY(QString signIn READ signIn CONSTANT)",
-                      out["app_localizations.h"])
-        self.assertIn('QStringLiteral("Sign in")', out["app_localizations_en.cpp"])
-        self.assertIn('QStringLiteral("تسجيل الدخول")', out["app_localizations_ar.cpp"])
+        self.assertEqual(sorted(out), ["share_flow_texts.cpp", "share_flow_texts.h"])
+        header, source = out["share_flow_texts.h"], out["share_flow_texts.cpp"]
+        self.assertIn("class ShareFlowTexts final : public QObject", header)
+        self.assertIn("Q_PROPERTY(QString signIn READ signIn NOTIFY changed)", header)
+        self.assertIn("Q_INVOKABLE QString sharedPorts(int count) const;", header)
+        self.assertIn('QStringLiteral("Sign in")', source)
+        self.assertIn('QStringLiteral("تسجيل الدخول")', source)
+        self.assertIn("PluralLanguage::arabic", source)
 
     def test_bad_tables_are_refused(self):
         cases = {
-            "duplicate key across files": (
-                {"a.jsonl": '["ok", "A", "ب"]\n', "b.jsonl": '\n["ok", "B", "ج"]\n'},
-                MESSAGES, "b.jsonl:2: key 'ok' already defined at"),
-            "missing Arabic": ({"a.jsonl": '["ok", "A"]\n'}, MESSAGES, "a.jsonl:1: expected"),
-            "empty Arabic": ({"a.jsonl": '["ok", "A", " "]\n'}, MESSAGES, "ok Arabic"),
-            "not JSON": ({"a.jsonl": '["ok", "A", "B",]\n'}, MESSAGES, "a.jsonl:1: not a JSON"),
-            "reserved key": ({"a.jsonl": '["objectName", "A", "B"]\n'}, MESSAGES, "reserved"),
-            "unknown placeholder": (
-                {}, MESSAGES.replace("{count} ports", "{n} ports"), "unknown placeholder {n}"),
-            "no other form": ({}, MESSAGES.replace(', "other": "{count} y"', ""),
+            "duplicate key": ('["ok", "A", "ب"]\n\n["ok", "B", "ج"]\n',
+                              "share_flow.jsonl:3: key 'ok' already defined at"),
+            "missing Arabic": ('["ok", "A"]\n', "share_flow.jsonl:1: expected"),
+            "empty Arabic": ('["ok", "A", " "]\n', "ok Arabic"),
+            "not JSON": ('["ok", "A", "B",]\n', "share_flow.jsonl:1: not a JSON"),
+            "reserved key": ('["objectName", "A", "B"]\n', "reserved"),
+            "a member of the class": ('["changed", "A", "B"]\n', "reserved"),
+            "unknown placeholder": (MESSAGE.replace("{count} ports", "{n} ports"),
+                                    "unknown placeholder {n}"),
+            "no other form": (MESSAGE.replace(', "other": "{count} y"', ""),
                               "needs an \"other\" form"),
-            "language missing": ({}, MESSAGES.replace(',\n    "ar": {"one": "x", "other": "{count} y"}',
-                                                      ""), "sharedPorts ar: missing text"),
+            "language missing": (MESSAGE.replace(', "ar": {"one": "x", "other": "{count} y"}', ""),
+                                 "sharedPorts ar: missing text"),
         }
-        for label, (texts, messages, expected) in cases.items():
+        for label, (table, expected) in cases.items():
             with self.subTest(label):
-                result, out = self.run_generator(texts, messages)
+                result, out = self.run_generator(table)
                 self.assertEqual(result.returncode, 1)
                 self.assertIn(expected, result.stderr)
                 self.assertEqual(out, {})

@@ -8,6 +8,7 @@
 #include "core/models/device.h"
 #include "core/models/exit_nodes.h"
 #include "l10n/app_localizations.h"
+#include "l10n/gen/format_texts.h"
 #include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
 #include "ui/mw_format.h"
@@ -110,7 +111,7 @@ TEST(Format, RelativeTimesAroundTenOnTheFourteenth) {
       {fmtUntil(en(), std::nullopt, now), "permanent"},
       {fmtEnds(en(), at(3, 14, 10, 5), false, now), "ends today · " + ltr("10:05")},
       {fmtEnds(en(), at(3, 15, 12, 0), false, now), "ends tomorrow"},
-      {fmtEnds(en(), at(3, 15, 12, 0), true, now), en().endsInHoursLong(26)},
+      {fmtEnds(en(), at(3, 15, 12, 0), true, now), FormatTexts::of(en()).endsInHoursLong(26)},
       {fmtEnds(en(), at(3, 19, 12, 0), false, now), "ends Mar 19"},
       {fmtEnds(en(), at(3, 14, 9, 0), true, now), "expired"},
       {fmtEnds(en(), std::nullopt, false, now), "permanent"},

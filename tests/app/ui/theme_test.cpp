@@ -244,7 +244,7 @@ TEST(Theme, ViewsReadTheLanguageAndItsTextsFromOneSingleton) {
     QtObject {
       property string code: AppLanguage.code
       property bool rtl: AppLanguage.rtl
-      property string cancel: AppLanguage.l10n.cancel
+      property string cancel: CommonTexts.cancel
       property bool themeAgrees: MwTheme.rtl === AppLanguage.rtl
     }
   )",

@@ -10,10 +10,10 @@ namespace {
 const QString kLri = QString(QChar(0x2066));
 const QString kPdi = QString(QChar(0x2069));
 
-AppLocalizations& en() {
+const AppLocalizations& en() {
   return lookupAppLocalizations(QStringLiteral("en"));
 }
-AppLocalizations& ar() {
+const AppLocalizations& ar() {
   return lookupAppLocalizations(QStringLiteral("ar"));
 }
 

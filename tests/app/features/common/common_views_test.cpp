@@ -7,6 +7,7 @@
 #include "features/common/device_summaries.h"
 #include "features/common/notification_title.h"
 #include "l10n/app_localizations.h"
+#include "l10n/gen/common_views_texts.h"
 #include "quick_harness.h"
 #include "ui/mw_theme.h"
 #include "wait_for.h"
@@ -54,7 +55,8 @@ TEST(DeviceSummaries, SharedSummaryCountsFriendsAndPortsWhenGiven) {
         << c.summary.dump();
   }
   EXPECT_EQ(sharedSummary(ar(), device({{"share_summary", {{"friends", 2}, {"ports", 1}}}})),
-            ar().sharedFriends(2) + " · " + ar().sharedPorts(1));
+            CommonViewsTexts::of(ar()).sharedFriends(2) + " · " +
+                CommonViewsTexts::of(ar()).sharedPorts(1));
 }
 
 TEST(DeviceSummaries, RolesInOrderAndTheRelayRegionInTheSuffix) {
@@ -133,8 +135,8 @@ TEST(NotificationTitle, EveryKindInEnglishAndArabic) {
   const Case cases[] = {
       {"share_bundle",
        {{"from", kAnn}, {"count", 3}},
-       en().ntfShareBundle("Ann", 3),
-       ar().ntfShareBundle("Ann", 3)},
+       CommonViewsTexts::of(en()).ntfShareBundle("Ann", 3),
+       CommonViewsTexts::of(ar()).ntfShareBundle("Ann", 3)},
       {"friend_request", {{"from", kAnn}}, "Ann wants to be friends", "يريد Ann أن يصبح صديقك"},
       {"friend_accepted",
        {{"from", kAnn}},
@@ -162,16 +164,17 @@ TEST(NotificationTitle, EveryKindInEnglishAndArabic) {
 TEST(NotificationTitle, CountsRoomNamesAndSenderNamesFromOutside) {
   // The bundle's count: missing or not a whole number reads as one thing.
   EXPECT_EQ(notificationTitle(en(), note("share_bundle", {{"from", kAnn}})),
-            en().ntfShareBundle("Ann", 1));
+            CommonViewsTexts::of(en()).ntfShareBundle("Ann", 1));
   for (const json& count : {json("5"), json(2.5), json(nullptr), json(true)}) {
     const json data = {{"from", kAnn}, {"count", count}};
-    EXPECT_EQ(notificationTitle(en(), note("share_bundle", data)), en().ntfShareBundle("Ann", 1))
+    EXPECT_EQ(notificationTitle(en(), note("share_bundle", data)),
+              CommonViewsTexts::of(en()).ntfShareBundle("Ann", 1))
         << count.dump();
   }
   EXPECT_TRUE(notificationTitle(en(), note("share_bundle", {{"from", kAnn}}))
                   .endsWith(" shared 1 thing with you"));
   EXPECT_EQ(notificationTitle(en(), note("share_bundle", {{"from", kAnn}, {"count", 4.0}})),
-            en().ntfShareBundle("Ann", 4));
+            CommonViewsTexts::of(en()).ntfShareBundle("Ann", 4));
 
   // No room name (or not a text): the server's title.
   EXPECT_EQ(notificationTitle(en(), note("room_invite", {{"from", kAnn}}, "Friday")),

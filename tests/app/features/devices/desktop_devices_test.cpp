@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "devices_fixture.h"
-#include "features/devices/desktop_devices_model.h"
+#include "features/devices/desktop_devices_screen_model.h"
 #include "features/devices/selected_panel_model.h"
 #include "l10n/app_language.h"
 #include "ui/feedback.h"
@@ -33,14 +33,14 @@ class DesktopDevices : public ::testing::Test {
 
 TEST_F(DesktopDevices, HeaderCountsEveryDeviceAndFollowsTheConnectSwitch) {
   auto store = makeStore(repoWith(devices()));
-  DesktopDevicesModel page;
+  DesktopDevicesScreenModel page;
   page.setStore(store.get());
   EXPECT_EQ(page.countText(), "7 of 9 online");
   EXPECT_TRUE(page.connected());
   EXPECT_EQ(page.connectionText(), "Connected");
   EXPECT_EQ(page.exitStatusText(), "Exit node: off");
 
-  QSignalSpy changed(&page, &DesktopDevicesModel::changed);
+  QSignalSpy changed(&page, &DesktopDevicesScreenModel::changed);
   mwtest::await(store->local().setConnected(false));
   EXPECT_GE(changed.size(), 1);
   EXPECT_EQ(page.connectionText(), "Disconnected");
@@ -51,7 +51,7 @@ TEST_F(DesktopDevices, HeaderCountsEveryDeviceAndFollowsTheConnectSwitch) {
 
 TEST_F(DesktopDevices, TableListsThisDeviceFirstAndWaitingDevicesLast) {
   auto store = makeStore(repoWith(devices()));
-  DesktopDevicesModel page;
+  DesktopDevicesScreenModel page;
   page.setStore(store.get());
   const KeyedListModel& rows = *page.rows();
   EXPECT_EQ(column(rows, "name"), (QStringList{"desk", "pi-hole", "laptop-2", "NAS Box", "work-pc",
@@ -80,7 +80,7 @@ TEST_F(DesktopDevices, TableListsThisDeviceFirstAndWaitingDevicesLast) {
 
 TEST_F(DesktopDevices, MeshLeavesOutThisDeviceAndWaitingOnesAndDrawsUnknownByOnline) {
   auto store = makeStore(repoWith(devices()));
-  DesktopDevicesModel page;
+  DesktopDevicesScreenModel page;
   page.setStore(store.get());
   const QVariantMap self = page.meshSelf().toMap();
   EXPECT_EQ(self.value("id"), "d-desk");
@@ -108,7 +108,7 @@ TEST_F(DesktopDevices, MeshLeavesOutThisDeviceAndWaitingOnesAndDrawsUnknownByOnl
 
 TEST_F(DesktopDevices, SelectionFallsBackToTheFirstOtherDeviceThenToThisOne) {
   auto store = makeStore(repoWith(devices()));
-  DesktopDevicesModel page;
+  DesktopDevicesScreenModel page;
   page.setStore(store.get());
   const struct {
     QString selected;
@@ -125,7 +125,7 @@ TEST_F(DesktopDevices, SelectionFallsBackToTheFirstOtherDeviceThenToThisOne) {
   EXPECT_EQ(page.currentId(), "d-desk");
 
   // Clicks go to the shell; the defaults are not reported.
-  QSignalSpy select(&page, &DesktopDevicesModel::select);
+  QSignalSpy select(&page, &DesktopDevicesScreenModel::select);
   page.choose("d-laptop");
   ASSERT_EQ(select.size(), 1);
   EXPECT_EQ(select[0][0].toString(), "d-laptop");
@@ -133,11 +133,11 @@ TEST_F(DesktopDevices, SelectionFallsBackToTheFirstOtherDeviceThenToThisOne) {
 
 TEST_F(DesktopDevices, SearchFiltersOnlyTheTable) {
   auto store = makeStore(repoWith(devices()));
-  DesktopDevicesModel page;
+  DesktopDevicesScreenModel page;
   page.setStore(store.get());
   page.setSelectedId("d-nas");
   const MeshNodeList peers = page.meshPeers();
-  QSignalSpy meshChanged(&page, &DesktopDevicesModel::meshChanged);
+  QSignalSpy meshChanged(&page, &DesktopDevicesScreenModel::meshChanged);
   const struct {
     QString query;
     QStringList names;
@@ -179,15 +179,15 @@ QList<QVariantList> table(const KeyedListModel& rows) {
 TEST_F(DesktopDevices, CellsAreRedoneForAChangedDeviceAMinuteOrALanguage) {
   auto repo = repoWith(devices());
   auto store = makeStore(repo);
-  DesktopDevicesModel page;
+  DesktopDevicesScreenModel page;
   page.setStore(store.get());
   const auto fresh = [&] {
-    DesktopDevicesModel other;
+    DesktopDevicesScreenModel other;
     other.setStore(store.get());
     other.setQuery(page.query());
     return std::pair(table(*other.rows()), other.meshPeers());
   };
-  QSignalSpy mesh(&page, &DesktopDevicesModel::meshChanged);
+  QSignalSpy mesh(&page, &DesktopDevicesScreenModel::meshChanged);
   QSignalSpy cells(page.rows(), &KeyedListModel::dataChanged);
 
   // The same records again, parsed anew: nothing to tell.
@@ -222,20 +222,20 @@ TEST_F(DesktopDevices, CellsAreRedoneForAChangedDeviceAMinuteOrALanguage) {
 }
 
 TEST_F(DesktopDevices, ContentWaitsForTheFirstLoadAndBannerNeedsALoadedStore) {
-  DesktopDevicesModel page;
-  EXPECT_EQ(page.content(), DesktopDevicesModel::Content::Loading);
+  DesktopDevicesScreenModel page;
+  EXPECT_EQ(page.content(), DesktopDevicesScreenModel::Content::Loading);
 
   auto emptyRepo = repoWith({});
   auto empty = makeStore(emptyRepo);
   page.setStore(empty.get());
-  EXPECT_EQ(page.content(), DesktopDevicesModel::Content::Empty);
+  EXPECT_EQ(page.content(), DesktopDevicesScreenModel::Content::Empty);
   EXPECT_FALSE(page.showBanner());
   EXPECT_EQ(page.noMatchText(), QString());
 
   auto repo = repoWith(devices());
   auto store = makeStore(repo);
   page.setStore(store.get());
-  EXPECT_EQ(page.content(), DesktopDevicesModel::Content::Devices);
+  EXPECT_EQ(page.content(), DesktopDevicesScreenModel::Content::Devices);
   repo->fail("devices", "network");
   mwtest::await(store->refresh());
   EXPECT_TRUE(page.showBanner());

@@ -17,7 +17,7 @@
 #include "devices_fixture.h"
 #include "features/common/route_nav.h"
 #include "features/common/route_type.h"
-#include "features/devices/desktop_devices_model.h"
+#include "features/devices/desktop_devices_screen_model.h"
 #include "screen_test.h"
 #include "ui/feedback.h"
 #include "ui/mw_format.h"
@@ -103,7 +103,7 @@ TEST_F(DevicesPage, SearchClickAndTheNoMatchRow) {
   input->forceActiveFocus();
   for (char c : std::string(" zzz")) QTest::keyClick(harness().window(), c);
   QCoreApplication::processEvents();
-  auto* model = root->property("model").value<DesktopDevicesModel*>();
+  auto* model = root->property("model").value<DesktopDevicesScreenModel*>();
   ASSERT_NE(model, nullptr);
   EXPECT_EQ(model->query(), " zzz");
   // The map draws the page's own nodes, which the search left alone.
@@ -195,7 +195,7 @@ TEST_F(DevicesPage, TypingThatNarrowsTheTableKeepsTheFieldFocused) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(input->hasActiveFocus()) << "after " << int(c);
   }
-  auto* model = root->property("model").value<DesktopDevicesModel*>();
+  auto* model = root->property("model").value<DesktopDevicesScreenModel*>();
   ASSERT_NE(model, nullptr);
   EXPECT_EQ(model->query(), "pi");
   EXPECT_LT(list->property("count").toInt(), 9);

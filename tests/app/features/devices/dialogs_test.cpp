@@ -7,7 +7,7 @@
 #include "devices_fixture.h"
 #include "features/common/route_nav.h"
 #include "features/devices/add_device_model.h"
-#include "features/devices/rename_device.h"
+#include "features/devices/rename_device_dialog_model.h"
 #include "l10n/app_language.h"
 #include "ui/feedback.h"
 #include "ui/mw_format.h"
@@ -83,7 +83,7 @@ TEST_F(Dialogs, RenameSendsNothingWhenTheCallerHasGone) {
 }
 
 TEST_F(Dialogs, RenameHintShowsTheLabelUnderTheFixedSuffix) {
-  RenameDialogModel model;
+  RenameDeviceDialogModel model;
   model.start(QStringLiteral("desk"));
   EXPECT_EQ(model.maximumLength(), 63);
   model.setText(QStringLiteral(" Office PC "));

@@ -1,4 +1,4 @@
-#include "features/friends/friends_page_model.h"
+#include "features/friends/friends_screen_model.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ json room(const char* game, bool joinable, bool mine, int members = 3) {
           {"members", members}, {"joinable", joinable}, {"in_my_room", mine}};
 }
 
-class FriendsPage : public StorePageTest<FriendsPageModel> {
+class FriendsPage : public StorePageTest<FriendsScreenModel> {
  protected:
   void start(QList<Friend> friends, FriendRequests requests = {}, QList<Device> devices = {}) {
     repo->answer("friends", std::move(friends));
@@ -101,7 +101,7 @@ TEST_F(FriendsPage, OnlineFriendsComeFirstAndTheCountCoversAll) {
 }
 
 TEST_F(FriendsPage, SpinnerUntilLoadedAndRequestsCardByLayout) {
-  FriendsPageModel bare;
+  FriendsScreenModel bare;
   EXPECT_FALSE(bare.showList());
   start({});
   EXPECT_TRUE(model->showList());

@@ -7,6 +7,8 @@
 
 #include "core/state/route_stack.h"
 #include "features/common/route_type.h"
+#include "features/share/share_cap_choices_model.h"
+#include "features/share/share_lan_picker_model.h"
 #include "l10n/app_language.h"
 #include "l10n/name_isolate.h"
 #include "share_fixtures.h"

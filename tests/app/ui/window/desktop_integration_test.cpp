@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "app_controller_fixture.h"
-#include "core/desktop/desktop_hosts.h"
+#include "desktop/desktop_hosts.h"
 #include "core/desktop/tray_controller.h"
 #include "ui/fonts.h"
 #include "ui/window/window_chrome.h"

@@ -12,7 +12,7 @@
 #include <QQuickWindow>
 #include <cstdio>
 
-#include "core/desktop/qt_tray_host.h"
+#include "desktop/qt_tray_host.h"
 #include "core/desktop/tray_controller.h"
 #include "ui/fonts.h"
 

@@ -1,4 +1,4 @@
-#include "core/desktop/qt_tray_host.h"
+#include "desktop/qt_tray_host.h"
 
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformsystemtrayicon.h>

@@ -1,4 +1,4 @@
-#include "desktop_devices_model.h"
+#include "desktop_devices_screen_model.h"
 
 #include <QHash>
 
@@ -8,7 +8,9 @@
 #include "features/common/common_views.h"
 #include "features/common/device_summaries.h"
 #include "l10n/app_language.h"
-#include "l10n/app_localizations.h"
+#include "l10n/gen/common_views_texts.h"
+#include "l10n/gen/devices_texts.h"
+#include "l10n/gen/format_texts.h"
 #include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
 #include "ui/mw_format.h"
@@ -61,26 +63,26 @@ QVariant tone(CellTone t) {
 
 }  // namespace
 
-DesktopDevicesModel::DesktopDevicesModel(QObject* parent)
+DesktopDevicesScreenModel::DesktopDevicesScreenModel(QObject* parent)
     : StorePageModel(parent), rows_(new KeyedListModel(kRowRoles, this)) {}
 
-void DesktopDevicesModel::languageChanged() {
+void DesktopDevicesScreenModel::languageChanged() {
   shown_.clear();
   rebuild();
 }
 
-QVariantList DesktopDevicesModel::outputs() const {
+QVariantList DesktopDevicesScreenModel::outputs() const {
   return {connected(),      connectionText(), countText(),
           exitStatusText(), showBanner(),     static_cast<int>(content()),
           currentId_,       meshSelf_,        meshLabel_,
           noMatchText()};
 }
 
-qint64 DesktopDevicesModel::minuteNow() const {
+qint64 DesktopDevicesScreenModel::minuteNow() const {
   return MwFormat::instance()->now().toSecsSinceEpoch() / 60;
 }
 
-void DesktopDevicesModel::followStore() {
+void DesktopDevicesScreenModel::followStore() {
   // The store notifies once for every answer of a refresh; most leave the
   // devices as they were. Those redo no device and tell the view nothing
   // unless a line of the page changed.
@@ -90,13 +92,13 @@ void DesktopDevicesModel::followStore() {
   tellIfChanged(outputs());
 }
 
-void DesktopDevicesModel::setSelectedId(const QString& id) {
+void DesktopDevicesScreenModel::setSelectedId(const QString& id) {
   if (selectedId_ == id) return;
   selectedId_ = id;
   rebuild();
 }
 
-void DesktopDevicesModel::setQuery(const QString& query) {
+void DesktopDevicesScreenModel::setQuery(const QString& query) {
   if (query_ == query) return;
   query_ = query;
   // The mesh card and the selection ignore the search: only the rows move,
@@ -109,62 +111,63 @@ void DesktopDevicesModel::setQuery(const QString& query) {
   Q_EMIT changed();
 }
 
-bool DesktopDevicesModel::connected() const {
+bool DesktopDevicesScreenModel::connected() const {
   return store_ && store_->local().connected();
 }
 
-QString DesktopDevicesModel::connectionText() const {
+QString DesktopDevicesScreenModel::connectionText() const {
   const auto& l10n = AppLanguage::texts();
-  return connected() ? l10n.devConnected() : l10n.devDisconnected();
+  return connected() ? DevicesTexts::of(l10n).devConnected()
+                     : DevicesTexts::of(l10n).devDisconnected();
 }
 
-QString DesktopDevicesModel::countText() const {
+QString DesktopDevicesScreenModel::countText() const {
   const int online = store_ ? store_->onlineDeviceCount() : 0;
   const int total = store_ ? static_cast<int>(store_->devices().size()) : 0;
-  return AppLanguage::texts().devOnlineCount(online, total);
+  return DevicesTexts::of().devOnlineCount(online, total);
 }
 
-QString DesktopDevicesModel::exitStatusText() const {
+QString DesktopDevicesScreenModel::exitStatusText() const {
   if (!store_) return {};
   return mw::fmt::exitStatus(AppLanguage::texts(), store_->local(), store_->exitNodes());
 }
 
-bool DesktopDevicesModel::showBanner() const {
+bool DesktopDevicesScreenModel::showBanner() const {
   return store_ && store_->lastError().has_value() && store_->loaded();
 }
 
-DesktopDevicesModel::Content DesktopDevicesModel::content() const {
+DesktopDevicesScreenModel::Content DesktopDevicesScreenModel::content() const {
   if (!store_ || store_->devices().isEmpty())
     return store_ && store_->loaded() ? Content::Empty : Content::Loading;
   return Content::Devices;
 }
 
-QString DesktopDevicesModel::noMatchText() const {
+QString DesktopDevicesScreenModel::noMatchText() const {
   if (listed_ > 0 || !store_ || store_->devices().isEmpty()) return {};
-  return AppLanguage::texts().devNoMatch(query_);
+  return DevicesTexts::of().devNoMatch(query_);
 }
 
-void DesktopDevicesModel::choose(const QString& deviceId) {
+void DesktopDevicesScreenModel::choose(const QString& deviceId) {
   if (!deviceId.isEmpty()) Q_EMIT select(deviceId);
 }
 
-void DesktopDevicesModel::refresh() {
+void DesktopDevicesScreenModel::refresh() {
   if (store_) mw::common::runDetached(store_->refresh(), "refresh the devices page");
 }
 
-bool DesktopDevicesModel::matches(const Device& device, const QString& q) {
+bool DesktopDevicesScreenModel::matches(const Device& device, const QString& q) {
   if (q.isEmpty()) return true;
   return device.name().toLower().contains(q) || device.meshIp().contains(q) ||
          device.fqdn().toLower().contains(q);
 }
 
-void DesktopDevicesModel::rebuild() {
+void DesktopDevicesScreenModel::rebuild() {
   recompute();
   told(outputs());
   Q_EMIT changed();
 }
 
-void DesktopDevicesModel::recompute() {
+void DesktopDevicesScreenModel::recompute() {
   const std::optional<QString> thisId = store_ ? store_->thisDeviceId() : std::nullopt;
   const qint64 minute = minuteNow();
   // A device formatted for another this-device or minute is formatted anew.
@@ -218,7 +221,8 @@ void DesktopDevicesModel::recompute() {
     }
 
     if (const auto self = store_->thisDevice())
-      meshSelf_ = meshNode(self->id(), self->name(), l10n.fmtYou(mw::ui::ltr(self->meshIp())),
+      meshSelf_ = meshNode(self->id(), self->name(),
+                           FormatTexts::of(l10n).fmtYou(mw::ui::ltr(self->meshIp())),
                            QStringLiteral("self"));
     int direct = 0, relay = 0, offline = 0;
     peers.reserve(shown_.size());
@@ -231,7 +235,7 @@ void DesktopDevicesModel::recompute() {
       relay += d.connection().type() == ConnectionType::relay;
       offline += !d.online();
     }
-    meshLabel_ = l10n.devMeshMapLabel(direct, relay, offline);
+    meshLabel_ = DevicesTexts::of(l10n).devMeshMapLabel(direct, relay, offline);
   }
   meshPeers_ = MeshNodeList(std::move(peers));
   rebuildRows();
@@ -242,8 +246,8 @@ void DesktopDevicesModel::recompute() {
     Q_EMIT meshChanged();
 }
 
-DesktopDevicesModel::Shown DesktopDevicesModel::format(const Device& d,
-                                                       const QDateTime& now) const {
+DesktopDevicesScreenModel::Shown DesktopDevicesScreenModel::format(const Device& d,
+                                                                   const QDateTime& now) const {
   const auto& l10n = AppLanguage::texts();
   const std::optional<QString>& thisId = store_->thisDeviceId();
   const bool self = thisId && d.id() == *thisId;
@@ -253,17 +257,18 @@ DesktopDevicesModel::Shown DesktopDevicesModel::format(const Device& d,
   const QString shared = mw::common::sharedSummary(l10n, d);
   const bool onlyGameHost =
       d.roles().gameHost() && !d.roles().exitNode() && !d.roles().subnetRouter();
-  const CellTone rolesTone = roles == l10n.noneDash() ? CellTone::Muted
-                             : onlyGameHost           ? CellTone::Violet
-                                                      : CellTone::Soft;
+  const CellTone rolesTone = roles == CommonViewsTexts::of(l10n).noneDash() ? CellTone::Muted
+                             : onlyGameHost                                 ? CellTone::Violet
+                                                                            : CellTone::Soft;
   Shown shown{
       {d.id(),
        {d.name(), self, !d.approved(), tone(offline ? CellTone::Muted : CellTone::Text), d.meshIp(),
         mw::fmt::osLabel(d), tone(offline ? CellTone::Muted : CellTone::Soft),
-        self ? l10n.noneDash() : QStringLiteral("● ") + label,
+        self ? CommonViewsTexts::of(l10n).noneDash() : QStringLiteral("● ") + label,
         tone(self ? CellTone::Muted : connectionTone(d.connection().type())), roles,
-        tone(rolesTone), shared, tone(shared == l10n.noneDash() ? CellTone::Muted : CellTone::Soft),
-        d.name() + QStringLiteral(", ") + (self ? l10n.devThisDevice() : label)}},
+        tone(rolesTone), shared,
+        tone(shared == CommonViewsTexts::of(l10n).noneDash() ? CellTone::Muted : CellTone::Soft),
+        d.name() + QStringLiteral(", ") + (self ? DevicesTexts::of(l10n).devThisDevice() : label)}},
       std::nullopt};
   // The mesh leaves out this device (drawn as its centre) and the ones
   // still waiting for approval.
@@ -273,7 +278,7 @@ DesktopDevicesModel::Shown DesktopDevicesModel::format(const Device& d,
   return shown;
 }
 
-void DesktopDevicesModel::rebuildRows() {
+void DesktopDevicesScreenModel::rebuildRows() {
   QList<KeyedListModel::Row> rows;
   const QString q = query_.trimmed().toLower();
   rows.reserve(static_cast<qsizetype>(shown_.size()));

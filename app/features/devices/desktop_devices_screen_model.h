@@ -29,7 +29,7 @@ using CellTone = DeviceCellTones::CellTone;
 // which content shows, the mesh drawing's nodes and the table's rows. The
 // shell owns the selection (`selectedId` in, `select(id)` out); the page's
 // own state is the search text (`query`).
-class DesktopDevicesModel : public StorePageModel {
+class DesktopDevicesScreenModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QString selectedId READ selectedId WRITE setSelectedId NOTIFY changed)
@@ -59,7 +59,7 @@ class DesktopDevicesModel : public StorePageModel {
   enum class Content { Loading, Empty, Devices };
   Q_ENUM(Content)
 
-  explicit DesktopDevicesModel(QObject* parent = nullptr);
+  explicit DesktopDevicesScreenModel(QObject* parent = nullptr);
 
   const QString& selectedId() const { return selectedId_; }
   void setSelectedId(const QString& id);

@@ -1,9 +1,9 @@
-#include "rename_device.h"
+#include "rename_device_dialog_model.h"
 
 #include "device_label.h"
 #include "features/common/route_nav.h"
 #include "l10n/app_language.h"
-#include "l10n/app_localizations.h"
+#include "l10n/gen/devices_texts.h"
 #include "ui/feedback.h"
 #include "ui/format/ltr.h"
 
@@ -36,28 +36,28 @@ QCoro::Task<> renameDevice(QPointer<QObject> context, QPointer<PruvelStore> stor
   }
 }
 
-RenameDialogModel::RenameDialogModel(QObject* parent) : QObject(parent) {
-  connect(AppLanguage::instance(), &AppLanguage::changed, this, &RenameDialogModel::changed);
+RenameDeviceDialogModel::RenameDeviceDialogModel(QObject* parent) : QObject(parent) {
+  connect(AppLanguage::instance(), &AppLanguage::changed, this, &RenameDeviceDialogModel::changed);
 }
 
-void RenameDialogModel::setText(const QString& text) {
+void RenameDeviceDialogModel::setText(const QString& text) {
   if (text_ == text) return;
   text_ = text;
   Q_EMIT changed();
 }
 
-void RenameDialogModel::start(const QString& name) {
+void RenameDeviceDialogModel::start(const QString& name) {
   initialLength_ = static_cast<int>(name.size());
   text_ = name;
   Q_EMIT changed();
 }
 
-int RenameDialogModel::maximumLength() const {
+int RenameDeviceDialogModel::maximumLength() const {
   return std::max(kNameCap, initialLength_);
 }
 
-QString RenameDialogModel::hint() const {
+QString RenameDeviceDialogModel::hint() const {
   const QString label = deviceLabel(text_);
   if (label.isEmpty()) return {};
-  return AppLanguage::texts().devReachByName(mw::ui::ltr(label + QStringLiteral(".pruvel")));
+  return DevicesTexts::of().devReachByName(mw::ui::ltr(label + QStringLiteral(".pruvel")));
 }

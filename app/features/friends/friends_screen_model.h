@@ -18,7 +18,7 @@
 // "remove:", "accept:" or "decline:" and the id) and every other request
 // control is disabled. "Share" asks "Which device?" through `choosingDevice`
 // and `deviceChoices`, then hands the device and friend to the shell.
-class FriendsPageModel : public RequestPageModel {
+class FriendsScreenModel : public RequestPageModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool showList READ showList NOTIFY changed)
@@ -33,7 +33,7 @@ class FriendsPageModel : public RequestPageModel {
   Q_PROPERTY(KeyedListModel* deviceChoices READ deviceChoices CONSTANT)
 
  public:
-  explicit FriendsPageModel(QObject* parent = nullptr);
+  explicit FriendsScreenModel(QObject* parent = nullptr);
 
   // Loaded, or friends already there; otherwise the page shows a spinner.
   bool showList() const;

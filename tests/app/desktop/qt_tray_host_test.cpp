@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "core/desktop/qt_tray_host.h"
+#include "desktop/qt_tray_host.h"
 #include "core/desktop/tray_controller.h"
 #include "qt_test_support.h"
 #include "wait_for.h"

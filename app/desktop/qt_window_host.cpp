@@ -1,4 +1,4 @@
-#include "core/desktop/qt_window_host.h"
+#include "desktop/qt_window_host.h"
 
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformmenu.h>
@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "l10n/app_localizations.h"
+#include "l10n/gen/window_texts.h"
 
 QtWindowHost::QtWindowHost(HostChannel& channel, QWindow& window,
                            std::function<QString()> localeCode, QQmlEngine* engine, QObject* parent)
@@ -198,10 +199,10 @@ void QtWindowHost::showSystemMenu() {
   const AppLocalizations& l10n =
       lookupAppLocalizations(localeCode_ ? localeCode_() : QStringLiteral("en"));
   const QVariantMap entries{
-      {QStringLiteral("restoreText"), l10n.windowRestore()},
-      {QStringLiteral("minimizeText"), l10n.windowMinimize()},
-      {QStringLiteral("maximizeText"), l10n.windowMaximize()},
-      {QStringLiteral("closeText"), l10n.windowClose()},
+      {QStringLiteral("restoreText"), WindowTexts::of(l10n).windowRestore()},
+      {QStringLiteral("minimizeText"), WindowTexts::of(l10n).windowMinimize()},
+      {QStringLiteral("maximizeText"), WindowTexts::of(l10n).windowMaximize()},
+      {QStringLiteral("closeText"), WindowTexts::of(l10n).windowClose()},
       {QStringLiteral("maximized"), bool(window_->windowStates() & Qt::WindowMaximized)}};
   // One menu, made on first use and relabelled on every later one.
   if (!systemMenu_) {

@@ -2,11 +2,12 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Marrowin.Ui
 
-// A horizontal dashed stroke as thick as the box is high: 4 px dashes
-// every 7 px from the start, the last one cut at the box's end.
+// A horizontal dashed stroke as thick as the box is high, in the pattern of
+// DashedBorder's outline: 4 px dashes every 7 px from the start, the last one
+// cut at the box's end.
 Item {
     id: line
-    property color color: MwTheme.pal.amber
+    property color color: MwTheme.pal.borderStrong
     property real dash: 4
     property real gap: 3
 

@@ -18,7 +18,7 @@ QCoro::Task<> renameDevice(QPointer<QObject> context, QPointer<PruvelStore> stor
 // The rename dialog's view-model: `text` is what the field holds; `hint`
 // the DNS name other devices will reach it by, empty when the text gives
 // no label.
-class RenameDialogModel : public QObject {
+class RenameDeviceDialogModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QString text READ text WRITE setText NOTIFY changed)
@@ -27,7 +27,7 @@ class RenameDialogModel : public QObject {
   Q_PROPERTY(int maximumLength READ maximumLength NOTIFY changed)
 
  public:
-  explicit RenameDialogModel(QObject* parent = nullptr);
+  explicit RenameDeviceDialogModel(QObject* parent = nullptr);
 
   const QString& text() const { return text_; }
   void setText(const QString& text);

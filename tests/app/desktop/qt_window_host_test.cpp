@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "core/desktop/qt_window_host.h"
+#include "desktop/qt_window_host.h"
 #include "qt_test_support.h"
 #include "wait_for.h"
 

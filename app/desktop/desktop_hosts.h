@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "core/desktop/host_channel.h"
-#include "core/desktop/qt_tray_host.h"
-#include "core/desktop/qt_window_host.h"
+#include "desktop/qt_tray_host.h"
+#include "desktop/qt_window_host.h"
 
 // Qt as the native host of the app's window: both hosts over the process's
 // channels "marrowin/window" and "marrowin/tray", for one window.

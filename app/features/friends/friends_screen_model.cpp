@@ -1,15 +1,16 @@
-#include "friends_page_model.h"
+#include "friends_screen_model.h"
 
 #include "features/common/common_views.h"
 #include "features/common/route_nav.h"
 #include "features/common/shell_nav.h"
 #include "friend_rows.h"
 #include "l10n/app_language.h"
+#include "l10n/gen/friends_texts.h"
 #include "ui/feedback.h"
 #include "ui/format/fmt.h"
 #include "ui/mw_format.h"
 
-FriendsPageModel::FriendsPageModel(QObject* parent)
+FriendsScreenModel::FriendsScreenModel(QObject* parent)
     : RequestPageModel(parent),
       friends_(new KeyedListModel({"name", "username", "avatar", "online", "status", "statusTone",
                                    "statusMuted", "canJoin", "shareLabel"},
@@ -18,39 +19,40 @@ FriendsPageModel::FriendsPageModel(QObject* parent)
       outgoing_(new KeyedListModel({"name", "avatar"}, this)),
       deviceChoices_(new KeyedListModel({"name", "kind", "os"}, this)) {}
 
-bool FriendsPageModel::showList() const {
+bool FriendsScreenModel::showList() const {
   return store_ && (store_->loaded() || !store_->friends().isEmpty());
 }
 
-bool FriendsPageModel::noFriends() const {
+bool FriendsScreenModel::noFriends() const {
   return !store_ || store_->friends().isEmpty();
 }
 
-bool FriendsPageModel::noRequests() const {
+bool FriendsScreenModel::noRequests() const {
   return !store_ || (store_->friendRequests().incoming().isEmpty() &&
                      store_->friendRequests().outgoing().isEmpty());
 }
 
-QString FriendsPageModel::countText() const {
-  return AppLanguage::texts().friendsCount(store_ ? static_cast<int>(store_->friends().size()) : 0);
+QString FriendsScreenModel::countText() const {
+  return FriendsTexts::of().friendsCount(store_ ? static_cast<int>(store_->friends().size()) : 0);
 }
 
-void FriendsPageModel::rebuild() {
+void FriendsScreenModel::rebuild() {
   const AppLocalizations& l10n = AppLanguage::texts();
   const QDateTime now = MwFormat::instance()->now();
   QList<KeyedListModel::Row> rows, in, out;
   if (store_) {
     for (const Friend& f : mw::friends::orderFriends(store_->friends())) {
       const auto status = mw::friends::statusLine(l10n, f, now);
-      rows.append({f.user().id(),
-                   {f.user().name(), QStringLiteral("@") + f.user().username(), f.user().avatar(),
-                    f.online(), status.text, static_cast<int>(status.tone), status.muted,
-                    mw::friends::canJoin(f), l10n.friendsShareWith(f.user().name())}});
+      rows.append(
+          {f.user().id(),
+           {f.user().name(), QStringLiteral("@") + f.user().username(), f.user().avatar(),
+            f.online(), status.text, static_cast<int>(status.tone), status.muted,
+            mw::friends::canJoin(f), FriendsTexts::of(l10n).friendsShareWith(f.user().name())}});
     }
     for (const FriendRequest& r : store_->friendRequests().incoming()) {
       in.append({r.id(),
                  {r.from().name(), r.from().avatar(),
-                  l10n.friendsWantsToBe() + QStringLiteral(" · ") +
+                  FriendsTexts::of(l10n).friendsWantsToBe() + QStringLiteral(" · ") +
                       mw::fmt::fmtAgo(l10n, r.createdAt(), now)}});
     }
     for (const FriendRequest& r : store_->friendRequests().outgoing())
@@ -62,11 +64,11 @@ void FriendsPageModel::rebuild() {
   Q_EMIT changed();
 }
 
-void FriendsPageModel::addFriend() {
+void FriendsScreenModel::addFriend() {
   RouteNav::instance()->open(RouteType::AddFriendDialog);
 }
 
-QCoro::Task<> FriendsPageModel::joinTask(QString userId) {
+QCoro::Task<> FriendsScreenModel::joinTask(QString userId) {
   if (busy() || !store_) co_return;
   const auto f = store_->friendById(userId);
   if (!f || !mw::friends::canJoin(*f)) co_return;
@@ -86,11 +88,11 @@ QCoro::Task<> FriendsPageModel::joinTask(QString userId) {
   }
 }
 
-void FriendsPageModel::join(const QString& userId) {
+void FriendsScreenModel::join(const QString& userId) {
   mw::common::runDetached(joinTask(userId), "join a friend's room");
 }
 
-void FriendsPageModel::shareWith(const QString& userId) {
+void FriendsScreenModel::shareWith(const QString& userId) {
   if (!store_ || !store_->friendById(userId)) return;
   QList<KeyedListModel::Row> rows;
   for (const Device& d : store_->sortedDevices()) {
@@ -102,7 +104,7 @@ void FriendsPageModel::shareWith(const QString& userId) {
   Q_EMIT changed();
 }
 
-void FriendsPageModel::chooseDevice(const QString& deviceId) {
+void FriendsScreenModel::chooseDevice(const QString& deviceId) {
   if (!choosingFor_) return;
   const QString friendId = *std::exchange(choosingFor_, std::nullopt);
   Q_EMIT changed();
@@ -110,20 +112,21 @@ void FriendsPageModel::chooseDevice(const QString& deviceId) {
   if (ShellHub* hub = ShellNav::hub()) hub->share(deviceId, std::optional<QString>(friendId));
 }
 
-void FriendsPageModel::cancelDeviceChoice() {
+void FriendsScreenModel::cancelDeviceChoice() {
   if (!choosingFor_) return;
   choosingFor_.reset();
   Q_EMIT changed();
 }
 
-QCoro::Task<> FriendsPageModel::removeTask(QString userId) {
+QCoro::Task<> FriendsScreenModel::removeTask(QString userId) {
   if (busy() || !store_) co_return;
   const auto f = store_->friendById(userId);
   if (!f) co_return;
   const AppLocalizations& l10n = AppLanguage::texts();
   const Liveness::Token alive = liveness_.token();
   auto question = Feedback::instance()->confirmAsync(
-      l10n.friendsRemoveTitle(f->user().name()), l10n.friendsRemoveMessage(), l10n.friendsRemove());
+      FriendsTexts::of(l10n).friendsRemoveTitle(f->user().name()),
+      FriendsTexts::of(l10n).friendsRemoveMessage(), FriendsTexts::of(l10n).friendsRemove());
   const bool confirmed = co_await std::move(question);
   if (!confirmed || !alive) co_return;
   QPointer<PruvelStore> store = store_;
@@ -134,11 +137,11 @@ QCoro::Task<> FriendsPageModel::removeTask(QString userId) {
   co_await std::move(run);
 }
 
-void FriendsPageModel::removeFriend(const QString& userId) {
+void FriendsScreenModel::removeFriend(const QString& userId) {
   mw::common::runDetached(removeTask(userId), "remove a friend");
 }
 
-void FriendsPageModel::accept(const QString& requestId) {
+void FriendsScreenModel::accept(const QString& requestId) {
   QPointer<PruvelStore> store = store_;
   mw::common::runDetached(runBusy(busyKeyOf(QStringLiteral("accept"), requestId),
                                   [store, requestId]() -> QCoro::Task<> {
@@ -147,7 +150,7 @@ void FriendsPageModel::accept(const QString& requestId) {
                           "accept a friend request");
 }
 
-void FriendsPageModel::decline(const QString& requestId) {
+void FriendsScreenModel::decline(const QString& requestId) {
   QPointer<PruvelStore> store = store_;
   mw::common::runDetached(runBusy(busyKeyOf(QStringLiteral("decline"), requestId),
                                   [store, requestId]() -> QCoro::Task<> {
@@ -156,6 +159,6 @@ void FriendsPageModel::decline(const QString& requestId) {
                           "decline a friend request");
 }
 
-void FriendsPageModel::refresh() {
+void FriendsScreenModel::refresh() {
   if (store_) mw::common::runDetached(store_->refresh(), "refresh the friends page");
 }
