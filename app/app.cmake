@@ -7,38 +7,36 @@ add_library(mw_app_start STATIC
   start/screenshot_probe.h start/screenshot_probe.cpp)
 target_link_libraries(mw_app_start PUBLIC mw_app_controller mw_ui Qt6::Quick)
 
-if(NOT MW_TESTS_ONLY)
-  qt_add_executable(marrowin main.cpp)
-  target_link_libraries(marrowin PRIVATE mw_app_start mw_feature_shell_module mw_desktop_hosts)
+qt_add_executable(marrowin main.cpp)
+target_link_libraries(marrowin PRIVATE mw_app_start mw_feature_shell_module mw_desktop_hosts)
 
-  # The app looks for the daemon beside itself (installing and removing the
-  # service, the This PC card): in the build tree, as in an installed copy.
-  # The Windows build puts beside marrowin.exe what it runs with: the Qt and
-  # mingw runtime DLLs, the platform plugin, the QML modules it imports.
-  if(WIN32 AND CMAKE_CROSSCOMPILING)
-    find_package(Python3 REQUIRED COMPONENTS Interpreter)
-    find_program(MW_QMLIMPORTSCANNER qmlimportscanner REQUIRED
-                 PATHS ${QT_HOST_PATH}/lib/qt6/libexec ${QT_HOST_PATH}/libexec NO_DEFAULT_PATH)
-    # The mingw runtime DLLs: the compiler's (libstdc++, libgcc) and the
-    # target root's (winpthread).
-    set(mw_runtime_dirs "")
-    foreach(dll libstdc++-6.dll libwinpthread-1.dll)
-      execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
-                      OUTPUT_VARIABLE mw_dll OUTPUT_STRIP_TRAILING_WHITESPACE)
-      get_filename_component(mw_dll_dir "${mw_dll}" DIRECTORY)
-      list(APPEND mw_runtime_dirs ${mw_dll_dir})
-    endforeach()
-    add_custom_command(TARGET marrowin POST_BUILD
-      COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/windows-deploy.py
-              $<TARGET_FILE:marrowin> ${QT6_INSTALL_PREFIX} ${CMAKE_CURRENT_SOURCE_DIR}
-              ${MW_QMLIMPORTSCANNER} ${CMAKE_OBJDUMP} ${mw_runtime_dirs}
-      VERBATIM)
-  endif()
-  if(TARGET marrowind AND NOT CMAKE_CROSSCOMPILING)
-    add_dependencies(marrowin marrowind)
-    add_custom_command(TARGET marrowin POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:marrowind>
-              $<TARGET_FILE_DIR:marrowin>/$<TARGET_FILE_NAME:marrowind>
-      VERBATIM)
-  endif()
+# The app looks for the daemon beside itself (installing and removing the
+# service, the This PC card): in the build tree, as in an installed copy.
+# The Windows build puts beside marrowin.exe what it runs with: the Qt and
+# mingw runtime DLLs, the platform plugin, the QML modules it imports.
+if(WIN32 AND CMAKE_CROSSCOMPILING)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  find_program(MW_QMLIMPORTSCANNER qmlimportscanner REQUIRED
+               PATHS ${QT_HOST_PATH}/lib/qt6/libexec ${QT_HOST_PATH}/libexec NO_DEFAULT_PATH)
+  # The mingw runtime DLLs: the compiler's (libstdc++, libgcc) and the
+  # target root's (winpthread).
+  set(mw_runtime_dirs "")
+  foreach(dll libstdc++-6.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+                    OUTPUT_VARIABLE mw_dll OUTPUT_STRIP_TRAILING_WHITESPACE)
+    get_filename_component(mw_dll_dir "${mw_dll}" DIRECTORY)
+    list(APPEND mw_runtime_dirs ${mw_dll_dir})
+  endforeach()
+  add_custom_command(TARGET marrowin POST_BUILD
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/windows-deploy.py
+            $<TARGET_FILE:marrowin> ${QT6_INSTALL_PREFIX} ${CMAKE_CURRENT_SOURCE_DIR}
+            ${MW_QMLIMPORTSCANNER} ${CMAKE_OBJDUMP} ${mw_runtime_dirs}
+    VERBATIM)
+endif()
+if(TARGET marrowind AND NOT CMAKE_CROSSCOMPILING)
+  add_dependencies(marrowin marrowind)
+  add_custom_command(TARGET marrowin POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:marrowind>
+            $<TARGET_FILE_DIR:marrowin>/$<TARGET_FILE_NAME:marrowind>
+    VERBATIM)
 endif()

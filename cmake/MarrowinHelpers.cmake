@@ -133,7 +133,7 @@ endfunction()
 # import paths and resources the build uses; the build tree is not safe for two
 # builds at once, so the lint tests take turns.
 function(mw_add_qmllint_test target uri)
-  if(NOT MW_TESTS OR MW_TESTS_ONLY OR CMAKE_CROSSCOMPILING)
+  if(NOT MW_TESTS OR CMAKE_CROSSCOMPILING)
     return()
   endif()
   add_test(NAME qmllint.${uri}
