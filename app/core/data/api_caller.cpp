@@ -134,6 +134,15 @@ QByteArray formEncode(const QString& s) {
   return out;
 }
 
+// The largest answer decoded on the calling thread. Parsing and
+// reading JSON runs at some tens of MB/s, so 16 KiB takes well under a
+// millisecond, a small share of a frame, while the hop to the decoding
+// thread and back costs tens of microseconds whatever the size: most
+// answers (a user, a room, one device) are a few hundred bytes. The limit
+// holds for the inflated content too: a small compressed answer that
+// inflates past it is handed over.
+constexpr qsizetype kDecodeHereBytes = 16 * 1024;
+
 }  // namespace
 
 ApiCaller::ApiCaller(QUrl baseUrl, std::optional<QString> token, HttpTimeouts timeouts)
@@ -210,13 +219,24 @@ QCoro::Task<ApiCaller::Sent> ApiCaller::send(QByteArray method, QString path, bo
         ApiException(QStringLiteral("network"), QString::fromUtf8(e.what())));
   }
   if (failure) {
-    // Answers that arrived earlier are still being decoded: the failure
+    // Answers that arrived earlier may still be being decoded: the failure
     // waits its turn behind them, so results keep their order.
-    QFuture<void> turn = QtConcurrent::run(&decoder_, [] {});
-    co_await turn;
+    if (decoding_ > 0) {
+      ++decoding_;
+      QFuture<void> turn = QtConcurrent::run(&decoder_, [] {});
+      co_await turn;
+      --decoding_;
+    }
     std::rethrow_exception(failure);
   }
   co_return Sent{answer.status, std::move(answer.body), std::move(answer.encoding)};
+}
+
+std::optional<QByteArray> ApiCaller::smallContent(const Sent& sent) const {
+  if (decoding_ > 0 || sent.body.size() > kDecodeHereBytes) return std::nullopt;
+  // Inflating stops once past the limit; a broken or larger body goes to
+  // the thread, which inflates it whole and judges it there.
+  return decodeContent(sent.body, sent.encoding, kDecodeHereBytes);
 }
 
 void ApiCaller::check(int status, bool invalid, const std::optional<nlohmann::json>& body,

@@ -52,7 +52,7 @@ class ApiCaller : public std::enable_shared_from_this<ApiCaller> {
   };
 
   // One exchange. Returns a 2xx answer; throws ApiException for everything
-  // else. The body is decoded off the UI thread, as in `fetch`.
+  // else. The body is decoded as in `fetch`.
   QCoro::Task<Answer> exchange(QByteArray method, QString path, bool auth,
                                std::optional<nlohmann::ordered_json> body = std::nullopt,
                                QueryMap query = {});
@@ -70,9 +70,11 @@ class ApiCaller : public std::enable_shared_from_this<ApiCaller> {
   // One exchange whose 2xx answer becomes `T` through `read(status, body)`
   // (body: the decoded JSON, nullopt when empty). Decoding and `read` run on
   // this caller's decoding thread, so a large answer does not hold the UI
-  // thread; failures are thrown on the calling thread exactly as
-  // `exchange` throws them. The thread takes answers one at a time in the
-  // order they arrive, so results come back in that order too.
+  // thread; a small one is decoded where it arrives, as handing it over
+  // would cost more than decoding it. Failures are thrown on the calling
+  // thread exactly as `exchange` throws them. The thread takes answers one
+  // at a time in the order they arrive, and an answer is decoded here only
+  // while the thread has none, so results come back in that order too.
   template <typename T, typename Read>
   QCoro::Task<T> fetch(QByteArray method, QString path, bool auth,
                        std::optional<nlohmann::ordered_json> body, QueryMap query, Read read);
@@ -108,10 +110,16 @@ class ApiCaller : public std::enable_shared_from_this<ApiCaller> {
   // The body as JSON; nullopt when empty or, with `invalid` set, not JSON.
   static std::optional<nlohmann::json> decode(const QByteArray& bytes, bool& invalid);
   static bool succeeded(int status) { return status >= 200 && status <= 299; }
+  // The content of an answer small enough to decode on the calling thread
+  // rather than hand to the decoding thread (see kDecodeHereBytes); nullopt
+  // for any other, or while the thread still has answers that came before.
+  std::optional<QByteArray> smallContent(const Sent& sent) const;
   // Throws what a failed or unreadable answer means; returns for a 2xx one.
   void check(int status, bool invalid, const std::optional<nlohmann::json>& body, bool auth) const;
 
   QThreadPool decoder_;
+  // Answers handed to the decoding thread whose results are not back yet.
+  int decoding_ = 0;
   QUrl baseUrl_;
   std::optional<QString> token_;
   std::function<void()> onUnauthorized_;
@@ -133,23 +141,36 @@ QCoro::Task<T> ApiCaller::fetch(QByteArray method, QString path, bool auth,
   // A shared result: the future hands out copies, and a record list is
   // moved out of it, not copied.
   using Result = std::shared_ptr<Decoded<T>>;
-  auto work = [sent = std::move(sent), read = std::move(read)]() mutable -> Result {
+  const int status = sent.status;
+  auto interpret = [status](std::optional<QByteArray>&& content, Read& read) -> Result {
     auto d = std::make_shared<Decoded<T>>();
-    d->status = sent.status;
-    const std::optional<QByteArray> content = decodeContent(sent.body, sent.encoding);
-    sent.body.clear();
+    d->status = status;
     if (content)
       d->body = decode(*content, d->invalid);
     else
       d->invalid = true;
+    content.reset();
     if (succeeded(d->status) && !d->invalid) {
       d->value.emplace(read(d->status, std::move(d->body)));
       d->body.reset();
     }
     return d;
   };
-  QFuture<Result> decoding = QtConcurrent::run(&decoder_, std::move(work));
-  const Result decoded = co_await decoding;
+  Result decoded;
+  if (std::optional<QByteArray> small = smallContent(sent)) {
+    sent.body.clear();
+    decoded = interpret(std::move(small), read);
+  } else {
+    auto work = [sent = std::move(sent), read = std::move(read), interpret]() mutable {
+      std::optional<QByteArray> content = decodeContent(sent.body, sent.encoding);
+      sent.body.clear();
+      return interpret(std::move(content), read);
+    };
+    ++decoding_;
+    QFuture<Result> decoding = QtConcurrent::run(&decoder_, std::move(work));
+    decoded = co_await decoding;
+    --decoding_;
+  }
   check(decoded->status, decoded->invalid, decoded->body, auth);
   co_return std::move(*decoded->value);
 }

@@ -20,26 +20,38 @@ Item {
     readonly property bool onScreen: Window.visibility !== Window.Hidden
                                      && Window.visibility !== Window.Minimized
 
-    // A plain animation of `t`: a value source on it would clash with its
-    // steady value.
-    SequentialAnimation {
-        running: Motion.animationsAllowed
-        paused: running && !root.onScreen
-        loops: Animation.Infinite
-        NumberAnimation {
-            target: root; property: "t"; from: 0; to: 1; duration: 1300; easing.type: Easing.InOutQuad
+    // The pulse: t runs 0 -> 1 -> 0, 1300 ms each way, eased in and out.
+    // A timer steps it about 30 times a second rather than an animation on
+    // every frame: each step redraws the window (the software renderer walks
+    // every item of the page for it), and a glow this slow looks the same.
+    // It stops while the glow cannot be seen.
+    Timer {
+        readonly property int halfPeriod: 1300
+        property real origin: 0
+        interval: 33
+        repeat: true
+        running: Motion.animationsAllowed && root.visible && root.onScreen
+        onRunningChanged: {
+            if (running)
+                origin = Date.now()
+            else if (!Motion.animationsAllowed)
+                root.t = 0.5
         }
-        NumberAnimation {
-            target: root; property: "t"; from: 1; to: 0; duration: 1300; easing.type: Easing.InOutQuad
+        onTriggered: {
+            const phase = ((Date.now() - origin) % (2 * halfPeriod)) / halfPeriod
+            const x = phase <= 1 ? phase : 2 - phase
+            root.t = x < 0.5 ? 2 * x * x : 1 - 2 * (1 - x) * (1 - x)
         }
-        onRunningChanged: if (!running) root.t = 0.5
     }
 
     // The shadow: rings of the accent fading outwards (blur 22, spread 2),
     // at full strength here and faded as a whole by `t`. The rings do not
     // overlap, so fading them together is fading each. They are drawn in
     // strips around the box and in its rounded corners, so a frame of the
-    // pulse repaints those and not the box and what it holds.
+    // pulse repaints those and not the box and what it holds. Each strip is
+    // a layer: its rings are drawn once, and a frame only blends the strip's
+    // picture at the new opacity (drawing the rounded rings costs the
+    // software renderer several times what blending their picture does).
     readonly property real glowReach: 2 + 5 * 4
     Item {
         id: glow
@@ -63,7 +75,8 @@ Item {
                 y: modelData[1]
                 width: Math.max(0, modelData[2])
                 height: Math.max(0, modelData[3])
-                clip: true
+                // The layer holds only the strip's own rectangle of the rings.
+                layer.enabled: true
                 Repeater {
                     model: 6
                     Rectangle {

@@ -229,16 +229,18 @@ TEST_F(ApiCallerTest, UnauthorizedRunsTheCallbackOnceForAuthenticatedCallsOnly) 
   EXPECT_EQ(calls, 2);
 }
 
-TEST_F(ApiCallerTest, DecodesOffTheCallingThreadAndKeepsTheOrderOfArrival) {
-  // The first answer takes long to read; the second and a broken third
-  // arrive while it is read and must still come back after it. Each request
-  // goes out once the one before has arrived, so the order of arrival is
-  // fixed however loaded the machine is.
-  server.script("GET", "/api/v1/slow", Answer::json(200, "{\"n\":1}"));
+TEST_F(ApiCallerTest, DecodesLargeAnswersOffTheCallingThreadAndKeepsTheOrderOfArrival) {
+  // The first answer is large and takes long to read; a small second and a
+  // broken third arrive while it is read and must still come back after it.
+  // Each request goes out once the one before has arrived, so the order of
+  // arrival is fixed however loaded the machine is.
+  const std::string large = "{\"n\":1,\"pad\":\"" + std::string(64 * 1024, 'x') + "\"}";
+  server.script("GET", "/api/v1/slow", Answer::json(200, large));
   server.script("GET", "/api/v1/quick", Answer::json(200, "{\"n\":2}"));
   // The server reports an answer just before writing it: the broken one
   // waits a little so that the quick one is surely written first.
   server.script("GET", "/api/v1/broken", Answer::closed().after(100ms));
+  server.script("GET", "/api/v1/alone", Answer::json(200, "{\"n\":4}"));
   std::atomic<bool> quickAnswered{false};
   server.observeAnswers([&](const mwtest::RecordedRequest& request, int) {
     if (request.rawPath == "/api/v1/quick") quickAnswered = true;
@@ -271,10 +273,14 @@ TEST_F(ApiCallerTest, DecodesOffTheCallingThreadAndKeepsTheOrderOfArrival) {
   auto broken = fetchOne(QStringLiteral("/broken"), 0ms);
   EXPECT_TRUE(mwtest::waitForEq([&] { return done; }, 3));
   server.observeAnswers({});
-  EXPECT_EQ(order, (std::vector<std::string>{"1", "2", "network"}));
-  ASSERT_EQ(readers.size(), 2u);
+  // With nothing ahead of it, a small answer is read where it arrives.
+  auto alone = fetchOne(QStringLiteral("/alone"), 0ms);
+  EXPECT_TRUE(mwtest::waitForEq([&] { return done; }, 4));
+  EXPECT_EQ(order, (std::vector<std::string>{"1", "2", "network", "4"}));
+  ASSERT_EQ(readers.size(), 3u);
   EXPECT_NE(readers[0], calling);
   EXPECT_NE(readers[1], calling);
+  EXPECT_EQ(readers[2], calling);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "features/gaming/create_room_model.h"
 #include "gaming_fixture.h"
 #include "screen_test.h"
+#include "ui/motion.h"
 #include "ui/mw_palette.h"
 #include "ui/mw_theme.h"
 #include "wait_for.h"
@@ -65,6 +66,25 @@ TEST_F(GamingPagesTest, DesktopPageShowsTheLiveRoomOrTheNoRoomCard) {
   EXPECT_TRUE(shown(harness().find("noRoomCard")));
   EXPECT_FALSE(shown(harness().find("activeRoomCard")));
   root->setProperty("store", QVariant());
+}
+
+// The glow pulses only while animations are allowed, and is steady at half
+// strength otherwise, also when the request comes while it pulses.
+TEST_F(GamingPagesTest, RoomGlowPulsesOnlyWhileAnimationsAreAllowed) {
+  QQuickItem* root = load(R"(
+    import QtQuick
+    import Marrowin.Features.Gaming
+    RoomGlow { width: 300; Item { width: 300; height: 60 } }
+  )");
+  ASSERT_NE(root, nullptr);
+  EXPECT_DOUBLE_EQ(root->property("t").toDouble(), 0.5);
+  Motion::instance()->setAnimationsAllowed(true);
+  ASSERT_TRUE(mwtest::waitFor([&] { return root->property("t").toDouble() < 0.25; }));
+  ASSERT_TRUE(mwtest::waitFor([&] { return root->property("t").toDouble() > 0.75; }));
+  Motion::instance()->setAnimationsAllowed(false);
+  EXPECT_DOUBLE_EQ(root->property("t").toDouble(), 0.5);
+  mwtest::drainQueued();
+  EXPECT_DOUBLE_EQ(root->property("t").toDouble(), 0.5);
 }
 
 TEST_F(GamingPagesTest, RoomPageOffersJoinToAFriendOfTheRoomAndLeaveToAMember) {
