@@ -201,10 +201,10 @@ class Walker {
       if (!state.checkable)
         add(Kind::Toggle, QStringLiteral("toggle: %1 is a %2 that is not checkable")
                               .arg(nameOf(item), roleName(role)));
-      else if (drawn && bool(state.checked) != *drawn)
+      else if (const bool shows = drawn.value_or(false); drawn && bool(state.checked) != shows)
         add(Kind::Toggle,
             QStringLiteral("toggle: %1 reads %2 but shows %3")
-                .arg(nameOf(item), state.checked ? "checked" : "unchecked", *drawn ? "on" : "off"));
+                .arg(nameOf(item), state.checked ? "checked" : "unchecked", shows ? "on" : "off"));
     }
     // The nearest pressable row the object sits in.
     for (const QQuickItem* up = item->parentItem(); up != nullptr; up = up->parentItem()) {
