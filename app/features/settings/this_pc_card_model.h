@@ -103,7 +103,6 @@ class ThisPcCardModel : public StorePageModel {
   // What the switch does, or why it is not offered.
   QString keepInTraySubtitle() const;
   bool uninstallShown() const { return status_.has_value() && !managedByInstaller(); }
-  bool readInFlight() const { return reading_; }
 
   // One poll tick; skipped while a read is under way.
   Q_INVOKABLE void poll();

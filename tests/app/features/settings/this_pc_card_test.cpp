@@ -28,9 +28,9 @@ class ThisPcCardTest : public mwtest::AppControllerTest {
     Feedback::instance()->reset();
     AppControllerTest::TearDown();
   }
-  // No action runs and no status read is under way: what the card shows is
-  // what its last read found.
-  static bool quiet(const ThisPcCardModel& m) { return m.idle() && !m.readInFlight(); }
+  // No action runs and the daemon has answered every status read the card
+  // asked for: what the card shows is what its last read found.
+  bool quiet(const ThisPcCardModel& m) const { return m.idle() && held->reading() == 0; }
   DaemonStatus registered(const char* state, const char* server = "https://a.test") {
     DaemonStatus s;
     s.state = QString::fromUtf8(state);
