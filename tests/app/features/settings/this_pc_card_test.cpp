@@ -298,7 +298,8 @@ TEST_F(ThisPcCardTest, RemoveAsksInsideTheActionAndUninstallAsksBeforeIt) {
   EXPECT_EQ(Feedback::instance()->confirmMessage(),
             QString::fromUtf8("Remove \u2066desk\u2069 from your account? Connecting it again "
                               "needs a new sign-in."));
-  EXPECT_EQ(m->busyKey(), "remove");
+  EXPECT_TRUE(m->isBusy(QStringLiteral("remove")));
+  EXPECT_FALSE(m->isBusy(m->mainKey()));
   EXPECT_FALSE(m->mainEnabled());
   EXPECT_FALSE(m->unattendedEnabled());
   Feedback::instance()->answerConfirm(false);
