@@ -66,7 +66,6 @@ class LoopbackAttempt : public QObject {
   const QString& verifier() const { return verifier_; }
   const QString& state() const { return state_; }
 
-  bool hasEnded() const { return ended_; }
   void fail(const QString& code);
 
   const std::optional<GoogleCode>& code() const { return code_; }

@@ -57,26 +57,6 @@ void syncChanged(std::map<const KeyedListModel*, std::any>& synced, KeyedListMod
   if (changedSince(synced, target, records)) syncRows(target, records, values);
 }
 
-KeyedListModel::Row requestRow(const FriendRequest& r, const UserSummary& other) {
-  return {r.id(),
-          {other.id(), other.name(), other.username(), other.avatar(), timeValue(r.createdAt())}};
-}
-
-KeyedListModel::Row shareRow(const Share& s) {
-  return {
-      s.id(),
-      {enumName(s.kind()), enumName(s.status()), s.owner().id(), s.owner().name(),
-       s.recipient().id(), s.recipient().name(), s.device().id(), s.device().name(),
-       s.ports() ? static_cast<qint64>(s.ports()->size()) : qint64{-1}, timeValue(s.expiresAt())}};
-}
-
-KeyedListModel::Row roomRow(const Room& r) {
-  return {r.id(),
-          {r.name(), r.game().id(), r.game().name(), r.owner().id(), r.owner().name(),
-           r.host().deviceId(), r.host().deviceName(), static_cast<qint64>(r.members().size()),
-           r.lanEmulation(), timeValue(r.createdAt())}};
-}
-
 const QList<QByteArray> kRequestRoles{"userId", "name", "username", "avatar", "createdAt"};
 const QList<QByteArray> kShareRoles{"kind",        "status",        "ownerId",  "ownerName",
                                     "recipientId", "recipientName", "deviceId", "deviceName",
@@ -84,6 +64,44 @@ const QList<QByteArray> kShareRoles{"kind",        "status",        "ownerId",  
 const QList<QByteArray> kRoomRoles{"name",         "gameId",       "gameName",       "ownerId",
                                    "ownerName",    "hostDeviceId", "hostDeviceName", "memberCount",
                                    "lanEmulation", "createdAt"};
+
+KeyedListModel::Row requestRow(const FriendRequest& r, const UserSummary& other) {
+  return KeyedListModel::makeRow(kRequestRoles, r.id(),
+                                 {{"userId", other.id()},
+                                  {"name", other.name()},
+                                  {"username", other.username()},
+                                  {"avatar", other.avatar()},
+                                  {"createdAt", timeValue(r.createdAt())}});
+}
+
+KeyedListModel::Row shareRow(const Share& s) {
+  return KeyedListModel::makeRow(
+      kShareRoles, s.id(),
+      {{"kind", enumName(s.kind())},
+       {"status", enumName(s.status())},
+       {"ownerId", s.owner().id()},
+       {"ownerName", s.owner().name()},
+       {"recipientId", s.recipient().id()},
+       {"recipientName", s.recipient().name()},
+       {"deviceId", s.device().id()},
+       {"deviceName", s.device().name()},
+       {"portCount", s.ports() ? static_cast<qint64>(s.ports()->size()) : qint64{-1}},
+       {"expiresAt", timeValue(s.expiresAt())}});
+}
+
+KeyedListModel::Row roomRow(const Room& r) {
+  return KeyedListModel::makeRow(kRoomRoles, r.id(),
+                                 {{"name", r.name()},
+                                  {"gameId", r.game().id()},
+                                  {"gameName", r.game().name()},
+                                  {"ownerId", r.owner().id()},
+                                  {"ownerName", r.owner().name()},
+                                  {"hostDeviceId", r.host().deviceId()},
+                                  {"hostDeviceName", r.host().deviceName()},
+                                  {"memberCount", static_cast<qint64>(r.members().size())},
+                                  {"lanEmulation", r.lanEmulation()},
+                                  {"createdAt", timeValue(r.createdAt())}});
+}
 
 }  // namespace
 
@@ -110,21 +128,39 @@ void StoreListModels::sync(const PruvelStore& store) {
   if (changedSince(synced_, devices, store.devices(), thisId))
     syncRows(devices, store.sortedDevices(), [&](const Device& d) -> KeyedListModel::Row {
       const Connection& c = d.connection();
-      return {
-          d.id(),
-          {d.name(), d.fqdn(), enumName(d.os()), d.osVersion(), enumName(d.kind()), d.meshIp(),
-           d.approved(), d.online(), timeValue(d.lastSeenAt()), d.alwaysOn(), enumName(c.type()),
-           countValue(c.rttMs()), c.relayName().value_or(QString()), d.roles().exitNode(),
-           d.roles().subnetRouter(), d.roles().gameHost(), d.lanDeviceCount(),
-           d.shareSummary().friends(), !thisId.isEmpty() && d.id() == thisId}};
+      return devices->row(d.id(), {{"name", d.name()},
+                                   {"fqdn", d.fqdn()},
+                                   {"os", enumName(d.os())},
+                                   {"osVersion", d.osVersion()},
+                                   {"kind", enumName(d.kind())},
+                                   {"meshIp", d.meshIp()},
+                                   {"approved", d.approved()},
+                                   {"online", d.online()},
+                                   {"lastSeenAt", timeValue(d.lastSeenAt())},
+                                   {"alwaysOn", d.alwaysOn()},
+                                   {"connection", enumName(c.type())},
+                                   {"rttMs", countValue(c.rttMs())},
+                                   {"relayName", c.relayName().value_or(QString())},
+                                   {"exitNode", d.roles().exitNode()},
+                                   {"subnetRouter", d.roles().subnetRouter()},
+                                   {"gameHost", d.roles().gameHost()},
+                                   {"lanDeviceCount", d.lanDeviceCount()},
+                                   {"sharedWithCount", d.shareSummary().friends()},
+                                   {"isThisDevice", !thisId.isEmpty() && d.id() == thisId}});
     });
-  syncChanged(synced_, friends, store.friends(), [](const Friend& f) -> KeyedListModel::Row {
+  syncChanged(synced_, friends, store.friends(), [this](const Friend& f) -> KeyedListModel::Row {
     const auto& playing = f.playing();
-    return {f.user().id(),
-            {f.user().name(), f.user().username(), f.user().avatar(), f.online(),
-             timeValue(f.lastSeenAt()), f.deviceCount(), playing ? playing->gameName() : QString(),
-             playing ? playing->roomId() : QString(), playing ? playing->roomName() : QString(),
-             playing && playing->joinable()}};
+    return friends->row(f.user().id(),
+                        {{"name", f.user().name()},
+                         {"username", f.user().username()},
+                         {"avatar", f.user().avatar()},
+                         {"online", f.online()},
+                         {"lastSeenAt", timeValue(f.lastSeenAt())},
+                         {"deviceCount", f.deviceCount()},
+                         {"playingGame", playing ? playing->gameName() : QString()},
+                         {"playingRoomId", playing ? playing->roomId() : QString()},
+                         {"playingRoomName", playing ? playing->roomName() : QString()},
+                         {"joinable", playing && playing->joinable()}});
   });
   syncChanged(synced_, incomingRequests, store.friendRequests().incoming(),
               [](const FriendRequest& r) { return requestRow(r, r.from()); });
@@ -133,25 +169,32 @@ void StoreListModels::sync(const PruvelStore& store) {
   syncChanged(synced_, outgoingShares, store.outgoingShares(), shareRow);
   syncChanged(synced_, incomingShares, store.incomingShares(), shareRow);
   syncChanged(synced_, bundles, store.pendingBundles(),
-              [](const ShareBundle& b) -> KeyedListModel::Row {
-                return {b.id(),
-                        {b.owner().id(), b.owner().name(), static_cast<qint64>(b.shares().size()),
-                         timeValue(b.createdAt()), timeValue(b.expiresAt())}};
+              [this](const ShareBundle& b) -> KeyedListModel::Row {
+                return bundles->row(b.id(), {{"ownerId", b.owner().id()},
+                                             {"ownerName", b.owner().name()},
+                                             {"shareCount", static_cast<qint64>(b.shares().size())},
+                                             {"createdAt", timeValue(b.createdAt())},
+                                             {"expiresAt", timeValue(b.expiresAt())}});
               });
   syncChanged(synced_, myRooms, store.rooms().mine(), roomRow);
   syncChanged(synced_, friendRooms, store.rooms().friends(), roomRow);
   syncChanged(synced_, notifications, store.notifications().notifications(),
-              [](const AppNotification& n) -> KeyedListModel::Row {
+              [this](const AppNotification& n) -> KeyedListModel::Row {
                 const auto& from = n.from();
-                return {
-                    n.id(),
-                    {enumName(n.kind()), n.title(), n.body(), n.read(), timeValue(n.createdAt()),
-                     from ? from->id() : QString(), from ? from->name() : QString()}};
+                return notifications->row(n.id(), {{"kind", enumName(n.kind())},
+                                                   {"title", n.title()},
+                                                   {"body", n.body()},
+                                                   {"read", n.read()},
+                                                   {"createdAt", timeValue(n.createdAt())},
+                                                   {"fromId", from ? from->id() : QString()},
+                                                   {"fromName", from ? from->name() : QString()}});
               });
   syncChanged(synced_, dnsSuggestions, store.dnsSuggestions(),
-              [](const DnsSuggestion& s) -> KeyedListModel::Row {
-                return {s.id(),
-                        {s.from().id(), s.from().name(), timeValue(s.createdAt()),
-                         static_cast<qint64>(s.diff().size())}};
+              [this](const DnsSuggestion& s) -> KeyedListModel::Row {
+                return dnsSuggestions->row(s.id(),
+                                           {{"fromId", s.from().id()},
+                                            {"fromName", s.from().name()},
+                                            {"createdAt", timeValue(s.createdAt())},
+                                            {"changeCount", static_cast<qint64>(s.diff().size())}});
               });
 }

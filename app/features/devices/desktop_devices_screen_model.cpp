@@ -261,14 +261,25 @@ DesktopDevicesScreenModel::Shown DesktopDevicesScreenModel::format(const Device&
                              : onlyGameHost                                 ? CellTone::Violet
                                                                             : CellTone::Soft;
   Shown shown{
-      {d.id(),
-       {d.name(), self, !d.approved(), tone(offline ? CellTone::Muted : CellTone::Text), d.meshIp(),
-        mw::fmt::osLabel(d), tone(offline ? CellTone::Muted : CellTone::Soft),
-        self ? CommonViewsTexts::of(l10n).noneDash() : QStringLiteral("● ") + label,
-        tone(self ? CellTone::Muted : connectionTone(d.connection().type())), roles,
-        tone(rolesTone), shared,
-        tone(shared == CommonViewsTexts::of(l10n).noneDash() ? CellTone::Muted : CellTone::Soft),
-        d.name() + QStringLiteral(", ") + (self ? DevicesTexts::of(l10n).devThisDevice() : label)}},
+      rows_->row(
+          d.id(),
+          {{"name", d.name()},
+           {"thisDevice", self},
+           {"waiting", !d.approved()},
+           {"nameTone", tone(offline ? CellTone::Muted : CellTone::Text)},
+           {"meshIp", d.meshIp()},
+           {"os", mw::fmt::osLabel(d)},
+           {"valueTone", tone(offline ? CellTone::Muted : CellTone::Soft)},
+           {"connection",
+            self ? CommonViewsTexts::of(l10n).noneDash() : QStringLiteral("● ") + label},
+           {"connectionTone", tone(self ? CellTone::Muted : connectionTone(d.connection().type()))},
+           {"roles", roles},
+           {"rolesTone", tone(rolesTone)},
+           {"shared", shared},
+           {"sharedTone", tone(shared == CommonViewsTexts::of(l10n).noneDash() ? CellTone::Muted
+                                                                               : CellTone::Soft)},
+           {"accessibleName", d.name() + QStringLiteral(", ") +
+                                  (self ? DevicesTexts::of(l10n).devThisDevice() : label)}}),
       std::nullopt};
   // The mesh leaves out this device (drawn as its centre) and the ones
   // still waiting for approval.

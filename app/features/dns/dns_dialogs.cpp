@@ -65,7 +65,9 @@ void DnsFriendPickerModel::rebuild() {
   QList<KeyedListModel::Row> rows;
   if (store_)
     for (const Friend& f : store_->friends())
-      rows.append({f.user().id(), {f.user().name(), f.user().avatar(), f.online()}});
+      rows.append(friends_->row(
+          f.user().id(),
+          {{"name", f.user().name()}, {"avatar", f.user().avatar()}, {"online", f.online()}}));
   friends_->setRows(std::move(rows));
   Q_EMIT changed();
 }

@@ -53,9 +53,11 @@ void DnsPageModel::rebuild() {
                                  {QStringLiteral("after"), after}});
       }
       rows.append(
-          {s.id(),
-           {s.from().name(), s.from().avatar(), DnsTexts::of(l10n).dnsSuggested(s.from().name()),
-            mw::fmt::fmtAgo(l10n, s.createdAt(), now), diffs}});
+          suggestions_->row(s.id(), {{"name", s.from().name()},
+                                     {"avatar", s.from().avatar()},
+                                     {"title", DnsTexts::of(l10n).dnsSuggested(s.from().name())},
+                                     {"ago", mw::fmt::fmtAgo(l10n, s.createdAt(), now)},
+                                     {"diffs", diffs}}));
     }
   }
   suggestions_->setRows(std::move(rows));

@@ -43,20 +43,27 @@ void FriendsScreenModel::rebuild() {
   if (store_) {
     for (const Friend& f : mw::friends::orderFriends(store_->friends())) {
       const auto status = mw::friends::statusLine(l10n, f, now);
-      rows.append(
-          {f.user().id(),
-           {f.user().name(), QStringLiteral("@") + f.user().username(), f.user().avatar(),
-            f.online(), status.text, static_cast<int>(status.tone), status.muted,
-            mw::friends::canJoin(f), FriendsTexts::of(l10n).friendsShareWith(f.user().name())}});
+      rows.append(friends_->row(
+          f.user().id(),
+          {{"name", f.user().name()},
+           {"username", QStringLiteral("@") + f.user().username()},
+           {"avatar", f.user().avatar()},
+           {"online", f.online()},
+           {"status", status.text},
+           {"statusTone", static_cast<int>(status.tone)},
+           {"statusMuted", status.muted},
+           {"canJoin", mw::friends::canJoin(f)},
+           {"shareLabel", FriendsTexts::of(l10n).friendsShareWith(f.user().name())}}));
     }
     for (const FriendRequest& r : store_->friendRequests().incoming()) {
-      in.append({r.id(),
-                 {r.from().name(), r.from().avatar(),
-                  FriendsTexts::of(l10n).friendsWantsToBe() + QStringLiteral(" · ") +
-                      mw::fmt::fmtAgo(l10n, r.createdAt(), now)}});
+      in.append(incoming_->row(
+          r.id(), {{"name", r.from().name()},
+                   {"avatar", r.from().avatar()},
+                   {"line", FriendsTexts::of(l10n).friendsWantsToBe() + QStringLiteral(" · ") +
+                                mw::fmt::fmtAgo(l10n, r.createdAt(), now)}}));
     }
     for (const FriendRequest& r : store_->friendRequests().outgoing())
-      out.append({r.id(), {r.to().name(), r.to().avatar()}});
+      out.append(outgoing_->row(r.id(), {{"name", r.to().name()}, {"avatar", r.to().avatar()}}));
   }
   friends_->setRows(std::move(rows));
   incoming_->setRows(std::move(in));
@@ -97,7 +104,9 @@ void FriendsScreenModel::shareWith(const QString& userId) {
   QList<KeyedListModel::Row> rows;
   for (const Device& d : store_->sortedDevices()) {
     if (!d.approved()) continue;
-    rows.append({d.id(), {d.name(), mw::fmt::deviceIcon(d.kind()), mw::fmt::osLabel(d)}});
+    rows.append(deviceChoices_->row(d.id(), {{"name", d.name()},
+                                             {"kind", mw::fmt::deviceIcon(d.kind())},
+                                             {"os", mw::fmt::osLabel(d)}}));
   }
   deviceChoices_->setRows(std::move(rows));
   choosingFor_ = userId;

@@ -95,10 +95,15 @@ void HomePageModel::rebuild() {
       QString line = mw::ui::ltr(d.meshIp());
       const QString suffix = mw::common::roleSuffix(l10n, d);
       if (!suffix.isEmpty()) line += QStringLiteral(" · ") + suffix;
-      rows.append({d.id(),
-                   {d.name(), line, static_cast<int>(dotTone(d)), d.online(),
-                    mw::fmt::latencyLabel(l10n, d, now), static_cast<int>(latencyTone(d)),
-                    d.name() + QStringLiteral(", ") + mw::fmt::connectionLabel(l10n, d, now)}});
+      rows.append(devices_->row(
+          d.id(), {{"name", d.name()},
+                   {"line", line},
+                   {"dotTone", static_cast<int>(dotTone(d))},
+                   {"online", d.online()},
+                   {"latency", mw::fmt::latencyLabel(l10n, d, now)},
+                   {"latencyTone", static_cast<int>(latencyTone(d))},
+                   {"semantics",
+                    d.name() + QStringLiteral(", ") + mw::fmt::connectionLabel(l10n, d, now)}}));
     }
   }
   devices_->setRows(std::move(rows));

@@ -101,7 +101,7 @@ MwCard {
                 kind: ButtonKind.Primary
                 buttonHeight: 40
                 label: SettingsTexts.thisPcInstall
-                loading: pcModel.busyKey === "install"
+                loading: pcModel.busy && pcModel.isBusy("install")
                 interactive: pcModel.idle
                 onTapped: pcModel.install()
             }
@@ -126,7 +126,7 @@ MwCard {
                     kind: pcModel.mainOutline ? ButtonKind.Outline : ButtonKind.Primary
                     buttonHeight: 40
                     label: pcModel.mainLabel
-                    loading: pcModel.busyKey.length > 0 && pcModel.busyKey === pcModel.mainKey
+                    loading: pcModel.busy && pcModel.isBusy(pcModel.mainKey)
                     interactive: pcModel.mainEnabled
                     onTapped: pcModel.pressMain()
                 }
@@ -136,7 +136,7 @@ MwCard {
                     kind: ButtonKind.Danger
                     buttonHeight: 40
                     label: SettingsTexts.thisPcRemove
-                    loading: pcModel.busyKey === "remove"
+                    loading: pcModel.busy && pcModel.isBusy("remove")
                     interactive: pcModel.removeEnabled
                     onTapped: pcModel.remove()
                 }
@@ -175,7 +175,7 @@ MwCard {
             kind: ButtonKind.Ghost
             buttonHeight: 40
             label: SettingsTexts.thisPcUninstall
-            loading: pcModel.busyKey === "uninstall"
+            loading: pcModel.busy && pcModel.isBusy("uninstall")
             interactive: pcModel.idle
             onTapped: pcModel.uninstall()
         }

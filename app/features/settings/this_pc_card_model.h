@@ -43,7 +43,7 @@ class ThisPcCardModel : public StorePageModel {
   Q_PROPERTY(bool showInstall READ showInstall NOTIFY changed)
   Q_PROPERTY(bool showButtons READ showButtons NOTIFY changed)
 
-  Q_PROPERTY(QString busyKey READ busyKey NOTIFY changed)
+  Q_PROPERTY(bool busy READ busy NOTIFY changed)
   Q_PROPERTY(bool idle READ idle NOTIFY changed)
   // The first button of the status block: "down", "up" or "connect".
   Q_PROPERTY(QString mainKey READ mainKey NOTIFY changed)
@@ -84,7 +84,12 @@ class ThisPcCardModel : public StorePageModel {
   bool showButtons() const { return loaded_ && status_.has_value(); }
 
   const QString& busyKey() const { return busy_; }
+  bool busy() const { return !busy_.isEmpty(); }
   bool idle() const { return busy_.isEmpty(); }
+  // Whether the action running is `action` ("install", a mainKey, ...). A
+  // control asks with `loading: card.busy && card.isBusy("install")`, reading
+  // `busy` so that the binding follows changed().
+  Q_INVOKABLE bool isBusy(const QString& action) const { return busy() && busy_ == action; }
   QString mainKey() const;
   QString mainLabel() const;
   bool mainOutline() const { return mainKey() == QLatin1String("down"); }
@@ -103,7 +108,6 @@ class ThisPcCardModel : public StorePageModel {
   // What the switch does, or why it is not offered.
   QString keepInTraySubtitle() const;
   bool uninstallShown() const { return status_.has_value() && !managedByInstaller(); }
-  bool readInFlight() const { return reading_; }
 
   // One poll tick; skipped while a read is under way.
   Q_INVOKABLE void poll();

@@ -192,9 +192,13 @@ void DesktopShareModel::refreshLists() {
         f.online() ? CommonViewsTexts::of(t).friendOnlineDevices(static_cast<int>(f.deviceCount()))
                    : ShareTexts::of(t).shareLastSeen(mw::fmt::fmtAgo(t, f.lastSeenAt()));
     const bool selected = draft_ && draft_->recipientId == f.user().id();
-    friends.append({f.user().id(),
-                    {f.user().name(), f.user().avatar(), status, f.online(), selected,
-                     f.user().name() + QStringLiteral(", ") + status}});
+    friends.append(friendOptions_->row(
+        f.user().id(), {{"name", f.user().name()},
+                        {"avatar", f.user().avatar()},
+                        {"status", status},
+                        {"online", f.online()},
+                        {"chosen", selected},
+                        {"label", f.user().name() + QStringLiteral(", ") + status}}));
   }
   friendOptions_->setRows(std::move(friends));
 
@@ -204,8 +208,9 @@ void DesktopShareModel::refreshLists() {
       const PortRule& rule = draft_->ports.at(i);
       QString text = rule.display();
       if (rule.label()) text += QStringLiteral(" · ") + *rule.label();
-      chips.append({rule.display() + QLatin1Char('#') + QString::number(i),
-                    {text, ShareTexts::of(t).shareRemovePort(rule.display())}});
+      chips.append(portChips_->row(
+          rule.display() + QLatin1Char('#') + QString::number(i),
+          {{"text", text}, {"removeLabel", ShareTexts::of(t).shareRemovePort(rule.display())}}));
     }
   }
   portChips_->setRows(std::move(chips));
@@ -218,14 +223,17 @@ void DesktopShareModel::refreshLists() {
                                    : std::min(kListedLan, static_cast<int>(lans.size()));
     for (int i = 0; i < listed; ++i) {
       const LanDevice& lan = lans.at(i);
-      rows.append({lan.ip(),
-                   {lan.name(), lan.ip(), lan.name() + QLatin1Char(' ') + lan.ip(),
-                    draft_->lanIps.contains(lan.ip()), lan.smartHome(), virtualIp(lan.ip())}});
+      rows.append(lanRows_->row(lan.ip(), {{"name", lan.name()},
+                                           {"ip", lan.ip()},
+                                           {"label", lan.name() + QLatin1Char(' ') + lan.ip()},
+                                           {"ticked", draft_->lanIps.contains(lan.ip())},
+                                           {"smartHome", lan.smartHome()},
+                                           {"virtualIp", virtualIp(lan.ip())}}));
     }
     for (const LanDevice& lan : lans) {
       if (!draft_->lanIps.contains(lan.ip())) continue;
       const QString address = draft_->recipientId ? virtualIp(lan.ip()) : lan.ip();
-      summary.append({lan.ip(), {lan.name(), address}});
+      summary.append(summaryLan_->row(lan.ip(), {{"name", lan.name()}, {"address", address}}));
     }
   }
   lanRows_->setRows(std::move(rows));

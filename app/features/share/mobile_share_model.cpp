@@ -87,7 +87,9 @@ void MobileShareModel::refreshLists() {
   if (store_) {
     for (const Friend& f : store_->friends()) {
       const bool selected = draft_ && draft_->recipientId == f.user().id();
-      rows.append({f.user().id(), {f.user().name(), f.user().avatar(), selected}});
+      rows.append(friendBubbles_->row(
+          f.user().id(),
+          {{"name", f.user().name()}, {"avatar", f.user().avatar()}, {"chosen", selected}}));
     }
   }
   friendBubbles_->setRows(std::move(rows));

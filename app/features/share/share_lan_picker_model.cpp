@@ -28,7 +28,8 @@ void ShareLanPickerModel::rebuild() {
   for (const QVariant& d : devices_) {
     const QVariantMap map = d.toMap();
     const QString ip = map.value(QStringLiteral("ip")).toString();
-    rows.append({ip, {map.value(QStringLiteral("name")).toString(), selected_.contains(ip)}});
+    rows.append(rows_->row(ip, {{"name", map.value(QStringLiteral("name")).toString()},
+                                {"ticked", selected_.contains(ip)}}));
   }
   rows_->setRows(std::move(rows));
   Q_EMIT changed();

@@ -53,18 +53,23 @@ void SharesPageModel::rebuild() {
                                  {QStringLiteral("title"), text.title},
                                  {QStringLiteral("detail"), text.detail}});
       }
-      bundles.append({b.id(),
-                      {b.owner().name(), b.owner().avatar(),
-                       SharesTexts::of(l10n).bundleTitle(b.owner().name(),
-                                                         static_cast<int>(b.shares().size())),
-                       mw::fmt::fmtAgo(l10n, b.createdAt(), now) + QStringLiteral(" · ") +
-                           mw::fmt::fmtEnds(l10n, b.expiresAt(), false, now),
-                       items}});
+      bundles.append(bundles_->row(
+          b.id(), {{"name", b.owner().name()},
+                   {"avatar", b.owner().avatar()},
+                   {"title", SharesTexts::of(l10n).bundleTitle(
+                                 b.owner().name(), static_cast<int>(b.shares().size()))},
+                   {"line", mw::fmt::fmtAgo(l10n, b.createdAt(), now) + QStringLiteral(" · ") +
+                                mw::fmt::fmtEnds(l10n, b.expiresAt(), false, now)},
+                   {"items", items}}));
     }
     for (const Share& s : store_->incomingShares()) {
       if (s.status() != ShareStatus::active) continue;
       const QVariantMap m = shareMap(l10n, s, true, now);
-      incoming.append({s.id(), {m["icon"], m["title"], m["detail"], m["pending"], m["line"]}});
+      incoming.append(incoming_->row(s.id(), {{"icon", m["icon"]},
+                                              {"title", m["title"]},
+                                              {"detail", m["detail"]},
+                                              {"pending", m["pending"]},
+                                              {"line", m["line"]}}));
     }
     QList<Share> mine;
     for (const Share& s : store_->outgoingShares())
@@ -73,7 +78,8 @@ void SharesPageModel::rebuild() {
       QVariantList rows;
       for (const Share& s : group) rows.append(shareMap(l10n, s, false, now));
       const UserSummary& to = group.first().recipient();
-      groups.append({to.id(), {to.name(), to.avatar(), rows}});
+      groups.append(
+          groups_->row(to.id(), {{"name", to.name()}, {"avatar", to.avatar()}, {"shares", rows}}));
     }
   }
   bundles_->setRows(std::move(bundles));

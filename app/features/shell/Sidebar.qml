@@ -2,13 +2,15 @@ import QtQuick
 import Marrowin.Features.Shell
 import Marrowin.Core
 import Marrowin.Ui
+import Marrowin.Features.Common
 
 // The desktop sidebar: 240 px with labels and this device's card, or the
 // 72 px rail, the two contents cross-fading while it moves.
 Rectangle {
     id: bar
     objectName: "sidebar"
-    property int destination: 0
+    // A Dest, as the shell has it.
+    property int destination: Dest.Devices
     readonly property alias model: sidebar
     signal navigate(int dest)
     signal notificationsRequested()

@@ -4,11 +4,8 @@
 
 #include "features/common/route_nav.h"
 #include "l10n/gen/shell_texts.h"
-#include "ui/mw_theme.h"
 
-MobileShellModel::MobileShellModel(QObject* parent) : QObject(parent) {
-  connect(MwTheme::instance(), &MwTheme::changed, this, &MobileShellModel::changed);
-}
+MobileShellModel::MobileShellModel(QObject* parent) : StorePageModel(parent) {}
 
 void MobileShellModel::setNavigator(RouteStack* navigator) {
   if (navigator_ == navigator) return;

@@ -11,12 +11,14 @@
 #include "core/state/route_stack.h"
 #include "features/common/route_type.h"
 #include "features/common/shell_navigator.h"
+#include "features/common/store_page_model.h"
 
 // The narrow signed-in layout's navigator: four tabs kept alive under the
 // app's route stack, and every other destination as a page pushed above
 // them. "Pop to the shell" closes every route above the first one: pages,
-// dialogs and sheets alike.
-class MobileShellModel : public QObject, public ShellNavigator {
+// dialogs and sheets alike. It reads no store: the base gives it the
+// language and theme hooks (the tab labels and the bar's colours follow them).
+class MobileShellModel : public StorePageModel, public ShellNavigator {
   Q_OBJECT
   QML_ELEMENT
   Q_INTERFACES(ShellNavigator)
@@ -58,8 +60,8 @@ class MobileShellModel : public QObject, public ShellNavigator {
   Q_INVOKABLE RouteFuture openNotifications() override;
   Q_INVOKABLE RouteFuture openPerApp() override;
 
- Q_SIGNALS:
-  void changed();
+ protected:
+  void themeChanged() override { Q_EMIT changed(); }
 
  private:
   void popToShell();

@@ -70,7 +70,7 @@ void SidebarModel::storeReplaced() {
   Q_EMIT changed();
 }
 
-void SidebarModel::setDestination(int destination) {
+void SidebarModel::setDestination(Dest destination) {
   if (destination_ == destination) return;
   destination_ = destination;
   Q_EMIT changed();
@@ -78,7 +78,7 @@ void SidebarModel::setDestination(int destination) {
 
 QVariantList SidebarModel::entries() const {
   const AppLocalizations& t = AppLanguage::texts();
-  const int cur = destination_;
+  const int cur = static_cast<int>(destination_);
   QVariantList out;
   const PruvelStore* s = store_.data();
   auto number = [](qsizetype n) { return QString::number(n); };

@@ -9,6 +9,7 @@
 
 #include "core/state/app_controller.h"
 #include "core/state/pruvel_store.h"
+#include "features/common/dest.h"
 #include "features/common/store_page_model.h"
 
 class QVariantAnimation;
@@ -21,8 +22,8 @@ class SidebarModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(AppController* controller READ controller WRITE setController NOTIFY changed)
-  // The shell's current destination (a Dest index).
-  Q_PROPERTY(int destination READ destination WRITE setDestination NOTIFY changed)
+  // The shell's current destination.
+  Q_PROPERTY(Destinations::Dest destination READ destination WRITE setDestination NOTIFY changed)
 
   // Each entry: dest, icon, label, active, gaming, badge (empty: none) and
   // badgeTone: "" (the row's own colour), "green" (text), "cyan",
@@ -75,8 +76,8 @@ class SidebarModel : public StorePageModel {
   // The first controller also gives the starting state ("sidebar_collapsed");
   // later changes of the setting are not picked up.
   void setController(AppController* controller);
-  int destination() const { return destination_; }
-  void setDestination(int destination);
+  Dest destination() const { return destination_; }
+  void setDestination(Dest destination);
 
   QVariantList entries() const;
   int unread() const;
@@ -135,7 +136,7 @@ class SidebarModel : public StorePageModel {
 
   QPointer<AppController> controller_;
   QMetaObject::Connection localChanged_;
-  int destination_ = 0;
+  Dest destination_ = Dest::Devices;
   bool initialised_ = false;
   double open_ = 1;
   double target_ = 1;

@@ -5,6 +5,7 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
+#include <functional>
 #include <memory>
 
 #include "core/local/mock_local_node.h"
@@ -53,11 +54,36 @@ QStringList contents(const KeyedListModel& model) {
   return out;
 }
 
+const QList<QByteArray> kNameSize{"name", "size"};
+
 QList<KeyedListModel::Row> rows(std::initializer_list<std::pair<const char*, const char*>> items) {
   QList<KeyedListModel::Row> out;
-  for (auto [key, name] : items) out.append({QString::fromUtf8(key), {QString::fromUtf8(name), 1}});
+  for (auto [key, name] : items)
+    out.append(KeyedListModel::makeRow(kNameSize, QString::fromUtf8(key),
+                                       {{"name", QString::fromUtf8(name)}, {"size", 1}}));
   return out;
 }
+
+// The critical messages logged while it lives.
+class CriticalLog {
+ public:
+  CriticalLog() {
+    current_ = this;
+    previous_ =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+          if (type == QtCriticalMsg) current_->entries.append(text);
+        });
+  }
+  ~CriticalLog() {
+    qInstallMessageHandler(previous_);
+    current_ = nullptr;
+  }
+  QStringList entries;
+
+ private:
+  static inline CriticalLog* current_ = nullptr;
+  QtMessageHandler previous_;
+};
 
 TEST(KeyedListModelTest, MovesOnlyTheRowsWhoseKeysOrPlacesChange) {
   struct Case {
@@ -84,13 +110,13 @@ TEST(KeyedListModelTest, MovesOnlyTheRowsWhoseKeysOrPlacesChange) {
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.what);
-    KeyedListModel model({"name", "size"});
+    KeyedListModel model(kNameSize);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.setRows(rows({{"a", "A"}, {"b", "B"}, {"c", "C"}}));
     RowJournal journal(&model);
     QStringList expected;
     for (const auto& row : c.next)
-      expected.append(row.key + QLatin1Char('=') + row.values[0].toString());
+      expected.append(row.key() + QLatin1Char('=') + row.values()[0].toString());
 
     model.setRows(c.next);
 
@@ -100,7 +126,7 @@ TEST(KeyedListModelTest, MovesOnlyTheRowsWhoseKeysOrPlacesChange) {
 }
 
 TEST(KeyedListModelTest, NamesItsRolesAndReportsOnlyTheChangedOnes) {
-  KeyedListModel model({"name", "size"});
+  KeyedListModel model(kNameSize);
   model.setRows(rows({{"a", "A"}}));
   EXPECT_EQ(model.roleNames().value(KeyedListModel::KeyRole), "key");
   EXPECT_EQ(model.role("size"), KeyedListModel::KeyRole + 2);
@@ -110,12 +136,68 @@ TEST(KeyedListModelTest, NamesItsRolesAndReportsOnlyTheChangedOnes) {
 
   QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
   QSignalSpy counts(&model, &KeyedListModel::countChanged);
-  model.setRows({{QStringLiteral("a"), {QStringLiteral("A"), 2}}});
+  model.setRows({model.row(QStringLiteral("a"), {{"size", 2}, {"name", QStringLiteral("A")}})});
   ASSERT_EQ(changes.size(), 1);
   EXPECT_EQ(changes[0][2].value<QList<int>>(), QList<int>{model.role("size")});
   EXPECT_EQ(counts.size(), 0);
   model.setRows({});
   EXPECT_EQ(counts.size(), 1);
+}
+
+// A row is filled by role name whatever the order; one that misses a role,
+// names one the model lacks, gives one twice, was built for another model or
+// never built is logged naming the fault and left out, while the good rows
+// beside it stay.
+TEST(KeyedListModelTest, RefusesARowThatDoesNotFillItsRolesByName) {
+  const QString x = QStringLiteral("x");
+  const KeyedListModel::Field a{"name", QStringLiteral("A")};
+  const KeyedListModel::Field one{"size", 1};
+  struct Case {
+    const char* what;
+    std::function<KeyedListModel::Row(const KeyedListModel&)> build;
+    const char* logged;  // nullptr for a good row
+  } cases[] = {
+      {"every role, out of order",
+       [&](const KeyedListModel& m) {
+         return m.row(x, {one, a});
+       },
+       nullptr},
+      {"a missing role", [&](const KeyedListModel& m) { return m.row(x, {a}); },
+       "misses role \"size\""},
+      {"an unknown role",
+       [&](const KeyedListModel& m) {
+         return m.row(x, {a, one, {"colour", 3}});
+       },
+       "unknown role \"colour\""},
+      {"a role twice",
+       [&](const KeyedListModel& m) {
+         return m.row(x, {a, one, one});
+       },
+       "gives role \"size\" twice"},
+      {"built for other roles",
+       [&](const KeyedListModel&) { return KeyedListModel::makeRow({"name"}, x, {a}); },
+       "left out"},
+      {"never built", [&](const KeyedListModel&) { return KeyedListModel::Row(); }, "left out"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeyedListModel model(kNameSize);
+    model.setRows(rows({{"a", "A"}}));
+    CriticalLog log;
+    QList<KeyedListModel::Row> next = rows({{"a", "A"}, {"b", "B"}});
+    next.insert(1, c.build(model));
+    model.setRows(std::move(next));
+
+    const QString logged = log.entries.join(QLatin1Char('\n'));
+    if (!c.logged) {
+      EXPECT_EQ(contents(model), QStringList({"a=A", "x=A", "b=B"}));
+      EXPECT_EQ(model.value(1, QStringLiteral("size")), 1);
+      EXPECT_TRUE(logged.isEmpty()) << logged.toStdString();
+    } else {
+      EXPECT_EQ(contents(model), QStringList({"a=A", "b=B"}));
+      EXPECT_TRUE(logged.contains(QString::fromUtf8(c.logged))) << logged.toStdString();
+    }
+  }
 }
 
 Device device(const char* id, const char* name, bool online = true) {

@@ -15,6 +15,11 @@ class HeldDaemon : public FakeDaemonClient {
 
   QCoro::Task<std::optional<DaemonStatus>> status() override {
     calls << QStringLiteral("status");
+    ++reading_;
+    struct Done {
+      int& n;
+      ~Done() { --n; }
+    } done{reading_};
     if (hold) co_await Wait{this};
     if (!running) co_return std::nullopt;
     co_return std::optional<DaemonStatus>(current);
@@ -29,6 +34,8 @@ class HeldDaemon : public FakeDaemonClient {
     h.resume();
   }
   int waiting() const { return static_cast<int>(waiting_.size()); }
+  // Status reads asked for and not yet answered, held or not.
+  int reading() const { return reading_; }
 
  private:
   struct Wait {
@@ -38,4 +45,5 @@ class HeldDaemon : public FakeDaemonClient {
     void await_resume() const noexcept {}
   };
   std::vector<std::coroutine_handle<>> waiting_;
+  int reading_ = 0;
 };

@@ -28,9 +28,9 @@ class ThisPcCardTest : public mwtest::AppControllerTest {
     Feedback::instance()->reset();
     AppControllerTest::TearDown();
   }
-  // No action runs and no status read is under way: what the card shows is
-  // what its last read found.
-  static bool quiet(const ThisPcCardModel& m) { return m.idle() && !m.readInFlight(); }
+  // No action runs and the daemon has answered every status read the card
+  // asked for: what the card shows is what its last read found.
+  bool quiet(const ThisPcCardModel& m) const { return m.idle() && held->reading() == 0; }
   DaemonStatus registered(const char* state, const char* server = "https://a.test") {
     DaemonStatus s;
     s.state = QString::fromUtf8(state);
@@ -298,7 +298,8 @@ TEST_F(ThisPcCardTest, RemoveAsksInsideTheActionAndUninstallAsksBeforeIt) {
   EXPECT_EQ(Feedback::instance()->confirmMessage(),
             QString::fromUtf8("Remove \u2066desk\u2069 from your account? Connecting it again "
                               "needs a new sign-in."));
-  EXPECT_EQ(m->busyKey(), "remove");
+  EXPECT_TRUE(m->isBusy(QStringLiteral("remove")));
+  EXPECT_FALSE(m->isBusy(m->mainKey()));
   EXPECT_FALSE(m->mainEnabled());
   EXPECT_FALSE(m->unattendedEnabled());
   Feedback::instance()->answerConfirm(false);

@@ -139,7 +139,7 @@ TEST_F(SidebarTest, EntriesAndBadgesFromTheStore) {
   auto store = makeStore();
   SidebarModel m;
   m.setStore(store.get());
-  m.setDestination(kGaming);
+  m.setDestination(Dest::Gaming);
 
   ASSERT_EQ(m.entries().size(), 7);
   const char* labels[] = {"My devices", "Friends", "Shares",  "Exit nodes",
@@ -158,7 +158,7 @@ TEST_F(SidebarTest, EntriesAndBadgesFromTheStore) {
   EXPECT_EQ(entry(m, kSettings).value("badge"), "");
   EXPECT_EQ(m.notificationsLabel(), "Notifications, 3 unread");
 
-  m.setDestination(kDevices);
+  m.setDestination(Dest::Devices);
   EXPECT_EQ(entry(m, kGaming).value("badgeTone"), "violet");
 
   // Per-app exit routing, applied by the node a turn later, shows at once.
