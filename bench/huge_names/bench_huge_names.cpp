@@ -40,6 +40,7 @@
 #include "core/local/mock_local_node.h"
 #include "core/state/app_controller.h"
 #include "core/state/app_scope.h"
+#include "devices_window/devices_page_window.h"
 #include "fake_control_server/fake_control_server.h"
 #include "ui/fonts.h"
 #include "ui/motion.h"
@@ -131,34 +132,16 @@ int showAccount(int argc, char** argv, const QString& url, const QString& token)
   AppScope::install(&controller);
 
   auto repository = std::make_shared<ApiRepository>(url, token);
-  // No timer of its own: the one refresh is the benchmark's.
-  PruvelStore store(std::make_unique<MockLocalNode>(), std::chrono::hours(24), repository,
-                    repository->serverLabel(),
-                    SettingsStore(std::make_shared<MemoryPreferencesStore>()),
-                    [] { return std::optional<QString>(QStringLiteral("dev-00000")); });
-
-  QQmlEngine engine;
-  engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-  QQuickWindow window;
-  window.resize(1280, 800);
-  QQmlComponent component(&engine);
-  component.setData(
-      "import QtQuick\nimport Marrowin.Features.Devices\n"
-      "DesktopDevicesScreen { anchors.fill: parent }\n",
-      QUrl(QStringLiteral("qrc:/bench/huge_names.qml")));
-  std::unique_ptr<QObject> object(component.create());
-  auto* page = qobject_cast<QQuickItem*>(object.get());
-  if (!page) {
-    fmt::print("the page did not load: {}\n", component.errorString().toStdString());
+  const std::unique_ptr<PruvelStore> owned =
+      makeBenchStore(repository, QStringLiteral("dev-00000"));
+  PruvelStore& store = *owned;
+  DevicesPageWindow shown(store, QStringLiteral("huge_names"));
+  if (!shown.error().empty()) {
+    fmt::print("{}\n", shown.error());
     return 1;
   }
-  page->setParentItem(window.contentItem());
-  page->setProperty("store", QVariant::fromValue(&store));
-  window.show();
-  if (!QTest::qWaitForWindowExposed(&window)) {
-    fmt::print("the window was not exposed\n");
-    return 1;
-  }
+  QQuickWindow& window = shown.window();
+  QQuickItem* page = shown.page();
   {
     auto first = store.refresh();
     if (!spinUntil([&] { return store.loaded() && !store.refreshing(); })) {
