@@ -19,3 +19,7 @@ if(MW_LLVM_AR AND MW_LLVM_RANLIB)
   set(CMAKE_AR ${MW_LLVM_AR})
   set(CMAKE_RANLIB ${MW_LLVM_RANLIB})
 endif()
+# A unity batch of coroutine and JSON code holds more than the 32,767
+# sections a plain COFF object can; the big-object format lifts the limit.
+set(CMAKE_C_FLAGS_INIT "-Wa,-mbig-obj")
+set(CMAKE_CXX_FLAGS_INIT "-Wa,-mbig-obj")
