@@ -8,6 +8,8 @@
 #include <qcoro/qcorofuture.h>
 
 #include "l10n/app_language.h"
+#include "l10n/gen/common_texts.h"
+#include "l10n/gen/kit_texts.h"
 #include "ui/describe_error.h"
 #include "ui/mw_theme.h"
 #include "ui/rich_message.h"
@@ -230,5 +232,3 @@ QCoro::Task<bool> runAction(QPointer<QObject> context, std::function<QCoro::Task
 }
 
 #include "feedback.moc"
-#include "l10n/gen/common_texts.h"
-#include "l10n/gen/kit_texts.h"
