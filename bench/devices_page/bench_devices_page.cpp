@@ -33,6 +33,7 @@
 #include "core/state/app_controller.h"
 #include "core/state/app_scope.h"
 #include "devices_window/devices_page_window.h"
+#include "devices_window/event_loop.h"
 #include "fake_control_server/fake_control_server.h"
 #include "features/devices/desktop_devices_screen_model.h"
 #include "ui/fonts.h"
@@ -49,33 +50,11 @@ using mw::large_account::Account;
 using mw::large_account::kDevices;
 constexpr mw::large_account::AccountSize kSize = mw::large_account::kRefreshSize;
 
-using PageClock = std::chrono::steady_clock;
-
-double msSince(PageClock::time_point start) {
-  return std::chrono::duration<double, std::milli>(PageClock::now() - start).count();
-}
-
-double medianOf(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty()      ? 0
-         : v.size() % 2 ? v[v.size() / 2]
-                        : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-// Runs the event loop until `done` holds or `limitMs` passes.
-bool spinUntil(const std::function<bool()>& done, int limitMs = 30000) {
-  const auto start = PageClock::now();
-  while (!done()) {
-    if (msSince(start) > limitMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
-
-void spinFor(int ms) {
-  const auto start = PageClock::now();
-  while (msSince(start) < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
+using mwbench::Clock;
+using mwbench::medianOf;
+using mwbench::msSince;
+using mwbench::spinFor;
+using mwbench::spinUntil;
 
 // The bare page's rows: the devices' texts, filtered by the table's rule
 // on each change of the query, the view told by a reset.
@@ -282,7 +261,7 @@ int main(int argc, char** argv) {
     input->forceActiveFocus();
     spinFor(20);
     framed = false;
-    const auto start = PageClock::now();
+    const auto start = Clock::now();
     if (text)
       QTest::keyClick(&w, text);
     else
@@ -347,7 +326,7 @@ int main(int argc, char** argv) {
   std::vector<double> frames;
   for (int i = 0; i < 21; ++i) {
     framed = false;
-    const auto start = PageClock::now();
+    const auto start = Clock::now();
     page->setOpacity(i % 2 ? 1.0 : 0.99);
     if (!spinUntil([&] { return framed; }, 5000)) return 1;
     frames.push_back(msSince(start));
@@ -360,12 +339,12 @@ int main(int argc, char** argv) {
   // The longest gap between beats of a 1 ms timer on the UI thread, while
   // a refresh runs and its answers are applied and drawn.
   double longest = 0;
-  PageClock::time_point lastBeat = PageClock::now();
+  Clock::time_point lastBeat = Clock::now();
   QTimer beat;
   beat.setTimerType(Qt::PreciseTimer);
   beat.setInterval(1);
   QObject::connect(&beat, &QTimer::timeout, [&] {
-    const auto now = PageClock::now();
+    const auto now = Clock::now();
     longest = std::max(longest, std::chrono::duration<double, std::milli>(now - lastBeat).count());
     lastBeat = now;
   });
@@ -374,9 +353,9 @@ int main(int argc, char** argv) {
   std::vector<double> durations;
   for (int i = 0; i < kRefreshes; ++i) {
     longest = 0;
-    lastBeat = PageClock::now();
+    lastBeat = Clock::now();
     beat.start();
-    const auto start = PageClock::now();
+    const auto start = Clock::now();
     auto refresh = store.refresh();
     if (!spinUntil([&] { return !store.refreshing(); })) {
       fmt::print("a refresh did not end\n");

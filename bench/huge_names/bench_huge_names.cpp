@@ -41,6 +41,7 @@
 #include "core/state/app_controller.h"
 #include "core/state/app_scope.h"
 #include "devices_window/devices_page_window.h"
+#include "devices_window/event_loop.h"
 #include "fake_control_server/fake_control_server.h"
 #include "ui/fonts.h"
 #include "ui/motion.h"
@@ -57,32 +58,11 @@ constexpr int kRounds = 3;
 // The device whose panel is open, so that a name is laid out there too.
 constexpr char kSelected[] = "dev-00003";
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double medianOf(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty()      ? 0
-         : v.size() % 2 ? v[v.size() / 2]
-                        : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-bool spinUntil(const std::function<bool()>& done, int limitMs = 60000) {
-  const auto start = Clock::now();
-  while (!done()) {
-    if (msSince(start) > limitMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
-
-void spinFor(int ms) {
-  const auto start = Clock::now();
-  while (msSince(start) < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
+using mwbench::Clock;
+using mwbench::medianOf;
+using mwbench::msSince;
+using mwbench::spinFor;
+using mwbench::spinUntil;
 
 // VmRSS or VmHWM of this process, in KiB.
 long ownKib(const char* field) {
