@@ -145,6 +145,9 @@ QColor MwTheme::tagTint(Tone::Value tone) const {
 QColor MwTheme::tagText(Tone::Value tone) const {
   return MwToneColors::tagText(tone, pal());
 }
+QColor MwTheme::badgeTint(Tone::Value tone) const {
+  return MwToneColors::badgeTint(tone, pal());
+}
 
 QColor MwTheme::alpha(const QColor& color, double alpha) const {
   QColor c = color;

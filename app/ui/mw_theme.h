@@ -103,12 +103,13 @@ class MwTheme : public QObject {
   Q_INVOKABLE QFont body(double size, int weight = 400) const;
   Q_INVOKABLE QFont mono(double size, int weight = 400) const;
 
-  // Colours of a tone (`Tone.Direct`, ...).
+  // Colours of a tone (`Tone.Green`, ...).
   Q_INVOKABLE QColor toneFill(Tone::Value tone) const;
   Q_INVOKABLE QColor toneText(Tone::Value tone) const;
   Q_INVOKABLE QColor toneTint(Tone::Value tone) const;
   Q_INVOKABLE QColor tagTint(Tone::Value tone) const;
   Q_INVOKABLE QColor tagText(Tone::Value tone) const;
+  Q_INVOKABLE QColor badgeTint(Tone::Value tone) const;
 
   // `color` at `alpha` (0..1), for the translucent fills views derive.
   Q_INVOKABLE QColor alpha(const QColor& color, double alpha) const;

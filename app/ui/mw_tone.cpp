@@ -18,35 +18,53 @@ namespace MwToneColors {
 
 QColor fill(MwTone tone, const MwPalette& pal) {
   switch (tone) {
-    case MwTone::Direct:
+    case MwTone::Green:
       return pal.green;
-    case MwTone::Relay:
+    case MwTone::Amber:
       return pal.amber;
-    case MwTone::Offline:
+    case MwTone::Red:
       return pal.red;
     case MwTone::Cyan:
       return QColor::fromRgba(kCyan);
     case MwTone::Violet:
+    case MwTone::VioletStrong:
       return QColor::fromRgba(kViolet);
     case MwTone::Neutral:
+    case MwTone::Faint:
       break;
+    case MwTone::Text:
+    case MwTone::Soft:
+    case MwTone::Muted:
+    case MwTone::VioletMuted:
+      return text(tone, pal);
   }
   return pal.textFaint;
 }
 
 QColor text(MwTone tone, const MwPalette& pal) {
   switch (tone) {
-    case MwTone::Direct:
+    case MwTone::Green:
       return pal.greenText;
-    case MwTone::Relay:
+    case MwTone::Amber:
       return pal.amberText;
-    case MwTone::Offline:
+    case MwTone::Red:
       return pal.redText;
     case MwTone::Cyan:
       return pal.cyanText;
     case MwTone::Violet:
       return pal.violetText;
+    case MwTone::Text:
+      return pal.text;
+    case MwTone::Muted:
+      return pal.textMuted;
+    case MwTone::Faint:
+      return pal.textFaint;
+    case MwTone::VioletMuted:
+      return pal.violetMuted;
+    case MwTone::VioletStrong:
+      return pal.onViolet;
     case MwTone::Neutral:
+    case MwTone::Soft:
       break;
   }
   return pal.textSoft;
@@ -56,26 +74,44 @@ QColor tint(MwTone tone, const MwPalette& pal) {
   switch (tone) {
     case MwTone::Violet:
       return withAlpha(fill(tone, pal), 0.16);
-    case MwTone::Neutral:
-      return pal.surfaceInset;
-    default:
+    case MwTone::VioletStrong:
+      return fill(tone, pal);
+    case MwTone::Green:
+    case MwTone::Amber:
+    case MwTone::Red:
+    case MwTone::Cyan:
+    case MwTone::VioletMuted:
       return withAlpha(fill(tone, pal), 0.12);
+    case MwTone::Neutral:
+    case MwTone::Text:
+    case MwTone::Soft:
+    case MwTone::Muted:
+    case MwTone::Faint:
+      break;
   }
+  return pal.surfaceInset;
 }
 
 QColor tagTint(MwTone tone, const MwPalette& pal) {
   switch (tone) {
-    case MwTone::Direct:
+    case MwTone::Green:
       return withAlpha(pal.green, 0.14);
-    case MwTone::Relay:
+    case MwTone::Amber:
       return withAlpha(pal.amber, 0.12);
-    case MwTone::Offline:
+    case MwTone::Red:
       return withAlpha(pal.red, 0.12);
     case MwTone::Cyan:
       return withAlpha(QColor::fromRgba(kCyan), 0.1);
     case MwTone::Violet:
       return withAlpha(QColor::fromRgba(kViolet), 0.14);
+    case MwTone::VioletStrong:
+      return fill(tone, pal);
     case MwTone::Neutral:
+    case MwTone::Text:
+    case MwTone::Soft:
+    case MwTone::Muted:
+    case MwTone::Faint:
+    case MwTone::VioletMuted:
       break;
   }
   return pal.surfaceInset;
@@ -84,6 +120,19 @@ QColor tagTint(MwTone tone, const MwPalette& pal) {
 QColor tagText(MwTone tone, const MwPalette& pal) {
   if (tone == MwTone::Violet) return pal.violetTextStrong;
   return text(tone, pal);
+}
+
+QColor badgeTint(MwTone tone, const MwPalette& pal) {
+  switch (tone) {
+    case MwTone::Cyan:
+      return withAlpha(pal.cyan, 0.16);
+    case MwTone::Violet:
+      return withAlpha(pal.violet, 0.18);
+    case MwTone::VioletStrong:
+      return pal.violet;
+    default:
+      return Qt::transparent;
+  }
 }
 
 }  // namespace MwToneColors

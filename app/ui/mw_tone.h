@@ -6,12 +6,30 @@
 
 class MwPalette;
 
-// Status tones of chips, tags, dots and the mesh map (`Tone.Direct` in QML).
-// This device is shown cyan, gaming violet.
+// The one set of tones the app colours by (`Tone.Green` in QML): status
+// chips, tags, dots, badges, table cells and the mesh map. A view-model
+// decides the tone; the page asks the theme for its colours.
+//   Green, Amber, Red: a direct, relayed or failing state; Cyan: this device;
+//   Violet: gaming; Neutral: no state.
+//   Text, Soft, Muted, Faint: the text scale, for text that carries no state;
+//   VioletMuted: secondary gaming text; VioletStrong: a solid violet badge.
 namespace Tone {
 Q_NAMESPACE
 QML_ELEMENT
-enum class Value { Direct, Relay, Offline, Cyan, Violet, Neutral };
+enum class Value {
+  Green,
+  Amber,
+  Red,
+  Cyan,
+  Violet,
+  Neutral,
+  Text,
+  Soft,
+  Muted,
+  Faint,
+  VioletMuted,
+  VioletStrong
+};
 Q_ENUM_NS(Value)
 }  // namespace Tone
 
@@ -25,4 +43,6 @@ QColor tint(MwTone tone, const MwPalette& pal);
 // Tags carry a slightly different tint table of their own.
 QColor tagTint(MwTone tone, const MwPalette& pal);
 QColor tagText(MwTone tone, const MwPalette& pal);
+// Count badges of the navigation: transparent for the text tones.
+QColor badgeTint(MwTone tone, const MwPalette& pal);
 }  // namespace MwToneColors

@@ -49,11 +49,11 @@ Tone::Value connectionTone(ConnectionType type) {
     case ConnectionType::self:
       return Tone::Value::Cyan;
     case ConnectionType::direct:
-      return Tone::Value::Direct;
+      return Tone::Value::Green;
     case ConnectionType::relay:
-      return Tone::Value::Relay;
+      return Tone::Value::Amber;
     case ConnectionType::offline:
-      return Tone::Value::Offline;
+      return Tone::Value::Red;
     case ConnectionType::unknown:
       break;
   }

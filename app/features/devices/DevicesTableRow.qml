@@ -25,18 +25,6 @@ MwPressable {
     property real tableWidth: 820
     property real shift: 0
 
-    function toneColor(tone: int): color {
-        switch (tone) {
-        case CellTone.Text: return MwTheme.pal.text
-        case CellTone.Soft: return MwTheme.pal.textSoft
-        case CellTone.Green: return MwTheme.pal.greenText
-        case CellTone.Amber: return MwTheme.pal.amberText
-        case CellTone.Red: return MwTheme.pal.redText
-        case CellTone.Violet: return MwTheme.pal.violetText
-        case CellTone.Cyan: return MwTheme.pal.cyanText
-        default: return MwTheme.pal.textMuted
-        }
-    }
     readonly property var columns: DevicesTable.columnWidths(tableWidth)
 
     objectName: "deviceRow_" + key
@@ -79,7 +67,7 @@ MwPressable {
                         anchors.verticalCenter: parent.verticalCenter
                         text: row.name
                         font: MwTheme.body(14, 600)
-                        color: row.toneColor(row.nameTone)
+                        color: MwTheme.toneText(row.nameTone)
                     }
                     MwText {
                         id: suffix
@@ -96,7 +84,7 @@ MwPressable {
                         visible: row.waiting
                         anchors.verticalCenter: parent.verticalCenter
                         text: DevicesTexts.devWaitingApproval
-                        tone: Tone.Relay
+                        tone: Tone.Amber
                         size: ChipSize.Xs
                     }
                 }
@@ -126,13 +114,13 @@ MwPressable {
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.meshIp
                     font: MwTheme.mono(14)
-                    color: row.toneColor(row.valueTone)
+                    color: MwTheme.toneText(row.valueTone)
                 }
             }
             Item {
                 width: row.columns[2]
                 height: 22
-                Cell { cellWidth: parent.width; text: row.os; color: row.toneColor(row.valueTone) }
+                Cell { cellWidth: parent.width; text: row.os; color: MwTheme.toneText(row.valueTone) }
             }
             Item {
                 width: row.columns[3]
@@ -142,13 +130,13 @@ MwPressable {
                     cellWidth: parent.width
                     text: row.connection
                     font: row.thisDevice ? MwTheme.body(14) : MwTheme.mono(14)
-                    color: row.toneColor(row.connectionTone)
+                    color: MwTheme.toneText(row.connectionTone)
                 }
             }
             Item {
                 width: row.columns[4]
                 height: 22
-                Cell { cellWidth: parent.width; text: row.roles; color: row.toneColor(row.rolesTone) }
+                Cell { cellWidth: parent.width; text: row.roles; color: MwTheme.toneText(row.rolesTone) }
             }
             Item {
                 width: row.columns[5]
@@ -156,7 +144,7 @@ MwPressable {
                 Cell {
                     cellWidth: parent.width - 8
                     text: row.shared
-                    color: row.toneColor(row.sharedTone)
+                    color: MwTheme.toneText(row.sharedTone)
                 }
             }
         }

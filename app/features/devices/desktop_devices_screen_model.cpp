@@ -44,20 +44,20 @@ QVariantMap meshNode(const QString& id, const QString& name, const QString& subL
           {QStringLiteral("status"), status}};
 }
 
-CellTone connectionTone(ConnectionType type) {
+MwTone connectionTone(ConnectionType type) {
   switch (type) {
     case ConnectionType::direct:
-      return CellTone::Green;
+      return MwTone::Green;
     case ConnectionType::relay:
-      return CellTone::Amber;
+      return MwTone::Amber;
     case ConnectionType::offline:
-      return CellTone::Red;
+      return MwTone::Red;
     default:
-      return CellTone::Muted;
+      return MwTone::Muted;
   }
 }
 
-QVariant tone(CellTone t) {
+QVariant tone(MwTone t) {
   return QVariant::fromValue(static_cast<int>(t));
 }
 
@@ -257,27 +257,27 @@ DesktopDevicesScreenModel::Shown DesktopDevicesScreenModel::format(const Device&
   const QString shared = mw::common::sharedSummary(l10n, d);
   const bool onlyGameHost =
       d.roles().gameHost() && !d.roles().exitNode() && !d.roles().subnetRouter();
-  const CellTone rolesTone = roles == CommonViewsTexts::of(l10n).noneDash() ? CellTone::Muted
-                             : onlyGameHost                                 ? CellTone::Violet
-                                                                            : CellTone::Soft;
+  const MwTone rolesTone = roles == CommonViewsTexts::of(l10n).noneDash() ? MwTone::Muted
+                           : onlyGameHost                                 ? MwTone::Violet
+                                                                          : MwTone::Soft;
   Shown shown{
       rows_->row(
           d.id(),
           {{"name", d.name()},
            {"thisDevice", self},
            {"waiting", !d.approved()},
-           {"nameTone", tone(offline ? CellTone::Muted : CellTone::Text)},
+           {"nameTone", tone(offline ? MwTone::Muted : MwTone::Text)},
            {"meshIp", d.meshIp()},
            {"os", mw::fmt::osLabel(d)},
-           {"valueTone", tone(offline ? CellTone::Muted : CellTone::Soft)},
+           {"valueTone", tone(offline ? MwTone::Muted : MwTone::Soft)},
            {"connection",
             self ? CommonViewsTexts::of(l10n).noneDash() : QStringLiteral("● ") + label},
-           {"connectionTone", tone(self ? CellTone::Muted : connectionTone(d.connection().type()))},
+           {"connectionTone", tone(self ? MwTone::Muted : connectionTone(d.connection().type()))},
            {"roles", roles},
            {"rolesTone", tone(rolesTone)},
            {"shared", shared},
-           {"sharedTone", tone(shared == CommonViewsTexts::of(l10n).noneDash() ? CellTone::Muted
-                                                                               : CellTone::Soft)},
+           {"sharedTone",
+            tone(shared == CommonViewsTexts::of(l10n).noneDash() ? MwTone::Muted : MwTone::Soft)},
            {"accessibleName", d.name() + QStringLiteral(", ") +
                                   (self ? DevicesTexts::of(l10n).devThisDevice() : label)}}),
       std::nullopt};

@@ -13,17 +13,8 @@
 #include "core/state/keyed_list_model.h"
 #include "core/state/pruvel_store.h"
 #include "features/common/store_page_model.h"
+#include "ui/mw_tone.h"
 #include "ui/widgets/mesh_nodes.h"
-
-// The colour a table cell takes, named by role; the page maps each to the
-// palette.
-namespace DeviceCellTones {
-Q_NAMESPACE
-QML_NAMED_ELEMENT(CellTone)
-enum class CellTone { Text, Soft, Muted, Green, Amber, Red, Violet, Cyan };
-Q_ENUM_NS(CellTone)
-}  // namespace DeviceCellTones
-using CellTone = DeviceCellTones::CellTone;
 
 // The view-model of the desktop devices page: the header line, the banner,
 // which content shows, the mesh drawing's nodes and the table's rows. The

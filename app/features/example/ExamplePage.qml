@@ -63,7 +63,7 @@ Item {
                     spacing: 12
                     Dot {
                         anchors.verticalCenter: parent.verticalCenter
-                        color: row.online ? MwTheme.toneFill(Tone.Direct) : MwTheme.toneFill(Tone.Offline)
+                        color: row.online ? MwTheme.toneFill(Tone.Green) : MwTheme.toneFill(Tone.Red)
                     }
                     MwText {
                         textFormat: Text.PlainText

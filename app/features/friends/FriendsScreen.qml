@@ -326,7 +326,7 @@ Item {
                     }
                     StatusChip {
                         text: FriendsTexts.friendsPending
-                        tone: Tone.Relay
+                        tone: Tone.Amber
                         size: ChipSize.Xs
                     }
                 }

@@ -25,7 +25,7 @@ StatusLine statusLine(const AppLocalizations& l10n, const Friend& f, const QDate
     return {FriendsTexts::of(l10n).friendsLastSeen(mw::fmt::fmtAgo(l10n, f.lastSeenAt(), now))};
   if (!f.playing()) {
     return {CommonViewsTexts::of(l10n).friendOnlineDevices(static_cast<int>(f.deviceCount())),
-            Tone::Value::Direct};
+            Tone::Value::Green};
   }
   const FriendPlaying& p = *f.playing();
   if (p.inMyRoom()) {

@@ -171,8 +171,8 @@ Rectangle {
                         Repeater {
                             model: [
                                 {label: HomeTexts.homeOnline, value: pageModel.onlineTile, tone: Tone.Neutral},
-                                {label: HomeTexts.homeDirect, value: pageModel.directTile, tone: Tone.Direct},
-                                {label: HomeTexts.homeRelay, value: pageModel.relayTile, tone: Tone.Relay}
+                                {label: HomeTexts.homeDirect, value: pageModel.directTile, tone: Tone.Green},
+                                {label: HomeTexts.homeRelay, value: pageModel.relayTile, tone: Tone.Amber}
                             ]
                             delegate: Rectangle {
                                 id: tile

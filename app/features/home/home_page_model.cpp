@@ -61,27 +61,27 @@ QString HomePageModel::exitLabel() const {
 Tone::Value HomePageModel::dotTone(const Device& device) {
   switch (device.connection().type()) {
     case ConnectionType::direct:
-      return Tone::Value::Direct;
+      return Tone::Value::Green;
     case ConnectionType::relay:
-      return Tone::Value::Relay;
+      return Tone::Value::Amber;
     case ConnectionType::offline:
-      return Tone::Value::Offline;
+      return Tone::Value::Red;
     default:
       break;
   }
-  return device.online() ? Tone::Value::Neutral : Tone::Value::Offline;
+  return device.online() ? Tone::Value::Neutral : Tone::Value::Red;
 }
 
 Tone::Value HomePageModel::latencyTone(const Device& device) {
   switch (device.connection().type()) {
     case ConnectionType::direct:
-      return Tone::Value::Direct;
+      return Tone::Value::Green;
     case ConnectionType::relay:
-      return Tone::Value::Relay;
+      return Tone::Value::Amber;
     default:
       break;
   }
-  return device.online() ? Tone::Value::Neutral : Tone::Value::Offline;
+  return device.online() ? Tone::Value::Neutral : Tone::Value::Red;
 }
 
 void HomePageModel::rebuild() {

@@ -197,7 +197,7 @@ Column {
                                 visible: lan.smartHome
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: ShareTexts.shareSmartHome
-                                tone: Tone.Relay
+                                tone: Tone.Amber
                                 size: ChipSize.Xs
                             }
                         }

@@ -99,7 +99,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         visible: shareRow.share.pending
                         text: SharesTexts.sharesPending
-                        tone: Tone.Relay
+                        tone: Tone.Amber
                         size: ChipSize.Xs
                     }
                 }

@@ -42,7 +42,8 @@ TEST(KitKinds, QmlNamesAreTheAgreedOnes) {
             (QStringList{"Primary", "Gaming", "Outline", "OutlineViolet", "OutlineCyan", "Danger",
                          "Ghost"}));
   EXPECT_EQ(enumKeys<Tone::Value>(),
-            (QStringList{"Direct", "Relay", "Offline", "Cyan", "Violet", "Neutral"}));
+            (QStringList{"Green", "Amber", "Red", "Cyan", "Violet", "Neutral", "Text", "Soft",
+                         "Muted", "Faint", "VioletMuted", "VioletStrong"}));
   EXPECT_EQ(enumKeys<ChipSize::Value>(), (QStringList{"Md", "Sm", "Xs"}));
   EXPECT_EQ(enumKeys<SegmentStyle::Value>(), (QStringList{"Neutral", "NeutralStrong", "Accent"}));
 }
@@ -58,16 +59,20 @@ TEST(KitKinds, EveryEnumeratorMapsToItsOwnLook) {
     }
     EXPECT_EQ(buttons.size(), enumKeys<MwButtonKind>().size());
 
-    QSet<QString> fills, tints, tags;
+    // A tone's look is all of its colours: the text tones share the plain
+    // tints and differ in their text, the state tones differ everywhere.
+    QSet<QString> tones, stateFills;
     for (MwTone tone : enumValues<MwTone>()) {
-      fills.insert(key(MwToneColors::fill(tone, *pal)));
-      tints.insert(key(MwToneColors::tint(tone, *pal)));
-      tags.insert(key(MwToneColors::tagTint(tone, *pal)));
+      tones.insert(key(MwToneColors::fill(tone, *pal)) + key(MwToneColors::text(tone, *pal)) +
+                   key(MwToneColors::tint(tone, *pal)) + key(MwToneColors::tagTint(tone, *pal)) +
+                   key(MwToneColors::tagText(tone, *pal)) +
+                   key(MwToneColors::badgeTint(tone, *pal)));
     }
-    const auto tones = enumKeys<MwTone>().size();
-    EXPECT_EQ(fills.size(), tones);
-    EXPECT_EQ(tints.size(), tones);
-    EXPECT_EQ(tags.size(), tones);
+    EXPECT_EQ(tones.size(), enumKeys<MwTone>().size());
+    for (MwTone tone : {MwTone::Green, MwTone::Amber, MwTone::Red, MwTone::Cyan, MwTone::Violet})
+      stateFills.insert(key(MwToneColors::fill(tone, *pal)) + key(MwToneColors::tint(tone, *pal)) +
+                        key(MwToneColors::tagTint(tone, *pal)));
+    EXPECT_EQ(stateFills.size(), 5);
 
     QSet<QString> segments;
     for (MwSegmentedStyle style : enumValues<MwSegmentedStyle>()) {
@@ -96,7 +101,7 @@ TEST(KitKinds, QmlControlsPaintTheKindTheyAreGiven) {
     Column {
       MwButton { objectName: "cyan"; label: "Go"; kind: ButtonKind.OutlineCyan }
       MwButton { objectName: "plain"; label: "Go" }
-      StatusChip { objectName: "relay"; text: "Relay"; tone: Tone.Relay; size: ChipSize.Xs }
+      StatusChip { objectName: "relay"; text: "Relay"; tone: Tone.Amber; size: ChipSize.Xs }
       MwTag { objectName: "violet"; text: "Room"; tone: Tone.Violet }
       MwSegmented {
         objectName: "accent"
@@ -120,7 +125,7 @@ TEST(KitKinds, QmlControlsPaintTheKindTheyAreGiven) {
 
   QQuickItem* relay = h.find("relay");
   ASSERT_NE(relay, nullptr);
-  EXPECT_EQ(relay->property("color").value<QColor>(), MwToneColors::tint(MwTone::Relay, pal));
+  EXPECT_EQ(relay->property("color").value<QColor>(), MwToneColors::tint(MwTone::Amber, pal));
   EXPECT_EQ(relay->property("m").toMap().value("fontSize").toDouble(),
             mw::ui::chipMetrics(MwChipSize::Xs).fontSize);
   QQuickItem* violet = h.find("violet");

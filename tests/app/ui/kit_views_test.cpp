@@ -448,9 +448,9 @@ TEST_F(KitViews, LineHeightsFollowTheFontSize) {
     import QtQuick
     import Marrowin.Ui
     Column {
-      StatusChip { objectName: "md"; text: "Direct"; tone: Tone.Direct }
-      StatusChip { objectName: "sm"; text: "Relay"; tone: Tone.Relay; size: ChipSize.Sm }
-      StatusChip { objectName: "xs"; text: "Offline"; tone: Tone.Offline; size: ChipSize.Xs; mono: true }
+      StatusChip { objectName: "md"; text: "Direct"; tone: Tone.Green }
+      StatusChip { objectName: "sm"; text: "Relay"; tone: Tone.Amber; size: ChipSize.Sm }
+      StatusChip { objectName: "xs"; text: "Offline"; tone: Tone.Red; size: ChipSize.Xs; mono: true }
       KvTile { objectName: "kv"; width: 200; key: "Address"; value: "100.64.0.12" }
     })");
   ASSERT_NE(root, nullptr);

@@ -44,11 +44,11 @@ TEST(Tone, TintsAreTranslucentExceptNeutral) {
   const MwPalette& p = MwPalette::light();
   EXPECT_EQ(MwToneColors::tint(MwTone::Neutral, p), p.surfaceInset);
   EXPECT_EQ(MwToneColors::tint(MwTone::Neutral, p).alpha(), 255);
-  EXPECT_NEAR(MwToneColors::tint(MwTone::Direct, p).alphaF(), 0.12, 0.005);
+  EXPECT_NEAR(MwToneColors::tint(MwTone::Green, p).alphaF(), 0.12, 0.005);
   EXPECT_NEAR(MwToneColors::tint(MwTone::Violet, p).alphaF(), 0.16, 0.005);
-  EXPECT_EQ(MwToneColors::tint(MwTone::Relay, p).rgb(), p.amber.rgb());
+  EXPECT_EQ(MwToneColors::tint(MwTone::Amber, p).rgb(), p.amber.rgb());
   EXPECT_EQ(MwToneColors::tagText(MwTone::Violet, p), p.violetTextStrong);
-  EXPECT_NEAR(MwToneColors::tagTint(MwTone::Direct, p).alphaF(), 0.14, 0.005);
+  EXPECT_NEAR(MwToneColors::tagTint(MwTone::Green, p).alphaF(), 0.14, 0.005);
 }
 
 TEST(Type, StylesCarryFamiliesWeightsAndSpacing) {

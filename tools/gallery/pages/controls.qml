@@ -7,8 +7,8 @@ Item {
     implicitHeight: column.implicitHeight
     readonly property bool ar: MwTheme.rtl
     readonly property var tones: [
-        {name: "direct", tone: Tone.Direct}, {name: "relay", tone: Tone.Relay},
-        {name: "offline", tone: Tone.Offline}, {name: "cyan", tone: Tone.Cyan},
+        {name: "direct", tone: Tone.Green}, {name: "relay", tone: Tone.Amber},
+        {name: "offline", tone: Tone.Red}, {name: "cyan", tone: Tone.Cyan},
         {name: "violet", tone: Tone.Violet}, {name: "neutral", tone: Tone.Neutral}]
 
     Column {
@@ -63,8 +63,8 @@ Item {
                     model: tones
                     StatusChip { text: ar ? "مباشر" : modelData.name; tone: modelData.tone; dot: true; size: chipSize }
                 }
-                StatusChip { text: "38 ms"; tone: Tone.Direct; mono: true; size: chipSize }
-                StatusChip { width: 90; text: ar ? "نص طويل جداً للشارة" : "A much too long chip text"; tone: Tone.Relay; size: chipSize }
+                StatusChip { text: "38 ms"; tone: Tone.Green; mono: true; size: chipSize }
+                StatusChip { width: 90; text: ar ? "نص طويل جداً للشارة" : "A much too long chip text"; tone: Tone.Amber; size: chipSize }
             }
         }
         Row {

@@ -29,8 +29,8 @@ Column {
         width: parent.width
         spacing: 8
         Repeater {
-            model: [{name: "direct", tone: Tone.Direct}, {name: "relay", tone: Tone.Relay},
-                    {name: "offline", tone: Tone.Offline}, {name: "cyan", tone: Tone.Cyan},
+            model: [{name: "direct", tone: Tone.Green}, {name: "relay", tone: Tone.Amber},
+                    {name: "offline", tone: Tone.Red}, {name: "cyan", tone: Tone.Cyan},
                     {name: "violet", tone: Tone.Violet}, {name: "neutral", tone: Tone.Neutral}]
             Rectangle {
                 width: 80; height: 32; radius: 8

@@ -88,9 +88,9 @@ TEST(DeviceSummaries, RolesInOrderAndTheRelayRegionInTheSuffix) {
 
 TEST(DeviceSummaries, ConnectionTonesAndTheHeaderBreakpoint) {
   EXPECT_EQ(connectionTone(ConnectionType::self), Tone::Value::Cyan);
-  EXPECT_EQ(connectionTone(ConnectionType::direct), Tone::Value::Direct);
-  EXPECT_EQ(connectionTone(ConnectionType::relay), Tone::Value::Relay);
-  EXPECT_EQ(connectionTone(ConnectionType::offline), Tone::Value::Offline);
+  EXPECT_EQ(connectionTone(ConnectionType::direct), Tone::Value::Green);
+  EXPECT_EQ(connectionTone(ConnectionType::relay), Tone::Value::Amber);
+  EXPECT_EQ(connectionTone(ConnectionType::offline), Tone::Value::Red);
   EXPECT_EQ(connectionTone(ConnectionType::unknown), Tone::Value::Neutral);
   EXPECT_TRUE(headerActionsBeside(720));
   EXPECT_FALSE(headerActionsBeside(719));

@@ -62,20 +62,20 @@ TEST_F(DesktopDevices, TableListsThisDeviceFirstAndWaitingDevicesLast) {
   const int laptop = rows.indexOf("d-laptop");
   EXPECT_EQ(plain(rows.value(laptop, "connection").toString()),
             QString::fromUtf8("● Direct · 12 ms"));
-  EXPECT_EQ(rows.value(laptop, "connectionTone").toInt(), static_cast<int>(CellTone::Green));
+  EXPECT_EQ(rows.value(laptop, "connectionTone").toInt(), static_cast<int>(MwTone::Green));
   EXPECT_EQ(rows.value(laptop, "shared").toString(), QString::fromUtf8("2 friends · 3 ports"));
   EXPECT_EQ(plain(rows.value(laptop, "accessibleName").toString()),
             QString::fromUtf8("laptop-2, Direct · 12 ms"));
   EXPECT_EQ(rows.value(0, "accessibleName").toString(), "desk, This device");
   const int nas = rows.indexOf("d-nas");
   EXPECT_EQ(rows.value(nas, "roles").toString(), QString::fromUtf8("Exit · Subnet"));
-  EXPECT_EQ(rows.value(nas, "connectionTone").toInt(), static_cast<int>(CellTone::Amber));
+  EXPECT_EQ(rows.value(nas, "connectionTone").toInt(), static_cast<int>(MwTone::Amber));
   const int tv = rows.indexOf("d-tv");
-  EXPECT_EQ(rows.value(tv, "rolesTone").toInt(), static_cast<int>(CellTone::Violet));
+  EXPECT_EQ(rows.value(tv, "rolesTone").toInt(), static_cast<int>(MwTone::Violet));
   const int pixel = rows.indexOf("d-phone");
-  EXPECT_EQ(rows.value(pixel, "nameTone").toInt(), static_cast<int>(CellTone::Muted));
-  EXPECT_EQ(rows.value(pixel, "connectionTone").toInt(), static_cast<int>(CellTone::Red));
-  EXPECT_EQ(rows.value(pixel, "rolesTone").toInt(), static_cast<int>(CellTone::Muted));
+  EXPECT_EQ(rows.value(pixel, "nameTone").toInt(), static_cast<int>(MwTone::Muted));
+  EXPECT_EQ(rows.value(pixel, "connectionTone").toInt(), static_cast<int>(MwTone::Red));
+  EXPECT_EQ(rows.value(pixel, "rolesTone").toInt(), static_cast<int>(MwTone::Muted));
 }
 
 TEST_F(DesktopDevices, MeshLeavesOutThisDeviceAndWaitingOnesAndDrawsUnknownByOnline) {

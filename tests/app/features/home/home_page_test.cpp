@@ -58,11 +58,11 @@ TEST_F(HomePage, DeviceRowsTakeTheirToneFromTheConnection) {
     const char* id;
     Tone::Value dot;
     Tone::Value latency;
-  } cases[] = {{"nas", Tone::Value::Direct, Tone::Value::Direct},
-               {"tv", Tone::Value::Relay, Tone::Value::Relay},
-               {"old", Tone::Value::Offline, Tone::Value::Offline},
+  } cases[] = {{"nas", Tone::Value::Green, Tone::Value::Green},
+               {"tv", Tone::Value::Amber, Tone::Value::Amber},
+               {"old", Tone::Value::Red, Tone::Value::Red},
                {"pi", Tone::Value::Neutral, Tone::Value::Neutral},
-               {"gw", Tone::Value::Offline, Tone::Value::Offline}};
+               {"gw", Tone::Value::Red, Tone::Value::Red}};
   for (const Case& c : cases) {
     const int row = model->devices()->indexOf(c.id);
     ASSERT_GE(row, 0) << c.id;
