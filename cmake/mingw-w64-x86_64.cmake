@@ -10,6 +10,15 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Static runtime so the executables run under Wine without copying DLLs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# GNU ld takes one to two minutes per program here; lld's MinGW driver links
+# the same objects in seconds. This gcc calls the ld it was built with, so a
+# collect2 of our own (found first through -B) hands the link to lld.
+find_program(MW_LLD ld.lld)
+if(MW_LLD)
+  string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -B${CMAKE_CURRENT_LIST_DIR}/mingw-lld/")
+  set(CMAKE_SHARED_LINKER_FLAGS_INIT "-B${CMAKE_CURRENT_LIST_DIR}/mingw-lld/")
+  set(CMAKE_MODULE_LINKER_FLAGS_INIT "-B${CMAKE_CURRENT_LIST_DIR}/mingw-lld/")
+endif()
 # binutils' ar and ranlib each take about a minute to index the symbols of
 # one large mingw object (tens of thousands of sections); llvm's index the
 # same archive in under a second, in the format GNU ld reads.
