@@ -135,4 +135,15 @@ QColor badgeTint(MwTone tone, const MwPalette& pal) {
   }
 }
 
+QColor cellTint(MwTone tone, const MwPalette& pal) {
+  switch (tone) {
+    case MwTone::Green:
+    case MwTone::Amber:
+    case MwTone::Red:
+      return withAlpha(fill(tone, pal), 0.14);
+    default:
+      return pal.surfaceInset;
+  }
+}
+
 }  // namespace MwToneColors

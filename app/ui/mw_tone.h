@@ -45,4 +45,6 @@ QColor tagTint(MwTone tone, const MwPalette& pal);
 QColor tagText(MwTone tone, const MwPalette& pal);
 // Count badges of the navigation: transparent for the text tones.
 QColor badgeTint(MwTone tone, const MwPalette& pal);
+// Background of a table cell: a green, amber or red state, else the inset.
+QColor cellTint(MwTone tone, const MwPalette& pal);
 }  // namespace MwToneColors

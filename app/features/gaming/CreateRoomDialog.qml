@@ -70,10 +70,10 @@ MwDialog {
             Repeater {
                 model: roomModel.installed
                 GamingChip {
-                    required property var modelData
-                    label: modelData.label
-                    selected: modelData.selected
-                    onTapped: roomModel.chooseInstalled(modelData.key)
+                    required property int index
+                    required label
+                    required selected
+                    onTapped: roomModel.chooseInstalled(index)
                 }
             }
             GamingChip {
@@ -95,21 +95,21 @@ MwDialog {
         }
 
         SectionLabel {
-            visible: roomModel.others.length > 0
+            visible: roomModel.others.count > 0
             width: parent.width
             text: GamingTexts.gamingOtherGames
         }
         Flow {
-            visible: roomModel.others.length > 0
+            visible: roomModel.others.count > 0
             width: parent.width
             spacing: 8
             Repeater {
                 model: roomModel.others
                 GamingChip {
-                    required property var modelData
-                    label: modelData.label
-                    selected: modelData.selected
-                    onTapped: roomModel.chooseProfile(modelData.key)
+                    required property string key
+                    required label
+                    required selected
+                    onTapped: roomModel.chooseProfile(key)
                 }
             }
         }
@@ -202,21 +202,21 @@ MwDialog {
         }
 
         SectionLabel {
-            visible: roomModel.friends.length > 0
+            visible: roomModel.friends.count > 0
             width: parent.width
             text: GamingTexts.gamingInviteFriends
         }
         Flow {
-            visible: roomModel.friends.length > 0
+            visible: roomModel.friends.count > 0
             width: parent.width
             spacing: 8
             Repeater {
                 model: roomModel.friends
                 GamingChip {
-                    required property var modelData
-                    label: modelData.label
-                    selected: modelData.selected
-                    onTapped: roomModel.toggleInvite(modelData.key)
+                    required property string key
+                    required label
+                    required selected
+                    onTapped: roomModel.toggleInvite(key)
                 }
             }
         }

@@ -179,13 +179,7 @@ Item {
                                         spacing: 8
                                         Repeater {
                                             model: gaming.members
-                                            MemberPill {
-                                                required property var modelData
-                                                name: modelData.name
-                                                avatar: modelData.avatar
-                                                label: modelData.label
-                                                tone: modelData.tone
-                                            }
+                                            MemberPill {}
                                         }
                                     }
                                 }
@@ -382,16 +376,14 @@ Item {
                             spacing: 4
                             CardTitle { width: parent.width; text: GamingTexts.gamingFriends }
                             EmptyNote {
-                                visible: gaming.friends.length === 0
+                                visible: gaming.friends.count === 0
                                 width: parent.width
                                 text: GamingTexts.gamingNoFriends
                             }
                             Repeater {
                                 model: gaming.friends
                                 FriendPresenceRow {
-                                    required property var modelData
                                     width: parent.width
-                                    entry: modelData
                                     onJoin: roomId => gaming.joinAndOpen(roomId)
                                 }
                             }
@@ -404,7 +396,7 @@ Item {
                     MwCard {
                         objectName: "friendRoomsCard"
                         width: parent.width
-                        visible: gaming.friendRooms.length > 0
+                        visible: gaming.friendRooms.count > 0
                         Column {
                             width: parent.width
                             spacing: 4
@@ -412,9 +404,7 @@ Item {
                             Repeater {
                                 model: gaming.friendRooms
                                 FriendRoomRow {
-                                    required property var modelData
                                     width: parent.width
-                                    entry: modelData
                                     onJoin: roomId => gaming.joinFriendRoom(roomId)
                                 }
                             }

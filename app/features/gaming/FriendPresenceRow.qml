@@ -2,24 +2,31 @@ import QtQuick
 import Marrowin.Ui
 import Marrowin.Features.Gaming
 
-// A friend's presence: avatar, name over status, and "Join" for a room that
-// can be joined. Faded while the friend is offline.
+// A friend's presence, a row of the friends model: avatar, name over status,
+// and "Join" for a room that can be joined. Faded while the friend is offline.
 Item {
     id: root
-    property var entry: ({})
+    required property string key
+    required property string name
+    required property int avatar
+    required property bool online
+    required property string status
+    required property int tone
+    required property bool canJoin
+    required property string roomId
     signal join(string roomId)
 
     implicitHeight: Math.max(52, column.implicitHeight + 12)
-    opacity: root.entry.online ? 1 : 0.65
+    opacity: root.online ? 1 : 0.65
 
     MwAvatar {
         id: avatar
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
         size: 36
-        name: root.entry.name || ""
-        avatarNumber: root.entry.avatar || 0
-        online: !!root.entry.online
+        name: root.name
+        avatarNumber: root.avatar
+        online: root.online
     }
     Column {
         id: column
@@ -30,7 +37,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         MwText {
             width: parent.width
-            text: root.entry.name || ""
+            text: root.name
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             font: MwTheme.body(14, 600)
@@ -39,26 +46,26 @@ Item {
         }
         MwText {
             width: parent.width
-            text: root.entry.status || ""
+            text: root.status
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             font: MwTheme.body(12)
-            color: GamingViews.toneColor(MwTheme.pal, root.entry.tone || "muted")
+            color: MwTheme.toneText(root.tone)
             elide: Text.ElideRight
             maximumLineCount: 1
         }
     }
     MwButton {
         id: joinButton
-        objectName: "presenceJoin_" + (root.entry.id || "")
+        objectName: "presenceJoin_" + root.key
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        visible: !!root.entry.canJoin
+        visible: root.canJoin
         kind: ButtonKind.Gaming
         label: GamingTexts.gamingJoin
         fontSize: 13
         fontWeight: 700
         buttonHeight: 36
-        onTapped: root.join(root.entry.roomId)
+        onTapped: root.join(root.roomId)
     }
 }

@@ -2,11 +2,16 @@ import QtQuick
 import Marrowin.Ui
 import Marrowin.Features.Gaming
 
-// A friend's room: the game's monogram, the room name over its owner and
-// player count, and "Join".
+// A friend's room, a row of the friend rooms model: the game's monogram, the
+// room name over its owner and player count, and "Join".
 Item {
     id: root
-    property var entry: ({})
+    required property string key
+    required property string name
+    required property string abbr
+    required property color bg
+    required property color fg
+    required property string line
     property bool semiboldName: false
     signal join(string roomId)
 
@@ -20,9 +25,9 @@ Item {
         height: 40
     Monogram {
         size: 40
-        text: root.entry.abbr || ""
-        background: root.entry.bg || MwTheme.pal.surfaceInset
-        foreground: root.entry.fg || MwTheme.pal.text
+        text: root.abbr
+        background: root.bg
+        foreground: root.fg
     }
     }
     Column {
@@ -34,7 +39,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         MwText {
             width: parent.width
-            text: root.entry.name || ""
+            text: root.name
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             font: MwTheme.body(14, root.semiboldName ? 600 : 500)
@@ -43,7 +48,7 @@ Item {
         }
         MwText {
             width: parent.width
-            text: root.entry.line || ""
+            text: root.line
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             font: MwTheme.body(12)
@@ -54,7 +59,7 @@ Item {
     }
     MwButton {
         id: joinButton
-        objectName: "roomJoin_" + (root.entry.id || "")
+        objectName: "roomJoin_" + root.key
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         kind: ButtonKind.Gaming
@@ -62,6 +67,6 @@ Item {
         buttonHeight: 34
         fontSize: 13
         fontWeight: 700
-        onTapped: root.join(root.entry.id)
+        onTapped: root.join(root.key)
     }
 }

@@ -1,13 +1,20 @@
 import QtQuick
 import Marrowin.Ui
 
-// One game profile: its monogram, short name and ports; a tap applies it.
+// One game profile, a row of the profiles model: its monogram, short name
+// and ports; a tap applies it.
 MwPressable {
     id: root
-    property var profile: ({})
+    required property string key
+    required property string shortName
+    required property string abbr
+    required property color bg
+    required property color fg
+    required property string ports
+    required property string label
 
     button: true
-    semanticsLabel: root.profile.label || ""
+    semanticsLabel: root.label
     minimumHeight: 68
     fillWidth: true
 
@@ -29,9 +36,9 @@ MwPressable {
         Monogram {
             size: 44
             fontSize: 15
-            text: root.profile.abbr || ""
-            background: root.profile.bg || MwTheme.pal.surfaceInset
-            foreground: root.profile.fg || MwTheme.pal.text
+            text: root.abbr
+            background: root.bg
+            foreground: root.fg
         }
         }
         Column {
@@ -42,7 +49,7 @@ MwPressable {
             anchors.verticalCenter: parent.verticalCenter
             MwText {
                 width: parent.width
-                text: root.profile.shortName || ""
+                text: root.shortName
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 font: MwTheme.body(14, 600)
@@ -51,7 +58,7 @@ MwPressable {
             }
             MwText {
                 width: parent.width
-                text: root.profile.ports || ""
+                text: root.ports
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 font: MwTheme.mono(11)

@@ -25,7 +25,7 @@ MwDialog {
 
     Column {
         EmptyNote {
-            visible: inviteModel.candidates.length === 0
+            visible: inviteModel.candidates.count === 0
             width: parent.width
             text: GamingTexts.gamingAllFriendsIn
         }
@@ -33,15 +33,19 @@ MwDialog {
             model: inviteModel.candidates
             MwPressable {
                 id: row
-                required property var modelData
-                objectName: "inviteRow_" + modelData.id
+                required property string key
+                required property string name
+                required property int avatar
+                required property bool online
+                required property bool ticked
+                objectName: "inviteRow_" + row.key
                 width: parent.width
                 minimumHeight: 52
                 fillWidth: true
                 checkable: true
-                checked: modelData.ticked
-                semanticsLabel: modelData.name
-                onTapped: inviteModel.toggle(modelData.id)
+                checked: row.ticked
+                semanticsLabel: row.name
+                onTapped: inviteModel.toggle(row.key)
                 Item {
                 implicitHeight: 52
                 Row {
@@ -50,20 +54,20 @@ MwDialog {
                     MwCheckVisual {
                         anchors.verticalCenter: parent.verticalCenter
                         size: 20
-                        checked: row.modelData.ticked
+                        checked: row.ticked
                     }
                     Item { width: 12; height: 1 }
                     MwAvatar {
                         anchors.verticalCenter: parent.verticalCenter
                         size: 32
-                        name: row.modelData.name
-                        avatarNumber: row.modelData.avatar
-                        online: row.modelData.online
+                        name: row.name
+                        avatarNumber: row.avatar
+                        online: row.online
                     }
                     Item { width: 10; height: 1 }
                     MwText {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: row.modelData.name
+                        text: row.name
                         textFormat: Text.PlainText
                         font: MwTheme.body(14, 600)
                         color: MwTheme.pal.text

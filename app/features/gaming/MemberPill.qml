@@ -1,14 +1,14 @@
 import QtQuick
 import Marrowin.Ui
-import Marrowin.Features.Gaming
 
-// One member of a room: avatar, name and its state label.
+// One member of a room, a row of the members model: avatar, name and its
+// state label.
 Rectangle {
     id: root
-    property string name
-    property int avatar: 0
-    property string label
-    property string tone: "muted"
+    required property string name
+    required property int avatar
+    required property string label
+    required property int tone
 
     implicitWidth: row.implicitWidth + 8 + 14
     implicitHeight: 36
@@ -38,7 +38,7 @@ Rectangle {
             text: root.label
             textFormat: Text.PlainText
             font: MwTheme.mono(10)
-            color: GamingViews.toneColor(MwTheme.pal, root.tone)
+            color: MwTheme.toneText(root.tone)
         }
     }
 }

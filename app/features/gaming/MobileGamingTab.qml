@@ -86,13 +86,19 @@ Item {
 
             LoadingBlock { visible: gaming.loading; width: parent.width }
 
-            SectionHeading { visible: gaming.rooms.length > 0; text: GamingTexts.gamingYourRooms }
+            SectionHeading { visible: gaming.rooms.count > 0; text: GamingTexts.gamingYourRooms }
             Repeater {
                 model: gaming.rooms
                 RoomGlow {
                     id: tile
-                    required property var modelData
-                    objectName: "roomTile_" + modelData.id
+                    required property string key
+                    required property string name
+                    required property string abbr
+                    required property string live
+                    required property string gameLine
+                    required property string label
+                    required property var members
+                    objectName: "roomTile_" + tile.key
                     width: column.width
                     padding: 12
                     radius: 20
@@ -101,15 +107,15 @@ Item {
                         minimumHeight: 56
                         fillWidth: true
                         button: true
-                        semanticsLabel: tile.modelData.label
-                        onTapped: ShellNav.of(tab).openRoom(tile.modelData.id)
+                        semanticsLabel: tile.label
+                        onTapped: ShellNav.of(tab).openRoom(tile.key)
                         Item {
                         implicitHeight: Math.max(76, tileText.implicitHeight)
                         RoomArt {
                             id: art
                             anchors.left: parent.left
                             anchors.verticalCenter: parent.verticalCenter
-                            abbr: tile.modelData.abbr
+                            abbr: tile.abbr
                             size: 76
                             stripeWidth: 8
                         }
@@ -121,10 +127,10 @@ Item {
                             anchors.rightMargin: 8
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 4
-                            LiveChip { text: tile.modelData.live }
+                            LiveChip { text: tile.live }
                             MwText {
                                 width: parent.width
-                                text: tile.modelData.name
+                                text: tile.name
                                 textFormat: Text.PlainText
                                 horizontalAlignment: Text.AlignLeft
                                 font: MwTheme.display(17)
@@ -135,7 +141,7 @@ Item {
                             }
                             MwText {
                                 width: parent.width
-                                text: tile.modelData.gameLine
+                                text: tile.gameLine
                                 textFormat: Text.PlainText
                                 horizontalAlignment: Text.AlignLeft
                                 font: MwTheme.body(12)
@@ -143,7 +149,7 @@ Item {
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
                             }
-                            AvatarStack { users: tile.modelData.members; size: 24; maxCount: 6 }
+                            AvatarStack { users: tile.members; size: 24; maxCount: 6 }
                         }
                         MwIcon {
                             id: chevron
@@ -192,13 +198,11 @@ Item {
                 }
             }
 
-            SectionHeading { visible: gaming.friendRooms.length > 0; text: GamingTexts.gamingFriendsRooms }
+            SectionHeading { visible: gaming.friendRooms.count > 0; text: GamingTexts.gamingFriendsRooms }
             Repeater {
                 model: gaming.friendRooms
                 FriendRoomRow {
-                    required property var modelData
                     width: column.width
-                    entry: modelData
                     semiboldName: true
                     onJoin: roomId => gaming.joinAndOpen(roomId)
                 }
@@ -208,9 +212,7 @@ Item {
             Repeater {
                 model: gaming.friends
                 FriendPresenceRow {
-                    required property var modelData
                     width: column.width
-                    entry: modelData
                     onJoin: roomId => gaming.joinAndOpen(roomId)
                 }
             }

@@ -185,8 +185,21 @@ Rectangle {
                     model: roomModel.players
                     Item {
                         id: player
-                        required property var modelData
-                        objectName: "player_" + modelData.id
+                        required property string key
+                        required property string name
+                        required property int avatar
+                        required property string userName
+                        required property string path
+                        required property int pathTone
+                        required property bool mono
+                        required property int rtt
+                        required property bool relay
+                        required property bool live
+                        required property string badge
+                        required property bool ready
+                        required property bool mine
+                        required property string toggleLabel
+                        objectName: "player_" + player.key
                         width: parent.width
                         height: 54
                         MwAvatar {
@@ -194,8 +207,8 @@ Rectangle {
                             anchors.left: parent.left
                             anchors.verticalCenter: parent.verticalCenter
                             size: 32
-                            name: player.modelData.userName
-                            avatarNumber: player.modelData.avatar
+                            name: player.userName
+                            avatarNumber: player.avatar
                         }
                         Column {
                             id: nameColumn
@@ -205,7 +218,7 @@ Rectangle {
                             width: 96
                             MwText {
                                 width: parent.width
-                                text: player.modelData.name
+                                text: player.name
                                 textFormat: Text.PlainText
                                 horizontalAlignment: Text.AlignLeft
                                 font: MwTheme.body(14, 600)
@@ -215,11 +228,11 @@ Rectangle {
                             }
                             MwText {
                                 width: parent.width
-                                text: player.modelData.path
+                                text: player.path
                                 textFormat: Text.PlainText
                                 horizontalAlignment: Text.AlignLeft
-                                font: player.modelData.mono ? MwTheme.mono(11) : MwTheme.body(11, 500)
-                                color: GamingViews.toneColor(MwTheme.pal, player.modelData.pathTone)
+                                font: player.mono ? MwTheme.mono(11) : MwTheme.body(11, 500)
+                                color: MwTheme.toneText(player.pathTone)
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
                             }
@@ -230,38 +243,38 @@ Rectangle {
                             anchors.right: badge.left
                             anchors.rightMargin: 10
                             anchors.verticalCenter: parent.verticalCenter
-                            rttMs: player.modelData.rtt === null ? undefined : player.modelData.rtt
-                            fillColor: player.modelData.relay ? MwTheme.pal.amber : MwTheme.pal.green
-                            live: player.modelData.live
+                            rttMs: player.live ? player.rtt : undefined
+                            fillColor: player.relay ? MwTheme.pal.amber : MwTheme.pal.green
+                            live: player.live
                         }
                         MwPressable {
                             id: badge
-                            objectName: "badge_" + player.modelData.id
+                            objectName: "badge_" + player.key
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
                             minimumWidth: 44
                             minimumHeight: 44
-                            interactive: player.modelData.mine
-                            toggle: player.modelData.mine
-                            toggled: player.modelData.ready
-                            semanticsLabel: player.modelData.mine ? player.modelData.toggleLabel : player.modelData.badge
+                            interactive: player.mine
+                            toggle: player.mine
+                            toggled: player.ready
+                            semanticsLabel: player.mine ? player.toggleLabel : player.badge
                             onTapped: roomModel.toggleReady()
                             Rectangle {
                                 id: badgeBox
                                 implicitWidth: badgeText.implicitWidth + 14
                                 implicitHeight: 22
                                 radius: 6
-                                color: player.modelData.ready ? Qt.alpha(MwTheme.pal.green, 0.14) : MwTheme.pal.gamingTrack
-                                border.width: player.modelData.mine ? 1 : 0
+                                color: player.ready ? Qt.alpha(MwTheme.pal.green, 0.14) : MwTheme.pal.gamingTrack
+                                border.width: player.mine ? 1 : 0
                                 border.color: MwTheme.pal.gamingBorder
                                 MwText {
                                     id: badgeText
                                     anchors.centerIn: parent
-                                    text: player.modelData.badge
+                                    text: player.badge
                                     textFormat: Text.PlainText
                                     horizontalAlignment: Text.AlignLeft
                                     font: MwTheme.mono(10, 600)
-                                    color: player.modelData.ready ? MwTheme.pal.greenText : MwTheme.pal.gamingTextMuted
+                                    color: player.ready ? MwTheme.pal.greenText : MwTheme.pal.gamingTextMuted
                                 }
                             }
                         }

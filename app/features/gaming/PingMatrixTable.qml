@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Marrowin.Ui
+import Marrowin.Core
 import Marrowin.Features.Gaming
 
 // The member-by-member ping table: names across and down, "12 D" / "40 R"
@@ -8,7 +9,7 @@ import Marrowin.Features.Gaming
 Item {
     id: root
     property var names: []
-    property var rows: []
+    property KeyedListModel rows
     readonly property real nameWidth: {
         let w = 0
         for (let i = 0; i < measure.count; ++i) w = Math.max(w, measure.itemAt(i).implicitWidth)
@@ -55,36 +56,35 @@ Item {
             model: root.rows
             Row {
                 id: matrixRow
-                required property var modelData
+                required property string name
+                required property var cells
                 MwText {
                     width: root.nameWidth
                     anchors.verticalCenter: parent.verticalCenter
-                    text: matrixRow.modelData.name
+                    text: matrixRow.name
                     textFormat: Text.PlainText
                     font: MwTheme.mono(12, 500)
                     color: MwTheme.pal.textMuted
                     elide: Text.ElideRight
                 }
                 Repeater {
-                    model: matrixRow.modelData.cells
+                    model: matrixRow.cells
                     Item {
                         id: cellItem
-                        required property var modelData
+                        required property pingMatrixCell modelData
                         width: root.cellWidth
                         height: 44
                         Rectangle {
                             anchors.fill: parent
                             anchors.margins: 2
                             radius: 8
-                            color: cellItem.modelData.tone === "green" ? Qt.alpha(MwTheme.pal.green, 0.14)
-                                 : cellItem.modelData.tone === "amber" ? Qt.alpha(MwTheme.pal.amber, 0.14)
-                                 : MwTheme.pal.surfaceInset
+                            color: MwTheme.cellTint(cellItem.modelData.tone)
                             MwText {
                                 anchors.centerIn: parent
                                 text: cellItem.modelData.text
                                 textFormat: Text.PlainText
                                 font: MwTheme.mono(13)
-                                color: GamingViews.toneColor(MwTheme.pal, cellItem.modelData.tone)
+                                color: MwTheme.toneText(cellItem.modelData.tone)
                             }
                         }
                     }

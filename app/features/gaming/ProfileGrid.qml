@@ -1,12 +1,13 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Marrowin.Core
 import Marrowin.Features.Gaming
 
 // The game profile tiles in equal columns of at least `minTile` px; the last
 // row keeps the same tile width.
 Item {
     id: root
-    property var profiles: []
+    property KeyedListModel profiles
     property real minTile: 190
     property real gap: 12
     readonly property int columns: GamingViews.gridColumns(width, minTile, gap)
@@ -23,11 +24,10 @@ Item {
         Repeater {
             model: root.profiles
             GameProfileTile {
-                required property var modelData
-                objectName: "profileTile_" + modelData.id
+                id: tile
+                objectName: "profileTile_" + tile.key
                 width: root.tileWidth
-                profile: modelData
-                onTapped: root.apply(modelData.id)
+                onTapped: root.apply(tile.key)
             }
         }
     }

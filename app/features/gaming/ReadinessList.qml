@@ -1,19 +1,25 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Marrowin.Ui
-import Marrowin.Features.Gaming
+import Marrowin.Core
 
 // The readiness checks, one line each with a dot coloured by its state.
 Column {
     id: root
-    property var checks: []
+    property KeyedListModel checks
     spacing: 8
 
     Repeater {
         model: root.checks
         Row {
             id: line
-            required property var modelData
+            required property int dot
+            required property string text
+            required property string before
+            required property string mono
+            required property string after
+            required property bool port
+            required property var notes
             width: root.width
             spacing: 10
             Rectangle {
@@ -21,16 +27,16 @@ Column {
                 width: 8
                 height: 8
                 radius: 4
-                color: GamingViews.toneColor(MwTheme.pal, line.modelData.dot)
+                color: MwTheme.toneText(line.dot)
             }
             Column {
                 id: lineText
                 width: line.width - 18
                 spacing: 2
                 MwText {
-                    visible: !line.modelData.port
+                    visible: !line.port
                     width: parent.width
-                    text: line.modelData.text
+                    text: line.text
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     font: MwTheme.body(14)
@@ -38,23 +44,23 @@ Column {
                     wrapMode: Text.Wrap
                 }
                 Row {
-                    visible: line.modelData.port
+                    visible: line.port
                     MwText {
-                        text: line.modelData.before
+                        text: line.before
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
                         font: MwTheme.body(14)
                         color: MwTheme.pal.text
                     }
                     MwText {
-                        text: line.modelData.mono
+                        text: line.mono
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
                         font: MwTheme.mono(13, 700)
                         color: MwTheme.pal.text
                     }
                     MwText {
-                        text: line.modelData.after
+                        text: line.after
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
                         font: MwTheme.body(14)
@@ -62,7 +68,7 @@ Column {
                     }
                 }
                 Repeater {
-                    model: line.modelData.notes
+                    model: line.notes
                     MwText {
                         required property string modelData
                         // Not `parent`: a repeated note has none while it is made.

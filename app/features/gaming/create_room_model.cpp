@@ -35,16 +35,24 @@ QString sourceLabel(const AppLocalizations& t, const QString& source) {
   return GamingTexts::of(t).gamingSourceProgram();
 }
 
-QVariantMap chip(const QVariant& key, const QString& label, bool selected) {
-  return {{QStringLiteral("key"), key},
-          {QStringLiteral("label"), label},
-          {QStringLiteral("selected"), selected}};
+KeyedListModel* chipModel(QObject* parent) {
+  return new KeyedListModel({"label", "selected"}, parent);
+}
+
+KeyedListModel::Row chip(const KeyedListModel& model, QString key, const QString& label,
+                         bool selected) {
+  return model.row(std::move(key), {{"label", label}, {"selected", selected}});
 }
 
 }  // namespace
 
 CreateRoomModel::CreateRoomModel(QObject* parent)
-    : StorePageModel(parent), scanner_(defaultScanner()), picker_(defaultPicker()) {}
+    : StorePageModel(parent),
+      scanner_(defaultScanner()),
+      picker_(defaultPicker()),
+      installed_(chipModel(this)),
+      others_(chipModel(this)),
+      friends_(chipModel(this)) {}
 
 void CreateRoomModel::setDefaultScanner(Scanner scanner) {
   defaultScanner() = std::move(scanner);
@@ -65,41 +73,33 @@ std::optional<GameProfile> CreateRoomModel::chosenProfile() const {
   return std::nullopt;
 }
 
-QVariantList CreateRoomModel::installed() const {
-  QVariantList out;
-  if (!found_) return out;
+void CreateRoomModel::rebuild() {
   const AppLocalizations& t = AppLanguage::texts();
-  for (qsizetype i = 0; i < found_->size(); ++i) {
-    const InstalledGame& g = found_->at(i);
-    const bool selected =
-        g.catalogId() ? !customGame_ && gameId_ == g.catalogId() : customGame_ == i;
-    out << chip(static_cast<int>(i),
-                g.displayName() + QStringLiteral(" \u00B7 ") + sourceLabel(t, g.source()),
-                selected);
-  }
-  return out;
-}
-
-QVariantList CreateRoomModel::others() const {
-  QVariantList out;
-  if (!store_) return out;
+  QList<KeyedListModel::Row> installed, others, friends;
   QSet<QString> installedIds;
-  if (found_)
-    for (const InstalledGame& g : *found_)
+  if (found_) {
+    for (qsizetype i = 0; i < found_->size(); ++i) {
+      const InstalledGame& g = found_->at(i);
       if (g.catalogId()) installedIds.insert(*g.catalogId());
-  for (const GameProfile& g : store_->games()) {
-    if (installedIds.contains(g.id())) continue;
-    out << chip(g.id(), g.shortName(), !customGame_ && gameId_ == g.id());
+      const bool selected =
+          g.catalogId() ? !customGame_ && gameId_ == g.catalogId() : customGame_ == i;
+      installed << chip(*installed_, QString::number(i),
+                        g.displayName() + QStringLiteral(" \u00B7 ") + sourceLabel(t, g.source()),
+                        selected);
+    }
   }
-  return out;
-}
-
-QVariantList CreateRoomModel::friends() const {
-  QVariantList out;
-  if (!store_) return out;
-  for (const Friend& f : store_->friends())
-    out << chip(f.user().id(), f.user().name(), invited_.contains(f.user().id()));
-  return out;
+  if (store_) {
+    for (const GameProfile& g : store_->games()) {
+      if (installedIds.contains(g.id())) continue;
+      others << chip(*others_, g.id(), g.shortName(), !customGame_ && gameId_ == g.id());
+    }
+    for (const Friend& f : store_->friends())
+      friends << chip(*friends_, f.user().id(), f.user().name(), invited_.contains(f.user().id()));
+  }
+  installed_->setRows(std::move(installed));
+  others_->setRows(std::move(others));
+  friends_->setRows(std::move(friends));
+  Q_EMIT changed();
 }
 
 void CreateRoomModel::setRoomName(const QString& text) {
@@ -169,7 +169,7 @@ QCoro::Task<> CreateRoomModel::scan() {
     games.append(*found_);
   }
   found_ = std::move(games);
-  Q_EMIT changed();
+  rebuild();
 }
 
 void CreateRoomModel::chooseInstalled(int index) {
@@ -184,14 +184,14 @@ void CreateRoomModel::chooseInstalled(int index) {
     gameId_ = g.catalogId();
     customGame_.reset();
   }
-  Q_EMIT changed();
+  rebuild();
 }
 
 void CreateRoomModel::chooseProfile(const QString& profileId) {
   gameId_ = profileId;
   customGame_.reset();
   lanOverride_.reset();
-  Q_EMIT changed();
+  rebuild();
 }
 
 void CreateRoomModel::chooseProgram() {
@@ -246,7 +246,7 @@ void CreateRoomModel::toggleLan() {
 void CreateRoomModel::toggleInvite(const QString& userId) {
   if (userId.isEmpty()) return;
   if (!invited_.removeOne(userId)) invited_.append(userId);
-  Q_EMIT changed();
+  rebuild();
 }
 
 void CreateRoomModel::create() {

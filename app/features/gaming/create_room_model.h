@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
-#include <QVariantList>
 
 #include <qcoro/qcorotask.h>
 
@@ -16,6 +15,7 @@
 
 #include "core/local/games/installed_game.h"
 #include "core/models/game_profile.h"
+#include "core/state/keyed_list_model.h"
 #include "core/state/pruvel_store.h"
 #include "features/common/store_page_model.h"
 
@@ -28,13 +28,14 @@ class CreateRoomModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool scanning READ scanning NOTIFY changed)
-  // [{index, label, selected}]: games found here and programs picked.
-  Q_PROPERTY(QVariantList installed READ installed NOTIFY changed)
+  // The chips: label, selected. Games found here and programs picked, keyed
+  // by their place in that list (what chooseInstalled takes).
+  Q_PROPERTY(KeyedListModel* installed READ installed CONSTANT)
   Q_PROPERTY(bool noGamesFound READ noGamesFound NOTIFY changed)
-  // [{id, label, selected}]: the store's profiles not installed here.
-  Q_PROPERTY(QVariantList others READ others NOTIFY changed)
-  // [{id, label, selected}]
-  Q_PROPERTY(QVariantList friends READ friends NOTIFY changed)
+  // The store's profiles not installed here, keyed by profile id.
+  Q_PROPERTY(KeyedListModel* others READ others CONSTANT)
+  // Keyed by user id.
+  Q_PROPERTY(KeyedListModel* friends READ friends CONSTANT)
   Q_PROPERTY(bool customChosen READ customChosen NOTIFY changed)
   Q_PROPERTY(QString roomName READ roomName WRITE setRoomName NOTIFY changed)
   Q_PROPERTY(QString roomNameHint READ roomNameHint NOTIFY changed)
@@ -65,10 +66,10 @@ class CreateRoomModel : public StorePageModel {
   void setProgramPicker(ProgramPicker picker) { picker_ = std::move(picker); }
 
   bool scanning() const { return !found_.has_value(); }
-  QVariantList installed() const;
+  KeyedListModel* installed() const { return installed_; }
   bool noGamesFound() const { return found_ && found_->isEmpty(); }
-  QVariantList others() const;
-  QVariantList friends() const;
+  KeyedListModel* others() const { return others_; }
+  KeyedListModel* friends() const { return friends_; }
   bool customChosen() const { return customGame_.has_value(); }
   const QString& roomName() const { return roomName_; }
   void setRoomName(const QString& text);
@@ -105,6 +106,8 @@ class CreateRoomModel : public StorePageModel {
   void created(const QString& roomId);
 
  private:
+  // The chips follow the store, the language and the choices.
+  void rebuild() override;
   std::optional<Device> thisDevice() const;
   std::optional<GameProfile> chosenProfile() const;
   QCoro::Task<> scan();
@@ -127,4 +130,7 @@ class CreateRoomModel : public StorePageModel {
   bool picking_ = false;
   std::optional<QList<InstalledGame>> found_;
   QString portError_;
+  KeyedListModel* installed_;
+  KeyedListModel* others_;
+  KeyedListModel* friends_;
 };

@@ -10,7 +10,32 @@
 
 using namespace mw::gaming;
 
-DesktopGamingModel::DesktopGamingModel(QObject* parent) : GamingPageModel(parent) {}
+namespace {
+
+QString checkKey(ReadinessKind kind) {
+  switch (kind) {
+    case ReadinessKind::natType:
+      return QStringLiteral("natType");
+    case ReadinessKind::firewall:
+      return QStringLiteral("firewall");
+    case ReadinessKind::portOpen:
+      return QStringLiteral("portOpen");
+    case ReadinessKind::lanBridge:
+      return QStringLiteral("lanBridge");
+    case ReadinessKind::directPaths:
+      break;
+  }
+  return QStringLiteral("directPaths");
+}
+
+}  // namespace
+
+DesktopGamingModel::DesktopGamingModel(QObject* parent)
+    : GamingPageModel(parent),
+      members_(memberPillModel(this)),
+      matrixRows_(new KeyedListModel({"name", "cells"}, this)),
+      checks_(
+          new KeyedListModel({"dot", "text", "before", "mono", "after", "port", "notes"}, this)) {}
 
 std::optional<Room> DesktopGamingModel::room() const {
   return store() ? store()->activeRoom() : std::nullopt;
@@ -48,10 +73,6 @@ QString DesktopGamingModel::hostTag() const {
   const auto r = room();
   return r ? GamingTexts::of().gamingHostTag().arg(mw::ui::ltr(r->host().deviceName())) : QString();
 }
-QVariantList DesktopGamingModel::members() const {
-  const auto r = room();
-  return r ? memberPills(AppLanguage::texts(), *r, myUserId()) : QVariantList();
-}
 bool DesktopGamingModel::owner() const {
   const auto r = room();
   return r && ownsRoom(*r, myUserId());
@@ -63,21 +84,6 @@ bool DesktopGamingModel::canHostHere() const {
 QStringList DesktopGamingModel::matrixNames() const {
   const auto r = room();
   return r ? pingMatrixNames(*r) : QStringList();
-}
-QVariantList DesktopGamingModel::matrixRows() const {
-  const auto r = room();
-  if (!r) return {};
-  const QStringList names = pingMatrixNames(*r);
-  const auto cells = pingMatrixCells(AppLanguage::texts(), *r);
-  QVariantList rows;
-  for (qsizetype j = 0; j < cells.size(); ++j) {
-    QVariantList row;
-    for (const ToneText& c : cells[j])
-      row << QVariantMap{{QStringLiteral("text"), c.text},
-                         {QStringLiteral("tone"), toneName(c.tone)}};
-    rows << QVariantMap{{QStringLiteral("name"), names.value(j)}, {QStringLiteral("cells"), row}};
-  }
-  return rows;
 }
 QString DesktopGamingModel::jitterText() const {
   const auto r = room();
@@ -92,17 +98,41 @@ QString DesktopGamingModel::bestHostText() const {
   return r ? roomStats(AppLanguage::texts(), *r).bestHost : QString();
 }
 
-QVariantList DesktopGamingModel::checks() const {
-  QVariantList out;
-  if (!checks_) return out;
-  for (const ReadinessLine& line : readinessLines(AppLanguage::texts(), *checks_)) {
-    out << QVariantMap{
-        {QStringLiteral("dot"), toneName(line.dot)}, {QStringLiteral("text"), line.text},
-        {QStringLiteral("before"), line.before},     {QStringLiteral("mono"), line.mono},
-        {QStringLiteral("after"), line.after},       {QStringLiteral("port"), !line.mono.isEmpty()},
-        {QStringLiteral("notes"), line.notes}};
+void DesktopGamingModel::refreshRows() {
+  GamingPageModel::refreshRows();
+  const AppLocalizations& t = AppLanguage::texts();
+  const auto r = room();
+  QList<KeyedListModel::Row> pills, matrix;
+  if (r) {
+    pills = memberPillRows(*members_, t, *r, myUserId());
+    const QStringList& ids = r->pingMatrix().userIds();
+    const QStringList names = pingMatrixNames(*r);
+    const auto cells = pingMatrixCells(t, *r);
+    for (qsizetype j = 0; j < cells.size(); ++j) {
+      QList<PingMatrixCell> row;
+      for (const ToneText& c : cells[j]) row << PingMatrixCell{c.text, c.tone};
+      matrix << matrixRows_->row(ids.value(j),
+                                 {{"name", names.value(j)}, {"cells", QVariant::fromValue(row)}});
+    }
   }
-  return out;
+  members_->setRows(std::move(pills));
+  matrixRows_->setRows(std::move(matrix));
+  refreshChecks();
+}
+
+void DesktopGamingModel::refreshChecks() {
+  QList<KeyedListModel::Row> rows;
+  if (lastCheck_) {
+    for (const ReadinessLine& line : readinessLines(AppLanguage::texts(), *lastCheck_))
+      rows << checks_->row(checkKey(line.kind), {{"dot", static_cast<int>(line.dot)},
+                                                 {"text", line.text},
+                                                 {"before", line.before},
+                                                 {"mono", line.mono},
+                                                 {"after", line.after},
+                                                 {"port", !line.mono.isEmpty()},
+                                                 {"notes", line.notes}});
+  }
+  checks_->setRows(std::move(rows));
 }
 
 void DesktopGamingModel::storeChanged() {
@@ -110,7 +140,7 @@ void DesktopGamingModel::storeChanged() {
   if (id == checkedRoomId_) return;
   // Another room (or none): its checks start over.
   checkedRoomId_ = id;
-  checks_.reset();
+  lastCheck_.reset();
   checking_ = false;
   ++checkSerial_;
   if (!id.isEmpty()) mw::common::runDetached(runCheck(), "readiness check");
@@ -138,7 +168,10 @@ QCoro::Task<> DesktopGamingModel::runCheck() {
     failure = std::current_exception();
   }
   if (!self || serial != self->checkSerial_) co_return;
-  if (result) self->checks_ = std::move(result);
+  if (result) {
+    self->lastCheck_ = std::move(result);
+    self->refreshChecks();
+  }
   self->checking_ = false;
   Q_EMIT self->changed();
   if (failure) std::rethrow_exception(failure);

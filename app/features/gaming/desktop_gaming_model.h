@@ -4,11 +4,11 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 
 #include <optional>
 
 #include "core/local/readiness_check.h"
+#include "core/state/keyed_list_model.h"
 #include "gaming_page_model.h"
 
 // The view-model of DesktopGamingScreen: the live room (its card, its ping
@@ -26,20 +26,21 @@ class DesktopGamingModel : public GamingPageModel {
   Q_PROPERTY(QString serverAddress READ serverAddress NOTIFY changed)
   Q_PROPERTY(bool lanEmulation READ lanEmulation NOTIFY changed)
   Q_PROPERTY(QString hostTag READ hostTag NOTIFY changed)
-  Q_PROPERTY(QVariantList members READ members NOTIFY changed)
+  Q_PROPERTY(KeyedListModel* members READ members CONSTANT)
   Q_PROPERTY(bool owner READ owner NOTIFY changed)
   Q_PROPERTY(bool canHostHere READ canHostHere NOTIFY changed)
   Q_PROPERTY(QStringList matrixNames READ matrixNames NOTIFY changed)
-  // [{name, cells: [{text, tone}]}]
-  Q_PROPERTY(QVariantList matrixRows READ matrixRows NOTIFY changed)
+  // Keyed by user id, in matrix order: name, cells (a list of
+  // PingMatrixCell, one per column).
+  Q_PROPERTY(KeyedListModel* matrixRows READ matrixRows CONSTANT)
   Q_PROPERTY(QString jitterText READ jitterText NOTIFY changed)
   Q_PROPERTY(QString lossText READ lossText NOTIFY changed)
   Q_PROPERTY(QString bestHostText READ bestHostText NOTIFY changed)
   // False until a readiness check of the room has finished.
   Q_PROPERTY(bool checked READ checked NOTIFY changed)
   Q_PROPERTY(bool checking READ checking NOTIFY changed)
-  // [{dot, text, before, mono, after, port, notes}]
-  Q_PROPERTY(QVariantList checks READ checks NOTIFY changed)
+  // Keyed by the check's kind: dot, text, before, mono, after, port, notes.
+  Q_PROPERTY(KeyedListModel* checks READ checks CONSTANT)
 
  public:
   explicit DesktopGamingModel(QObject* parent = nullptr);
@@ -53,17 +54,17 @@ class DesktopGamingModel : public GamingPageModel {
   QString serverAddress() const;
   bool lanEmulation() const;
   QString hostTag() const;
-  QVariantList members() const;
+  KeyedListModel* members() const { return members_; }
   bool owner() const;
   bool canHostHere() const;
   QStringList matrixNames() const;
-  QVariantList matrixRows() const;
+  KeyedListModel* matrixRows() const { return matrixRows_; }
   QString jitterText() const;
   QString lossText() const;
   QString bestHostText() const;
-  bool checked() const { return checks_.has_value(); }
+  bool checked() const { return lastCheck_.has_value(); }
   bool checking() const { return checking_; }
-  QVariantList checks() const;
+  KeyedListModel* checks() const { return checks_; }
 
   // Runs the readiness check again; nothing while one runs.
   Q_INVOKABLE void recheck();
@@ -76,14 +77,19 @@ class DesktopGamingModel : public GamingPageModel {
 
  protected:
   void storeChanged() override;
+  void refreshRows() override;
 
  private:
   std::optional<Room> room() const;
+  void refreshChecks();
   QCoro::Task<> runCheck();
   void runStore(std::function<QCoro::Task<>(PruvelStore&)> action, const char* what);
 
+  KeyedListModel* members_;
+  KeyedListModel* matrixRows_;
+  KeyedListModel* checks_;
   QString checkedRoomId_;
-  std::optional<QList<ReadinessCheck>> checks_;
+  std::optional<QList<ReadinessCheck>> lastCheck_;
   bool checking_ = false;
   // Only the latest check's answer counts.
   int checkSerial_ = 0;

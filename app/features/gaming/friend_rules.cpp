@@ -18,15 +18,15 @@ std::optional<Friend> featuredFriend(const QList<Friend>& friends) {
 }
 
 ToneText friendStatus(const AppLocalizations& l10n, const Friend& f) {
-  if (!f.online()) return {GamingTexts::of(l10n).gamingOffline(), TextTone::muted};
-  if (!f.playing()) return {GamingTexts::of(l10n).gamingOnline(), TextTone::green};
+  if (!f.online()) return {GamingTexts::of(l10n).gamingOffline(), MwTone::Muted};
+  if (!f.playing()) return {GamingTexts::of(l10n).gamingOnline(), MwTone::Green};
   if (f.playing()->inMyRoom())
-    return {GamingTexts::of(l10n).gamingInYourRoom(), TextTone::violetMuted};
+    return {GamingTexts::of(l10n).gamingInYourRoom(), MwTone::VioletMuted};
   const QString& game = f.playing()->gameName();
   const qsizetype colon = game.indexOf(u':');
   return {GamingTexts::of(l10n).gamingPlaying().arg(colon < 0 ? game : game.left(colon),
                                                     QString::number(f.playing()->members())),
-          TextTone::muted};
+          MwTone::Muted};
 }
 
 bool canJoinFriend(const Friend& f) {

@@ -7,72 +7,87 @@
 
 namespace mw::gaming {
 
-QVariantMap userEntry(const UserSummary& user) {
-  return {{QStringLiteral("id"), user.id()},
-          {QStringLiteral("name"), user.name()},
-          {QStringLiteral("avatar"), user.avatar()}};
+RoomUser roomUser(const UserSummary& user) {
+  return {user.id(), user.name(), user.avatar()};
 }
 
-QVariantList profileTiles(const AppLocalizations& l10n, const QList<GameProfile>& games) {
-  QVariantList out;
+KeyedListModel* profileModel(QObject* parent) {
+  return new KeyedListModel({"shortName", "abbr", "bg", "fg", "ports", "label"}, parent);
+}
+
+QList<KeyedListModel::Row> profileRows(const KeyedListModel& model, const AppLocalizations& l10n,
+                                       const QList<GameProfile>& games) {
+  QList<KeyedListModel::Row> rows;
   for (const GameProfile& g : games) {
     const QString ports = profilePortsText(l10n, g);
-    out << QVariantMap{{QStringLiteral("id"), g.id()},
-                       {QStringLiteral("shortName"), g.shortName()},
-                       {QStringLiteral("abbr"), g.abbr()},
-                       {QStringLiteral("bg"), mw::ui::hexColor(g.bg())},
-                       {QStringLiteral("fg"), mw::ui::hexColor(g.fg())},
-                       {QStringLiteral("ports"), ports},
-                       {QStringLiteral("label"), g.shortName() + QStringLiteral(", ") + ports}};
+    rows << model.row(g.id(), {{"shortName", g.shortName()},
+                               {"abbr", g.abbr()},
+                               {"bg", mw::ui::hexColor(g.bg())},
+                               {"fg", mw::ui::hexColor(g.fg())},
+                               {"ports", ports},
+                               {"label", g.shortName() + QStringLiteral(", ") + ports}});
   }
-  return out;
+  return rows;
 }
 
-QVariantList presenceRows(const AppLocalizations& l10n, const QList<Friend>& friends) {
-  QVariantList out;
+KeyedListModel* presenceModel(QObject* parent) {
+  return new KeyedListModel({"name", "avatar", "online", "status", "tone", "canJoin", "roomId"},
+                            parent);
+}
+
+QList<KeyedListModel::Row> presenceRows(const KeyedListModel& model, const AppLocalizations& l10n,
+                                        const QList<Friend>& friends) {
+  QList<KeyedListModel::Row> rows;
   for (const Friend& f : friends) {
     const ToneText status = friendStatus(l10n, f);
-    out << QVariantMap{{QStringLiteral("id"), f.user().id()},
-                       {QStringLiteral("name"), f.user().name()},
-                       {QStringLiteral("avatar"), f.user().avatar()},
-                       {QStringLiteral("online"), f.online()},
-                       {QStringLiteral("status"), status.text},
-                       {QStringLiteral("tone"), toneName(status.tone)},
-                       {QStringLiteral("canJoin"), canJoinFriend(f)},
-                       {QStringLiteral("roomId"), f.playing() ? f.playing()->roomId() : QString()}};
+    rows << model.row(f.user().id(), {{"name", f.user().name()},
+                                      {"avatar", f.user().avatar()},
+                                      {"online", f.online()},
+                                      {"status", status.text},
+                                      {"tone", static_cast<int>(status.tone)},
+                                      {"canJoin", canJoinFriend(f)},
+                                      {"roomId", f.playing() ? f.playing()->roomId() : QString()}});
   }
-  return out;
+  return rows;
 }
 
-QVariantList friendRoomRows(const AppLocalizations& l10n, const QList<Room>& rooms, bool withGame) {
-  QVariantList out;
+KeyedListModel* friendRoomModel(QObject* parent) {
+  return new KeyedListModel({"name", "abbr", "bg", "fg", "line"}, parent);
+}
+
+QList<KeyedListModel::Row> friendRoomRows(const KeyedListModel& model, const AppLocalizations& l10n,
+                                          const QList<Room>& rooms, bool withGame) {
+  QList<KeyedListModel::Row> rows;
   const QString sep = QStringLiteral(" \u00B7 ");
   for (const Room& r : rooms) {
     QString line = r.owner().name() + sep;
     if (withGame) line += r.game().shortName() + sep;
     line += GamingTexts::of(l10n).playersShort(static_cast<int>(r.members().size()));
-    out << QVariantMap{{QStringLiteral("id"), r.id()},
-                       {QStringLiteral("name"), r.name()},
-                       {QStringLiteral("abbr"), r.game().abbr()},
-                       {QStringLiteral("bg"), mw::ui::hexColor(r.game().bg())},
-                       {QStringLiteral("fg"), mw::ui::hexColor(r.game().fg())},
-                       {QStringLiteral("line"), line}};
+    rows << model.row(r.id(), {{"name", r.name()},
+                               {"abbr", r.game().abbr()},
+                               {"bg", mw::ui::hexColor(r.game().bg())},
+                               {"fg", mw::ui::hexColor(r.game().fg())},
+                               {"line", line}});
   }
-  return out;
+  return rows;
 }
 
-QVariantList memberPills(const AppLocalizations& l10n, const Room& room,
-                         const std::optional<QString>& myUserId) {
-  QVariantList out;
+KeyedListModel* memberPillModel(QObject* parent) {
+  return new KeyedListModel({"name", "avatar", "label", "tone"}, parent);
+}
+
+QList<KeyedListModel::Row> memberPillRows(const KeyedListModel& model, const AppLocalizations& l10n,
+                                          const Room& room,
+                                          const std::optional<QString>& myUserId) {
+  QList<KeyedListModel::Row> rows;
   for (const RoomMember& m : room.members()) {
     const ToneText label = memberPillLabel(l10n, room, m, myUserId);
-    out << QVariantMap{{QStringLiteral("id"), m.user().id()},
-                       {QStringLiteral("name"), m.user().name()},
-                       {QStringLiteral("avatar"), m.user().avatar()},
-                       {QStringLiteral("label"), label.text},
-                       {QStringLiteral("tone"), toneName(label.tone)}};
+    rows << model.row(m.user().id(), {{"name", m.user().name()},
+                                      {"avatar", m.user().avatar()},
+                                      {"label", label.text},
+                                      {"tone", static_cast<int>(label.tone)}});
   }
-  return out;
+  return rows;
 }
 
 }  // namespace mw::gaming

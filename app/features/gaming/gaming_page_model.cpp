@@ -9,7 +9,11 @@
 
 using namespace mw::gaming;
 
-GamingPageModel::GamingPageModel(QObject* parent) : StorePageModel(parent) {}
+GamingPageModel::GamingPageModel(QObject* parent)
+    : StorePageModel(parent),
+      profiles_(profileModel(this)),
+      friends_(presenceModel(this)),
+      friendRooms_(friendRoomModel(this)) {}
 
 void GamingPageModel::storeReplaced() {
   featuredId_.reset();
@@ -19,7 +23,24 @@ void GamingPageModel::storeReplaced() {
 void GamingPageModel::rebuild() {
   loadCommonGames();
   storeChanged();
+  refreshRows();
   Q_EMIT changed();
+}
+
+void GamingPageModel::languageChanged() {
+  refreshRows();
+  Q_EMIT changed();
+}
+
+void GamingPageModel::refreshRows() {
+  const AppLocalizations& t = AppLanguage::texts();
+  profiles_->setRows(store_ ? profileRows(*profiles_, t, store_->games())
+                            : QList<KeyedListModel::Row>());
+  friends_->setRows(store_ ? presenceRows(*friends_, t, store_->friends())
+                           : QList<KeyedListModel::Row>());
+  friendRooms_->setRows(
+      store_ ? friendRoomRows(*friendRooms_, t, store_->rooms().friends(), friendRoomGames_)
+             : QList<KeyedListModel::Row>());
 }
 
 std::optional<QString> GamingPageModel::myUserId() const {
@@ -30,14 +51,6 @@ std::optional<QString> GamingPageModel::myUserId() const {
 
 bool GamingPageModel::loading() const {
   return !store_ || (!store_->loaded() && store_->rooms().mine().isEmpty());
-}
-
-QVariantList GamingPageModel::profiles() const {
-  return store_ ? profileTiles(AppLanguage::texts(), store_->games()) : QVariantList();
-}
-
-QVariantList GamingPageModel::friends() const {
-  return store_ ? presenceRows(AppLanguage::texts(), store_->friends()) : QVariantList();
 }
 
 QVariantMap GamingPageModel::commonGames() const {
@@ -51,11 +64,6 @@ QVariantMap GamingPageModel::commonGames() const {
           {QStringLiteral("title"), GamingTexts::of().gamingBothOwn().arg(featured->user().name())},
           {QStringLiteral("loaded"), cached.has_value()},
           {QStringLiteral("games"), games}};
-}
-
-QVariantList GamingPageModel::friendRooms() const {
-  return store_ ? friendRoomRows(AppLanguage::texts(), store_->rooms().friends(), false)
-                : QVariantList();
 }
 
 void GamingPageModel::loadCommonGames() {

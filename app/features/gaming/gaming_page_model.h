@@ -3,37 +3,38 @@
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QVariantMap>
 
 #include <optional>
 
+#include "core/state/keyed_list_model.h"
 #include "core/state/pruvel_store.h"
 #include "features/common/store_page_model.h"
 
 // What the desktop gaming page and the phone gaming tab share: the game
 // profile tiles, the friends' presence rows, the featured friend's common
-// games and the friends' rooms, with the actions on them. Everything is read
-// from the store at each call, so a store change redraws it all.
+// games and the friends' rooms, with the actions on them. The lists are
+// brought up to date with each change of the store or the language; the
+// rest is read from the store at each call.
 class GamingPageModel : public StorePageModel {
   Q_OBJECT
   QML_ANONYMOUS
   Q_PROPERTY(bool loading READ loading NOTIFY changed)
-  Q_PROPERTY(QVariantList profiles READ profiles NOTIFY changed)
-  Q_PROPERTY(QVariantList friends READ friends NOTIFY changed)
+  Q_PROPERTY(KeyedListModel* profiles READ profiles CONSTANT)
+  Q_PROPERTY(KeyedListModel* friends READ friends CONSTANT)
   // {present, title, loaded, games: [short names]}
   Q_PROPERTY(QVariantMap commonGames READ commonGames NOTIFY changed)
-  Q_PROPERTY(QVariantList friendRooms READ friendRooms NOTIFY changed)
+  Q_PROPERTY(KeyedListModel* friendRooms READ friendRooms CONSTANT)
 
  public:
   explicit GamingPageModel(QObject* parent = nullptr);
 
   // Before the first refresh, while none of my rooms is known.
   bool loading() const;
-  QVariantList profiles() const;
-  QVariantList friends() const;
+  KeyedListModel* profiles() const { return profiles_; }
+  KeyedListModel* friends() const { return friends_; }
   QVariantMap commonGames() const;
-  virtual QVariantList friendRooms() const;
+  KeyedListModel* friendRooms() const { return friendRooms_; }
 
   // Applies a profile of the store on this PC's node and says so.
   Q_INVOKABLE void applyProfile(const QString& profileId);
@@ -48,16 +49,26 @@ class GamingPageModel : public StorePageModel {
   std::optional<QString> myUserId() const;
   // Runs after every store change, before `changed`.
   virtual void storeChanged() {}
+  // Brings the lists up to date with the store and the language; a page
+  // with lists of its own adds them here.
+  virtual void refreshRows();
   // Joins through the store; true when it worked and this model still lives.
   QCoro::Task<bool> join(QString roomId);
 
+  // The phone names each friend's room's game in its line.
+  bool friendRoomGames_ = false;
+
  private:
-  // Looks the featured friend's common games up, then `storeChanged()`.
+  // Looks the featured friend's common games up, then `storeChanged()`
+  // and `refreshRows()`.
   void rebuild() override;
-  void languageChanged() override { Q_EMIT changed(); }
+  void languageChanged() override;
   void storeReplaced() override;
   void loadCommonGames();
 
   // The featured friend whose common games were last looked up.
   std::optional<QString> featuredId_;
+  KeyedListModel* profiles_;
+  KeyedListModel* friends_;
+  KeyedListModel* friendRooms_;
 };

@@ -6,12 +6,14 @@
 #include "l10n/gen/gaming_texts.h"
 #include "ui/feedback.h"
 
-InviteModel::InviteModel(QObject* parent) : StorePageModel(parent) {}
+InviteModel::InviteModel(QObject* parent)
+    : StorePageModel(parent),
+      candidates_(new KeyedListModel({"name", "avatar", "online", "ticked"}, this)) {}
 
 void InviteModel::setRoomId(const QString& id) {
   if (roomId_ == id) return;
   roomId_ = id;
-  Q_EMIT changed();
+  rebuild();
 }
 
 std::optional<Room> InviteModel::room() const {
@@ -38,15 +40,15 @@ QList<Friend> InviteModel::candidateFriends() const {
   return out;
 }
 
-QVariantList InviteModel::candidates() const {
-  QVariantList out;
+void InviteModel::rebuild() {
+  QList<KeyedListModel::Row> rows;
   for (const Friend& f : candidateFriends())
-    out << QVariantMap{{QStringLiteral("id"), f.user().id()},
-                       {QStringLiteral("name"), f.user().name()},
-                       {QStringLiteral("avatar"), f.user().avatar()},
-                       {QStringLiteral("online"), f.online()},
-                       {QStringLiteral("ticked"), ticked_.contains(f.user().id())}};
-  return out;
+    rows << candidates_->row(f.user().id(), {{"name", f.user().name()},
+                                             {"avatar", f.user().avatar()},
+                                             {"online", f.online()},
+                                             {"ticked", ticked_.contains(f.user().id())}});
+  candidates_->setRows(std::move(rows));
+  Q_EMIT changed();
 }
 
 QStringList InviteModel::toInvite() const {
@@ -61,7 +63,7 @@ QStringList InviteModel::toInvite() const {
 void InviteModel::toggle(const QString& userId) {
   if (userId.isEmpty()) return;
   if (!ticked_.removeOne(userId)) ticked_.append(userId);
-  Q_EMIT changed();
+  rebuild();
 }
 
 void InviteModel::invite() {

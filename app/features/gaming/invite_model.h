@@ -4,10 +4,10 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 
 #include <optional>
 
+#include "core/state/keyed_list_model.h"
 #include "core/state/pruvel_store.h"
 #include "features/common/store_page_model.h"
 
@@ -19,8 +19,8 @@ class InviteModel : public StorePageModel {
   QML_ELEMENT
   Q_PROPERTY(QString roomId READ roomId WRITE setRoomId NOTIFY changed)
   Q_PROPERTY(QString title READ title NOTIFY changed)
-  // [{id, name, avatar, online, ticked}]
-  Q_PROPERTY(QVariantList candidates READ candidates NOTIFY changed)
+  // Keyed by user id: name, avatar, online, ticked.
+  Q_PROPERTY(KeyedListModel* candidates READ candidates CONSTANT)
   Q_PROPERTY(bool canInvite READ canInvite NOTIFY changed)
   Q_PROPERTY(bool busy READ busy NOTIFY changed)
 
@@ -31,7 +31,7 @@ class InviteModel : public StorePageModel {
   void setRoomId(const QString& id);
 
   QString title() const;
-  QVariantList candidates() const;
+  KeyedListModel* candidates() const { return candidates_; }
   // Ticked friends who are still not members, in tick order.
   QStringList toInvite() const;
   bool canInvite() const { return !busy_ && !toInvite().isEmpty(); }
@@ -45,6 +45,7 @@ class InviteModel : public StorePageModel {
   void done();
 
  private:
+  void rebuild() override;
   std::optional<Room> room() const;
   QList<Friend> candidateFriends() const;
   QCoro::Task<> send(QStringList ids);
@@ -52,4 +53,5 @@ class InviteModel : public StorePageModel {
   QString roomId_;
   QStringList ticked_;
   bool busy_ = false;
+  KeyedListModel* candidates_;
 };

@@ -8,33 +8,36 @@
 
 using namespace mw::gaming;
 
-QVariantList MobileGamingModel::rooms() const {
-  QVariantList out;
-  if (!store()) return out;
-  const AppLocalizations& t = AppLanguage::texts();
-  for (const Room& r : store()->rooms().mine()) {
-    QVariantList members;
-    for (const RoomMember& m : r.members()) members << userEntry(m.user());
-    out << QVariantMap{
-        {QStringLiteral("id"), r.id()},
-        {QStringLiteral("name"), r.name()},
-        {QStringLiteral("abbr"), r.game().abbr()},
-        {QStringLiteral("live"), liveText(t, r)},
-        {QStringLiteral("gameLine"),
-         r.game().name() + (r.lanEmulation() ? GamingTexts::of(t).gamingLanOn() : QString())},
-        {QStringLiteral("label"), r.name() + QStringLiteral(", ") + r.game().name()},
-        {QStringLiteral("members"), members}};
+MobileGamingModel::MobileGamingModel(QObject* parent)
+    : GamingPageModel(parent),
+      rooms_(new KeyedListModel({"name", "abbr", "live", "gameLine", "label", "members"}, this)) {
+  friendRoomGames_ = true;
+}
+
+void MobileGamingModel::refreshRows() {
+  GamingPageModel::refreshRows();
+  QList<KeyedListModel::Row> rows;
+  if (store()) {
+    const AppLocalizations& t = AppLanguage::texts();
+    for (const Room& r : store()->rooms().mine()) {
+      QList<RoomUser> members;
+      for (const RoomMember& m : r.members()) members << roomUser(m.user());
+      rows << rooms_->row(
+          r.id(),
+          {{"name", r.name()},
+           {"abbr", r.game().abbr()},
+           {"live", liveText(t, r)},
+           {"gameLine",
+            r.game().name() + (r.lanEmulation() ? GamingTexts::of(t).gamingLanOn() : QString())},
+           {"label", r.name() + QStringLiteral(", ") + r.game().name()},
+           {"members", QVariant::fromValue(members)}});
+    }
   }
-  return out;
+  rooms_->setRows(std::move(rows));
 }
 
 bool MobileGamingModel::showNoRoom() const {
   return store() && store()->loaded() && store()->rooms().mine().isEmpty();
-}
-
-QVariantList MobileGamingModel::friendRooms() const {
-  return store() ? friendRoomRows(AppLanguage::texts(), store()->rooms().friends(), true)
-                 : QVariantList();
 }
 
 void MobileGamingModel::refresh() {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
-#include <QVariantList>
 
+#include "core/state/keyed_list_model.h"
 #include "gaming_page_model.h"
 
 // The view-model of MobileGamingTab: my rooms as tiles (or the no-room box
@@ -10,16 +10,22 @@
 class MobileGamingModel : public GamingPageModel {
   Q_OBJECT
   QML_ELEMENT
-  // [{id, name, abbr, live, gameLine, label, members: [{id, name, avatar}]}]
-  Q_PROPERTY(QVariantList rooms READ rooms NOTIFY changed)
+  // Keyed by room id: name, abbr, live, gameLine, label, members (a list of
+  // RoomUser).
+  Q_PROPERTY(KeyedListModel* rooms READ rooms CONSTANT)
   Q_PROPERTY(bool showNoRoom READ showNoRoom NOTIFY changed)
 
  public:
-  explicit MobileGamingModel(QObject* parent = nullptr) : GamingPageModel(parent) {}
+  explicit MobileGamingModel(QObject* parent = nullptr);
 
-  QVariantList rooms() const;
+  KeyedListModel* rooms() const { return rooms_; }
   bool showNoRoom() const;
-  QVariantList friendRooms() const override;
 
   Q_INVOKABLE void refresh();
+
+ protected:
+  void refreshRows() override;
+
+ private:
+  KeyedListModel* rooms_;
 };

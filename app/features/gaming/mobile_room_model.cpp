@@ -14,12 +14,16 @@
 
 using namespace mw::gaming;
 
-MobileRoomModel::MobileRoomModel(QObject* parent) : StorePageModel(parent) {}
+MobileRoomModel::MobileRoomModel(QObject* parent)
+    : StorePageModel(parent),
+      players_(new KeyedListModel({"name", "avatar", "userName", "path", "pathTone", "mono", "rtt",
+                                   "relay", "live", "badge", "ready", "mine", "toggleLabel"},
+                                  this)) {}
 
 void MobileRoomModel::setRoomId(const QString& id) {
   if (roomId_ == id) return;
   roomId_ = id;
-  Q_EMIT changed();
+  rebuild();
 }
 
 std::optional<Room> MobileRoomModel::room() const {
@@ -62,10 +66,15 @@ QString MobileRoomModel::playersTitle() const {
   return GamingTexts::of().gamingPlayers().arg(r ? r->members().size() : 0);
 }
 
-QVariantList MobileRoomModel::players() const {
-  QVariantList out;
+void MobileRoomModel::rebuild() {
+  players_->setRows(playerRows());
+  Q_EMIT changed();
+}
+
+QList<KeyedListModel::Row> MobileRoomModel::playerRows() const {
+  QList<KeyedListModel::Row> rows;
   const auto r = room();
-  if (!r) return out;
+  if (!r) return rows;
   const AppLocalizations& t = AppLanguage::texts();
   const auto me = myUserId();
   for (const RoomMember& m : r->members()) {
@@ -74,45 +83,44 @@ QVariantList MobileRoomModel::players() const {
     if (me && !mine) cell = r->pingMatrix().cell(*me, m.user().id());
     const QString device = m.device() ? m.device()->name() : QString();
     QString path;
-    TextTone tone = TextTone::muted;
+    MwTone tone = MwTone::Muted;
     bool mono = true;
     if (m.isHost()) {
       path = GamingTexts::of(t).gamingPathHost().arg(
           mw::ui::ltr(m.device() ? device : r->host().deviceName()));
-      tone = TextTone::violet;
+      tone = MwTone::Violet;
       mono = false;
     } else if (!cell) {
       path = device;
     } else if (cell->path() == PingPath::direct) {
       path = GamingTexts::of(t).gamingPathDirect().arg(mw::fmt::fmtMs(t, cell->rttMs()));
-      tone = TextTone::green;
+      tone = MwTone::Green;
     } else {
       path = GamingTexts::of(t).gamingPathRelay().arg(mw::fmt::fmtMs(t, cell->rttMs()));
-      tone = TextTone::amber;
+      tone = MwTone::Amber;
     }
     const bool ready = m.state() == MemberState::ready;
     const QString badge = ready ? GamingTexts::of(t).gamingPillReady()
                           : m.state() == MemberState::joining
                               ? GamingTexts::of(t).gamingPillJoining()
                               : GamingTexts::of(t).gamingPillInvited();
-    out << QVariantMap{
-        {QStringLiteral("id"), m.user().id()},
-        {QStringLiteral("name"), mine ? GamingTexts::of(t).gamingYou() : m.user().name()},
-        {QStringLiteral("avatar"), m.user().avatar()},
-        {QStringLiteral("userName"), m.user().name()},
-        {QStringLiteral("path"), path},
-        {QStringLiteral("pathTone"), toneName(tone)},
-        {QStringLiteral("mono"), mono},
-        {QStringLiteral("rtt"), cell ? QVariant(cell->rttMs()) : QVariant()},
-        {QStringLiteral("relay"), cell && cell->path() == PingPath::relay},
-        {QStringLiteral("live"), cell.has_value()},
-        {QStringLiteral("badge"), badge},
-        {QStringLiteral("ready"), ready},
-        {QStringLiteral("mine"), mine},
-        {QStringLiteral("toggleLabel"),
-         ready ? GamingTexts::of(t).gamingReady() : GamingTexts::of(t).gamingNotReady()}};
+    rows << players_->row(m.user().id(),
+                          {{"name", mine ? GamingTexts::of(t).gamingYou() : m.user().name()},
+                           {"avatar", m.user().avatar()},
+                           {"userName", m.user().name()},
+                           {"path", path},
+                           {"pathTone", static_cast<int>(tone)},
+                           {"mono", mono},
+                           {"rtt", cell ? static_cast<int>(cell->rttMs()) : 0},
+                           {"relay", cell && cell->path() == PingPath::relay},
+                           {"live", cell.has_value()},
+                           {"badge", badge},
+                           {"ready", ready},
+                           {"mine", mine},
+                           {"toggleLabel", ready ? GamingTexts::of(t).gamingReady()
+                                                 : GamingTexts::of(t).gamingNotReady()}});
   }
-  return out;
+  return rows;
 }
 
 bool MobileRoomModel::betterHost() const {

@@ -3,10 +3,10 @@
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 
 #include <optional>
 
+#include "core/state/keyed_list_model.h"
 #include "core/state/pruvel_store.h"
 #include "features/common/store_page_model.h"
 
@@ -25,9 +25,10 @@ class MobileRoomModel : public StorePageModel {
   Q_PROPERTY(QString liveText READ liveText NOTIFY changed)
   Q_PROPERTY(QString serverAddress READ serverAddress NOTIFY changed)
   Q_PROPERTY(QString playersTitle READ playersTitle NOTIFY changed)
-  // [{id, name, avatar, path, pathTone, mono, rtt (or null), relay, live,
-  //   badge, ready, mine}]
-  Q_PROPERTY(QVariantList players READ players NOTIFY changed)
+  // Keyed by user id: name, avatar, userName, path, pathTone, mono, rtt, relay,
+  // live (false: no ping to me, and rtt is 0), badge, ready, mine,
+  // toggleLabel.
+  Q_PROPERTY(KeyedListModel* players READ players CONSTANT)
   Q_PROPERTY(bool betterHost READ betterHost NOTIFY changed)
   Q_PROPERTY(QString betterHostTitle READ betterHostTitle NOTIFY changed)
   Q_PROPERTY(QString betterHostText READ betterHostText NOTIFY changed)
@@ -48,7 +49,7 @@ class MobileRoomModel : public StorePageModel {
   QString liveText() const;
   QString serverAddress() const;
   QString playersTitle() const;
-  QVariantList players() const;
+  KeyedListModel* players() const { return players_; }
   bool betterHost() const;
   QString betterHostTitle() const;
   QString betterHostText() const;
@@ -68,10 +69,13 @@ class MobileRoomModel : public StorePageModel {
   void left();
 
  private:
+  void rebuild() override;
+  QList<KeyedListModel::Row> playerRows() const;
   std::optional<Room> room() const;
   std::optional<QString> myUserId() const;
   QCoro::Task<bool> run(std::function<QCoro::Task<>(PruvelStore&)> action);
   QCoro::Task<> launchGame(Room room);
 
   QString roomId_;
+  KeyedListModel* players_;
 };

@@ -17,16 +17,16 @@ std::pair<QString, QString> around(const QString& pattern) {
   return {pattern.left(at), pattern.mid(at + 2)};
 }
 
-TextTone stateTone(CheckState state) {
+MwTone stateTone(CheckState state) {
   switch (state) {
     case CheckState::ok:
-      return TextTone::green;
+      return MwTone::Green;
     case CheckState::warn:
-      return TextTone::amber;
+      return MwTone::Amber;
     case CheckState::failed:
       break;
   }
-  return TextTone::red;
+  return MwTone::Red;
 }
 
 QString oneDecimal(double value, const char* unit) {
@@ -34,26 +34,6 @@ QString oneDecimal(double value, const char* unit) {
 }
 
 }  // namespace
-
-QString toneName(TextTone tone) {
-  switch (tone) {
-    case TextTone::muted:
-      return QStringLiteral("muted");
-    case TextTone::faint:
-      return QStringLiteral("faint");
-    case TextTone::green:
-      return QStringLiteral("green");
-    case TextTone::amber:
-      return QStringLiteral("amber");
-    case TextTone::red:
-      return QStringLiteral("red");
-    case TextTone::violet:
-      return QStringLiteral("violet");
-    case TextTone::violetMuted:
-      break;
-  }
-  return QStringLiteral("violetMuted");
-}
 
 QString liveText(const AppLocalizations& l10n, const Room& room, const QDateTime& now) {
   const qint64 seconds = room.createdAt() ? std::max<qint64>(0, room.createdAt()->secsTo(now)) : 0;
@@ -66,18 +46,18 @@ ToneText memberPillLabel(const AppLocalizations& l10n, const Room& room, const R
   if (myUserId && *myUserId != member.user().id()) {
     const auto cell = room.pingMatrix().cell(*myUserId, member.user().id());
     if (cell && cell->path() == PingPath::relay)
-      return {GamingTexts::of(l10n).gamingPillRelay(), TextTone::amber};
+      return {GamingTexts::of(l10n).gamingPillRelay(), MwTone::Amber};
   }
   switch (member.state()) {
     case MemberState::ready:
-      return {GamingTexts::of(l10n).gamingPillReady(), TextTone::green};
+      return {GamingTexts::of(l10n).gamingPillReady(), MwTone::Green};
     case MemberState::joining:
-      return {GamingTexts::of(l10n).gamingPillJoining(), TextTone::muted};
+      return {GamingTexts::of(l10n).gamingPillJoining(), MwTone::Muted};
     case MemberState::invited:
     case MemberState::left:
       break;
   }
-  return {GamingTexts::of(l10n).gamingPillInvited(), TextTone::muted};
+  return {GamingTexts::of(l10n).gamingPillInvited(), MwTone::Muted};
 }
 
 QStringList pingMatrixNames(const Room& room) {
@@ -106,14 +86,14 @@ QList<QList<ToneText>> pingMatrixCells(const AppLocalizations& l10n, const Room&
       if (j != k && j < matrix.rows().size() && k < matrix.rows()[j].size())
         cell = matrix.rows()[j][k];
       if (!cell) {
-        row.append({kDash, TextTone::faint});
+        row.append({kDash, MwTone::Faint});
       } else if (cell->path() == PingPath::relay) {
         row.append({QString::number(cell->rttMs()) + u' ' + GamingTexts::of(l10n).gamingCellRelay(),
-                    TextTone::amber});
+                    MwTone::Amber});
       } else {
         row.append(
             {QString::number(cell->rttMs()) + u' ' + GamingTexts::of(l10n).gamingCellDirect(),
-             TextTone::green});
+             MwTone::Green});
       }
     }
     cells.append(row);
@@ -126,6 +106,7 @@ QList<ReadinessLine> readinessLines(const AppLocalizations& l10n,
   QList<ReadinessLine> lines;
   for (const ReadinessCheck& check : checks) {
     ReadinessLine line;
+    line.kind = check.kind;
     line.dot = stateTone(check.state);
     switch (check.kind) {
       case ReadinessKind::natType: {

@@ -10,17 +10,14 @@
 #include "core/local/readiness_check.h"
 #include "core/models/room.h"
 #include "l10n/app_localizations.h"
+#include "ui/mw_tone.h"
 
 namespace mw::gaming {
 
-// The palette colour a text of the gaming views is drawn in; the views map
-// it to the palette of the current theme ("muted" -> textMuted, ...).
-enum class TextTone { muted, faint, green, amber, red, violet, violetMuted };
-QString toneName(TextTone tone);
-
+// A text and the tone it is drawn in.
 struct ToneText {
   QString text;
-  TextTone tone = TextTone::muted;
+  MwTone tone = MwTone::Muted;
   friend bool operator==(const ToneText&, const ToneText&) = default;
 };
 
@@ -46,7 +43,8 @@ QList<QList<ToneText>> pingMatrixCells(const AppLocalizations& l10n, const Room&
 // port the port value (drawn bold and monospace) sits between `before` and
 // `after`, and `mono` holds it.
 struct ReadinessLine {
-  TextTone dot = TextTone::green;
+  ReadinessKind kind = ReadinessKind::natType;
+  MwTone dot = MwTone::Green;
   QString text;
   QString before;
   QString mono;

@@ -66,13 +66,20 @@ TEST(KitKinds, EveryEnumeratorMapsToItsOwnLook) {
       tones.insert(key(MwToneColors::fill(tone, *pal)) + key(MwToneColors::text(tone, *pal)) +
                    key(MwToneColors::tint(tone, *pal)) + key(MwToneColors::tagTint(tone, *pal)) +
                    key(MwToneColors::tagText(tone, *pal)) +
-                   key(MwToneColors::badgeTint(tone, *pal)));
+                   key(MwToneColors::badgeTint(tone, *pal)) +
+                   key(MwToneColors::cellTint(tone, *pal)));
     }
     EXPECT_EQ(tones.size(), enumKeys<MwTone>().size());
     for (MwTone tone : {MwTone::Green, MwTone::Amber, MwTone::Red, MwTone::Cyan, MwTone::Violet})
       stateFills.insert(key(MwToneColors::fill(tone, *pal)) + key(MwToneColors::tint(tone, *pal)) +
                         key(MwToneColors::tagTint(tone, *pal)));
     EXPECT_EQ(stateFills.size(), 5);
+    // Table cells tint only a state of the path; the rest share the inset.
+    QSet<QString> cellTints;
+    for (MwTone tone : {MwTone::Green, MwTone::Amber, MwTone::Red})
+      cellTints.insert(key(MwToneColors::cellTint(tone, *pal)));
+    EXPECT_EQ(cellTints.size(), 3);
+    EXPECT_FALSE(cellTints.contains(key(MwToneColors::cellTint(MwTone::Faint, *pal))));
 
     QSet<QString> segments;
     for (MwSegmentedStyle style : enumValues<MwSegmentedStyle>()) {

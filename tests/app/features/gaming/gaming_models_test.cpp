@@ -10,6 +10,7 @@
 #include "fake_control_server/fake_control_server.h"
 #include "features/gaming/create_room_model.h"
 #include "features/gaming/desktop_gaming_model.h"
+#include "features/gaming/gaming_lists.h"
 #include "features/gaming/invite_model.h"
 #include "features/gaming/mobile_gaming_model.h"
 #include "features/gaming/mobile_room_model.h"
@@ -50,9 +51,28 @@ class GamingModelsTest : public ScreenTest {
   QObject messenger;
 };
 
-QVariantMap entry(const QVariantList& list, int i) {
-  return list.value(i).toMap();
+// The value of `role` in the row keyed `key`.
+QVariant at(const KeyedListModel* model, const QString& key, const char* role) {
+  return model->value(model->indexOf(key), QString::fromLatin1(role));
 }
+
+QStringList keys(const KeyedListModel* model) {
+  QStringList out;
+  for (int i = 0; i < model->count(); ++i) out << model->keyAt(i);
+  return out;
+}
+
+// Every change a list model tells its views of.
+struct Changes {
+  explicit Changes(QAbstractItemModel* model) {
+    QObject::connect(model, &QAbstractItemModel::dataChanged, [this] { ++count; });
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, [this] { ++count; });
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, [this] { ++count; });
+    QObject::connect(model, &QAbstractItemModel::rowsMoved, [this] { ++count; });
+    QObject::connect(model, &QAbstractItemModel::modelReset, [this] { ++count; });
+  }
+  int count = 0;
+};
 
 TEST_F(GamingModelsTest, CreateRoomScanFillsTheChipsAndInstalledProfilesLeaveOtherGames) {
   World w = world({.games = {profile("cs2", "CS2", false), profile("mc", "Minecraft", true)}});
@@ -66,18 +86,19 @@ TEST_F(GamingModelsTest, CreateRoomScanFillsTheChipsAndInstalledProfilesLeaveOth
   EXPECT_TRUE(model.scanning());
   scan.ended = true;
   ASSERT_TRUE(mwtest::waitFor([&] { return !model.scanning(); }));
-  ASSERT_EQ(model.installed().size(), 1);
-  EXPECT_EQ(entry(model.installed(), 0)["label"].toString(),
+  ASSERT_EQ(keys(model.installed()), QStringList{"0"});
+  EXPECT_EQ(at(model.installed(), "0", "label").toString(),
             QString::fromUtf8("Counter-Strike 2 · Steam"));
-  ASSERT_EQ(model.others().size(), 1);
-  EXPECT_EQ(entry(model.others(), 0)["key"].toString(), "mc");
+  EXPECT_EQ(keys(model.others()), QStringList{"mc"});
 
   // The installed chip picks its profile; the profile's LAN flag is the default.
   model.chooseInstalled(0);
-  EXPECT_TRUE(entry(model.installed(), 0)["selected"].toBool());
+  EXPECT_TRUE(at(model.installed(), "0", "selected").toBool());
   EXPECT_FALSE(model.lanEmulation());
   EXPECT_TRUE(model.canCreate());
   model.chooseProfile("mc");
+  EXPECT_TRUE(at(model.others(), "mc", "selected").toBool());
+  EXPECT_FALSE(at(model.installed(), "0", "selected").toBool());
   EXPECT_TRUE(model.lanEmulation());
   EXPECT_EQ(model.roomNameHint(), "Minecraft");
   model.toggleLan();
@@ -103,8 +124,8 @@ TEST_F(GamingModelsTest, CreateRoomFailedScanShowsNoGamesAndAPickedProgramBecome
 
   model.chooseProgram();
   ASSERT_TRUE(mwtest::waitFor([&] { return model.customChosen(); }));
-  ASSERT_EQ(model.installed().size(), 1);
-  EXPECT_TRUE(entry(model.installed(), 0)["selected"].toBool());
+  ASSERT_EQ(model.installed()->count(), 1);
+  EXPECT_TRUE(at(model.installed(), "0", "selected").toBool());
   EXPECT_EQ(model.gameName(), "Star Rush Deluxe");
   EXPECT_TRUE(model.lanEmulation());
   EXPECT_TRUE(model.canCreate());
@@ -146,11 +167,11 @@ TEST_F(GamingModelsTest, CreateRoomAsksThePageForAProgramAndTakesOnlyALocalFile)
     EXPECT_FALSE(model.picking());
     EXPECT_EQ(model.customChosen(), !c.game.isEmpty());
     EXPECT_EQ(model.gameName(), c.game);
-    EXPECT_EQ(model.installed().size(), c.game.isEmpty() ? 0 : 1);
+    EXPECT_EQ(model.installed()->count(), c.game.isEmpty() ? 0 : 1);
 
     // A late second answer, with no pick open, is dropped.
     model.programFileChosen(QUrl::fromLocalFile("/games/late.exe"));
-    EXPECT_EQ(model.installed().size(), c.game.isEmpty() ? 0 : 1);
+    EXPECT_EQ(model.installed()->count(), c.game.isEmpty() ? 0 : 1);
   }
 }
 
@@ -177,6 +198,7 @@ TEST_F(GamingModelsTest, CreateRoomSendsTheCustomGameAndOpensTheRoom) {
   EXPECT_EQ(model.hostLine(), QString::fromUtf8("Hosted on this device: \u2066desk\u2069"));
   model.toggleInvite("u3");
   model.toggleInvite("u2");
+  EXPECT_TRUE(at(model.friends(), "u3", "selected").toBool());
   model.setPorts("7777/udp, 80-");
   model.create();
   // A bad ports text sends nothing and says how to write them.
@@ -225,13 +247,14 @@ TEST_F(GamingModelsTest, InviteOffersNonMembersAndSendsOnceTheStillOpenTicks) {
   model.setRoomId("r1");
   QSignalSpy done(&model, &InviteModel::done);
   EXPECT_EQ(model.title(), "Invite to Friday LAN");
-  ASSERT_EQ(model.candidates().size(), 2);  // mira is a member
-  EXPECT_EQ(entry(model.candidates(), 0)["id"].toString(), "u4");
+  EXPECT_EQ(keys(model.candidates()), (QStringList{"u4", "u5"}));  // mira is a member
   EXPECT_FALSE(model.canInvite());
   model.toggle("u5");
   model.toggle("u5");
   EXPECT_FALSE(model.canInvite());
   model.toggle("u5");
+  EXPECT_TRUE(at(model.candidates(), "u5", "ticked").toBool());
+  EXPECT_FALSE(at(model.candidates(), "u4", "ticked").toBool());
   model.toggle("u4");
   // A tick of a friend who is no longer a candidate is not sent.
   model.toggle("u2");
@@ -255,7 +278,7 @@ TEST_F(GamingModelsTest, InviteWithEveryFriendInTheRoomHasNobodyToOffer) {
   InviteModel model;
   model.setStore(w.store.get());
   model.setRoomId("r1");
-  EXPECT_TRUE(model.candidates().isEmpty());
+  EXPECT_EQ(model.candidates()->count(), 0);
   EXPECT_FALSE(model.canInvite());
 }
 
@@ -266,7 +289,7 @@ TEST_F(GamingModelsTest, DesktopReadinessRunsOncePerRoomId) {
   EXPECT_TRUE(model.checking());
   ASSERT_TRUE(mwtest::waitFor([&] { return !model.checking(); }));
   ASSERT_TRUE(model.checked());
-  EXPECT_EQ(entry(model.checks(), 0)["text"].toString(), "NAT type: easy");
+  EXPECT_EQ(at(model.checks(), "natType", "text").toString(), "NAT type: easy");
 
   // The same room with other members: no new check.
   json same = roomJson();
@@ -288,6 +311,40 @@ TEST_F(GamingModelsTest, DesktopReadinessRunsOncePerRoomId) {
   model.recheck();  // ignored while one runs
   ASSERT_TRUE(mwtest::waitFor([&] { return !model.checking(); }));
   EXPECT_TRUE(model.checked());
+}
+
+// The room's lists are keyed by user, the ping table's cells ride in their
+// row; a refresh that changes nothing tells no list of a change, and a
+// member's new state changes that member's rows alone.
+TEST_F(GamingModelsTest, DesktopRoomListsChangeOnlyWhereTheRoomDid) {
+  World w = world({.friends = json::array({friendJson("u2", "mira", true)}),
+                   .mine = json::array({roomJson()}),
+                   .games = {profile("mc", "Minecraft", true)}});
+  DesktopGamingModel model;
+  model.setStore(w.store.get());
+  ASSERT_TRUE(mwtest::waitFor([&] { return model.checked(); }));
+  EXPECT_EQ(keys(model.matrixRows()), (QStringList{"u1", "u2", "u3"}));
+  EXPECT_EQ(at(model.matrixRows(), "u2", "name").toString(), "mira");
+  const auto cells = at(model.matrixRows(), "u1", "cells").value<QList<PingMatrixCell>>();
+  EXPECT_EQ(cells, (QList<PingMatrixCell>{
+                       {"—", MwTone::Faint}, {"40 R", MwTone::Amber}, {"12 D", MwTone::Green}}));
+  // mira is relayed from me.
+  EXPECT_EQ(at(model.members(), "u2", "tone").toInt(), static_cast<int>(MwTone::Amber));
+  EXPECT_EQ(at(model.members(), "u3", "label").toString(), "JOINING");
+
+  Changes members(model.members()), matrix(model.matrixRows()), checks(model.checks()),
+      friends(model.friends()), profiles(model.profiles());
+  mwtest::await(w.store->refresh());
+  for (const Changes* c : {&members, &matrix, &checks, &friends, &profiles}) EXPECT_EQ(c->count, 0);
+
+  json r = roomJson();
+  r["members"][2]["state"] = "ready";
+  w.repo->answer("rooms",
+                 Rooms::fromJson({{"mine", json::array({r})}, {"friends", json::array()}}));
+  mwtest::await(w.store->refresh());
+  EXPECT_EQ(at(model.members(), "u3", "label").toString(), "READY");
+  EXPECT_EQ(members.count, 1);
+  EXPECT_EQ(matrix.count, 0);
 }
 
 TEST_F(GamingModelsTest, DesktopOwnerButtonsAndWithoutMe) {
@@ -319,11 +376,17 @@ TEST_F(GamingModelsTest, RoomPageReadyToggleAndLaunchFallback) {
   model.setRoomId("r1");
   ASSERT_TRUE(model.found());
   EXPECT_TRUE(model.member());
-  const QVariantList players = model.players();
-  EXPECT_EQ(entry(players, 0)["name"].toString(), "You");
-  EXPECT_EQ(entry(players, 0)["path"].toString(), QString::fromUtf8("host · \u2066desk\u2069"));
-  EXPECT_EQ(entry(players, 1)["path"].toString(), QString::fromUtf8("relay · \u206640 ms\u2069"));
-  EXPECT_EQ(entry(players, 2)["badge"].toString(), "JOINING");
+  const KeyedListModel* players = model.players();
+  EXPECT_EQ(keys(players), (QStringList{"u1", "u2", "u3"}));
+  EXPECT_EQ(at(players, "u1", "name").toString(), "You");
+  EXPECT_EQ(at(players, "u1", "path").toString(), QString::fromUtf8("host · \u2066desk\u2069"));
+  EXPECT_EQ(at(players, "u1", "pathTone").toInt(), static_cast<int>(MwTone::Violet));
+  EXPECT_FALSE(at(players, "u1", "live").toBool());
+  EXPECT_EQ(at(players, "u2", "path").toString(), QString::fromUtf8("relay · \u206640 ms\u2069"));
+  EXPECT_EQ(at(players, "u2", "pathTone").toInt(), static_cast<int>(MwTone::Amber));
+  EXPECT_EQ(at(players, "u2", "rtt").toInt(), 40);
+  EXPECT_EQ(at(players, "u3", "pathTone").toInt(), static_cast<int>(MwTone::Green));
+  EXPECT_EQ(at(players, "u3", "badge").toString(), "JOINING");
 
   model.toggleReady();  // I am ready: the toggle sends not ready
   ASSERT_TRUE(mwtest::waitFor([&] { return w.repo->last("setReady") != nullptr; }));
@@ -375,7 +438,7 @@ TEST_F(GamingModelsTest, PhoneTabShowsMyRoomsOrTheNoRoomBoxOnceLoaded) {
   before.setStore(&unstarted);
   EXPECT_TRUE(before.loading());
   EXPECT_FALSE(before.showNoRoom());
-  EXPECT_TRUE(before.rooms().isEmpty());
+  EXPECT_EQ(before.rooms()->count(), 0);
   mwtest::await(unstarted.start());
   EXPECT_FALSE(before.loading());
   EXPECT_TRUE(before.showNoRoom());
@@ -387,17 +450,18 @@ TEST_F(GamingModelsTest, PhoneTabShowsMyRoomsOrTheNoRoomBoxOnceLoaded) {
   model.setStore(w.store.get());
   EXPECT_FALSE(model.loading());
   EXPECT_FALSE(model.showNoRoom());
-  ASSERT_EQ(model.rooms().size(), 1);
-  const QVariantMap tile = entry(model.rooms(), 0);
-  EXPECT_EQ(tile["id"].toString(), "r1");
-  EXPECT_EQ(tile["name"].toString(), "Friday LAN");
-  EXPECT_EQ(tile["gameLine"].toString(), "Counter-Strike 2 · LAN on");
+  ASSERT_EQ(keys(model.rooms()), QStringList{"r1"});
+  EXPECT_EQ(at(model.rooms(), "r1", "name").toString(), "Friday LAN");
+  EXPECT_EQ(at(model.rooms(), "r1", "gameLine").toString(), "Counter-Strike 2 · LAN on");
   // The label names the game alone, without the LAN note.
-  EXPECT_EQ(tile["label"].toString(), "Friday LAN, Counter-Strike 2");
-  EXPECT_EQ(tile["members"].toList().size(), 3);
-  ASSERT_EQ(model.friendRooms().size(), 1);
-  EXPECT_EQ(entry(model.friendRooms(), 0)["name"].toString(), "Solo");
-  EXPECT_EQ(entry(model.friendRooms(), 0)["line"].toString(), "mira · CS2 · 1 player");
+  EXPECT_EQ(at(model.rooms(), "r1", "label").toString(), "Friday LAN, Counter-Strike 2");
+  const auto members = at(model.rooms(), "r1", "members").value<QList<RoomUser>>();
+  ASSERT_EQ(members.size(), 3);
+  EXPECT_EQ(members[1].id, "u2");
+  EXPECT_EQ(members[1].name, "mira");
+  EXPECT_EQ(keys(model.friendRooms()), QStringList{"r9"});
+  EXPECT_EQ(at(model.friendRooms(), "r9", "name").toString(), "Solo");
+  EXPECT_EQ(at(model.friendRooms(), "r9", "line").toString(), "mira · CS2 · 1 player");
 }
 
 // "Join" opens the room page only once the join has been answered, and not

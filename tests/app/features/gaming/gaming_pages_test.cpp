@@ -44,6 +44,15 @@ QQuickItem* button(QQuickItem* item, const QString& text) {
   return nullptr;
 }
 
+// The first shown chip under `item` labelled `label`.
+QQuickItem* chip(QQuickItem* item, const QString& label) {
+  for (QQuickItem* child : item->childItems()) {
+    if (child->isVisible() && child->property("label").toString() == label) return child;
+    if (QQuickItem* found = chip(child, label)) return found;
+  }
+  return nullptr;
+}
+
 TEST_F(GamingPagesTest, DesktopPageShowsTheLiveRoomOrTheNoRoomCard) {
   World w = world({.friends = json::array({friendJson("u2", "mira", true)}),
                    .mine = json::array({roomJson()})});
@@ -324,6 +333,48 @@ TEST_F(GamingPagesTest, CreateRoomPicksAProgramInTheQtQuickFileDialog) {
   EXPECT_EQ(gameName->property("text").toString(), "Star Rush");
   ASSERT_TRUE(
       mwtest::waitFor([&] { return loader->property("item").value<QObject*>() == nullptr; }));
+  dialog->setProperty("store", QVariant());
+}
+
+// Each chip answers for its own row: an installed game by its place in the
+// list, a profile and a friend by their ids.
+TEST_F(GamingPagesTest, CreateRoomChipsChooseTheirOwnRow) {
+  CreateRoomModel::setDefaultScanner([]() -> QCoro::Task<QList<InstalledGame>> {
+    co_return QList<InstalledGame>{
+        InstalledGame("Counter-Strike 2", "steam", QStringLiteral("cs2")),
+        InstalledGame("Star Rush", "epic", std::nullopt, QStringLiteral("C:/Games/rush.exe"))};
+  });
+  World w = world(
+      {.friends = json::array({friendJson("u2", "mira", true), friendJson("u3", "tarek", true)}),
+       .games = {profile("cs2", "CS2", false), profile("mc", "Minecraft", true)}});
+  QQuickItem* root = load(R"(
+    import QtQuick
+    import Marrowin.Features.Gaming
+    Item { width: 1280; height: 800; CreateRoomDialog { anchors.centerIn: parent } }
+  )");
+  ASSERT_NE(root, nullptr);
+  QQuickItem* dialog = harness().find("createRoomDialog");
+  ASSERT_NE(dialog, nullptr);
+  dialog->setProperty("store", QVariant::fromValue(w.store.get()));
+  auto* model = dialog->property("model").value<CreateRoomModel*>();
+  ASSERT_NE(model, nullptr);
+  ASSERT_TRUE(mwtest::waitFor([&] { return !model->scanning() && harness().laidOut(); }));
+
+  auto tap = [&](const char* label) {
+    QQuickItem* item = chip(dialog, QString::fromUtf8(label));
+    ASSERT_NE(item, nullptr) << label;
+    QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(item));
+  };
+  tap("Star Rush · Epic");
+  EXPECT_TRUE(model->customChosen());
+  EXPECT_EQ(model->gameName(), "Star Rush");
+  tap("Minecraft");
+  EXPECT_FALSE(model->customChosen());
+  EXPECT_EQ(model->roomNameHint(), "Minecraft");
+  ASSERT_TRUE(mwtest::waitFor([&] { return harness().laidOut(); }));
+  tap("tarek");
+  EXPECT_TRUE(model->friends()->value(model->friends()->indexOf("u3"), "selected").toBool());
+  EXPECT_FALSE(model->friends()->value(model->friends()->indexOf("u2"), "selected").toBool());
   dialog->setProperty("store", QVariant());
 }
 

@@ -59,11 +59,11 @@ TEST(MemberPill, RelayFromMeWinsOverStateButNeverOnMyOwnPill) {
   const Room r = room();
   const auto& m = r.members();
   const std::optional<QString> me = QStringLiteral("u1");
-  EXPECT_EQ(memberPillLabel(t, r, m[1], me), (ToneText{"RELAY", TextTone::amber}));
-  EXPECT_EQ(memberPillLabel(t, r, m[2], me), (ToneText{"JOINING", TextTone::muted}));
-  EXPECT_EQ(memberPillLabel(t, r, m[0], me), (ToneText{"READY", TextTone::green}));
+  EXPECT_EQ(memberPillLabel(t, r, m[1], me), (ToneText{"RELAY", MwTone::Amber}));
+  EXPECT_EQ(memberPillLabel(t, r, m[2], me), (ToneText{"JOINING", MwTone::Muted}));
+  EXPECT_EQ(memberPillLabel(t, r, m[0], me), (ToneText{"READY", MwTone::Green}));
   // Without my id nobody is relayed from me.
-  EXPECT_EQ(memberPillLabel(t, r, m[1], std::nullopt), (ToneText{"READY", TextTone::green}));
+  EXPECT_EQ(memberPillLabel(t, r, m[1], std::nullopt), (ToneText{"READY", MwTone::Green}));
 
   json j = roomJson();
   j["members"] = json::array({member("u4", "lena", "left")});
@@ -79,9 +79,9 @@ TEST(PingMatrix, CellsNamesAndMissingEntries) {
   EXPECT_EQ(pingMatrixNames(r), (QStringList{"me", "mira", "tarek", "?"}));
   const auto cells = pingMatrixCells(t, r);
   ASSERT_EQ(cells.size(), 4);
-  EXPECT_EQ(cells[0][0], (ToneText{"—", TextTone::faint}));  // diagonal
-  EXPECT_EQ(cells[0][1], (ToneText{"40 R", TextTone::amber}));
-  EXPECT_EQ(cells[0][2], (ToneText{"12 D", TextTone::green}));
+  EXPECT_EQ(cells[0][0], (ToneText{"—", MwTone::Faint}));  // diagonal
+  EXPECT_EQ(cells[0][1], (ToneText{"40 R", MwTone::Amber}));
+  EXPECT_EQ(cells[0][2], (ToneText{"12 D", MwTone::Green}));
   EXPECT_EQ(cells[2][1].text, "—");  // short row
   EXPECT_EQ(cells[3][0].text, "—");  // missing row
   AppLanguage::instance()->setChosenCode(QStringLiteral("ar"));
@@ -134,10 +134,10 @@ TEST(Readiness, LinesByKindAndDotsByState) {
   };
   const auto lines = readinessLines(t, checks);
   EXPECT_EQ(lines[0].text, "NAT type: easy");
-  EXPECT_EQ(lines[0].dot, TextTone::green);
+  EXPECT_EQ(lines[0].dot, MwTone::Green);
   EXPECT_EQ(lines[1].text, "NAT type: ?");
-  EXPECT_EQ(lines[1].dot, TextTone::amber);
-  EXPECT_EQ(lines[2].dot, TextTone::red);
+  EXPECT_EQ(lines[1].dot, MwTone::Amber);
+  EXPECT_EQ(lines[2].dot, MwTone::Red);
   EXPECT_EQ(lines[2].mono, QString::fromUtf8("\u206627015/udp\u2069"));
   EXPECT_EQ(lines[2].after, " open");
   EXPECT_EQ(lines[3].text, "Direct to 1 of 2 players");
@@ -196,18 +196,18 @@ TEST(FriendPresence, StatusLineAndJoinRule) {
   struct Case {
     json f;
     const char* status;
-    TextTone tone;
+    MwTone tone;
     bool join;
   } cases[] = {
-      {friendJson("u2", "a", false, playing("X", "r9", true, false)), "Offline", TextTone::muted,
+      {friendJson("u2", "a", false, playing("X", "r9", true, false)), "Offline", MwTone::Muted,
        false},
       {friendJson("u2", "a", true, playing("X", "r1", true, true)), "In your room",
-       TextTone::violetMuted, false},
-      {friendJson("u2", "a", true), "Online", TextTone::green, false},
+       MwTone::VioletMuted, false},
+      {friendJson("u2", "a", true), "Online", MwTone::Green, false},
       {friendJson("u2", "a", true, playing("Halo: Reach", "r9", true, false, 3)),
-       "Playing Halo · 3 in room", TextTone::muted, true},
+       "Playing Halo · 3 in room", MwTone::Muted, true},
       {friendJson("u2", "a", true, playing(":Odd", "r9", false, false)), "Playing  · 2 in room",
-       TextTone::muted, false},
+       MwTone::Muted, false},
   };
   for (const Case& c : cases) {
     const Friend f = Friend::fromJson(c.f);
