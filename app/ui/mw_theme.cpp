@@ -148,6 +148,9 @@ QColor MwTheme::tagText(Tone::Value tone) const {
 QColor MwTheme::badgeTint(Tone::Value tone) const {
   return MwToneColors::badgeTint(tone, pal());
 }
+QColor MwTheme::toneBorder(Tone::Value tone) const {
+  return MwToneColors::border(tone, pal());
+}
 
 QColor MwTheme::alpha(const QColor& color, double alpha) const {
   QColor c = color;

@@ -45,4 +45,7 @@ QColor tagTint(MwTone tone, const MwPalette& pal);
 QColor tagText(MwTone tone, const MwPalette& pal);
 // Count badges of the navigation: transparent for the text tones.
 QColor badgeTint(MwTone tone, const MwPalette& pal);
+// Border of an outlined control in a tone: the palette's red and cyan
+// borders, the strong neutral border for the tones that have none.
+QColor border(MwTone tone, const MwPalette& pal);
 }  // namespace MwToneColors

@@ -10,11 +10,24 @@
 #include "qt_test_support.h"
 #include "state/fake_pruvel_repository.h"
 #include "store_page_test.h"
+#include "ui/mw_theme.h"
 #include "wait_for.h"
 
 using namespace exitfx;
 
 namespace {
+
+// The border colour of the first rectangle under `item`.
+QColor borderOf(QQuickItem* item) {
+  if (item == nullptr) return {};
+  if (auto* border = item->property("border").value<QObject*>())
+    return border->property("color").value<QColor>();
+  for (QQuickItem* child : item->childItems()) {
+    const QColor found = borderOf(child);
+    if (found.isValid()) return found;
+  }
+  return {};
+}
 
 class DesktopExitPageTest : public StoreTest<> {
  protected:
@@ -74,6 +87,12 @@ TEST_F(DesktopExitPageTest, RouteOptionsPickARouteAndStayOpen) {
   EXPECT_EQ(model->expandedId(), QStringLiteral("firefox"));
   ASSERT_NE(harness().find("noKillSwitch_firefox"), nullptr);
   EXPECT_TRUE(harness().find<QQuickItem>("noKillSwitch_firefox")->isVisible());
+
+  // Block is outlined in red; the others in the plain border until chosen.
+  const MwPalette& pal = MwTheme::instance()->pal();
+  EXPECT_EQ(borderOf(harness().find("routeOption_block")), pal.redBorder);
+  EXPECT_EQ(borderOf(harness().find("routeOption_via:nas")), pal.borderStrong);
+  EXPECT_EQ(borderOf(harness().find("routeOption_direct")), pal.cyan);
 
   const auto rule = [&] { return store->local().appRules().value(0); };
   click("routeOption_via:vps");

@@ -188,7 +188,7 @@ TEST_F(MobileExitPages, PerAppPageAddsFromTheAppPickerAndRoutesFromTheSheet) {
   ASSERT_TRUE(mwtest::waitFor([&] { return item("AppPickerDialog") == nullptr; }));
 
   const auto chipLabel = [&] {
-    return item("routeChip_firefox")->property("chip").toMap().value("label").toString();
+    return item("routeChip_firefox")->property("chip").value<RouteLook>().label;
   };
   ASSERT_TRUE(click("routeChip_firefox"));
   EXPECT_EQ(chipLabel(), "Direct");
@@ -228,19 +228,17 @@ TEST_F(MobileExitPages, ARuleWithTrafficShowsItsRate) {
   phone.setStore(store.get());
   DesktopExitModel desktop;
   desktop.setStore(store.get());
-  const auto row = [](const QVariantList& rows, const char* id) {
-    for (const QVariant& r : rows)
-      if (r.toMap().value("appId") == QLatin1String(id)) return r.toMap();
-    return QVariantMap();
+  const auto cell = [](const KeyedListModel* rows, const char* id, const char* role) {
+    return rows->value(rows->indexOf(id), role);
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.appId);
-    const QVariantMap p = row(phone.rules(), c.appId);
-    EXPECT_EQ(p.value("rate").toString(), c.rate);
-    EXPECT_EQ(p.value("chip").toMap().value("active").toBool(), c.active);
-    const QVariantMap d = row(desktop.rules(), c.appId);
-    EXPECT_EQ(d.value("rate").toString(), c.rate);
-    EXPECT_EQ(d.value("rateActive").toBool(), c.active);
+    const MwTone tone = c.active ? MwTone::Cyan : MwTone::Muted;
+    EXPECT_EQ(cell(phone.rules(), c.appId, "rate").toString(), c.rate);
+    EXPECT_EQ(cell(phone.rules(), c.appId, "rateTone").toInt(), static_cast<int>(tone));
+    EXPECT_EQ(cell(phone.rules(), c.appId, "chip").value<RouteLook>().active, c.active);
+    EXPECT_EQ(cell(desktop.rules(), c.appId, "rate").toString(), c.rate);
+    EXPECT_EQ(cell(desktop.rules(), c.appId, "rateTone").toInt(), static_cast<int>(tone));
   }
 
   host("MobileExitAppsScreen");
@@ -252,7 +250,7 @@ TEST_F(MobileExitPages, ARuleWithTrafficShowsItsRate) {
   EXPECT_TRUE(item("routeChip_firefox")->property("active").toBool());
   QQuickItem* idle = withText(item("appRule_vscode"), "idle");
   ASSERT_NE(idle, nullptr);
-  EXPECT_NE(idle->property("color").value<QColor>(), MwTheme::instance()->pal().cyanText);
+  EXPECT_EQ(idle->property("color").value<QColor>(), MwTheme::instance()->pal().textMuted);
   EXPECT_FALSE(item("routeChip_vscode")->property("active").toBool());
 }
 
