@@ -72,7 +72,7 @@ QString routeLabel(const AppLocalizations& l10n, const PruvelStore& store, const
 // The exit's state dot: green, amber when relayed, red when it cannot be
 // reached.
 MwTone exitStatusTone(const ExitNode& exit);
-// The colour of the exit's latency text.
+// The tone of the exit's latency text: amber when relayed, else green.
 MwTone exitLatencyTone(const ExitNode& exit);
 struct RouteTones {
   std::optional<MwTone> dot;  // none: the route shows no dot

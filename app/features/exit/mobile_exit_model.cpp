@@ -26,10 +26,6 @@ QCoro::Task<> patchLan(QPointer<PruvelStore> store, QStringList ids, bool allow)
   }
 }
 
-}  // namespace
-
-namespace {
-
 const QList<QByteArray> kExitRoles{"name",     "detail",    "latency", "latencyTone", "online",
                                    "selected", "semantics", "hasCap",  "capFraction", "capText"};
 
