@@ -20,6 +20,7 @@ const QString kDefaultId = QStringLiteral("_default");
 
 DesktopExitModel::DesktopExitModel(QObject* parent)
     : StorePageModel(parent),
+      modes_(new KeyedListModel(kModeRoles, this)),
       exits_(new KeyedListModel(
           {"name", "detail", "latency", "latencyTone", "statusTone", "online", "selected"}, this)),
       usages_(new KeyedListModel(kUsageRoles, this)),
@@ -28,7 +29,10 @@ DesktopExitModel::DesktopExitModel(QObject* parent)
            "rate", "rateTone", "expanded", "killLabel", "removeLabel"},
           this)),
       openOptions_(new KeyedListModel(RouteOption::roles(), this)),
-      ipRows_(new KeyedListModel({"label", "address", "addressTone"}, this)) {}
+      ipRows_(new KeyedListModel({"label", "address", "addressTone"}, this)) {
+  // The mode switch shows before a store is bound.
+  fillRows();
+}
 
 void DesktopExitModel::storeReplaced() {
   rebuild();
@@ -69,18 +73,6 @@ ExitChoice DesktopExitModel::mode() const {
   return store_ ? exitChoiceOf(store_->local().exitMode()) : ExitChoice::Off;
 }
 
-QVariantList DesktopExitModel::modes() const {
-  const AppLocalizations& l10n = AppLanguage::texts();
-  return {
-      QVariantMap{{QStringLiteral("value"), static_cast<int>(ExitChoice::Off)},
-                  {QStringLiteral("label"), ExitTexts::of(l10n).exitModeOff()}},
-      QVariantMap{{QStringLiteral("value"), static_cast<int>(ExitChoice::WholeDevice)},
-                  {QStringLiteral("label"), ExitTexts::of(l10n).exitModeWholeDevice()}},
-      QVariantMap{{QStringLiteral("value"), static_cast<int>(ExitChoice::PerApp)},
-                  {QStringLiteral("label"), ExitTexts::of(l10n).exitModePerApp()}},
-  };
-}
-
 RouteLook DesktopExitModel::defaultRule() const {
   if (!store_) return {};
   const AppLocalizations& l10n = AppLanguage::texts();
@@ -90,6 +82,8 @@ RouteLook DesktopExitModel::defaultRule() const {
 
 void DesktopExitModel::fillRows() {
   const AppLocalizations& l10n = AppLanguage::texts();
+  modes_->setRows(
+      modeRows(*modes_, l10n, {ExitChoice::Off, ExitChoice::WholeDevice, ExitChoice::PerApp}));
   QList<KeyedListModel::Row> exits, usages, rules, options, ips;
   if (store_) {
     const QDateTime now = MwFormat::instance()->now();

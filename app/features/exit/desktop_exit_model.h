@@ -3,7 +3,6 @@
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 
 #include <optional>
 
@@ -23,9 +22,8 @@ class DesktopExitModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(ExitChoices::ExitChoice mode READ mode NOTIFY changed)
-  // The mode switch's segments ({value, label}, as the kit's switch takes
-  // them): Off, Whole device, Per app.
-  Q_PROPERTY(QVariantList modes READ modes NOTIFY changed)
+  // The mode switch's segments: Off, Whole device, Per app.
+  Q_PROPERTY(KeyedListModel* modes READ modes CONSTANT)
   // Keyed by device id: name, detail, latency, latencyTone, statusTone,
   // online, selected.
   Q_PROPERTY(KeyedListModel* exits READ exits CONSTANT)
@@ -54,7 +52,7 @@ class DesktopExitModel : public StorePageModel {
   explicit DesktopExitModel(QObject* parent = nullptr);
 
   ExitChoice mode() const;
-  QVariantList modes() const;
+  KeyedListModel* modes() const { return modes_; }
   KeyedListModel* exits() const { return exits_; }
   KeyedListModel* usages() const { return usages_; }
   KeyedListModel* rules() const { return rules_; }
@@ -112,6 +110,7 @@ class DesktopExitModel : public StorePageModel {
   bool checked_ = false;  // the check of the page's opening was started
   bool checking_ = false;
   std::optional<PublicIps> publicIps_;
+  KeyedListModel* modes_;
   KeyedListModel* exits_;
   KeyedListModel* usages_;
   KeyedListModel* rules_;

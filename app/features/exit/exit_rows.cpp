@@ -1,5 +1,7 @@
 #include "exit_rows.h"
 
+#include <QMetaEnum>
+
 #include "core/state/pruvel_store.h"
 #include "exit_helpers.h"
 #include "l10n/app_language.h"
@@ -20,6 +22,31 @@ QCoro::Task<> revoke(QPointer<PruvelStore> store, QStringList shareIds) {
 }
 
 }  // namespace
+
+const QList<QByteArray> kModeRoles{"value", "label"};
+
+QList<KeyedListModel::Row> modeRows(const KeyedListModel& model, const AppLocalizations& l10n,
+                                    const QList<ExitChoice>& choices) {
+  const QMetaEnum names = QMetaEnum::fromType<ExitChoice>();
+  QList<KeyedListModel::Row> out;
+  for (const ExitChoice choice : choices) {
+    QString label;
+    switch (choice) {
+      case ExitChoice::Off:
+        label = ExitTexts::of(l10n).exitModeOff();
+        break;
+      case ExitChoice::WholeDevice:
+        label = ExitTexts::of(l10n).exitModeWholeDevice();
+        break;
+      case ExitChoice::PerApp:
+        label = ExitTexts::of(l10n).exitModePerApp();
+        break;
+    }
+    out.append(model.row(QString::fromLatin1(names.valueToKey(static_cast<int>(choice))),
+                         {{"value", static_cast<int>(choice)}, {"label", label}}));
+  }
+  return out;
+}
 
 const QList<QByteArray> kUsageRoles{"userName", "avatar", "line", "today"};
 

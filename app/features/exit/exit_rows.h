@@ -17,6 +17,7 @@
 #include "core/local/app_rule.h"
 #include "core/models/exit_nodes.h"
 #include "core/state/keyed_list_model.h"
+#include "exit_helpers.h"
 #include "ui/mw_tone.h"
 
 class AppLocalizations;
@@ -59,6 +60,12 @@ Q_DECLARE_METATYPE(RouteLook)
 // The rows the exit pages show, as the QML views read them, and the Stop of a
 // friend's use that both exit pages share.
 namespace mw::exits {
+
+// The segments of a mode switch, keyed by the choice's name: value (the
+// ExitChoice), label.
+extern const QList<QByteArray> kModeRoles;
+QList<KeyedListModel::Row> modeRows(const KeyedListModel& model, const AppLocalizations& l10n,
+                                    const QList<ExitChoice>& choices);
 
 // A friend using one of the user's exits (ExitUsageRow), keyed by the share.
 extern const QList<QByteArray> kUsageRoles;

@@ -26,8 +26,12 @@ bool phonePlatform() {
 
 MobileExitAppsModel::MobileExitAppsModel(QObject* parent)
     : StorePageModel(parent),
+      modes_(new KeyedListModel(kModeRoles, this)),
       rules_(new KeyedListModel(
-          {"name", "monogram", "background", "foreground", "rate", "rateTone", "chip"}, this)) {}
+          {"name", "monogram", "background", "foreground", "rate", "rateTone", "chip"}, this)) {
+  // The mode control shows before a store is bound.
+  fillRows();
+}
 
 void MobileExitAppsModel::rebuild() {
   fillRows();
@@ -45,21 +49,12 @@ ExitChoice MobileExitAppsModel::mode() const {
                                                                        : ExitChoice::PerApp;
 }
 
-QVariantList MobileExitAppsModel::modes() const {
-  const AppLocalizations& l10n = AppLanguage::texts();
-  return {
-      QVariantMap{{QStringLiteral("value"), static_cast<int>(ExitChoice::WholeDevice)},
-                  {QStringLiteral("label"), ExitTexts::of(l10n).exitModeWholeDevice()}},
-      QVariantMap{{QStringLiteral("value"), static_cast<int>(ExitChoice::PerApp)},
-                  {QStringLiteral("label"), ExitTexts::of(l10n).exitModePerApp()}},
-  };
-}
-
 void MobileExitAppsModel::fillRows() {
+  const AppLocalizations& l10n = AppLanguage::texts();
+  modes_->setRows(modeRows(*modes_, l10n, {ExitChoice::WholeDevice, ExitChoice::PerApp}));
   QList<KeyedListModel::Row> rows;
   if (store_) {
     const QString key = query_.trimmed().toLower();
-    const AppLocalizations& l10n = AppLanguage::texts();
     for (const AppRule& rule : store_->local().appRules()) {
       if (!key.isEmpty() && !rule.app.name.toLower().contains(key)) continue;
       RouteLook chip = routeLook(l10n, store_->exitNodes(), rule.route, rule.app.name, true);

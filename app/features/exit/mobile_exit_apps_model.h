@@ -3,7 +3,6 @@
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 
 #include "core/state/keyed_list_model.h"
 #include "core/state/pruvel_store.h"
@@ -20,8 +19,8 @@ class MobileExitAppsModel : public StorePageModel {
   Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
   // The selected segment: whole device or per app (off shows as per app).
   Q_PROPERTY(ExitChoices::ExitChoice mode READ mode NOTIFY changed)
-  // The segments ({value, label}, as the kit's switch takes them).
-  Q_PROPERTY(QVariantList modes READ modes NOTIFY changed)
+  // The segments: Whole device, Per app.
+  Q_PROPERTY(KeyedListModel* modes READ modes CONSTANT)
   // The rules the search finds, keyed by app id: name, monogram,
   // background, foreground, rate, rateTone, chip (a routeLook).
   Q_PROPERTY(KeyedListModel* rules READ rules CONSTANT)
@@ -36,7 +35,7 @@ class MobileExitAppsModel : public StorePageModel {
   void setQuery(const QString& query);
 
   ExitChoice mode() const;
-  QVariantList modes() const;
+  KeyedListModel* modes() const { return modes_; }
   KeyedListModel* rules() const { return rules_; }
   RouteLook defaultChip() const;
   QString everythingElseSubtitle() const;
@@ -61,5 +60,6 @@ class MobileExitAppsModel : public StorePageModel {
   void fillRows();
 
   QString query_;
+  KeyedListModel* modes_;
   KeyedListModel* rules_;
 };

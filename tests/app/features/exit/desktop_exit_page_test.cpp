@@ -76,6 +76,18 @@ TEST_F(DesktopExitPageTest, WholeDeviceRowsOfOfflineExitsIgnoreClicks) {
       mwtest::waitFor([&] { return store->local().exitNodeId() == QStringLiteral("vps"); }));
 }
 
+// The mode switch shows the model's segments and picks by their value.
+TEST_F(DesktopExitPageTest, TheModeSwitchPicksTheSegmentsMode) {
+  open();
+  ASSERT_NE(harness().find("segment_2"), nullptr);
+  EXPECT_EQ(harness().find("segment_2")->property("semanticsLabel"), "Per app");
+  click("segment_2");
+  ASSERT_TRUE(mwtest::waitFor([&] { return store->local().exitMode() == ExitMode::perApp; }));
+  EXPECT_TRUE(mwtest::waitFor([&] { return harness().find("rulesCount") != nullptr; }));
+  click("segment_0");
+  EXPECT_TRUE(mwtest::waitFor([&] { return store->local().exitMode() == ExitMode::off; }));
+}
+
 // The route button opens the row's options; a chip picks the route and the
 // options stay open; a route through an exit shows the kill switch.
 TEST_F(DesktopExitPageTest, RouteOptionsPickARouteAndStayOpen) {

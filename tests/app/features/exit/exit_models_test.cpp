@@ -102,6 +102,8 @@ TEST_F(ExitModels, WholeDeviceTakesTheFirstOnlineExitAndComesBackToIt) {
   open(twoExits());
   DesktopExitModel model;
   model.setStore(store.get());
+  EXPECT_EQ(column(model.modes(), "label"), QStringList({"Off", "Whole device", "Per app"}));
+  EXPECT_EQ(cell(model.modes(), "WholeDevice", "value"), static_cast<int>(ExitChoice::WholeDevice));
   EXPECT_EQ(column(model.exits(), "key"), QStringList({"nas", "old", "vps"}));
 
   model.pickMode(ExitChoice::WholeDevice);
@@ -380,6 +382,7 @@ TEST_F(ExitModels, PerAppPageKillSwitchModeAndSearch) {
   MobileExitAppsModel model;
   model.setStore(store.get());
   EXPECT_EQ(model.mode(), ExitChoice::PerApp);  // off shows as per app
+  EXPECT_EQ(column(model.modes(), "key"), QStringList({"WholeDevice", "PerApp"}));
   for (const AppInfo& app : MockLocalNode::catalogue().mid(0, 3)) mwtest::await(node().addApp(app));
   mwtest::await(node().setAppRoute("spotify", AppRoute::block()));
 
