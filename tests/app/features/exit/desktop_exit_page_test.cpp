@@ -10,6 +10,7 @@
 #include "qt_test_support.h"
 #include "state/fake_pruvel_repository.h"
 #include "store_page_test.h"
+#include "ui/feedback.h"
 #include "ui/mw_theme.h"
 #include "wait_for.h"
 
@@ -35,7 +36,10 @@ class DesktopExitPageTest : public StoreTest<> {
     repo->answer(
         "exitNodes",
         nodes(json::array({exitJson("nas", true, true, 14), exitJson("old", true, false, 5)}),
-              json::array({exitJson("vps", false, true, 38, "relay")})));
+              json::array({exitJson("vps", false, true, 38, "relay")}),
+              json::array({{{"share_id", "s1"},
+                            {"user", {{"id", "u2"}, {"username", "dana"}}},
+                            {"device", {{"name", "nas"}}}}})));
     startStore();
     root = load(R"(
       import QtQuick
@@ -74,6 +78,17 @@ TEST_F(DesktopExitPageTest, WholeDeviceRowsOfOfflineExitsIgnoreClicks) {
   click("wholeExit_vps");
   EXPECT_TRUE(
       mwtest::waitFor([&] { return store->local().exitNodeId() == QStringLiteral("vps"); }));
+}
+
+// A friend's use of an exit shows as a row whose Stop asks about that share.
+TEST_F(DesktopExitPageTest, AUsageRowsStopAsksAboutItsShare) {
+  open();
+  click("usageStop_s1");
+  ASSERT_TRUE(mwtest::waitFor([] { return Feedback::instance()->confirmOpen(); }));
+  EXPECT_EQ(Feedback::instance()->confirmTitle(), "Stop sharing with dana?");
+  Feedback::instance()->answerConfirm(false);
+  mwtest::drainQueued();
+  EXPECT_EQ(repo->count("revokeShare"), 0);
 }
 
 // The mode switch shows the model's segments and picks by their value.

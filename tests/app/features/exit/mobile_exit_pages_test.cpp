@@ -43,11 +43,14 @@ class RatedNode : public MockLocalNode {
 };
 
 // Own exits nas (online) and old (offline) besides this PC, and a friend's
-// vps (online); this PC is "pc".
+// vps (online); this PC is "pc". Dana uses nas.
 ExitNodes someExits() {
   return nodes(json::array({exitJson("pc", true, true, 1), exitJson("nas", true, true, 50),
                             exitJson("old", true, false, 5)}),
-               json::array({exitJson("vps", false, true, 10)}));
+               json::array({exitJson("vps", false, true, 10)}),
+               json::array({{{"share_id", "s1"},
+                             {"user", {{"id", "u2"}, {"username", "dana"}}},
+                             {"device", {{"name", "nas"}}}}}));
 }
 
 // The first item under `item` whose text is `text`.
@@ -135,6 +138,7 @@ TEST_F(MobileExitPages, TheExitPagePicksAnExitAndTheButtonAppliesIt) {
   const auto label = [&] { return item("exitButton")->property("label").toString(); };
   ASSERT_TRUE(mwtest::waitFor([&] { return selected("vps"); }));
   EXPECT_EQ(item("phoneExit_pc"), nullptr);  // this PC is no exit for itself
+  EXPECT_TRUE(shown("usageStop_s1"));
   EXPECT_EQ(label(), "Exit via vps");
 
   ASSERT_TRUE(click("phoneExit_nas"));
