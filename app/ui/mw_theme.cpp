@@ -151,6 +151,9 @@ QColor MwTheme::badgeTint(Tone::Value tone) const {
 QColor MwTheme::cellTint(Tone::Value tone) const {
   return MwToneColors::cellTint(tone, pal());
 }
+QColor MwTheme::toneBorder(Tone::Value tone) const {
+  return MwToneColors::border(tone, pal());
+}
 
 QColor MwTheme::alpha(const QColor& color, double alpha) const {
   QColor c = color;

@@ -111,6 +111,7 @@ class MwTheme : public QObject {
   Q_INVOKABLE QColor tagText(Tone::Value tone) const;
   Q_INVOKABLE QColor badgeTint(Tone::Value tone) const;
   Q_INVOKABLE QColor cellTint(Tone::Value tone) const;
+  Q_INVOKABLE QColor toneBorder(Tone::Value tone) const;
 
   // `color` at `alpha` (0..1), for the translucent fills views derive.
   Q_INVOKABLE QColor alpha(const QColor& color, double alpha) const;

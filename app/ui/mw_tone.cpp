@@ -146,4 +146,15 @@ QColor cellTint(MwTone tone, const MwPalette& pal) {
   }
 }
 
+QColor border(MwTone tone, const MwPalette& pal) {
+  switch (tone) {
+    case MwTone::Red:
+      return pal.redBorder;
+    case MwTone::Cyan:
+      return pal.cyanBorder;
+    default:
+      return pal.borderStrong;
+  }
+}
+
 }  // namespace MwToneColors

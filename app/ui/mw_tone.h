@@ -47,4 +47,7 @@ QColor tagText(MwTone tone, const MwPalette& pal);
 QColor badgeTint(MwTone tone, const MwPalette& pal);
 // Background of a table cell: a green, amber or red state, else the inset.
 QColor cellTint(MwTone tone, const MwPalette& pal);
+// Border of an outlined control in a tone: the palette's red and cyan
+// borders, the strong neutral border for the tones that have none.
+QColor border(MwTone tone, const MwPalette& pal);
 }  // namespace MwToneColors

@@ -134,13 +134,26 @@ MwCard {
                     model: card.model.rules
                     Column {
                         id: ruleRow
-                        required property var modelData
-                        objectName: "rule_" + modelData.appId
+                        required property string key
+                        required property string name
+                        required property string process
+                        required property string monogram
+                        required property string background
+                        required property string foreground
+                        required property routeLook route
+                        required property bool via
+                        required property bool killSwitch
+                        required property string rate
+                        required property int rateTone
+                        required property bool expanded
+                        required property string killLabel
+                        required property string removeLabel
+                        objectName: "rule_" + key
                         width: table.width
                         Rectangle {
                             width: parent.width
                             height: 64
-                            color: ruleRow.modelData.expanded ? Qt.alpha(MwTheme.pal.cyan, 0.05)
+                            color: ruleRow.expanded ? Qt.alpha(MwTheme.pal.cyan, 0.05)
                                                               : "transparent"
                             Rectangle { width: parent.width; height: 1; color: MwTheme.pal.divider }
                             Row {
@@ -159,9 +172,9 @@ MwCard {
                                         height: 36
                                         Monogram {
                                             size: 36
-                                            text: ruleRow.modelData.monogram
-                                            background: MwKit.hexColor(ruleRow.modelData.background)
-                                            foreground: MwKit.hexColor(ruleRow.modelData.foreground)
+                                            text: ruleRow.monogram
+                                            background: MwKit.hexColor(ruleRow.background)
+                                            foreground: MwKit.hexColor(ruleRow.foreground)
                                         }
                                     }
                                     Column {
@@ -174,7 +187,7 @@ MwCard {
                                             horizontalAlignment: Text.AlignLeft
                                             width: parent.width
                                             textFormat: Text.PlainText
-                                            text: ruleRow.modelData.name
+                                            text: ruleRow.name
                                             font: MwTheme.body(14, 600)
                                             color: MwTheme.pal.text
                                             elide: Text.ElideRight
@@ -182,7 +195,7 @@ MwCard {
                                         }
                                         LtrText {
                                             width: parent.width
-                                            text: ruleRow.modelData.process
+                                            text: ruleRow.process
                                             font: MwTheme.mono(11)
                                             color: MwTheme.pal.textMuted
                                         }
@@ -192,13 +205,13 @@ MwCard {
                                     width: card.col(230)
                                     height: parent.height
                                     RouteButton {
-                                        objectName: "routeButton_" + ruleRow.modelData.appId
+                                        objectName: "routeButton_" + ruleRow.key
                                         x: 10
                                         width: parent.width - 20
                                         anchors.verticalCenter: parent.verticalCenter
-                                        route: ruleRow.modelData.route
-                                        expanded: ruleRow.modelData.expanded
-                                        onTapped: card.model.toggleRow(ruleRow.modelData.appId)
+                                        route: ruleRow.route
+                                        expanded: ruleRow.expanded
+                                        onTapped: card.model.toggleRow(ruleRow.key)
                                     }
                                 }
                                 Item {
@@ -206,23 +219,23 @@ MwCard {
                                     height: parent.height
                                     MwPressable {
                                         id: kill
-                                        objectName: "killSwitch_" + ruleRow.modelData.appId
-                                        visible: ruleRow.modelData.via
+                                        objectName: "killSwitch_" + ruleRow.key
+                                        visible: ruleRow.via
                                         anchors.left: parent.left
                                         anchors.leftMargin: 10
                                         anchors.verticalCenter: parent.verticalCenter
                                         checkable: true
-                                        checked: ruleRow.modelData.killSwitch
-                                        semanticsLabel: ruleRow.modelData.killLabel
+                                        checked: ruleRow.killSwitch
+                                        semanticsLabel: ruleRow.killLabel
                                         minimumHeight: 44
-                                        onTapped: card.model.toggleKillSwitch(ruleRow.modelData.appId)
+                                        onTapped: card.model.toggleKillSwitch(ruleRow.key)
                                         Row {
                                             id: killRow
                                             spacing: 8
                                             MwCheckVisual {
                                                 anchors.verticalCenter: parent.verticalCenter
                                                 size: 18
-                                                checked: ruleRow.modelData.killSwitch
+                                                checked: ruleRow.killSwitch
                                                 states: kill.interactionStates
                                             }
                                             MwText {
@@ -237,8 +250,8 @@ MwCard {
                                     }
                                     MwText {
                                         horizontalAlignment: Text.AlignLeft
-                                        objectName: "noKillSwitch_" + ruleRow.modelData.appId
-                                        visible: !ruleRow.modelData.via
+                                        objectName: "noKillSwitch_" + ruleRow.key
+                                        visible: !ruleRow.via
                                         anchors.left: parent.left
                                         anchors.leftMargin: 10
                                         anchors.verticalCenter: parent.verticalCenter
@@ -255,38 +268,37 @@ MwCard {
                                         x: 10
                                         width: parent.width - 20
                                         anchors.verticalCenter: parent.verticalCenter
-                                        text: ruleRow.modelData.rate
+                                        text: ruleRow.rate
                                         font: MwTheme.mono(12)
-                                        color: ruleRow.modelData.rateActive ? MwTheme.pal.cyanText
-                                                                            : MwTheme.pal.textMuted
+                                        color: MwTheme.toneText(ruleRow.rateTone)
                                     }
                                 }
                                 Item {
                                     width: 56
                                     height: parent.height
                                     MwIconButton {
-                                        objectName: "removeRule_" + ruleRow.modelData.appId
+                                        objectName: "removeRule_" + ruleRow.key
                                         anchors.centerIn: parent
                                         icon: "close"
                                         iconSize: 16
                                         boxSize: 36
                                         color: MwTheme.pal.textMuted
-                                        label: ruleRow.modelData.removeLabel
-                                        onTapped: card.model.removeRule(ruleRow.modelData.appId)
+                                        label: ruleRow.removeLabel
+                                        onTapped: card.model.removeRule(ruleRow.key)
                                     }
                                 }
                             }
                         }
                         RouteOptions {
-                            visible: ruleRow.modelData.expanded
+                            visible: ruleRow.expanded
                             x: 18
                             width: parent.width - 36
                             height: visible ? implicitHeight : 0
-                            options: ruleRow.modelData.expanded ? card.model.openOptions : []
+                            options: ruleRow.expanded ? card.model.openOptions : null
                             semanticsLabel: card.model.openOptionsLabel
-                            onPick: key => card.model.pickRoute(ruleRow.modelData.appId, key)
+                            onPick: routeKey => card.model.pickRoute(ruleRow.key, routeKey)
                         }
-                        Item { width: 1; height: ruleRow.modelData.expanded ? 12 : 0 }
+                        Item { width: 1; height: ruleRow.expanded ? 12 : 0 }
                     }
                 }
 
@@ -385,9 +397,9 @@ MwCard {
                             x: 18
                             width: parent.width - 36
                             height: card.defaultOpen ? implicitHeight : 0
-                            options: card.defaultOpen ? card.model.openOptions : []
+                            options: card.defaultOpen ? card.model.openOptions : null
                             semanticsLabel: card.model.openOptionsLabel
-                            onPick: key => card.model.pickRoute("_default", key)
+                            onPick: routeKey => card.model.pickRoute("_default", routeKey)
                         }
                         Item { width: 1; height: card.defaultOpen ? 12 : 0 }
                     }

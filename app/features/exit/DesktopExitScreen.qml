@@ -72,7 +72,7 @@ Item {
                             spacing: 8
                             CardTitle { width: parent.width; text: ExitTexts.exitAvailable }
                             EmptyNote {
-                                visible: pageModel.exits.length === 0
+                                visible: pageModel.exits.count === 0
                                 width: parent.width
                                 text: ExitTexts.exitNoExits
                             }
@@ -83,8 +83,13 @@ Item {
                                 model: pageModel.exits
                                 Item {
                                     id: availableRow
-                                    required property var modelData
-                                    objectName: "availableExit_" + modelData.id
+                                    required property string key
+                                    required property string name
+                                    required property string detail
+                                    required property string latency
+                                    required property int latencyTone
+                                    required property int statusTone
+                                    objectName: "availableExit_" + key
                                     width: aside.width - 36
                                     height: Math.max(44, availableText.implicitHeight + 8)
                                     Dot {
@@ -92,7 +97,7 @@ Item {
                                         anchors.left: parent.left
                                         anchors.verticalCenter: parent.verticalCenter
                                         diameter: 8
-                                        color: availableRow.modelData.statusColor
+                                        color: MwTheme.toneFill(availableRow.statusTone)
                                     }
                                     Column {
                                         id: availableText
@@ -103,14 +108,14 @@ Item {
                                         anchors.rightMargin: 8
                                         DeviceName {
                                             width: parent.width
-                                            name: availableRow.modelData.name
+                                            name: availableRow.name
                                             size: 13
                                         }
                                         MwText {
                                             horizontalAlignment: Text.AlignLeft
                                             width: parent.width
                                             textFormat: Text.PlainText
-                                            text: availableRow.modelData.detail
+                                            text: availableRow.detail
                                             font: MwTheme.body(12)
                                             color: MwTheme.pal.textMuted
                                             elide: Text.ElideRight
@@ -122,9 +127,9 @@ Item {
                                         anchors.right: parent.right
                                         anchors.verticalCenter: parent.verticalCenter
                                         textFormat: Text.PlainText
-                                        text: availableRow.modelData.latency
+                                        text: availableRow.latency
                                         font: MwTheme.mono(12)
-                                        color: availableRow.modelData.latencyColor
+                                        color: MwTheme.toneText(availableRow.latencyTone)
                                     }
                                 }
                             }
@@ -140,7 +145,7 @@ Item {
                             spacing: 10
                             CardTitle { width: parent.width; text: ExitTexts.exitUsingYours }
                             EmptyNote {
-                                visible: pageModel.usages.length === 0
+                                visible: pageModel.usages.count === 0
                                 width: parent.width
                                 text: ExitTexts.exitNobodyUsing
                             }
@@ -150,11 +155,10 @@ Item {
                             Repeater {
                                 model: pageModel.usages
                                 ExitUsageRow {
-                                    required property var modelData
+                                    id: usageRow
                                     width: aside.width - 36
-                                    usage: modelData
                                     compact: true
-                                    onStop: pageModel.stop(modelData.shareId)
+                                    onStop: pageModel.stop(usageRow.key)
                                 }
                             }
                             // qmllint enable unqualified
@@ -203,7 +207,9 @@ Item {
                                 model: pageModel.ipRows
                                 Item {
                                     id: ipRow
-                                    required property var modelData
+                                    required property string label
+                                    required property string address
+                                    required property int addressTone
                                     required property int index
                                     objectName: "ipRow_" + index
                                     width: aside.width - 36
@@ -219,7 +225,7 @@ Item {
                                         wrapMode: Text.Wrap
                                         maximumLineCount: 2
                                         elide: Text.ElideRight
-                                        text: ipRow.modelData.label
+                                        text: ipRow.label
                                         font: MwTheme.body(13)
                                         color: MwTheme.pal.text
                                     }
@@ -229,10 +235,9 @@ Item {
                                         anchors.right: parent.right
                                         anchors.verticalCenter: parent.verticalCenter
                                         textFormat: Text.PlainText
-                                        text: ipRow.modelData.address
+                                        text: ipRow.address
                                         font: MwTheme.mono(13)
-                                        color: ipRow.modelData.direct ? MwTheme.pal.textSoft
-                                                                      : MwTheme.pal.cyanText
+                                        color: MwTheme.toneText(ipRow.addressTone)
                                     }
                                 }
                             }
@@ -330,7 +335,7 @@ Item {
                 }
                 Item { width: 1; height: 4 }
                 EmptyNote {
-                    visible: pageModel.exits.length === 0
+                    visible: pageModel.exits.count === 0
                     width: parent.width
                     text: ExitTexts.exitNoExits
                 }
@@ -338,19 +343,25 @@ Item {
                     model: pageModel.exits
                     MwRow {
                         id: exitRow
-                        required property var modelData
-                        objectName: "wholeExit_" + modelData.id
+                        required property string key
+                        required property string name
+                        required property string detail
+                        required property string latency
+                        required property int latencyTone
+                        required property bool online
+                        required property bool selected
+                        objectName: "wholeExit_" + key
                         width: whole.width - 36
                         minimumHeight: 56
                         inMutuallyExclusiveGroup: true
                         rowRole: RowRole.Selectable
-                        value: modelData.selected
-                        semanticsLabel: modelData.name
-                        color: modelData.selected ? Qt.alpha(MwTheme.pal.cyan, 0.08)
-                                                  : MwTheme.pal.surfaceInset
-                        borderColor: modelData.selected ? MwTheme.pal.cyan : "transparent"
-                        interactive: modelData.online
-                        onTapped: pageModel.chooseExit(exitRow.modelData.id)
+                        value: selected
+                        semanticsLabel: name
+                        color: selected ? Qt.alpha(MwTheme.pal.cyan, 0.08)
+                                        : MwTheme.pal.surfaceInset
+                        borderColor: selected ? MwTheme.pal.cyan : "transparent"
+                        interactive: online
+                        onTapped: pageModel.chooseExit(exitRow.key)
                         Item {
                             width: exitRow.width - 24
                             height: Math.max(exitText.implicitHeight, 24)
@@ -358,7 +369,7 @@ Item {
                                 id: radio
                                 anchors.left: parent.left
                                 anchors.verticalCenter: parent.verticalCenter
-                                selected: exitRow.modelData.selected
+                                selected: exitRow.selected
                             }
                             Column {
                                 id: exitText
@@ -369,14 +380,14 @@ Item {
                                 anchors.rightMargin: 12
                                 DeviceName {
                                     width: parent.width
-                                    name: exitRow.modelData.name
+                                    name: exitRow.name
                                     size: 14
                                 }
                                 MwText {
                                     horizontalAlignment: Text.AlignLeft
                                     width: parent.width
                                     textFormat: Text.PlainText
-                                    text: exitRow.modelData.detail
+                                    text: exitRow.detail
                                     font: MwTheme.body(12)
                                     color: MwTheme.pal.textMuted
                                     elide: Text.ElideRight
@@ -388,9 +399,9 @@ Item {
                                 anchors.right: parent.right
                                 anchors.verticalCenter: parent.verticalCenter
                                 textFormat: Text.PlainText
-                                text: exitRow.modelData.latency
+                                text: exitRow.latency
                                 font: MwTheme.mono(12)
-                                color: exitRow.modelData.latencyColor
+                                color: MwTheme.toneText(exitRow.latencyTone)
                             }
                         }
                     }

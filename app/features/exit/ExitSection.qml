@@ -1,14 +1,15 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Marrowin.Ui
+import Marrowin.Core
 import Marrowin.Features.Common
 
-// A labelled list of exits on the phone exit page; a tap on an online
-// exit's row reports its id.
+// A labelled list of exits on the phone exit page, keyed by device id; a tap
+// on an online exit's row reports its id.
 Column {
     id: section
     property string label
-    property var rows: []
+    property KeyedListModel rows: null
     signal picked(string deviceId)
 
     spacing: 6
@@ -21,18 +22,28 @@ Column {
         model: section.rows
         MwRow {
             id: exitRow
-            required property var modelData
-            objectName: "phoneExit_" + modelData.id
+            required property string key
+            required property string name
+            required property string detail
+            required property string latency
+            required property int latencyTone
+            required property bool online
+            required property bool selected
+            required property string semantics
+            required property bool hasCap
+            required property real capFraction
+            required property string capText
+            objectName: "phoneExit_" + key
             width: section.width
             minimumHeight: 60
             inMutuallyExclusiveGroup: true
             rowRole: RowRole.Selectable
-            value: modelData.selected
-            semanticsLabel: modelData.semantics
-            color: modelData.selected ? Qt.alpha(MwTheme.pal.cyan, 0.08) : MwTheme.pal.surface
-            borderColor: modelData.selected ? MwTheme.pal.cyan : "transparent"
-            interactive: modelData.online
-            onTapped: section.picked(exitRow.modelData.id)
+            value: selected
+            semanticsLabel: semantics
+            color: selected ? Qt.alpha(MwTheme.pal.cyan, 0.08) : MwTheme.pal.surface
+            borderColor: selected ? MwTheme.pal.cyan : "transparent"
+            interactive: online
+            onTapped: section.picked(exitRow.key)
             Item {
                 width: exitRow.width - 24
                 height: exitColumn.implicitHeight
@@ -40,7 +51,7 @@ Column {
                     id: radio
                     anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
-                    selected: exitRow.modelData.selected
+                    selected: exitRow.selected
                 }
                 Column {
                     id: exitColumn
@@ -55,7 +66,7 @@ Column {
                             anchors.left: parent.left
                             anchors.right: latency.left
                             anchors.rightMargin: 8
-                            name: exitRow.modelData.name
+                            name: exitRow.name
                         }
                         MwText {
                             horizontalAlignment: Text.AlignLeft
@@ -63,22 +74,22 @@ Column {
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
                             textFormat: Text.PlainText
-                            text: exitRow.modelData.latency
+                            text: exitRow.latency
                             font: MwTheme.mono(12)
-                            color: exitRow.modelData.latencyColor
+                            color: MwTheme.toneText(exitRow.latencyTone)
                         }
                     }
                     MwText {
                         horizontalAlignment: Text.AlignLeft
                         width: parent.width
                         textFormat: Text.PlainText
-                        text: exitRow.modelData.detail
+                        text: exitRow.detail
                         font: MwTheme.body(12)
                         color: MwTheme.pal.textMuted
                         elide: Text.ElideRight
                     }
                     Item {
-                        visible: exitRow.modelData.hasCap
+                        visible: exitRow.hasCap
                         width: parent.width
                         height: visible ? 20 : 0
                         Rectangle {
@@ -92,7 +103,7 @@ Column {
                             color: MwTheme.pal.border
                             Rectangle {
                                 anchors.left: parent.left
-                                width: track.width * exitRow.modelData.capFraction
+                                width: track.width * exitRow.capFraction
                                 height: parent.height
                                 radius: 3
                                 color: MwTheme.pal.cyan
@@ -107,7 +118,7 @@ Column {
                             height: capText.implicitHeight
                             LtrText {
                                 id: capText
-                                text: exitRow.modelData.capText
+                                text: exitRow.capText
                                 font: MwTheme.mono(11)
                                 color: MwTheme.pal.textSoft
                             }

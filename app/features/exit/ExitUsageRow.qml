@@ -2,11 +2,15 @@ import QtQuick
 import Marrowin.Ui
 import Marrowin.Features.Exit
 
-// A friend using one of the user's exit nodes, with a way to stop it.
-// `usage` is a row of the page's model (userName, avatar, line, today).
+// A friend using one of the user's exit nodes, with a way to stop it: a row
+// of the page's usages, keyed by the share.
 Item {
     id: row
-    property var usage: ({})
+    required property string key
+    required property string userName
+    required property int avatar
+    required property string line
+    required property string today
     property bool compact: false
     signal stop()
 
@@ -16,8 +20,8 @@ Item {
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
         size: row.compact ? 32 : 36
-        name: row.usage.userName || ""
-        avatarNumber: row.usage.avatar || 0
+        name: row.userName
+        avatarNumber: row.avatar
     }
     Column {
         id: lines
@@ -32,7 +36,7 @@ Item {
             width: parent.width
             // Built from escaped pieces in C++; the exit name is the bold part.
             textFormat: Text.StyledText
-            text: row.usage.line || ""
+            text: row.line
             font: MwTheme.body(14, 600)
             color: MwTheme.pal.text
             maximumLineCount: 1
@@ -42,7 +46,7 @@ Item {
             horizontalAlignment: Text.AlignLeft
             width: parent.width
             textFormat: Text.PlainText
-            text: row.usage.today || ""
+            text: row.today
             font: MwTheme.body(12)
             color: MwTheme.pal.textMuted
             elide: Text.ElideRight
@@ -50,7 +54,7 @@ Item {
     }
     MwButton {
         id: stopButton
-        objectName: "usageStop_" + (row.usage.shareId || "")
+        objectName: "usageStop_" + row.key
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         kind: ButtonKind.Danger

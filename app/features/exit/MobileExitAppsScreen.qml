@@ -83,8 +83,15 @@ MobilePage {
             model: pageModel.rules
             Rectangle {
                 id: ruleBox
-                required property var modelData
-                objectName: "appRule_" + modelData.appId
+                required property string key
+                required property string name
+                required property string monogram
+                required property string background
+                required property string foreground
+                required property string rate
+                required property int rateTone
+                required property routeLook chip
+                objectName: "appRule_" + key
                 width: parent.width
                 height: Math.max(60, 24 + Math.max(monogram.height, chip.height))
                 radius: 14
@@ -99,9 +106,9 @@ MobilePage {
                     height: 36
                     Monogram {
                         fontSize: 13
-                        text: ruleBox.modelData.monogram
-                        background: MwKit.hexColor(ruleBox.modelData.background)
-                        foreground: MwKit.hexColor(ruleBox.modelData.foreground)
+                        text: ruleBox.monogram
+                        background: MwKit.hexColor(ruleBox.background)
+                        foreground: MwKit.hexColor(ruleBox.foreground)
                     }
                 }
                 Column {
@@ -114,7 +121,7 @@ MobilePage {
                         horizontalAlignment: Text.AlignLeft
                         width: parent.width
                         textFormat: Text.PlainText
-                        text: ruleBox.modelData.name
+                        text: ruleBox.name
                         font: MwTheme.body(14, 600)
                         color: MwTheme.pal.text
                         elide: Text.ElideRight
@@ -122,20 +129,19 @@ MobilePage {
                     }
                     LtrText {
                         width: parent.width
-                        text: ruleBox.modelData.rate
+                        text: ruleBox.rate
                         font: MwTheme.mono(11)
-                        color: ruleBox.modelData.rateActive ? MwTheme.pal.cyanText
-                                                            : MwTheme.pal.textMuted
+                        color: MwTheme.toneText(ruleBox.rateTone)
                     }
                 }
                 RouteChip {
                     id: chip
-                    objectName: "routeChip_" + ruleBox.modelData.appId
+                    objectName: "routeChip_" + ruleBox.key
                     anchors.right: parent.right
                     anchors.rightMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
-                    chip: ruleBox.modelData.chip
-                    onTapped: pageModel.chooseRoute(ruleBox.modelData.appId)
+                    chip: ruleBox.chip
+                    onTapped: pageModel.chooseRoute(ruleBox.key)
                 }
             }
         }

@@ -108,14 +108,14 @@ MobilePage {
     }
 
     ExitSection {
-        visible: pageModel.ownExits.length > 0
+        visible: pageModel.ownExits.count > 0
         width: parent ? parent.width : 0
         label: ExitTexts.exitMyDevices
         rows: pageModel.ownExits
         onPicked: id => pageModel.select(id)
     }
     ExitSection {
-        visible: pageModel.sharedExits.length > 0
+        visible: pageModel.sharedExits.count > 0
         width: parent ? parent.width : 0
         label: ExitTexts.exitSharedByFriends
         rows: pageModel.sharedExits
@@ -130,7 +130,7 @@ MobilePage {
         width: parent ? parent.width : 0
         SectionLabel { width: parent.width; text: ExitTexts.exitUsingMyNow }
         EmptyNote {
-            visible: pageModel.usages.length === 0
+            visible: pageModel.usages.count === 0
             width: parent.width
             text: ExitTexts.exitNobodyUsing
         }
@@ -141,7 +141,11 @@ MobilePage {
             model: pageModel.usages
             Rectangle {
                 id: usageBox
-                required property var modelData
+                required property string key
+                required property string userName
+                required property int avatar
+                required property string line
+                required property string today
                 width: parent.width
                 height: Math.max(60, usageRow.implicitHeight + 24)
                 radius: 14
@@ -152,8 +156,12 @@ MobilePage {
                     anchors.right: parent.right
                     anchors.margins: 12
                     anchors.verticalCenter: parent.verticalCenter
-                    usage: usageBox.modelData
-                    onStop: pageModel.stop(usageBox.modelData.shareId)
+                    key: usageBox.key
+                    userName: usageBox.userName
+                    avatar: usageBox.avatar
+                    line: usageBox.line
+                    today: usageBox.today
+                    onStop: pageModel.stop(usageBox.key)
                 }
             }
         }

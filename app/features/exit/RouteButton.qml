@@ -1,17 +1,16 @@
 import QtQuick
 import Marrowin.Ui
+import Marrowin.Features.Exit
 
 // A rule's route as a pill that opens and closes the row's route options.
-// `route` is a route row of the model (label, hasDot, dotColor, textColor,
-// semantics).
 MwPressable {
     id: root
-    property var route: ({})
+    property routeLook route
     property bool expanded: false
 
     button: true
     selected: expanded
-    semanticsLabel: route.semantics || ""
+    semanticsLabel: route.semantics
     minimumHeight: 44
     fillWidth: true
 
@@ -30,19 +29,19 @@ MwPressable {
             anchors.margins: 12
             spacing: 8
             Dot {
-                visible: root.route.hasDot === true
+                visible: root.route.hasDot
                 anchors.verticalCenter: parent.verticalCenter
                 diameter: 8
-                color: root.route.dotColor || "transparent"
+                color: MwTheme.toneFill(root.route.dotTone)
             }
             MwText {
                 horizontalAlignment: Text.AlignLeft
                 anchors.verticalCenter: parent.verticalCenter
                 width: content.width - 14 - 8 - (root.route.hasDot ? 16 : 0)
                 textFormat: Text.PlainText
-                text: root.route.label || ""
+                text: root.route.label
                 font: MwTheme.body(13, 600)
-                color: root.route.textColor || MwTheme.pal.text
+                color: MwTheme.toneText(root.route.textTone)
                 maximumLineCount: 1
                 elide: Text.ElideRight
             }

@@ -1,22 +1,22 @@
 import QtQuick
 import Marrowin.Ui
+import Marrowin.Features.Exit
 
-// A route as a chip that opens the route sheet. `chip` is a route row of
-// the model (label, hasDot, dotColor, textColor, ownExit, active, semantics).
+// A route as a chip that opens the route sheet.
 MwPressable {
     id: root
-    property var chip: ({})
-    readonly property bool active: chip.active === true
+    property routeLook chip
+    readonly property bool active: chip.active
 
     button: true
-    semanticsLabel: chip.semantics || ""
+    semanticsLabel: chip.semantics
     minimumHeight: 44
 
     Rectangle {
         id: box
         implicitHeight: 36
         radius: 10
-        implicitWidth: Math.min(170, 24 + (root.chip.hasDot === true ? 13 : 0)
+        implicitWidth: Math.min(170, 24 + (root.chip.hasDot ? 13 : 0)
                                       + label.implicitWidth + 6 + 14)
         border.width: 1
         border.color: root.active ? MwTheme.pal.cyan : MwTheme.pal.borderStrong
@@ -29,20 +29,20 @@ MwPressable {
             anchors.leftMargin: 12
             spacing: 6
             Dot {
-                visible: root.chip.hasDot === true
+                visible: root.chip.hasDot
                 anchors.verticalCenter: parent.verticalCenter
                 diameter: 7
-                color: root.chip.dotColor || "transparent"
+                color: MwTheme.toneFill(root.chip.dotTone)
             }
             MwText {
                 horizontalAlignment: Text.AlignLeft
                 id: label
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.max(0, box.width - 24 - 6 - 14 - (root.chip.hasDot === true ? 13 : 0))
+                width: Math.max(0, box.width - 24 - 6 - 14 - (root.chip.hasDot ? 13 : 0))
                 textFormat: Text.PlainText
-                text: root.chip.label || ""
+                text: root.chip.label
                 font: root.chip.ownExit ? MwTheme.mono(12, 600) : MwTheme.body(13, 600)
-                color: root.chip.textColor || MwTheme.pal.text
+                color: MwTheme.toneText(root.chip.textTone)
                 maximumLineCount: 1
                 elide: Text.ElideRight
             }

@@ -1,13 +1,13 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Marrowin.Ui
+import Marrowin.Core
 
-// Every route an app can take, as a wrapping row of chips; `options` are the
-// model's route options (key, title, titleColor, hasDot, dotColor, trailing,
-// hasBorder, borderColor, selected).
+// Every route an app can take, as a wrapping row of chips: the page's route
+// options, keyed by route key.
 Rectangle {
     id: root
-    property var options: []
+    property KeyedListModel options: null
     property string semanticsLabel
     signal pick(string routeKey)
 
@@ -31,51 +31,57 @@ Rectangle {
             model: root.options
             MwPressable {
                 id: chip
-                required property var modelData
-                objectName: "routeOption_" + modelData.key
+                required property string key
+                required property string title
+                required property int titleTone
+                required property bool hasDot
+                required property int dotTone
+                required property string trailing
+                required property int trailingTone
+                required property int borderTone
+                required selected
+                objectName: "routeOption_" + key
                 button: true
-                selected: modelData.selected
                 inMutuallyExclusiveGroup: true
-                semanticsLabel: modelData.title
+                semanticsLabel: title
                 minimumHeight: 44
-                onTapped: root.pick(chip.modelData.key)
+                onTapped: root.pick(chip.key)
                 Rectangle {
                     id: chipBox
                     implicitWidth: chipRow.implicitWidth + 28
                     implicitHeight: 40
                     radius: 10
-                    color: chip.modelData.selected ? Qt.alpha(MwTheme.pal.cyan, 0.12)
+                    color: chip.selected ? Qt.alpha(MwTheme.pal.cyan, 0.12)
                            : chip.hovered ? Qt.alpha(MwTheme.pal.text, 0.04) : "transparent"
                     border.width: 1
-                    border.color: chip.modelData.selected ? MwTheme.pal.cyan
-                                  : chip.modelData.hasBorder ? chip.modelData.borderColor
-                                  : MwTheme.pal.borderStrong
+                    border.color: chip.selected ? MwTheme.pal.cyan
+                                  : MwTheme.toneBorder(chip.borderTone)
                     Row {
                         id: chipRow
                         anchors.centerIn: parent
                         spacing: 8
                         Dot {
-                            visible: chip.modelData.hasDot
+                            visible: chip.hasDot
                             anchors.verticalCenter: parent.verticalCenter
                             diameter: 7
-                            color: chip.modelData.dotColor
+                            color: MwTheme.toneFill(chip.dotTone)
                         }
                         MwText {
                             horizontalAlignment: Text.AlignLeft
                             anchors.verticalCenter: parent.verticalCenter
                             textFormat: Text.PlainText
-                            text: chip.modelData.title
-                            font: MwTheme.body(13, chip.modelData.selected ? 600 : 400)
-                            color: chip.modelData.titleColor
+                            text: chip.title
+                            font: MwTheme.body(13, chip.selected ? 600 : 400)
+                            color: MwTheme.toneText(chip.titleTone)
                         }
                         MwText {
                             horizontalAlignment: Text.AlignLeft
                             visible: text.length > 0
                             anchors.verticalCenter: parent.verticalCenter
                             textFormat: Text.PlainText
-                            text: chip.modelData.trailing
+                            text: chip.trailing
                             font: MwTheme.mono(11)
-                            color: chip.modelData.trailingColor
+                            color: MwTheme.toneText(chip.trailingTone)
                         }
                     }
                 }

@@ -74,7 +74,7 @@ Rectangle {
                         anchors.leftMargin: 12
                         anchors.verticalCenter: parent.verticalCenter
                         diameter: 8
-                        color: option.modelData.dotColor
+                        color: MwTheme.toneFill(option.modelData.dotTone)
                     }
                     MwText {
                         horizontalAlignment: Text.AlignLeft
@@ -86,7 +86,7 @@ Rectangle {
                         textFormat: Text.PlainText
                         text: option.modelData.title
                         font: MwTheme.body(14, option.modelData.selected ? 600 : 400)
-                        color: option.modelData.titleColor
+                        color: MwTheme.toneText(option.modelData.titleTone)
                         elide: Text.ElideRight
                     }
                     MwText {
@@ -97,7 +97,7 @@ Rectangle {
                         textFormat: Text.PlainText
                         text: option.modelData.trailing
                         font: MwTheme.mono(12)
-                        color: option.modelData.trailingColor
+                        color: MwTheme.toneText(option.modelData.trailingTone)
                     }
                 }
             }

@@ -9,7 +9,6 @@
 #include "l10n/gen/exit_texts.h"
 #include "ui/feedback.h"
 #include "ui/mw_format.h"
-#include "ui/mw_theme.h"
 
 using namespace mw::exits;
 
@@ -19,7 +18,21 @@ const QString kDefaultId = QStringLiteral("_default");
 
 }  // namespace
 
-DesktopExitModel::DesktopExitModel(QObject* parent) : StorePageModel(parent) {}
+DesktopExitModel::DesktopExitModel(QObject* parent)
+    : StorePageModel(parent),
+      modes_(new KeyedListModel(kModeRoles, this)),
+      exits_(new KeyedListModel(
+          {"name", "detail", "latency", "latencyTone", "statusTone", "online", "selected"}, this)),
+      usages_(new KeyedListModel(kUsageRoles, this)),
+      rules_(new KeyedListModel(
+          {"name", "process", "monogram", "background", "foreground", "route", "via", "killSwitch",
+           "rate", "rateTone", "expanded", "killLabel", "removeLabel"},
+          this)),
+      openOptions_(new KeyedListModel(RouteOption::roles(), this)),
+      ipRows_(new KeyedListModel({"label", "address", "addressTone"}, this)) {
+  // The mode switch shows before a store is bound.
+  fillRows();
+}
 
 void DesktopExitModel::storeReplaced() {
   rebuild();
@@ -32,6 +45,11 @@ void DesktopExitModel::storeReplaced() {
 
 void DesktopExitModel::rebuild() {
   seed();
+  update();
+}
+
+void DesktopExitModel::update() {
+  fillRows();
   Q_EMIT changed();
 }
 
@@ -55,77 +73,81 @@ ExitChoice DesktopExitModel::mode() const {
   return store_ ? exitChoiceOf(store_->local().exitMode()) : ExitChoice::Off;
 }
 
-QVariantList DesktopExitModel::modes() const {
-  const AppLocalizations& l10n = AppLanguage::texts();
-  return {
-      QVariantMap{{QStringLiteral("value"), static_cast<int>(ExitChoice::Off)},
-                  {QStringLiteral("label"), ExitTexts::of(l10n).exitModeOff()}},
-      QVariantMap{{QStringLiteral("value"), static_cast<int>(ExitChoice::WholeDevice)},
-                  {QStringLiteral("label"), ExitTexts::of(l10n).exitModeWholeDevice()}},
-      QVariantMap{{QStringLiteral("value"), static_cast<int>(ExitChoice::PerApp)},
-                  {QStringLiteral("label"), ExitTexts::of(l10n).exitModePerApp()}},
-  };
-}
-
-QVariantList DesktopExitModel::exits() const {
-  QVariantList out;
-  if (!store_) return out;
-  const auto selected = store_->local().exitNodeId();
-  for (const ExitNode& exit : availableExits(*store_)) {
-    out.append(exitRow(AppLanguage::texts(), MwTheme::instance()->pal(), exit,
-                       selected && *selected == exit.device().id(), MwFormat::instance()->now()));
-  }
-  return out;
-}
-
-QVariantList DesktopExitModel::usages() const {
-  return store_ ? usageRows(AppLanguage::texts(), MwTheme::instance()->pal(), *store_,
-                            MwFormat::instance()->now())
-                : QVariantList();
-}
-
-QVariantList DesktopExitModel::rules() const {
-  QVariantList out;
-  if (!store_) return out;
-  const AppLocalizations& l10n = AppLanguage::texts();
-  const MwPalette& pal = MwTheme::instance()->pal();
-  for (const AppRule& rule : store_->local().appRules()) {
-    QVariantMap row = ruleRow(l10n, pal, store_->exitNodes(), rule);
-    row.insert(QStringLiteral("expanded"), expandedId_ && *expandedId_ == rule.app.id);
-    row.insert(QStringLiteral("killLabel"), ExitTexts::of(l10n).exitBlockIfDropsFor(rule.app.name));
-    row.insert(QStringLiteral("removeLabel"), ExitTexts::of(l10n).exitRemoveRule(rule.app.name));
-    out.append(row);
-  }
-  return out;
-}
-
-QVariantMap DesktopExitModel::defaultRule() const {
+RouteLook DesktopExitModel::defaultRule() const {
   if (!store_) return {};
   const AppLocalizations& l10n = AppLanguage::texts();
-  QVariantMap row =
-      routeButton(l10n, MwTheme::instance()->pal(), store_->exitNodes(),
-                  store_->local().defaultRoute(), ExitTexts::of(l10n).exitEverythingElse(), false);
-  row.insert(QStringLiteral("expanded"), expandedId_ && *expandedId_ == kDefaultId);
-  return row;
+  return routeLook(l10n, store_->exitNodes(), store_->local().defaultRoute(),
+                   ExitTexts::of(l10n).exitEverythingElse(), false);
 }
 
-QVariantList DesktopExitModel::openOptions() const {
-  QVariantList out;
-  if (!store_ || !expandedId_) return out;
-  std::optional<AppRoute> route;
-  if (*expandedId_ == kDefaultId) {
-    route = store_->local().defaultRoute();
-  } else {
-    for (const AppRule& rule : store_->local().appRules())
-      if (rule.app.id == *expandedId_) route = rule.route;
+void DesktopExitModel::fillRows() {
+  const AppLocalizations& l10n = AppLanguage::texts();
+  modes_->setRows(
+      modeRows(*modes_, l10n, {ExitChoice::Off, ExitChoice::WholeDevice, ExitChoice::PerApp}));
+  QList<KeyedListModel::Row> exits, usages, rules, options, ips;
+  if (store_) {
+    const QDateTime now = MwFormat::instance()->now();
+    const auto selected = store_->local().exitNodeId();
+    for (const ExitNode& exit : availableExits(*store_)) {
+      exits.append(exits_->row(exit.device().id(),
+                               {{"name", exit.device().name()},
+                                {"detail", exitDetail(l10n, exit, now)},
+                                {"latency", exitLatency(l10n, exit)},
+                                {"latencyTone", static_cast<int>(exitLatencyTone(exit))},
+                                {"statusTone", static_cast<int>(exitStatusTone(exit))},
+                                {"online", exit.online()},
+                                {"selected", selected && *selected == exit.device().id()}}));
+    }
+    usages = usageRows(*usages_, l10n, *store_, now);
+
+    const ExitNodes& nodes = store_->exitNodes();
+    std::optional<AppRoute> openRoute;
+    if (expandedId_ && *expandedId_ == kDefaultId) openRoute = store_->local().defaultRoute();
+    for (const AppRule& rule : store_->local().appRules()) {
+      const bool expanded = expandedId_ && *expandedId_ == rule.app.id;
+      if (expanded) openRoute = rule.route;
+      rules.append(rules_->row(
+          rule.app.id,
+          {{"name", rule.app.name},
+           {"process", rule.app.process},
+           {"monogram", rule.app.monogram},
+           {"background", rule.app.bg},
+           {"foreground", rule.app.fg},
+           {"route", QVariant::fromValue(routeLook(l10n, nodes, rule.route, rule.app.name, false))},
+           {"via", rule.route.kind() == AppRoute::Kind::via},
+           {"killSwitch", rule.killSwitch},
+           {"rate", rateText(rule.rateBps)},
+           {"rateTone", static_cast<int>(rateTone(rule))},
+           {"expanded", expanded},
+           {"killLabel", ExitTexts::of(l10n).exitBlockIfDropsFor(rule.app.name)},
+           {"removeLabel", ExitTexts::of(l10n).exitRemoveRule(rule.app.name)}}));
+    }
+    if (openRoute) {
+      for (const RouteOption& o :
+           routeOptions(l10n, nodes, store_->thisDeviceId(), *openRoute, OptionStyle::chips))
+        options.append(o.row(*openOptions_));
+    }
+
+    if (showIpRows()) {
+      const QList<PublicIpRow> groups = publicIpRows(l10n, store_->local().appRules(),
+                                                     store_->local().defaultRoute(), *publicIps_);
+      for (qsizetype i = 0; i < groups.size(); ++i) {
+        const PublicIpRow& row = groups[i];
+        // Traffic that leaves directly reads plain; through an exit (or
+        // blocked) in the accent.
+        const MwTone tone = row.tag == QLatin1String("direct") ? MwTone::Soft : MwTone::Cyan;
+        ips.append(ipRows_->row(i == groups.size() - 1 ? kDefaultId : row.tag,
+                                {{"label", row.label},
+                                 {"address", row.address},
+                                 {"addressTone", static_cast<int>(tone)}}));
+      }
+    }
   }
-  if (!route) return out;
-  for (const RouteOption& o :
-       routeOptions(AppLanguage::texts(), MwTheme::instance()->pal(), store_->exitNodes(),
-                    store_->thisDeviceId(), *route, OptionStyle::chips)) {
-    out.append(o.toVariant());
-  }
-  return out;
+  exits_->setRows(std::move(exits));
+  usages_->setRows(std::move(usages));
+  rules_->setRows(std::move(rules));
+  openOptions_->setRows(std::move(options));
+  ipRows_->setRows(std::move(ips));
 }
 
 QString DesktopExitModel::openOptionsLabel() const {
@@ -145,18 +167,6 @@ QString DesktopExitModel::rulesCount() const {
 
 bool DesktopExitModel::showIpRows() const {
   return mode() == ExitChoice::PerApp && publicIps_.has_value();
-}
-
-QVariantList DesktopExitModel::ipRows() const {
-  QVariantList out;
-  if (!store_ || !showIpRows()) return out;
-  for (const PublicIpRow& row : publicIpRows(AppLanguage::texts(), store_->local().appRules(),
-                                             store_->local().defaultRoute(), *publicIps_)) {
-    out.append(QVariantMap{{QStringLiteral("label"), row.label},
-                           {QStringLiteral("address"), row.address},
-                           {QStringLiteral("direct"), row.tag == QLatin1String("direct")}});
-  }
-  return out;
 }
 
 void DesktopExitModel::pickMode(ExitChoice mode) {
@@ -197,7 +207,7 @@ QCoro::Task<> DesktopExitModel::runCheckIps() {
   }
   if (!self) co_return;
   checking_ = false;
-  Q_EMIT changed();
+  update();
 }
 
 void DesktopExitModel::stop(const QString& shareId) {
@@ -215,7 +225,7 @@ void DesktopExitModel::toggleRow(const QString& appId) {
     expandedId_.reset();
   else
     expandedId_ = appId;
-  Q_EMIT changed();
+  update();
 }
 
 void DesktopExitModel::toggleDefault() {

@@ -3,13 +3,14 @@
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 
 #include <optional>
 
 #include "core/local/public_ip.h"
+#include "core/state/keyed_list_model.h"
 #include "core/state/pruvel_store.h"
 #include "exit_helpers.h"
+#include "exit_rows.h"
 #include "features/common/store_page_model.h"
 
 // The view-model of the desktop exit page and its app rules card. Routing
@@ -21,31 +22,42 @@ class DesktopExitModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(ExitChoices::ExitChoice mode READ mode NOTIFY changed)
-  Q_PROPERTY(QVariantList modes READ modes NOTIFY changed)
-  Q_PROPERTY(QVariantList exits READ exits NOTIFY changed)
-  Q_PROPERTY(QVariantList usages READ usages NOTIFY changed)
-  Q_PROPERTY(QVariantList rules READ rules NOTIFY changed)
-  Q_PROPERTY(QVariantMap defaultRule READ defaultRule NOTIFY changed)
-  // The inline route options of the open row (rule or default).
-  Q_PROPERTY(QVariantList openOptions READ openOptions NOTIFY changed)
+  // The mode switch's segments: Off, Whole device, Per app.
+  Q_PROPERTY(KeyedListModel* modes READ modes CONSTANT)
+  // Keyed by device id: name, detail, latency, latencyTone, statusTone,
+  // online, selected.
+  Q_PROPERTY(KeyedListModel* exits READ exits CONSTANT)
+  // Keyed by share id: userName, avatar, line (styled text), today.
+  Q_PROPERTY(KeyedListModel* usages READ usages CONSTANT)
+  // Keyed by app id: name, process, monogram, background, foreground, route
+  // (a routeLook), via, killSwitch, rate, rateTone, expanded, killLabel,
+  // removeLabel.
+  Q_PROPERTY(KeyedListModel* rules READ rules CONSTANT)
+  Q_PROPERTY(RouteLook defaultRule READ defaultRule NOTIFY changed)
+  // The inline route options of the open row (rule or default), keyed by
+  // route key: title, titleTone, hasDot, dotTone, trailing, trailingTone,
+  // borderTone, selected.
+  Q_PROPERTY(KeyedListModel* openOptions READ openOptions CONSTANT)
   Q_PROPERTY(QString openOptionsLabel READ openOptionsLabel NOTIFY changed)
   Q_PROPERTY(QString rulesCount READ rulesCount NOTIFY changed)
   Q_PROPERTY(QString expandedId READ expandedIdText NOTIFY changed)
   Q_PROPERTY(bool seeded READ seeded NOTIFY changed)
   Q_PROPERTY(bool checking READ checking NOTIFY changed)
   Q_PROPERTY(bool showIpRows READ showIpRows NOTIFY changed)
-  Q_PROPERTY(QVariantList ipRows READ ipRows NOTIFY changed)
+  // Keyed by the group's exit ("direct", "block" or a device id; the last
+  // row "_default"): label, address, addressTone.
+  Q_PROPERTY(KeyedListModel* ipRows READ ipRows CONSTANT)
 
  public:
   explicit DesktopExitModel(QObject* parent = nullptr);
 
   ExitChoice mode() const;
-  QVariantList modes() const;
-  QVariantList exits() const;
-  QVariantList usages() const;
-  QVariantList rules() const;
-  QVariantMap defaultRule() const;
-  QVariantList openOptions() const;
+  KeyedListModel* modes() const { return modes_; }
+  KeyedListModel* exits() const { return exits_; }
+  KeyedListModel* usages() const { return usages_; }
+  KeyedListModel* rules() const { return rules_; }
+  RouteLook defaultRule() const;
+  KeyedListModel* openOptions() const { return openOptions_; }
   QString openOptionsLabel() const;
   QString rulesCount() const;
   const std::optional<QString>& expandedId() const { return expandedId_; }
@@ -53,7 +65,7 @@ class DesktopExitModel : public StorePageModel {
   bool seeded() const { return seeded_; }
   bool checking() const { return checking_; }
   bool showIpRows() const;
-  QVariantList ipRows() const;
+  KeyedListModel* ipRows() const { return ipRows_; }
   const std::optional<PublicIps>& publicIps() const { return publicIps_; }
 
   // The mode switch; every tap counts, also on the selected segment.
@@ -84,11 +96,12 @@ class DesktopExitModel : public StorePageModel {
  private:
   // Seeds the open rule row from the store's first rule.
   void rebuild() override;
-  void languageChanged() override { Q_EMIT changed(); }
-  // The rows carry the palette's colours.
-  void themeChanged() override { Q_EMIT changed(); }
+  void languageChanged() override { update(); }
   void storeReplaced() override;
   void seed();
+  // Brings the rows to the state and emits `changed()`.
+  void update();
+  void fillRows();
   LocalNode* node() const;
   void run(QCoro::Task<> task, const char* what);
 
@@ -97,4 +110,10 @@ class DesktopExitModel : public StorePageModel {
   bool checked_ = false;  // the check of the page's opening was started
   bool checking_ = false;
   std::optional<PublicIps> publicIps_;
+  KeyedListModel* modes_;
+  KeyedListModel* exits_;
+  KeyedListModel* usages_;
+  KeyedListModel* rules_;
+  KeyedListModel* openOptions_;
+  KeyedListModel* ipRows_;
 };

@@ -12,7 +12,6 @@
 #include "l10n/gen/format_texts.h"
 #include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
-#include "ui/mw_palette.h"
 
 namespace mw::exits {
 
@@ -134,33 +133,33 @@ QString routeLabel(const AppLocalizations& l10n, const PruvelStore& store, const
   return routeLabel(l10n, store.exitNodes(), route, shortForm);
 }
 
-QColor exitStatusColor(const MwPalette& pal, const ExitNode& exit) {
-  if (!exit.online()) return pal.red;
+MwTone exitStatusTone(const ExitNode& exit) {
+  if (!exit.online()) return MwTone::Red;
   switch (exit.connection().type()) {
     case ConnectionType::relay:
-      return pal.amber;
+      return MwTone::Amber;
     case ConnectionType::offline:
-      return pal.red;
+      return MwTone::Red;
     default:
-      return pal.green;
+      return MwTone::Green;
   }
 }
 
-QColor exitLatencyColor(const MwPalette& pal, const ExitNode& exit) {
-  return exit.connection().type() == ConnectionType::relay ? pal.amberText : pal.greenText;
+MwTone exitLatencyTone(const ExitNode& exit) {
+  return exit.connection().type() == ConnectionType::relay ? MwTone::Amber : MwTone::Green;
 }
 
-RouteColors routeColors(const MwPalette& pal, const ExitNodes& nodes, const AppRoute& route) {
+RouteTones routeTones(const ExitNodes& nodes, const AppRoute& route) {
   switch (route.kind()) {
     case AppRoute::Kind::direct:
-      return {std::nullopt, pal.textSoft};
+      return {std::nullopt, MwTone::Soft};
     case AppRoute::Kind::block:
-      return {std::nullopt, pal.redText};
+      return {std::nullopt, MwTone::Red};
     case AppRoute::Kind::via:
       break;
   }
   const auto exit = exitById(nodes, route.deviceId());
-  return {exit ? exitStatusColor(pal, *exit) : pal.red, pal.text};
+  return {exit ? exitStatusTone(*exit) : MwTone::Red, MwTone::Text};
 }
 
 QString routeTag(const AppRoute& route) {

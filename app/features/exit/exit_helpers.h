@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
-#include <QColor>
 #include <QDateTime>
 #include <QList>
 #include <QObject>
@@ -18,10 +17,10 @@
 #include "core/local/public_ip.h"
 #include "core/models/exit_nodes.h"
 #include "core/models/share.h"
+#include "ui/mw_tone.h"
 
 class AppLocalizations;
 class LocalNode;
-class MwPalette;
 class PruvelStore;
 
 // The exit mode as the exit pages show and pick it, in the order of the
@@ -70,13 +69,16 @@ QString routeLabel(const AppLocalizations& l10n, const ExitNodes& nodes, const A
 QString routeLabel(const AppLocalizations& l10n, const PruvelStore& store, const AppRoute& route,
                    bool shortForm = false);
 
-QColor exitStatusColor(const MwPalette& pal, const ExitNode& exit);
-QColor exitLatencyColor(const MwPalette& pal, const ExitNode& exit);
-struct RouteColors {
-  std::optional<QColor> dot;  // none: the route shows no dot
-  QColor text;
+// The exit's state dot: green, amber when relayed, red when it cannot be
+// reached.
+MwTone exitStatusTone(const ExitNode& exit);
+// The tone of the exit's latency text: amber when relayed, else green.
+MwTone exitLatencyTone(const ExitNode& exit);
+struct RouteTones {
+  std::optional<MwTone> dot;  // none: the route shows no dot
+  MwTone text;
 };
-RouteColors routeColors(const MwPalette& pal, const ExitNodes& nodes, const AppRoute& route);
+RouteTones routeTones(const ExitNodes& nodes, const AppRoute& route);
 
 // Where a group of apps leaves: the exit's device id, "direct" or "block".
 QString routeTag(const AppRoute& route);

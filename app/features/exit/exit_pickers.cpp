@@ -7,49 +7,56 @@
 #include "l10n/app_language.h"
 #include "l10n/app_localizations.h"
 #include "l10n/gen/exit_texts.h"
-#include "ui/mw_palette.h"
-#include "ui/mw_theme.h"
 
 namespace mw::exits {
+
+const QList<QByteArray>& RouteOption::roles() {
+  static const QList<QByteArray> kRoles{"title",    "titleTone",    "hasDot",     "dotTone",
+                                        "trailing", "trailingTone", "borderTone", "selected"};
+  return kRoles;
+}
+
+KeyedListModel::Row RouteOption::row(const KeyedListModel& model) const {
+  return model.row(routeKey(route), {{"title", title},
+                                     {"titleTone", static_cast<int>(titleTone)},
+                                     {"hasDot", dot.has_value()},
+                                     {"dotTone", static_cast<int>(dot.value_or(MwTone::Neutral))},
+                                     {"trailing", trailing},
+                                     {"trailingTone", static_cast<int>(trailingTone)},
+                                     {"borderTone", static_cast<int>(borderTone)},
+                                     {"selected", selected}});
+}
 
 QVariantMap RouteOption::toVariant() const {
   return {
       {QStringLiteral("key"), routeKey(route)},
       {QStringLiteral("title"), title},
-      {QStringLiteral("titleColor"), titleColor},
+      {QStringLiteral("titleTone"), static_cast<int>(titleTone)},
       {QStringLiteral("hasDot"), dot.has_value()},
-      {QStringLiteral("dotColor"), dot.value_or(QColor(Qt::transparent))},
+      {QStringLiteral("dotTone"), static_cast<int>(dot.value_or(MwTone::Neutral))},
       {QStringLiteral("trailing"), trailing},
-      {QStringLiteral("trailingColor"), trailingColor},
-      {QStringLiteral("hasBorder"), border.has_value()},
-      {QStringLiteral("borderColor"), border.value_or(QColor(Qt::transparent))},
+      {QStringLiteral("trailingTone"), static_cast<int>(trailingTone)},
+      {QStringLiteral("borderTone"), static_cast<int>(borderTone)},
       {QStringLiteral("selected"), selected},
   };
 }
 
-QList<RouteOption> routeOptions(const AppLocalizations& l10n, const MwPalette& pal,
-                                const ExitNodes& nodes, const std::optional<QString>& thisDeviceId,
-                                const AppRoute& current, OptionStyle style) {
+QList<RouteOption> routeOptions(const AppLocalizations& l10n, const ExitNodes& nodes,
+                                const std::optional<QString>& thisDeviceId, const AppRoute& current,
+                                OptionStyle style) {
   QList<RouteOption> out;
-  out.append({AppRoute::direct(),
-              ExitTexts::of(l10n).exitRouteDirectLong(),
-              pal.textSoft,
-              std::nullopt,
-              {},
-              {},
-              std::nullopt,
-              false});
+  out.append({.route = AppRoute::direct(),
+              .title = ExitTexts::of(l10n).exitRouteDirectLong(),
+              .titleTone = MwTone::Soft});
   for (const ExitNode& exit : availableExits(nodes, thisDeviceId)) {
-    RouteOption o{AppRoute::via(exit.device().id()),
-                  exitTitle(exit),
-                  pal.text,
-                  exitStatusColor(pal, exit),
-                  exitLatency(l10n, exit),
-                  exitLatencyColor(pal, exit),
-                  std::nullopt,
-                  false};
+    RouteOption o{.route = AppRoute::via(exit.device().id()),
+                  .title = exitTitle(exit),
+                  .titleTone = MwTone::Text,
+                  .dot = exitStatusTone(exit),
+                  .trailing = exitLatency(l10n, exit),
+                  .trailingTone = exitLatencyTone(exit)};
     if (style == OptionStyle::chips) {
-      o.trailingColor = pal.textMuted;
+      o.trailingTone = MwTone::Muted;
       if (exit.online() && exit.connection().rttMs() &&
           exit.connection().type() == ConnectionType::relay) {
         o.trailing = ExitTexts::of(l10n).exitRelayLatency(o.trailing);
@@ -57,14 +64,10 @@ QList<RouteOption> routeOptions(const AppLocalizations& l10n, const MwPalette& p
     }
     out.append(o);
   }
-  out.append({AppRoute::block(),
-              ExitTexts::of(l10n).exitRouteBlock(),
-              pal.redText,
-              std::nullopt,
-              {},
-              {},
-              style == OptionStyle::chips ? std::optional<QColor>(pal.redBorder) : std::nullopt,
-              false});
+  out.append({.route = AppRoute::block(),
+              .title = ExitTexts::of(l10n).exitRouteBlock(),
+              .titleTone = MwTone::Red,
+              .borderTone = style == OptionStyle::chips ? MwTone::Red : MwTone::Neutral});
   for (RouteOption& o : out) o.selected = o.route == current;
   return out;
 }
@@ -91,8 +94,8 @@ QVariantMap routePickerArguments(const PruvelStore& store, const AppRoute& curre
                                  const QString& appName) {
   const AppLocalizations& l10n = AppLanguage::texts();
   QVariantList options;
-  for (const RouteOption& o : routeOptions(l10n, MwTheme::instance()->pal(), store.exitNodes(),
-                                           store.thisDeviceId(), current, OptionStyle::sheet)) {
+  for (const RouteOption& o :
+       routeOptions(l10n, store.exitNodes(), store.thisDeviceId(), current, OptionStyle::sheet)) {
     options.append(o.toVariant());
   }
   return {{QStringLiteral("title"), ExitTexts::of(l10n).exitRouteFor(appName)},

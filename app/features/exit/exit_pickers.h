@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -15,10 +14,11 @@
 #include "core/local/app_info.h"
 #include "core/local/app_route.h"
 #include "core/models/exit_nodes.h"
+#include "core/state/keyed_list_model.h"
+#include "ui/mw_tone.h"
 
 class AppLocalizations;
 class LocalNode;
-class MwPalette;
 class PruvelStore;
 
 namespace mw::exits {
@@ -28,26 +28,33 @@ namespace mw::exits {
 struct RouteOption {
   AppRoute route;
   QString title;
-  QColor titleColor;
-  std::optional<QColor> dot;
+  MwTone titleTone = MwTone::Text;
+  std::optional<MwTone> dot;  // none: the option shows no dot
   QString trailing;
-  QColor trailingColor;
-  std::optional<QColor> border;  // none: the control's own border
+  MwTone trailingTone = MwTone::Muted;
+  // Neutral: the control's own border.
+  MwTone borderTone = MwTone::Neutral;
   bool selected = false;
 
+  // The roles of `row`, for the model that lists options.
+  static const QList<QByteArray>& roles();
+  // Keyed by the route key.
+  KeyedListModel::Row row(const KeyedListModel& model) const;
+  // As the route sheet's arguments carry it: the roles and `key`.
   QVariantMap toVariant() const;
 };
 
 enum class OptionStyle {
-  sheet,  // trailing: the exit's latency in its latency colour
-  chips,  // trailing: the latency, "relay " before a relayed one, muted
+  sheet,  // trailing: the exit's latency in its latency tone
+  chips,  // trailing: the latency, "relay " before a relayed one, muted;
+          // Block outlined red
 };
 
 // Direct, every available exit in order, then Block; the one equal to
 // `current` is selected (none when it routes through an exit not offered).
-QList<RouteOption> routeOptions(const AppLocalizations& l10n, const MwPalette& pal,
-                                const ExitNodes& nodes, const std::optional<QString>& thisDeviceId,
-                                const AppRoute& current, OptionStyle style);
+QList<RouteOption> routeOptions(const AppLocalizations& l10n, const ExitNodes& nodes,
+                                const std::optional<QString>& thisDeviceId, const AppRoute& current,
+                                OptionStyle style);
 
 QVariantMap appVariant(const AppInfo& app);
 

@@ -1,5 +1,7 @@
 #include "exit_rows.h"
 
+#include <QMetaEnum>
+
 #include "core/state/pruvel_store.h"
 #include "exit_helpers.h"
 #include "l10n/app_language.h"
@@ -8,7 +10,6 @@
 #include "ui/feedback.h"
 #include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
-#include "ui/mw_palette.h"
 #include "ui/rich_message.h"
 
 namespace mw::exits {
@@ -22,60 +23,65 @@ QCoro::Task<> revoke(QPointer<PruvelStore> store, QStringList shareIds) {
 
 }  // namespace
 
-QVariantMap exitRow(const AppLocalizations& l10n, const MwPalette& pal, const ExitNode& exit,
-                    bool selected, const QDateTime& now) {
-  return {
-      {QStringLiteral("id"), exit.device().id()},
-      {QStringLiteral("name"), exit.device().name()},
-      {QStringLiteral("detail"), exitDetail(l10n, exit, now)},
-      {QStringLiteral("latency"), exitLatency(l10n, exit)},
-      {QStringLiteral("latencyColor"), exitLatencyColor(pal, exit)},
-      {QStringLiteral("statusColor"), exitStatusColor(pal, exit)},
-      {QStringLiteral("online"), exit.online()},
-      {QStringLiteral("mine"), exit.mine()},
-      {QStringLiteral("selected"), selected},
-  };
-}
+const QList<QByteArray> kModeRoles{"value", "label"};
 
-QVariantMap usageRow(const AppLocalizations& l10n, const MwPalette& pal, const PruvelStore& store,
-                     const ExitUsage& usage, const QDateTime& now) {
-  const QString exitName = usageExitName(store, usage);
-  return {
-      {QStringLiteral("shareId"), usage.shareId()},
-      {QStringLiteral("userName"), usage.user().name()},
-      {QStringLiteral("avatar"), usage.user().avatar()},
-      {QStringLiteral("line"),
-       richMessage(ExitTexts::of(l10n).exitUsageLine(usage.user().name(), mw::ui::ltr(exitName)),
-                   pal.text)},
-      {QStringLiteral("today"),
-       ExitTexts::of(l10n).exitUsageToday(mw::ui::ltr(mw::fmt::fmtBytes(usage.usedTodayBytes())),
-                                          mw::fmt::fmtUntil(l10n, usage.expiresAt(), now))},
-  };
-}
-
-QVariantList usageRows(const AppLocalizations& l10n, const MwPalette& pal, const PruvelStore& store,
-                       const QDateTime& now) {
-  QVariantList out;
-  for (const ExitUsage& usage : store.exitNodes().usingMine())
-    out.append(usageRow(l10n, pal, store, usage, now));
+QList<KeyedListModel::Row> modeRows(const KeyedListModel& model, const AppLocalizations& l10n,
+                                    const QList<ExitChoice>& choices) {
+  const QMetaEnum names = QMetaEnum::fromType<ExitChoice>();
+  QList<KeyedListModel::Row> out;
+  for (const ExitChoice choice : choices) {
+    QString label;
+    switch (choice) {
+      case ExitChoice::Off:
+        label = ExitTexts::of(l10n).exitModeOff();
+        break;
+      case ExitChoice::WholeDevice:
+        label = ExitTexts::of(l10n).exitModeWholeDevice();
+        break;
+      case ExitChoice::PerApp:
+        label = ExitTexts::of(l10n).exitModePerApp();
+        break;
+    }
+    out.append(model.row(QString::fromLatin1(names.valueToKey(static_cast<int>(choice))),
+                         {{"value", static_cast<int>(choice)}, {"label", label}}));
+  }
   return out;
 }
 
-QVariantMap routeButton(const AppLocalizations& l10n, const MwPalette& pal, const ExitNodes& nodes,
-                        const AppRoute& route, const QString& name, bool shortForm) {
+const QList<QByteArray> kUsageRoles{"userName", "avatar", "line", "today"};
+
+QList<KeyedListModel::Row> usageRows(const KeyedListModel& model, const AppLocalizations& l10n,
+                                     const PruvelStore& store, const QDateTime& now) {
+  QList<KeyedListModel::Row> out;
+  for (const ExitUsage& usage : store.exitNodes().usingMine()) {
+    const QString exitName = usageExitName(store, usage);
+    out.append(model.row(usage.shareId(),
+                         {{"userName", usage.user().name()},
+                          {"avatar", usage.user().avatar()},
+                          // The bold exit name takes the line's own colour.
+                          {"line", richMessage(ExitTexts::of(l10n).exitUsageLine(
+                                       usage.user().name(), mw::ui::ltr(exitName)))},
+                          {"today", ExitTexts::of(l10n).exitUsageToday(
+                                        mw::ui::ltr(mw::fmt::fmtBytes(usage.usedTodayBytes())),
+                                        mw::fmt::fmtUntil(l10n, usage.expiresAt(), now))}}));
+  }
+  return out;
+}
+
+RouteLook routeLook(const AppLocalizations& l10n, const ExitNodes& nodes, const AppRoute& route,
+                    const QString& name, bool shortForm) {
   const QString label = routeLabel(l10n, nodes, route, shortForm);
-  const RouteColors colours = routeColors(pal, nodes, route);
+  const RouteTones tones = routeTones(nodes, route);
   const auto exit = route.kind() == AppRoute::Kind::via ? exitById(nodes, route.deviceId())
                                                         : std::optional<ExitNode>();
-  return {
-      {QStringLiteral("key"), routeKey(route)},
-      {QStringLiteral("label"), label},
-      {QStringLiteral("hasDot"), colours.dot.has_value()},
-      {QStringLiteral("dotColor"), colours.dot.value_or(QColor(Qt::transparent))},
-      {QStringLiteral("textColor"), colours.text},
-      {QStringLiteral("ownExit"), exit.has_value() && exit->mine()},
-      {QStringLiteral("semantics"), ExitTexts::of(l10n).exitRouteForLabel(name, label)},
-  };
+  RouteLook look;
+  look.key = routeKey(route);
+  look.label = label;
+  look.dot = tones.dot;
+  look.textTone = tones.text;
+  look.ownExit = exit.has_value() && exit->mine();
+  look.semantics = ExitTexts::of(l10n).exitRouteForLabel(name, label);
+  return look;
 }
 
 QString rateText(const std::optional<qint64>& rateBps) {
@@ -83,22 +89,12 @@ QString rateText(const std::optional<qint64>& rateBps) {
   return QStringLiteral("↓ ") + mw::ui::ltr(mw::fmt::fmtRate(*rateBps));
 }
 
-QVariantMap ruleRow(const AppLocalizations& l10n, const MwPalette& pal, const ExitNodes& nodes,
-                    const AppRule& rule) {
-  const bool active = rule.rateBps && *rule.rateBps > 0;
-  return {
-      {QStringLiteral("appId"), rule.app.id},
-      {QStringLiteral("name"), rule.app.name},
-      {QStringLiteral("process"), rule.app.process},
-      {QStringLiteral("monogram"), rule.app.monogram},
-      {QStringLiteral("background"), rule.app.bg},
-      {QStringLiteral("foreground"), rule.app.fg},
-      {QStringLiteral("route"), routeButton(l10n, pal, nodes, rule.route, rule.app.name, false)},
-      {QStringLiteral("via"), rule.route.kind() == AppRoute::Kind::via},
-      {QStringLiteral("killSwitch"), rule.killSwitch},
-      {QStringLiteral("rate"), rateText(rule.rateBps)},
-      {QStringLiteral("rateActive"), active},
-  };
+bool rateActive(const AppRule& rule) {
+  return rule.rateBps && *rule.rateBps > 0;
+}
+
+MwTone rateTone(const AppRule& rule) {
+  return rateActive(rule) ? MwTone::Cyan : MwTone::Muted;
 }
 
 QCoro::Task<> stopUsage(QPointer<QObject> context, QPointer<PruvelStore> store, QString shareId) {

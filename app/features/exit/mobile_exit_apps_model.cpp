@@ -7,7 +7,6 @@
 #include "l10n/app_language.h"
 #include "l10n/app_localizations.h"
 #include "l10n/gen/exit_texts.h"
-#include "ui/mw_theme.h"
 
 using namespace mw::exits;
 
@@ -25,12 +24,24 @@ bool phonePlatform() {
 
 }  // namespace
 
-MobileExitAppsModel::MobileExitAppsModel(QObject* parent) : StorePageModel(parent) {}
+MobileExitAppsModel::MobileExitAppsModel(QObject* parent)
+    : StorePageModel(parent),
+      modes_(new KeyedListModel(kModeRoles, this)),
+      rules_(new KeyedListModel(
+          {"name", "monogram", "background", "foreground", "rate", "rateTone", "chip"}, this)) {
+  // The mode control shows before a store is bound.
+  fillRows();
+}
+
+void MobileExitAppsModel::rebuild() {
+  fillRows();
+  Q_EMIT changed();
+}
 
 void MobileExitAppsModel::setQuery(const QString& query) {
   if (query_ == query) return;
   query_ = query;
-  Q_EMIT changed();
+  rebuild();
 }
 
 ExitChoice MobileExitAppsModel::mode() const {
@@ -38,41 +49,33 @@ ExitChoice MobileExitAppsModel::mode() const {
                                                                        : ExitChoice::PerApp;
 }
 
-QVariantList MobileExitAppsModel::modes() const {
+void MobileExitAppsModel::fillRows() {
   const AppLocalizations& l10n = AppLanguage::texts();
-  return {
-      QVariantMap{{QStringLiteral("value"), static_cast<int>(ExitChoice::WholeDevice)},
-                  {QStringLiteral("label"), ExitTexts::of(l10n).exitModeWholeDevice()}},
-      QVariantMap{{QStringLiteral("value"), static_cast<int>(ExitChoice::PerApp)},
-                  {QStringLiteral("label"), ExitTexts::of(l10n).exitModePerApp()}},
-  };
-}
-
-QVariantList MobileExitAppsModel::rules() const {
-  QVariantList out;
-  if (!store_) return out;
-  const QString key = query_.trimmed().toLower();
-  const AppLocalizations& l10n = AppLanguage::texts();
-  const MwPalette& pal = MwTheme::instance()->pal();
-  for (const AppRule& rule : store_->local().appRules()) {
-    if (!key.isEmpty() && !rule.app.name.toLower().contains(key)) continue;
-    QVariantMap row = ruleRow(l10n, pal, store_->exitNodes(), rule);
-    QVariantMap chip = routeButton(l10n, pal, store_->exitNodes(), rule.route, rule.app.name, true);
-    chip.insert(QStringLiteral("active"), row.value(QStringLiteral("rateActive")));
-    row.insert(QStringLiteral("chip"), chip);
-    out.append(row);
+  modes_->setRows(modeRows(*modes_, l10n, {ExitChoice::WholeDevice, ExitChoice::PerApp}));
+  QList<KeyedListModel::Row> rows;
+  if (store_) {
+    const QString key = query_.trimmed().toLower();
+    for (const AppRule& rule : store_->local().appRules()) {
+      if (!key.isEmpty() && !rule.app.name.toLower().contains(key)) continue;
+      RouteLook chip = routeLook(l10n, store_->exitNodes(), rule.route, rule.app.name, true);
+      chip.active = rateActive(rule);
+      rows.append(rules_->row(rule.app.id, {{"name", rule.app.name},
+                                            {"monogram", rule.app.monogram},
+                                            {"background", rule.app.bg},
+                                            {"foreground", rule.app.fg},
+                                            {"rate", rateText(rule.rateBps)},
+                                            {"rateTone", static_cast<int>(rateTone(rule))},
+                                            {"chip", QVariant::fromValue(chip)}}));
+    }
   }
-  return out;
+  rules_->setRows(std::move(rows));
 }
 
-QVariantMap MobileExitAppsModel::defaultChip() const {
+RouteLook MobileExitAppsModel::defaultChip() const {
   if (!store_) return {};
   const AppLocalizations& l10n = AppLanguage::texts();
-  QVariantMap chip =
-      routeButton(l10n, MwTheme::instance()->pal(), store_->exitNodes(),
-                  store_->local().defaultRoute(), ExitTexts::of(l10n).exitEverythingElse(), true);
-  chip.insert(QStringLiteral("active"), false);
-  return chip;
+  return routeLook(l10n, store_->exitNodes(), store_->local().defaultRoute(),
+                   ExitTexts::of(l10n).exitEverythingElse(), true);
 }
 
 QString MobileExitAppsModel::everythingElseSubtitle() const {

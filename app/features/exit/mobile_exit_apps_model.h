@@ -3,10 +3,11 @@
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 
+#include "core/state/keyed_list_model.h"
 #include "core/state/pruvel_store.h"
 #include "exit_helpers.h"
+#include "exit_rows.h"
 #include "features/common/store_page_model.h"
 
 // The view-model of the phone per-app exit page: the mode control (off
@@ -18,9 +19,12 @@ class MobileExitAppsModel : public StorePageModel {
   Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
   // The selected segment: whole device or per app (off shows as per app).
   Q_PROPERTY(ExitChoices::ExitChoice mode READ mode NOTIFY changed)
-  Q_PROPERTY(QVariantList modes READ modes NOTIFY changed)
-  Q_PROPERTY(QVariantList rules READ rules NOTIFY changed)
-  Q_PROPERTY(QVariantMap defaultChip READ defaultChip NOTIFY changed)
+  // The segments: Whole device, Per app.
+  Q_PROPERTY(KeyedListModel* modes READ modes CONSTANT)
+  // The rules the search finds, keyed by app id: name, monogram,
+  // background, foreground, rate, rateTone, chip (a routeLook).
+  Q_PROPERTY(KeyedListModel* rules READ rules CONSTANT)
+  Q_PROPERTY(RouteLook defaultChip READ defaultChip NOTIFY changed)
   Q_PROPERTY(QString everythingElseSubtitle READ everythingElseSubtitle NOTIFY changed)
   Q_PROPERTY(bool killSwitchOn READ killSwitchOn NOTIFY changed)
 
@@ -31,9 +35,9 @@ class MobileExitAppsModel : public StorePageModel {
   void setQuery(const QString& query);
 
   ExitChoice mode() const;
-  QVariantList modes() const;
-  QVariantList rules() const;
-  QVariantMap defaultChip() const;
+  KeyedListModel* modes() const { return modes_; }
+  KeyedListModel* rules() const { return rules_; }
+  RouteLook defaultChip() const;
   QString everythingElseSubtitle() const;
   bool killSwitchOn() const;
 
@@ -52,8 +56,10 @@ class MobileExitAppsModel : public StorePageModel {
   QCoro::Task<> runAddApps();
 
  private:
-  // The rows carry the palette's colours.
-  void themeChanged() override { Q_EMIT changed(); }
+  void rebuild() override;
+  void fillRows();
 
   QString query_;
+  KeyedListModel* modes_;
+  KeyedListModel* rules_;
 };

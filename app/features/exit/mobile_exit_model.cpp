@@ -12,7 +12,6 @@
 #include "ui/feedback.h"
 #include "ui/format/fmt.h"
 #include "ui/mw_format.h"
-#include "ui/mw_theme.h"
 
 using namespace mw::exits;
 
@@ -27,12 +26,24 @@ QCoro::Task<> patchLan(QPointer<PruvelStore> store, QStringList ids, bool allow)
   }
 }
 
+const QList<QByteArray> kExitRoles{"name",     "detail",    "latency", "latencyTone", "online",
+                                   "selected", "semantics", "hasCap",  "capFraction", "capText"};
+
 }  // namespace
 
-MobileExitModel::MobileExitModel(QObject* parent) : StorePageModel(parent) {}
+MobileExitModel::MobileExitModel(QObject* parent)
+    : StorePageModel(parent),
+      ownExits_(new KeyedListModel(kExitRoles, this)),
+      sharedExits_(new KeyedListModel(kExitRoles, this)),
+      usages_(new KeyedListModel(kUsageRoles, this)) {}
 
 void MobileExitModel::rebuild() {
   applyDefault();
+  update();
+}
+
+void MobileExitModel::update() {
+  fillRows();
   Q_EMIT changed();
 }
 
@@ -68,36 +79,36 @@ bool MobileExitModel::noExits() const {
   return exits().isEmpty();
 }
 
-QVariantList MobileExitModel::exitRows(bool mine) const {
-  QVariantList out;
+void MobileExitModel::fillRows() {
   const AppLocalizations& l10n = AppLanguage::texts();
-  const MwPalette& pal = MwTheme::instance()->pal();
   const QDateTime now = MwFormat::instance()->now();
+  QList<KeyedListModel::Row> own, shared, usages;
   for (const ExitNode& e : exits()) {
-    if (e.mine() != mine) continue;
-    QVariantMap row = exitRow(l10n, pal, e, selectedId_ == e.device().id(), now);
+    KeyedListModel* rows = e.mine() ? ownExits_ : sharedExits_;
     const QString detail = phoneExitDetail(l10n, e, now);
-    row.insert(QStringLiteral("detail"), detail);
-    row.insert(QStringLiteral("semantics"), e.device().name() + QStringLiteral(", ") + detail);
     const auto cap = e.dataCapBytes();
-    row.insert(QStringLiteral("hasCap"), cap.has_value());
     // A cap of 0 is never sent by the share screens; it reads as full.
     const double fraction =
         !cap ? 0.0 : (*cap <= 0 ? 1.0 : static_cast<double>(e.usedBytes()) / *cap);
-    row.insert(QStringLiteral("capFraction"), std::clamp(fraction, 0.0, 1.0));
-    row.insert(QStringLiteral("capText"), cap ? mw::fmt::fmtGb(e.usedBytes()) +
-                                                    QStringLiteral(" / ") + mw::fmt::fmtGb(*cap) +
-                                                    QStringLiteral(" GB")
-                                              : QString());
-    out.append(row);
+    (e.mine() ? own : shared)
+        .append(rows->row(e.device().id(),
+                          {{"name", e.device().name()},
+                           {"detail", detail},
+                           {"latency", exitLatency(l10n, e)},
+                           {"latencyTone", static_cast<int>(exitLatencyTone(e))},
+                           {"online", e.online()},
+                           {"selected", selectedId_ == e.device().id()},
+                           {"semantics", e.device().name() + QStringLiteral(", ") + detail},
+                           {"hasCap", cap.has_value()},
+                           {"capFraction", std::clamp(fraction, 0.0, 1.0)},
+                           {"capText", cap ? mw::fmt::fmtGb(e.usedBytes()) + QStringLiteral(" / ") +
+                                                 mw::fmt::fmtGb(*cap) + QStringLiteral(" GB")
+                                           : QString()}}));
   }
-  return out;
-}
-
-QVariantList MobileExitModel::usages() const {
-  return store_ ? usageRows(AppLanguage::texts(), MwTheme::instance()->pal(), *store_,
-                            MwFormat::instance()->now())
-                : QVariantList();
+  if (store_) usages = usageRows(*usages_, l10n, *store_, now);
+  ownExits_->setRows(std::move(own));
+  sharedExits_->setRows(std::move(shared));
+  usages_->setRows(std::move(usages));
 }
 
 QList<Device> MobileExitModel::lanDevices() const {
@@ -132,7 +143,7 @@ void MobileExitModel::select(const QString& deviceId) {
   for (const ExitNode& e : exits()) {
     if (e.device().id() == deviceId && e.online()) {
       selectedId_ = deviceId;
-      Q_EMIT changed();
+      update();
       return;
     }
   }

@@ -3,10 +3,10 @@
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 
 #include <optional>
 
+#include "core/state/keyed_list_model.h"
 #include "core/state/pruvel_store.h"
 #include "features/common/store_page_model.h"
 
@@ -17,9 +17,13 @@ class MobileExitModel : public StorePageModel {
   QML_ELEMENT
   Q_PROPERTY(QString perAppSummary READ perAppSummary NOTIFY changed)
   Q_PROPERTY(bool noExits READ noExits NOTIFY changed)
-  Q_PROPERTY(QVariantList ownExits READ ownExits NOTIFY changed)
-  Q_PROPERTY(QVariantList sharedExits READ sharedExits NOTIFY changed)
-  Q_PROPERTY(QVariantList usages READ usages NOTIFY changed)
+  // The user's own exits, then the friends', each keyed by device id: name,
+  // detail, latency, latencyTone, online, selected, semantics, hasCap,
+  // capFraction, capText.
+  Q_PROPERTY(KeyedListModel* ownExits READ ownExits CONSTANT)
+  Q_PROPERTY(KeyedListModel* sharedExits READ sharedExits CONSTANT)
+  // Keyed by share id: userName, avatar, line (styled text), today.
+  Q_PROPERTY(KeyedListModel* usages READ usages CONSTANT)
   Q_PROPERTY(bool showLan READ showLan NOTIFY changed)
   Q_PROPERTY(bool lanAllowed READ lanAllowed NOTIFY changed)
   Q_PROPERTY(bool lanBusy READ lanBusy NOTIFY changed)
@@ -34,9 +38,9 @@ class MobileExitModel : public StorePageModel {
 
   QString perAppSummary() const;
   bool noExits() const;
-  QVariantList ownExits() const { return exitRows(true); }
-  QVariantList sharedExits() const { return exitRows(false); }
-  QVariantList usages() const;
+  KeyedListModel* ownExits() const { return ownExits_; }
+  KeyedListModel* sharedExits() const { return sharedExits_; }
+  KeyedListModel* usages() const { return usages_; }
   bool showLan() const { return !lanDevices().isEmpty(); }
   bool lanAllowed() const;
   bool lanBusy() const { return lanBusy_; }
@@ -62,17 +66,20 @@ class MobileExitModel : public StorePageModel {
  private:
   // Selects the default exit while nothing is selected.
   void rebuild() override;
-  void languageChanged() override { Q_EMIT changed(); }
-  // The rows carry the palette's colours.
-  void themeChanged() override { Q_EMIT changed(); }
+  void languageChanged() override { update(); }
+  // Brings the rows to the state and emits `changed()`.
+  void update();
+  void fillRows();
   void applyDefault();
   QList<ExitNode> exits() const;
   std::optional<ExitNode> selectedExit() const;
   bool inUse() const;
-  QVariantList exitRows(bool mine) const;
   // The devices of the user's own exit nodes (this device included).
   QList<Device> lanDevices() const;
 
   std::optional<QString> selectedId_;
   bool lanBusy_ = false;
+  KeyedListModel* ownExits_;
+  KeyedListModel* sharedExits_;
+  KeyedListModel* usages_;
 };

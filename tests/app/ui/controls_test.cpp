@@ -63,22 +63,35 @@ TEST(Controls, ToggleWithoutHandlerIgnoresTapsAndKeys) {
   EXPECT_FALSE(h.root()->property("on").toBool());
 }
 
+// The segments come as a list or as a list model with the same roles.
 TEST(Controls, TappingTheSelectedSegmentPicksItAgain) {
-  QuickHarness h;
-  ASSERT_TRUE(h.load(R"(
-    import QtQuick
-    import Marrowin.Ui
-    MwSegmented {
-      property var picks: []
-      segments: [{value: "dark", label: "Dark"}, {value: "light", label: "Light"}]
-      selected: "dark"
-      onPicked: v => picks = picks.concat([v])
-    })"));
-  QQuickItem* first = h.find("segment_0");
-  ASSERT_NE(first, nullptr);
-  QTest::mouseClick(h.window(), Qt::LeftButton, {}, h.centreOf(first));
-  QTest::mouseClick(h.window(), Qt::LeftButton, {}, h.centreOf(h.find("segment_1")));
-  EXPECT_EQ(h.root()->property("picks").toStringList(), (QStringList{"dark", "light"}));
+  const char* const sources[] = {
+      R"([{value: "dark", label: "Dark"}, {value: "light", label: "Light"}])",
+      R"(ListModel { ListElement { value: "dark"; label: "Dark" }
+                     ListElement { value: "light"; label: "Light" } })",
+  };
+  for (const char* segments : sources) {
+    SCOPED_TRACE(segments);
+    QuickHarness h;
+    ASSERT_TRUE(h.load(QByteArray(R"(
+      import QtQuick
+      import QtQml.Models
+      import Marrowin.Ui
+      MwSegmented {
+        property var picks: []
+        segments: )") + segments +
+                       R"(
+        selected: "dark"
+        onPicked: v => picks = picks.concat([v])
+      })"));
+    QQuickItem* first = h.find("segment_0");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->property("semanticsLabel"), "Dark");
+    EXPECT_TRUE(first->property("isSelected").toBool());
+    QTest::mouseClick(h.window(), Qt::LeftButton, {}, h.centreOf(first));
+    QTest::mouseClick(h.window(), Qt::LeftButton, {}, h.centreOf(h.find("segment_1")));
+    EXPECT_EQ(h.root()->property("picks").toStringList(), (QStringList{"dark", "light"}));
+  }
 }
 
 TEST(Controls, FieldsCapPastedTextAndTechnicalOnesStayLeftToRight) {

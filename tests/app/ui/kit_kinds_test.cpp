@@ -67,7 +67,8 @@ TEST(KitKinds, EveryEnumeratorMapsToItsOwnLook) {
                    key(MwToneColors::tint(tone, *pal)) + key(MwToneColors::tagTint(tone, *pal)) +
                    key(MwToneColors::tagText(tone, *pal)) +
                    key(MwToneColors::badgeTint(tone, *pal)) +
-                   key(MwToneColors::cellTint(tone, *pal)));
+                   key(MwToneColors::cellTint(tone, *pal)) +
+                   key(MwToneColors::border(tone, *pal)));
     }
     EXPECT_EQ(tones.size(), enumKeys<MwTone>().size());
     for (MwTone tone : {MwTone::Green, MwTone::Amber, MwTone::Red, MwTone::Cyan, MwTone::Violet})

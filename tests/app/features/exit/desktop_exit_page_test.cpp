@@ -10,11 +10,25 @@
 #include "qt_test_support.h"
 #include "state/fake_pruvel_repository.h"
 #include "store_page_test.h"
+#include "ui/feedback.h"
+#include "ui/mw_theme.h"
 #include "wait_for.h"
 
 using namespace exitfx;
 
 namespace {
+
+// The border colour of the first rectangle under `item`.
+QColor borderOf(QQuickItem* item) {
+  if (item == nullptr) return {};
+  if (auto* border = item->property("border").value<QObject*>())
+    return border->property("color").value<QColor>();
+  for (QQuickItem* child : item->childItems()) {
+    const QColor found = borderOf(child);
+    if (found.isValid()) return found;
+  }
+  return {};
+}
 
 class DesktopExitPageTest : public StoreTest<> {
  protected:
@@ -22,7 +36,10 @@ class DesktopExitPageTest : public StoreTest<> {
     repo->answer(
         "exitNodes",
         nodes(json::array({exitJson("nas", true, true, 14), exitJson("old", true, false, 5)}),
-              json::array({exitJson("vps", false, true, 38, "relay")})));
+              json::array({exitJson("vps", false, true, 38, "relay")}),
+              json::array({{{"share_id", "s1"},
+                            {"user", {{"id", "u2"}, {"username", "dana"}}},
+                            {"device", {{"name", "nas"}}}}})));
     startStore();
     root = load(R"(
       import QtQuick
@@ -63,6 +80,29 @@ TEST_F(DesktopExitPageTest, WholeDeviceRowsOfOfflineExitsIgnoreClicks) {
       mwtest::waitFor([&] { return store->local().exitNodeId() == QStringLiteral("vps"); }));
 }
 
+// A friend's use of an exit shows as a row whose Stop asks about that share.
+TEST_F(DesktopExitPageTest, AUsageRowsStopAsksAboutItsShare) {
+  open();
+  click("usageStop_s1");
+  ASSERT_TRUE(mwtest::waitFor([] { return Feedback::instance()->confirmOpen(); }));
+  EXPECT_EQ(Feedback::instance()->confirmTitle(), "Stop sharing with dana?");
+  Feedback::instance()->answerConfirm(false);
+  mwtest::drainQueued();
+  EXPECT_EQ(repo->count("revokeShare"), 0);
+}
+
+// The mode switch shows the model's segments and picks by their value.
+TEST_F(DesktopExitPageTest, TheModeSwitchPicksTheSegmentsMode) {
+  open();
+  ASSERT_NE(harness().find("segment_2"), nullptr);
+  EXPECT_EQ(harness().find("segment_2")->property("semanticsLabel"), "Per app");
+  click("segment_2");
+  ASSERT_TRUE(mwtest::waitFor([&] { return store->local().exitMode() == ExitMode::perApp; }));
+  EXPECT_TRUE(mwtest::waitFor([&] { return harness().find("rulesCount") != nullptr; }));
+  click("segment_0");
+  EXPECT_TRUE(mwtest::waitFor([&] { return store->local().exitMode() == ExitMode::off; }));
+}
+
 // The route button opens the row's options; a chip picks the route and the
 // options stay open; a route through an exit shows the kill switch.
 TEST_F(DesktopExitPageTest, RouteOptionsPickARouteAndStayOpen) {
@@ -74,6 +114,12 @@ TEST_F(DesktopExitPageTest, RouteOptionsPickARouteAndStayOpen) {
   EXPECT_EQ(model->expandedId(), QStringLiteral("firefox"));
   ASSERT_NE(harness().find("noKillSwitch_firefox"), nullptr);
   EXPECT_TRUE(harness().find<QQuickItem>("noKillSwitch_firefox")->isVisible());
+
+  // Block is outlined in red; the others in the plain border until chosen.
+  const MwPalette& pal = MwTheme::instance()->pal();
+  EXPECT_EQ(borderOf(harness().find("routeOption_block")), pal.redBorder);
+  EXPECT_EQ(borderOf(harness().find("routeOption_via:nas")), pal.borderStrong);
+  EXPECT_EQ(borderOf(harness().find("routeOption_direct")), pal.cyan);
 
   const auto rule = [&] { return store->local().appRules().value(0); };
   click("routeOption_via:vps");

@@ -9,7 +9,6 @@
 #include "l10n/app_localizations.h"
 #include "qt_test_support.h"
 #include "quick_harness.h"
-#include "ui/mw_palette.h"
 
 using namespace mw::exits;
 using namespace exitfx;
@@ -27,7 +26,6 @@ class ExitHelpers : public ::testing::Test {
   void SetUp() override { AppLanguage::instance()->reset(); }
   void TearDown() override { AppLanguage::instance()->reset(); }
   const AppLocalizations& l10n() const { return AppLanguage::texts(); }
-  const MwPalette& pal = MwPalette::dark();
   QDateTime now = QDateTime(QDate(2026, 3, 10), QTime(12, 0));
 };
 
@@ -115,25 +113,28 @@ TEST_F(ExitHelpers, TitleLatencyAndDetailOfOwnAndSharedExits) {
       QString::fromUtf8("Dana · Frankfurt · متبقٍ ") + ltr("0 GB") + QString::fromUtf8(" · دائم"));
 }
 
-TEST_F(ExitHelpers, ColoursFollowOnlineStateAndConnectionType) {
+TEST_F(ExitHelpers, TonesFollowOnlineStateAndConnectionType) {
   struct Case {
     bool online;
     const char* type;
-    QColor status, latency;
+    MwTone status, latency;
   };
   const Case cases[] = {
-      {false, "direct", pal.red, pal.greenText},   {true, "relay", pal.amber, pal.amberText},
-      {true, "offline", pal.red, pal.greenText},   {true, "direct", pal.green, pal.greenText},
-      {true, "unknown", pal.green, pal.greenText}, {false, "relay", pal.red, pal.amberText},
+      {false, "direct", MwTone::Red, MwTone::Green},
+      {true, "relay", MwTone::Amber, MwTone::Amber},
+      {true, "offline", MwTone::Red, MwTone::Green},
+      {true, "direct", MwTone::Green, MwTone::Green},
+      {true, "unknown", MwTone::Green, MwTone::Green},
+      {false, "relay", MwTone::Red, MwTone::Amber},
   };
   for (const Case& c : cases) {
     const ExitNode e = ExitNode::fromJson(exitJson("e", true, c.online, 10, c.type));
-    EXPECT_EQ(exitStatusColor(pal, e), c.status) << c.type << c.online;
-    EXPECT_EQ(exitLatencyColor(pal, e), c.latency) << c.type << c.online;
+    EXPECT_EQ(exitStatusTone(e), c.status) << c.type << c.online;
+    EXPECT_EQ(exitLatencyTone(e), c.latency) << c.type << c.online;
   }
 }
 
-TEST_F(ExitHelpers, RoutesAreLabelledAndColouredByKindAndExit) {
+TEST_F(ExitHelpers, RoutesAreLabelledAndTonedByKindAndExit) {
   json relay = exitJson("vps", false, true, 30, "relay");
   relay["location"] = "Oslo";
   const ExitNodes n = nodes(json::array(), json::array({relay}));
@@ -141,21 +142,21 @@ TEST_F(ExitHelpers, RoutesAreLabelledAndColouredByKindAndExit) {
     AppRoute route;
     const char* shortLabel;
     const char* longLabel;
-    std::optional<QColor> dot;
-    QColor text;
+    std::optional<MwTone> dot;
+    MwTone text;
   };
   const Case cases[] = {
-      {AppRoute::direct(), "Direct", "Direct · no exit", std::nullopt, pal.textSoft},
-      {AppRoute::block(), "Block internet", "Block internet", std::nullopt, pal.redText},
-      {AppRoute::via("vps"), "vps", "vps · Oslo", pal.amber, pal.text},
-      {AppRoute::via("gone"), "Exit unavailable", "Exit unavailable", pal.red, pal.text},
+      {AppRoute::direct(), "Direct", "Direct · no exit", std::nullopt, MwTone::Soft},
+      {AppRoute::block(), "Block internet", "Block internet", std::nullopt, MwTone::Red},
+      {AppRoute::via("vps"), "vps", "vps · Oslo", MwTone::Amber, MwTone::Text},
+      {AppRoute::via("gone"), "Exit unavailable", "Exit unavailable", MwTone::Red, MwTone::Text},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(routeLabel(l10n(), n, c.route, true), QString::fromUtf8(c.shortLabel));
     EXPECT_EQ(routeLabel(l10n(), n, c.route, false), QString::fromUtf8(c.longLabel));
-    const RouteColors colours = routeColors(pal, n, c.route);
-    EXPECT_EQ(colours.dot, c.dot) << c.longLabel;
-    EXPECT_EQ(colours.text, c.text) << c.longLabel;
+    const RouteTones tones = routeTones(n, c.route);
+    EXPECT_EQ(tones.dot, c.dot) << c.longLabel;
+    EXPECT_EQ(tones.text, c.text) << c.longLabel;
     EXPECT_EQ(routeFromKey(routeKey(c.route)), c.route);
   }
   EXPECT_FALSE(routeFromKey("via:"));
@@ -224,7 +225,7 @@ TEST_F(ExitHelpers, RouteOptionsSelectExactlyTheCurrentRouteWhenOffered) {
       json::array({exitJson("vps", false, true, 30, "relay"), exitJson("f", false, false, 2)}));
   const auto selected = [&](const AppRoute& current, OptionStyle style = OptionStyle::sheet) {
     QStringList out;
-    for (const RouteOption& o : routeOptions(l10n(), pal, n, QStringLiteral("pc"), current, style))
+    for (const RouteOption& o : routeOptions(l10n(), n, QStringLiteral("pc"), current, style))
       if (o.selected) out << routeKey(o.route);
     return out;
   };
@@ -235,16 +236,18 @@ TEST_F(ExitHelpers, RouteOptionsSelectExactlyTheCurrentRouteWhenOffered) {
   EXPECT_EQ(selected(AppRoute::via("pc")), QStringList());
 
   const auto sheet =
-      routeOptions(l10n(), pal, n, QStringLiteral("pc"), AppRoute::direct(), OptionStyle::sheet);
+      routeOptions(l10n(), n, QStringLiteral("pc"), AppRoute::direct(), OptionStyle::sheet);
   ASSERT_EQ(sheet.size(), 4);
   EXPECT_EQ(sheet[1].trailing, ltr("30 ms"));
-  EXPECT_EQ(sheet[1].trailingColor, pal.amberText);
+  EXPECT_EQ(sheet[1].trailingTone, MwTone::Amber);
   EXPECT_EQ(sheet[2].trailing, "—");
-  EXPECT_EQ(sheet[3].titleColor, pal.redText);
+  EXPECT_EQ(sheet[3].titleTone, MwTone::Red);
+  EXPECT_EQ(sheet[3].borderTone, MwTone::Neutral);
   const auto chips =
-      routeOptions(l10n(), pal, n, QStringLiteral("pc"), AppRoute::direct(), OptionStyle::chips);
+      routeOptions(l10n(), n, QStringLiteral("pc"), AppRoute::direct(), OptionStyle::chips);
   EXPECT_EQ(chips[1].trailing, "relay " + ltr("30 ms"));
-  EXPECT_EQ(chips[3].border, pal.redBorder);
+  EXPECT_EQ(chips[1].trailingTone, MwTone::Muted);
+  EXPECT_EQ(chips[3].borderTone, MwTone::Red);
 }
 
 }  // namespace

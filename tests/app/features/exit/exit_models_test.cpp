@@ -66,10 +66,29 @@ class ExitModels : public StoreTest<> {
   RouteStack stack{makeRoute(RouteType::Home)};
 };
 
+QStringList column(const KeyedListModel* rows, const char* role) {
+  QStringList out;
+  for (int i = 0; i < rows->count(); ++i) out << rows->value(i, role).toString();
+  return out;
+}
+
+// The route sheet's options travel as its arguments.
 QStringList column(const QVariantList& rows, const char* field) {
   QStringList out;
   for (const QVariant& row : rows) out << row.toMap().value(field).toString();
   return out;
+}
+
+QVariant cell(const KeyedListModel* rows, const char* key, const char* role) {
+  return rows->value(rows->indexOf(key), role);
+}
+
+RouteLook look(const KeyedListModel* rows, const char* key, const char* role) {
+  return cell(rows, key, role).value<RouteLook>();
+}
+
+MwTone toneOf(const QVariant& value) {
+  return static_cast<MwTone>(value.toInt());
 }
 
 ExitNodes twoExits() {
@@ -83,7 +102,9 @@ TEST_F(ExitModels, WholeDeviceTakesTheFirstOnlineExitAndComesBackToIt) {
   open(twoExits());
   DesktopExitModel model;
   model.setStore(store.get());
-  EXPECT_EQ(column(model.exits(), "id"), QStringList({"nas", "old", "vps"}));
+  EXPECT_EQ(column(model.modes(), "label"), QStringList({"Off", "Whole device", "Per app"}));
+  EXPECT_EQ(cell(model.modes(), "WholeDevice", "value"), static_cast<int>(ExitChoice::WholeDevice));
+  EXPECT_EQ(column(model.exits(), "key"), QStringList({"nas", "old", "vps"}));
 
   model.pickMode(ExitChoice::WholeDevice);
   ASSERT_TRUE(mwtest::waitForEq([&] { return model.mode(); }, ExitChoice::WholeDevice));
@@ -134,44 +155,50 @@ TEST_F(ExitModels, AddingAnAppOpensItsRowAndTheKillSwitchFollowsTheRoute) {
   // The first rule the page sees opens by itself, once.
   EXPECT_TRUE(model.seeded());
   EXPECT_EQ(model.expandedId(), QStringLiteral("vscode"));
-  ASSERT_EQ(model.rules().size(), 1);
-  QVariantMap row = model.rules().first().toMap();
-  EXPECT_EQ(row.value("route").toMap().value("label"), "Direct · no exit");
-  EXPECT_FALSE(row.value("via").toBool());
-  EXPECT_EQ(row.value("rate"), "idle");
+  ASSERT_EQ(model.rules()->count(), 1);
+  const KeyedListModel* rules = model.rules();
+  EXPECT_EQ(look(rules, "vscode", "route").label, "Direct · no exit");
+  EXPECT_FALSE(cell(rules, "vscode", "via").toBool());
+  EXPECT_TRUE(cell(rules, "vscode", "expanded").toBool());
+  EXPECT_EQ(cell(rules, "vscode", "rate"), "idle");
   EXPECT_EQ(model.rulesCount(), "1 app routed");
   EXPECT_EQ(column(model.openOptions(), "key"),
             QStringList({"direct", "via:nas", "via:old", "via:vps", "block"}));
+  EXPECT_EQ(column(model.openOptions(), "selected"),
+            QStringList({"true", "false", "false", "false", "false"}));
 
-  const auto firstRow = [&] { return model.rules().value(0).toMap(); };
+  const auto via = [&] { return cell(rules, "vscode", "via").toBool(); };
   model.pickRoute("vscode", "via:vps");
-  ASSERT_TRUE(mwtest::waitFor([&] { return firstRow().value("via").toBool(); }));
-  row = firstRow();
-  EXPECT_EQ(row.value("route").toMap().value("label"), "vps");
+  ASSERT_TRUE(mwtest::waitFor(via));
+  EXPECT_EQ(look(rules, "vscode", "route").label, "vps");
+  EXPECT_EQ(cell(model.openOptions(), "via:vps", "selected"), true);
   EXPECT_EQ(model.expandedId(), QStringLiteral("vscode"));
   model.toggleKillSwitch("vscode");
-  EXPECT_TRUE(mwtest::waitFor([&] { return firstRow().value("killSwitch").toBool(); }));
+  EXPECT_TRUE(mwtest::waitFor([&] { return cell(rules, "vscode", "killSwitch").toBool(); }));
   model.pickRoute("vscode", "direct");
   model.pickRoute("vscode", "nowhere");  // no such route: nothing asked
-  EXPECT_TRUE(mwtest::waitFor([&] { return !firstRow().value("via").toBool(); }));
+  EXPECT_TRUE(mwtest::waitFor([&] { return !via(); }));
   model.pickRoute("vscode", "via:vps");
-  ASSERT_TRUE(mwtest::waitFor([&] { return firstRow().value("via").toBool(); }));
-  EXPECT_TRUE(firstRow().value("killSwitch").toBool());
+  ASSERT_TRUE(mwtest::waitFor(via));
+  EXPECT_TRUE(cell(rules, "vscode", "killSwitch").toBool());
 
-  // Rows toggle; the default row has its own id.
+  // Rows toggle; the default row has its own id and options.
   model.toggleDefault();
   EXPECT_EQ(model.expandedId(), QStringLiteral("_default"));
+  EXPECT_FALSE(cell(rules, "vscode", "expanded").toBool());
+  EXPECT_EQ(cell(model.openOptions(), "direct", "selected"), true);
   model.toggleDefault();
   EXPECT_FALSE(model.expandedId());
+  EXPECT_EQ(model.openOptions()->count(), 0);
 
   // A later rule does not open itself; a cancelled picker adds nothing.
   auto cancelled = model.runAddApp(false);
   ASSERT_TRUE(waitForPicker("AppPicker"));
   stack.pop();
   mwtest::await(std::move(cancelled));
-  EXPECT_EQ(model.rules().size(), 1);
+  EXPECT_EQ(model.rules()->count(), 1);
   model.removeRule("vscode");
-  EXPECT_TRUE(mwtest::waitFor([&] { return model.rules().isEmpty(); }));
+  EXPECT_TRUE(mwtest::waitForEq([&] { return model.rules()->count(); }, 0));
 }
 
 TEST_F(ExitModels, CheckNowGroupsTheAppsByTheirRoute) {
@@ -190,8 +217,46 @@ TEST_F(ExitModels, CheckNowGroupsTheAppsByTheirRoute) {
   ASSERT_TRUE(model.showIpRows());
   EXPECT_EQ(column(model.ipRows(), "label"),
             QStringList({"Firefox, Visual Studio Code", "Everything else"}));
-  EXPECT_EQ(column(model.ipRows(), "direct"), QStringList({"false", "true"}));
-  EXPECT_EQ(model.ipRows().last().toMap().value("address"), "your ISP");
+  EXPECT_EQ(column(model.ipRows(), "key"), QStringList({"vps", "_default"}));
+  // Through an exit in the accent; what leaves directly reads plain.
+  EXPECT_EQ(toneOf(cell(model.ipRows(), "vps", "addressTone")), MwTone::Cyan);
+  EXPECT_EQ(toneOf(cell(model.ipRows(), "_default", "addressTone")), MwTone::Soft);
+  EXPECT_EQ(cell(model.ipRows(), "_default", "address"), "your ISP");
+
+  // Out of per-app mode the rows go.
+  mwtest::await(node().setExitMode(ExitMode::off));
+  EXPECT_TRUE(mwtest::waitForEq([&] { return model.ipRows()->count(); }, 0));
+}
+
+// A refresh that changes nothing tells the lists nothing; a change updates
+// the one row and role it touches.
+TEST_F(ExitModels, RowsChangeOnlyWhereTheStateDoes) {
+  open(twoExits());
+  for (const AppInfo& app : MockLocalNode::catalogue().mid(0, 2)) mwtest::await(node().addApp(app));
+  mwtest::await(node().setAppRoute("firefox", AppRoute::via("vps")));
+  DesktopExitModel model;
+  model.setStore(store.get());
+  ASSERT_TRUE(mwtest::waitFor([&] { return !model.checking(); }));
+  const KeyedListModel* rules = model.rules();
+  QSignalSpy exitCells(model.exits(), &KeyedListModel::dataChanged);
+  QSignalSpy ruleCells(rules, &KeyedListModel::dataChanged);
+  QSignalSpy ruleRowsIn(rules, &KeyedListModel::rowsInserted);
+  QSignalSpy ruleResets(rules, &KeyedListModel::modelReset);
+
+  mwtest::await(store->refresh());
+  mwtest::drainQueued();
+  EXPECT_EQ(exitCells.count(), 0);
+  EXPECT_EQ(ruleCells.count(), 0);
+  EXPECT_EQ(ruleRowsIn.count(), 0);
+  EXPECT_EQ(ruleResets.count(), 0);
+
+  mwtest::await(node().setKillSwitch("firefox", true));
+  ASSERT_TRUE(mwtest::waitFor([&] { return ruleCells.count() > 0; }));
+  mwtest::drainQueued();
+  ASSERT_EQ(ruleCells.count(), 1);
+  EXPECT_EQ(ruleCells.first().at(0).value<QModelIndex>().row(), rules->indexOf("firefox"));
+  EXPECT_EQ(ruleCells.first().at(2).value<QList<int>>(), QList<int>{rules->role("killSwitch")});
+  EXPECT_EQ(exitCells.count(), 0);
 }
 
 TEST_F(ExitModels, StoppingAFriendsUseAsksFirst) {
@@ -202,9 +267,9 @@ TEST_F(ExitModels, StoppingAFriendsUseAsksFirst) {
                            {"used_today_bytes", 1500000}}})));
   DesktopExitModel model;
   model.setStore(store.get());
-  ASSERT_EQ(model.usages().size(), 1);
-  EXPECT_EQ(model.usages().first().toMap().value("today").toString(),
-            "\u20661.5 MB\u2069 today · permanent");
+  ASSERT_EQ(model.usages()->count(), 1);
+  EXPECT_EQ(cell(model.usages(), "s1", "today").toString(), "\u20661.5 MB\u2069 today · permanent");
+  EXPECT_EQ(cell(model.usages(), "s1", "line").toString(), "dana → <b>\u2066nas\u2069</b>");
 
   auto no = model.runStop("s1");
   ASSERT_TRUE(Feedback::instance()->confirmOpen());
@@ -227,7 +292,9 @@ TEST_F(ExitModels, PhonePrefersAFriendsOnlineExitAndAppliesItWithTheButton) {
   open(twoExits());
   MobileExitModel model;
   model.setStore(store.get());
-  EXPECT_EQ(column(model.ownExits(), "id"), QStringList({"nas", "old"}));
+  EXPECT_EQ(column(model.ownExits(), "key"), QStringList({"nas", "old"}));
+  EXPECT_EQ(column(model.sharedExits(), "key"), QStringList({"vps"}));
+  EXPECT_EQ(column(model.sharedExits(), "selected"), QStringList({"true"}));
   EXPECT_EQ(model.selectedId(), QStringLiteral("vps"));
   EXPECT_EQ(model.buttonLabel(), "Exit via vps");
   EXPECT_FALSE(model.buttonStops());
@@ -250,6 +317,8 @@ TEST_F(ExitModels, PhonePrefersAFriendsOnlineExitAndAppliesItWithTheButton) {
   EXPECT_EQ(model.selectedId(), QStringLiteral("vps"));
   model.select("nas");
   EXPECT_EQ(model.buttonLabel(), "Exit via nas");
+  EXPECT_EQ(column(model.ownExits(), "selected"), QStringList({"true", "false"}));
+  EXPECT_EQ(column(model.sharedExits(), "selected"), QStringList({"false"}));
 }
 
 TEST_F(ExitModels, PhoneSelectsTheRememberedExitOrTheFirstOneAndNothingWithoutExits) {
@@ -313,6 +382,7 @@ TEST_F(ExitModels, PerAppPageKillSwitchModeAndSearch) {
   MobileExitAppsModel model;
   model.setStore(store.get());
   EXPECT_EQ(model.mode(), ExitChoice::PerApp);  // off shows as per app
+  EXPECT_EQ(column(model.modes(), "key"), QStringList({"WholeDevice", "PerApp"}));
   for (const AppInfo& app : MockLocalNode::catalogue().mid(0, 3)) mwtest::await(node().addApp(app));
   mwtest::await(node().setAppRoute("spotify", AppRoute::block()));
 
@@ -329,14 +399,17 @@ TEST_F(ExitModels, PerAppPageKillSwitchModeAndSearch) {
   EXPECT_TRUE(model.killSwitchOn());
 
   model.setQuery("  STUDIO ");
-  EXPECT_EQ(column(model.rules(), "appId"), QStringList({"vscode"}));
+  EXPECT_EQ(column(model.rules(), "key"), QStringList({"vscode"}));
   model.setQuery("zzz");
-  EXPECT_TRUE(model.rules().isEmpty());
+  EXPECT_EQ(model.rules()->count(), 0);
   model.setQuery("");
-  const QVariantMap chip = model.rules().first().toMap().value("chip").toMap();
-  EXPECT_EQ(chip.value("label"), "nas");
-  EXPECT_TRUE(chip.value("ownExit").toBool());
-  EXPECT_EQ(model.rules()[1].toMap().value("chip").toMap().value("label"), "Block internet");
+  EXPECT_EQ(column(model.rules(), "key"), QStringList({"firefox", "spotify", "vscode"}));
+  const RouteLook chip = look(model.rules(), "firefox", "chip");
+  EXPECT_EQ(chip.label, "nas");
+  EXPECT_TRUE(chip.ownExit);
+  EXPECT_TRUE(chip.hasDot());
+  EXPECT_EQ(look(model.rules(), "spotify", "chip").label, "Block internet");
+  EXPECT_FALSE(look(model.rules(), "spotify", "chip").hasDot());
 
   model.pickMode(ExitChoice::PerApp);
   EXPECT_TRUE(mwtest::waitFor([&] { return node().exitMode() == ExitMode::perApp; }));

@@ -43,11 +43,14 @@ class RatedNode : public MockLocalNode {
 };
 
 // Own exits nas (online) and old (offline) besides this PC, and a friend's
-// vps (online); this PC is "pc".
+// vps (online); this PC is "pc". Dana uses nas.
 ExitNodes someExits() {
   return nodes(json::array({exitJson("pc", true, true, 1), exitJson("nas", true, true, 50),
                             exitJson("old", true, false, 5)}),
-               json::array({exitJson("vps", false, true, 10)}));
+               json::array({exitJson("vps", false, true, 10)}),
+               json::array({{{"share_id", "s1"},
+                             {"user", {{"id", "u2"}, {"username", "dana"}}},
+                             {"device", {{"name", "nas"}}}}}));
 }
 
 // The first item under `item` whose text is `text`.
@@ -135,6 +138,7 @@ TEST_F(MobileExitPages, TheExitPagePicksAnExitAndTheButtonAppliesIt) {
   const auto label = [&] { return item("exitButton")->property("label").toString(); };
   ASSERT_TRUE(mwtest::waitFor([&] { return selected("vps"); }));
   EXPECT_EQ(item("phoneExit_pc"), nullptr);  // this PC is no exit for itself
+  EXPECT_TRUE(shown("usageStop_s1"));
   EXPECT_EQ(label(), "Exit via vps");
 
   ASSERT_TRUE(click("phoneExit_nas"));
@@ -188,7 +192,7 @@ TEST_F(MobileExitPages, PerAppPageAddsFromTheAppPickerAndRoutesFromTheSheet) {
   ASSERT_TRUE(mwtest::waitFor([&] { return item("AppPickerDialog") == nullptr; }));
 
   const auto chipLabel = [&] {
-    return item("routeChip_firefox")->property("chip").toMap().value("label").toString();
+    return item("routeChip_firefox")->property("chip").value<RouteLook>().label;
   };
   ASSERT_TRUE(click("routeChip_firefox"));
   EXPECT_EQ(chipLabel(), "Direct");
@@ -228,19 +232,17 @@ TEST_F(MobileExitPages, ARuleWithTrafficShowsItsRate) {
   phone.setStore(store.get());
   DesktopExitModel desktop;
   desktop.setStore(store.get());
-  const auto row = [](const QVariantList& rows, const char* id) {
-    for (const QVariant& r : rows)
-      if (r.toMap().value("appId") == QLatin1String(id)) return r.toMap();
-    return QVariantMap();
+  const auto cell = [](const KeyedListModel* rows, const char* id, const char* role) {
+    return rows->value(rows->indexOf(id), role);
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.appId);
-    const QVariantMap p = row(phone.rules(), c.appId);
-    EXPECT_EQ(p.value("rate").toString(), c.rate);
-    EXPECT_EQ(p.value("chip").toMap().value("active").toBool(), c.active);
-    const QVariantMap d = row(desktop.rules(), c.appId);
-    EXPECT_EQ(d.value("rate").toString(), c.rate);
-    EXPECT_EQ(d.value("rateActive").toBool(), c.active);
+    const MwTone tone = c.active ? MwTone::Cyan : MwTone::Muted;
+    EXPECT_EQ(cell(phone.rules(), c.appId, "rate").toString(), c.rate);
+    EXPECT_EQ(cell(phone.rules(), c.appId, "rateTone").toInt(), static_cast<int>(tone));
+    EXPECT_EQ(cell(phone.rules(), c.appId, "chip").value<RouteLook>().active, c.active);
+    EXPECT_EQ(cell(desktop.rules(), c.appId, "rate").toString(), c.rate);
+    EXPECT_EQ(cell(desktop.rules(), c.appId, "rateTone").toInt(), static_cast<int>(tone));
   }
 
   host("MobileExitAppsScreen");
@@ -252,7 +254,7 @@ TEST_F(MobileExitPages, ARuleWithTrafficShowsItsRate) {
   EXPECT_TRUE(item("routeChip_firefox")->property("active").toBool());
   QQuickItem* idle = withText(item("appRule_vscode"), "idle");
   ASSERT_NE(idle, nullptr);
-  EXPECT_NE(idle->property("color").value<QColor>(), MwTheme::instance()->pal().cyanText);
+  EXPECT_EQ(idle->property("color").value<QColor>(), MwTheme::instance()->pal().textMuted);
   EXPECT_FALSE(item("routeChip_vscode")->property("active").toBool());
 }
 
