@@ -3,7 +3,8 @@ import QtQuick
 import QtQuick.Layouts
 import Marrowin.Ui
 
-// A row of mutually exclusive segments. `segments` is a list of
+// A row of mutually exclusive segments. `segments` is a list model with the
+// roles `value` and `label` (a view-model's KeyedListModel), or an array of
 // {value, label}; tapping any segment, the selected one too, emits picked.
 Rectangle {
     id: root
@@ -37,21 +38,26 @@ Rectangle {
         width: root.width - 2 * root.st.trackPadding
 
         Repeater {
+            id: segmentRepeater
             model: root.segments
             MwPressable {
                 id: seg
-                required property var modelData
+                required property var model
                 required property int index
-                readonly property bool isSelected: seg.modelData.value === root.selected
+                // A model's row carries the roles itself; an array's entry is
+                // its modelData.
+                readonly property var segment: seg.model.modelData !== undefined ? seg.model.modelData
+                                                                                 : seg.model
+                readonly property bool isSelected: seg.segment.value === root.selected
                 objectName: "segment_" + seg.index
                 button: true
                 selected: isSelected
                 inMutuallyExclusiveGroup: true
-                semanticsLabel: seg.modelData.label
+                semanticsLabel: seg.segment.label
                 minimumHeight: root.controlHeight
                 fillWidth: root.expand
-                width: root.expand ? row.width / root.segments.length : implicitWidth
-                onTapped: root.picked(seg.modelData.value)
+                width: root.expand ? row.width / segmentRepeater.count : implicitWidth
+                onTapped: root.picked(seg.segment.value)
 
                 Item {
                     implicitWidth: text.implicitWidth + 2 * root.segmentPadding
@@ -69,7 +75,7 @@ Rectangle {
                         id: text
                         anchors.centerIn: parent
                         width: Math.min(implicitWidth, parent.width - 2 * root.segmentPadding)
-                        text: seg.modelData.label
+                        text: seg.segment.label
                         textFormat: Text.PlainText
                         font: MwTheme.body(root.fontSize, seg.isSelected ? root.st.selectedWeight : 400)
                         color: seg.isSelected ? root.st.selectedText : MwTheme.pal.textMuted

@@ -63,22 +63,43 @@ TEST(Controls, ToggleWithoutHandlerIgnoresTapsAndKeys) {
   EXPECT_FALSE(h.root()->property("on").toBool());
 }
 
+// The segments come as a list model with `value` and `label` roles (what a
+// view-model gives) or as an array of maps.
 TEST(Controls, TappingTheSelectedSegmentPicksItAgain) {
-  QuickHarness h;
-  ASSERT_TRUE(h.load(R"(
-    import QtQuick
-    import Marrowin.Ui
-    MwSegmented {
-      property var picks: []
-      segments: [{value: "dark", label: "Dark"}, {value: "light", label: "Light"}]
-      selected: "dark"
-      onPicked: v => picks = picks.concat([v])
-    })"));
-  QQuickItem* first = h.find("segment_0");
-  ASSERT_NE(first, nullptr);
-  QTest::mouseClick(h.window(), Qt::LeftButton, {}, h.centreOf(first));
-  QTest::mouseClick(h.window(), Qt::LeftButton, {}, h.centreOf(h.find("segment_1")));
-  EXPECT_EQ(h.root()->property("picks").toStringList(), (QStringList{"dark", "light"}));
+  const char* inputs[] = {
+      R"(ListModel {
+           ListElement { value: "dark"; label: "Dark" }
+           ListElement { value: "light"; label: "Light" }
+         })",
+      R"([{value: "dark", label: "Dark"}, {value: "light", label: "Light"}])"};
+  for (const char* segments : inputs) {
+    QuickHarness h;
+    ASSERT_TRUE(h.load(QStringLiteral(R"(
+      import QtQuick
+      import Marrowin.Ui
+      MwSegmented {
+        property var picks: []
+        width: 300
+        expand: true
+        segments: %1
+        selected: "dark"
+        onPicked: v => picks = picks.concat([v])
+      })")
+                           .arg(QLatin1String(segments))
+                           .toUtf8()))
+        << segments;
+    QQuickItem* first = h.find("segment_0");
+    ASSERT_NE(first, nullptr) << segments;
+    EXPECT_TRUE(first->property("selected").toBool()) << segments;
+    EXPECT_EQ(first->property("semanticsLabel").toString(), "Dark") << segments;
+    // Expanded, the segments share the track.
+    EXPECT_NEAR(first->width(), h.find("segment_1")->width(), 0.5) << segments;
+    EXPECT_GT(first->width(), 100) << segments;
+    QTest::mouseClick(h.window(), Qt::LeftButton, {}, h.centreOf(first));
+    QTest::mouseClick(h.window(), Qt::LeftButton, {}, h.centreOf(h.find("segment_1")));
+    EXPECT_EQ(h.root()->property("picks").toStringList(), (QStringList{"dark", "light"}))
+        << segments;
+  }
 }
 
 TEST(Controls, FieldsCapPastedTextAndTechnicalOnesStayLeftToRight) {
