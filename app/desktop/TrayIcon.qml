@@ -25,14 +25,17 @@ Platform.SystemTrayIcon {
     property Instantiator entries: Instantiator {
         model: tray.host.items
         delegate: Platform.MenuItem {
-            required property var modelData
+            id: item
+            required property string key
+            required property string label
+            // The item's own properties, given by the roles of those names.
+            required separator
+            required enabled
+            required checkable
+            required checked
 
-            separator: modelData.separator === true
-            text: modelData.label ?? ""
-            enabled: modelData.enabled === true
-            checkable: modelData.checkable === true
-            checked: modelData.checked === true
-            onTriggered: tray.host.choose(modelData.id)
+            text: item.label
+            onTriggered: tray.host.choose(item.key)
         }
         onObjectAdded: (index, object) => menu.insertItem(index, object)
         onObjectRemoved: (index, object) => menu.removeItem(object)

@@ -36,7 +36,11 @@ class TrayStateImages : public QQuickImageProvider {
 
 QtTrayHost::QtTrayHost(HostChannel& channel, QWindow& window, QQmlEngine* engine,
                        bool trayAvailable, QObject* parent)
-    : QObject(parent), channel_(channel), window_(&window), available_(trayAvailable) {
+    : QObject(parent),
+      channel_(channel),
+      window_(&window),
+      available_(trayAvailable),
+      items_(new KeyedListModel({"label", "enabled", "checkable", "checked", "separator"}, this)) {
   if (!available_) return;
   if (engine) {
     loadPresenter(*engine);
@@ -134,11 +138,22 @@ void QtTrayHost::update(const QVariantMap& state) {
     Q_EMIT changed();
   }
   // The status poll sends the same menu every few seconds; rebuilding it
-  // would close it under the user's pointer.
-  const QVariantList items = state.value(QStringLiteral("items")).toList();
-  if (items == items_) return;
-  items_ = items;
-  Q_EMIT itemsChanged();
+  // would close it under the user's pointer, so the entries are kept by key
+  // and an unchanged menu moves nothing.
+  QList<KeyedListModel::Row> rows;
+  int lines = 0;
+  for (const QVariant& value : state.value(QStringLiteral("items")).toList()) {
+    const QVariantMap item = value.toMap();
+    const bool separator = item.value(QStringLiteral("separator")).toBool();
+    rows.append(items_->row(separator ? QStringLiteral("line") + QString::number(++lines)
+                                      : item.value(QStringLiteral("id")).toString(),
+                            {{"label", item.value(QStringLiteral("label")).toString()},
+                             {"enabled", item.value(QStringLiteral("enabled")).toBool()},
+                             {"checkable", item.value(QStringLiteral("checkable")).toBool()},
+                             {"checked", item.value(QStringLiteral("checked")).toBool()},
+                             {"separator", separator}}));
+  }
+  items_->setRows(std::move(rows));
 }
 
 void QtTrayHost::choose(const QString& id) {

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "core/desktop/host_channel.h"
+#include "core/state/keyed_list_model.h"
 
 class QQmlEngine;
 
@@ -39,7 +40,11 @@ class QtTrayHost : public QObject {
   Q_PROPERTY(bool connected READ connected NOTIFY changed)
   Q_PROPERTY(bool rtl READ rtl NOTIFY changed)
   Q_PROPERTY(QUrl iconSource READ iconSource NOTIFY changed)
-  Q_PROPERTY(QVariantList items READ items NOTIFY itemsChanged)
+  // The menu's entries as the last "update" sent them, keyed by the entry's
+  // id ("line" and its ordinal for a separator): label, enabled, checkable,
+  // checked, separator. Labels keep "&&", which the platform's menu shows
+  // as "&".
+  Q_PROPERTY(KeyedListModel* items READ items CONSTANT)
 
  public:
   // `engine` holds the icon and menu; without one (tests, tools) the host
@@ -63,10 +68,7 @@ class QtTrayHost : public QObject {
   bool connected() const { return connected_; }
   bool rtl() const { return rtl_; }
   QUrl iconSource() const;
-  // The menu's entries as the last "update" sent them (maps of "id",
-  // "label", "enabled", "checked", "separator"; labels keep "&&", which the
-  // platform's menu shows as "&").
-  QVariantList items() const { return items_; }
+  KeyedListModel* items() const { return items_; }
   // The loaded icon object (TrayIcon.qml), or none.
   QObject* presenter() const { return presenter_; }
 
@@ -83,7 +85,6 @@ class QtTrayHost : public QObject {
 
  Q_SIGNALS:
   void changed();
-  void itemsChanged();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -102,6 +103,6 @@ class QtTrayHost : public QObject {
   QString tooltip_ = QStringLiteral("Marrowin");
   bool connected_ = false;
   bool rtl_ = false;
-  QVariantList items_;
+  KeyedListModel* items_;
   QPointer<QObject> presenter_;
 };

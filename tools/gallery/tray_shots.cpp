@@ -12,8 +12,8 @@
 #include <QQuickWindow>
 #include <cstdio>
 
-#include "desktop/qt_tray_host.h"
 #include "core/desktop/tray_controller.h"
+#include "desktop/qt_tray_host.h"
 #include "ui/fonts.h"
 
 namespace {
@@ -25,13 +25,13 @@ QImage drawMenu(const QtTrayHost& host) {
   const QFontMetrics metrics(font);
   constexpr int kRow = 28, kLine = 9, kPad = 12, kTick = 22;
   int width = 0, height = 2 * 4;
-  for (const QVariant& value : host.items()) {
-    const QVariantMap item = value.toMap();
-    if (item.value(QStringLiteral("separator")).toBool()) {
+  const KeyedListModel& items = *host.items();
+  for (int i = 0; i < items.count(); ++i) {
+    if (items.value(i, QStringLiteral("separator")).toBool()) {
       height += kLine;
       continue;
     }
-    const QString label = item.value(QStringLiteral("label")).toString().replace("&&", "&");
+    const QString label = items.value(i, QStringLiteral("label")).toString().replace("&&", "&");
     width = std::max(width, metrics.horizontalAdvance(label));
     height += kRow;
   }
@@ -45,24 +45,23 @@ QImage drawMenu(const QtTrayHost& host) {
   p.setFont(font);
   const Qt::Alignment align = Qt::AlignVCenter | (host.rtl() ? Qt::AlignRight : Qt::AlignLeft);
   int y = 4;
-  for (const QVariant& value : host.items()) {
-    const QVariantMap item = value.toMap();
-    if (item.value(QStringLiteral("separator")).toBool()) {
+  for (int i = 0; i < items.count(); ++i) {
+    if (items.value(i, QStringLiteral("separator")).toBool()) {
       p.setPen(QColor(0xFFE0E0E0));
       p.drawLine(kPad, y + kLine / 2, width - kPad, y + kLine / 2);
       y += kLine;
       continue;
     }
-    const bool enabled = item.value(QStringLiteral("enabled")).toBool();
+    const bool enabled = items.value(i, QStringLiteral("enabled")).toBool();
     p.setPen(enabled ? QColor(0xFF1A1A1A) : QColor(0xFF9A9A9A));
     const QRect text = host.rtl() ? QRect(kPad, y, width - 2 * kPad - kTick, kRow)
                                   : QRect(kPad + kTick, y, width - 2 * kPad - kTick, kRow);
-    if (item.value(QStringLiteral("checked")).toBool()) {
+    if (items.value(i, QStringLiteral("checked")).toBool()) {
       const QRect tick =
           host.rtl() ? QRect(width - kPad - kTick, y, kTick, kRow) : QRect(kPad, y, kTick, kRow);
       p.drawText(tick, Qt::AlignCenter, QStringLiteral("✓"));
     }
-    p.drawText(text, align, item.value(QStringLiteral("label")).toString().replace("&&", "&"));
+    p.drawText(text, align, items.value(i, QStringLiteral("label")).toString().replace("&&", "&"));
     y += kRow;
   }
   return image;

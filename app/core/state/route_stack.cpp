@@ -50,10 +50,3 @@ bool RouteStack::remove(quint64 id, const QVariant& result) {
   }
   return false;
 }
-
-QVariantList RouteStack::routeList() const {
-  QVariantList out;
-  out.reserve(routes_.size());
-  for (const Route& r : routes_) out.append(QVariant::fromValue(r));
-  return out;
-}

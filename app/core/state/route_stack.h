@@ -3,17 +3,16 @@
 #include <QList>
 #include <QObject>
 #include <QVariant>
-#include <QVariantList>
 
 #include "core/state/route.h"
 
 // The app's one navigator: pages, dialogs, sheets and panels above a first
-// route that never leaves. The QML host renders it; everything else pushes
-// and pops through it. Only the UI thread touches it.
+// route that never leaves. The QML host renders it (through RouteHostModel's
+// rows, not the routes themselves); everything else pushes and pops through
+// it. Only the UI thread touches it.
 class RouteStack : public QObject {
   Q_OBJECT
   Q_PROPERTY(int depth READ depth NOTIFY changed)
-  Q_PROPERTY(QVariantList routes READ routeList NOTIFY changed)
 
  public:
   explicit RouteStack(Route first, QObject* parent = nullptr);
@@ -40,8 +39,6 @@ class RouteStack : public QObject {
   void closed(quint64 id, const QVariant& result);
 
  private:
-  QVariantList routeList() const;
-
   QList<Route> routes_;
   quint64 nextId_ = 1;
 };

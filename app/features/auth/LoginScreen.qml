@@ -86,10 +86,7 @@ Item {
                         Layout.fillWidth: true
                         expand: true
                         segmentedStyle: SegmentStyle.Neutral
-                        segments: [
-                            { value: false, label: AuthTexts.loginSignIn },
-                            { value: true, label: AuthTexts.loginCreateAccount }
-                        ]
+                        segments: loginModel.modes
                         selected: loginModel.create
                         onPicked: (value) => loginModel.setCreateMode(value)
                     }

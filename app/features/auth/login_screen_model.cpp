@@ -11,8 +11,21 @@
 
 using namespace mw::auth;
 
-LoginScreenModel::LoginScreenModel(QObject* parent) : QObject(parent) {
-  connect(AppLanguage::instance(), &AppLanguage::changed, this, &LoginScreenModel::changed);
+LoginScreenModel::LoginScreenModel(QObject* parent)
+    : QObject(parent), modes_(new KeyedListModel({"value", "label"}, this)) {
+  connect(AppLanguage::instance(), &AppLanguage::changed, this, [this] {
+    refreshModes();
+    Q_EMIT changed();
+  });
+  refreshModes();
+}
+
+void LoginScreenModel::refreshModes() {
+  const AuthTexts& t = AuthTexts::of();
+  modes_->setRows(
+      {modes_->row(QStringLiteral("signIn"), {{"value", false}, {"label", t.loginSignIn()}}),
+       modes_->row(QStringLiteral("create"),
+                   {{"value", true}, {"label", t.loginCreateAccount()}})});
 }
 
 LoginScreenModel::~LoginScreenModel() {

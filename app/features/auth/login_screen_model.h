@@ -12,6 +12,7 @@
 
 #include "core/models/server_info.h"
 #include "core/state/app_controller.h"
+#include "core/state/keyed_list_model.h"
 #include "core/state/liveness.h"
 
 // The sign-in screen: the server address with its check, sign-in and
@@ -33,6 +34,9 @@ class LoginScreenModel : public QObject {
   Q_PROPERTY(QString code READ code WRITE setCode NOTIFY changed)
 
   Q_PROPERTY(bool create READ create NOTIFY changed)
+  // The mode switch's segments, keyed "signIn" and "create": value (as
+  // `create`) and label.
+  Q_PROPERTY(KeyedListModel* modes READ modes CONSTANT)
   Q_PROPERTY(bool busy READ busy NOTIFY changed)
   Q_PROPERTY(bool googleBusy READ googleBusy NOTIFY changed)
   Q_PROPERTY(bool checking READ checking NOTIFY changed)
@@ -90,6 +94,7 @@ class LoginScreenModel : public QObject {
   void setCode(const QString& text) { setField(code_, text); }
 
   bool create() const { return create_; }
+  KeyedListModel* modes() const { return modes_; }
   bool busy() const { return busy_; }
   bool googleBusy() const { return googleBusy_; }
   bool checking() const { return checking_; }
@@ -134,6 +139,7 @@ class LoginScreenModel : public QObject {
   void changed();
 
  private:
+  void refreshModes();
   void setField(QString& field, const QString& text);
   // Runs every validator of the fields the mode shows; true when all pass.
   bool validate();
@@ -153,5 +159,6 @@ class LoginScreenModel : public QObject {
   std::optional<ServerInfo> info_;
   std::optional<QString> checkError_;
   QString serverError_, loginError_, usernameError_, emailError_, codeError_, passwordError_;
+  KeyedListModel* modes_;
   Liveness liveness_;
 };

@@ -13,8 +13,12 @@ void DeviceFacts::setDeviceId(const QString& id) {
   rebuild();
 }
 
-void DeviceFacts::rebuild() {
+void DeviceFacts::readDevice() {
   device_ = store_ && !deviceId_.isEmpty() ? store_->deviceById(deviceId_) : std::nullopt;
+}
+
+void DeviceFacts::rebuild() {
+  readDevice();
   Q_EMIT changed();
 }
 

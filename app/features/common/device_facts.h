@@ -49,6 +49,8 @@ class DeviceFacts : public StorePageModel {
  protected:
   // Reads the device anew, then changed().
   void rebuild() override;
+  // Reads the device anew.
+  void readDevice();
   // Only texts follow the language.
   void languageChanged() override { Q_EMIT changed(); }
 

@@ -60,7 +60,7 @@ constexpr std::array kRouteEntries{
                K::Dialog,
                "Share",
                "ShareLanPickerDialog.qml",
-               {{{"devices", A::List}, {"selected", A::List}}}},
+               {{{"deviceId", A::Text}, {"selected", A::List}}}},
     // A new cap starts on, at 10 GB.
     RouteEntry{RouteType::ShareCapDialog,
                K::Dialog,

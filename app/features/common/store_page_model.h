@@ -70,17 +70,17 @@ class StorePageModel : public QObject {
 };
 
 // A store page whose request controls run one at a time: while one runs,
-// `busyKey` names it ("accept:" and the id, say) and the others wait. A
+// `busyKey()` names it ("accept:" and the id, say) and the others wait. A
 // control asks whether it is the one running with
 //     loading: page.busy && page.isBusy("accept", row.key)
-// (reading `busy` makes the binding follow the model's `changed()`). The
-// page lays out for the desktop or for the phone after `desktop`.
+// (reading `busy` makes the binding follow the model's `changed()`); the key
+// itself stays out of QML, so no page spells one. The page lays out for the
+// desktop or for the phone after `desktop`.
 class RequestPageModel : public StorePageModel {
   Q_OBJECT
   QML_ANONYMOUS
   Q_PROPERTY(bool desktop READ desktop WRITE setDesktop NOTIFY changed)
   Q_PROPERTY(bool busy READ busy NOTIFY changed)
-  Q_PROPERTY(QString busyKey READ busyKey NOTIFY changed)
 
  public:
   using StorePageModel::StorePageModel;

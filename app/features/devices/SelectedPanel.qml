@@ -129,15 +129,17 @@ MwCard {
                 objectName: "panelPills"
                 width: parent.width
                 spacing: 8
-                visible: panel.pills.length > 0
+                visible: panel.pills.count > 0
                 Repeater {
                     model: panel.pills
                     OutlinePill {
-                        required property var modelData
-                        text: modelData.text
-                        mono: modelData.mono
-                        borderColor: modelData.game ? "#A855F7" : "#22D3EE"
-                        textColor: modelData.game ? MwTheme.pal.violetText : MwTheme.pal.cyanText
+                        id: pill
+                        // The pill's own text and face, given by the roles.
+                        required text
+                        required mono
+                        required property int tone
+                        borderColor: MwTheme.toneFill(pill.tone)
+                        textColor: MwTheme.toneText(pill.tone)
                     }
                 }
             }
@@ -195,7 +197,7 @@ MwCard {
                 AvatarStack {
                     id: avatars
                     objectName: "panelAvatars"
-                    visible: panel.sharedUsers.length > 0
+                    visible: panel.sharedUsers.count > 0
                     users: panel.sharedUsers
                     size: 24
                     maxCount: 4

@@ -38,8 +38,12 @@ Column {
         model: shared.recipients
         Rectangle {
             id: recipient
-            required property var modelData
-            objectName: "recipient_" + modelData.userId
+            required property string key
+            required property string name
+            required property int avatar
+            required property string summary
+            required property string stopLabel
+            objectName: "recipient_" + key
             width: section.width
             height: Math.max(64, lines.implicitHeight + 16)
             radius: 14
@@ -49,7 +53,8 @@ Column {
                 anchors.left: parent.left
                 anchors.leftMargin: 14
                 anchors.verticalCenter: parent.verticalCenter
-                user: recipient.modelData
+                name: recipient.name
+                avatarNumber: recipient.avatar
                 size: 36
             }
             Column {
@@ -62,7 +67,7 @@ Column {
                 spacing: 2
                 MwText {
                     width: parent.width
-                    text: recipient.modelData.name
+                    text: recipient.name
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font: MwTheme.body(15, 600)
@@ -71,7 +76,7 @@ Column {
                 MwText {
                     objectName: "recipientSummary"
                     width: parent.width
-                    text: recipient.modelData.summary
+                    text: recipient.summary
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font: MwTheme.body(12)
@@ -84,13 +89,13 @@ Column {
                 anchors.rightMargin: 14
                 anchors.verticalCenter: parent.verticalCenter
                 icon: "stop"
-                label: recipient.modelData.stopLabel
+                label: recipient.stopLabel
                 boxSize: 44
                 iconSize: 18
                 radius: 12
                 color: MwTheme.pal.redText
                 borderColor: MwTheme.pal.redBorder
-                onTapped: shared.stop(recipient.modelData.userId)
+                onTapped: shared.stop(recipient.key)
             }
         }
     }
@@ -99,26 +104,29 @@ Column {
         model: shared.members
         MwRow {
             id: member
-            required property var modelData
+            required property string roomId
+            required property string name
+            required property int avatar
+            required property string line
             width: section.width
             minimumHeight: 64
             padding: 14
             radius: 14
             color: MwTheme.pal.surface
-            semanticsLabel: modelData.name
+            semanticsLabel: name
             interactive: true
-            onTapped: shared.openRoom(member.modelData.roomId)
+            onTapped: shared.openRoom(member.roomId)
             Row {
                 spacing: 12
                 width: parent ? parent.width : 0
-                MwAvatar { user: member.modelData; size: 36; anchors.verticalCenter: parent.verticalCenter }
+                MwAvatar { name: member.name; avatarNumber: member.avatar; size: 36; anchors.verticalCenter: parent.verticalCenter }
                 Column {
                     width: parent.width - 36 - 12 - 12 - 18
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 2
                     MwText {
                         width: parent.width
-                        text: member.modelData.name
+                        text: member.name
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font: MwTheme.body(15, 600)
@@ -126,7 +134,7 @@ Column {
                     }
                     MwText {
                         width: parent.width
-                        text: member.modelData.line
+                        text: member.line
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font: MwTheme.body(12)

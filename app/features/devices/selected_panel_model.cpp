@@ -13,7 +13,42 @@
 #include "ui/format/ltr.h"
 #include "ui/mw_format.h"
 
-SelectedPanelModel::SelectedPanelModel(QObject* parent) : DeviceFacts(parent) {}
+SelectedPanelModel::SelectedPanelModel(QObject* parent)
+    : DeviceFacts(parent),
+      pills_(new KeyedListModel({"text", "mono", "tone"}, this)),
+      sharedUsers_(new KeyedListModel({"name", "avatar"}, this)) {}
+
+void SelectedPanelModel::rebuild() {
+  readDevice();
+  refreshRows();
+  Q_EMIT changed();
+}
+
+void SelectedPanelModel::refreshRows() {
+  QList<KeyedListModel::Row> pills;
+  QList<KeyedListModel::Row> users;
+  if (device_) {
+    const DeviceRoles& r = device_->roles();
+    // Routes alone, without a role that serves them, show no pill.
+    const bool pilled = r.exitNode() || r.subnetRouter() || r.gameHost();
+    const auto& l10n = AppLanguage::texts();
+    const auto pill = [&](QString key, const QString& text, bool mono, MwTone tone) {
+      pills.append(pills_->row(std::move(key),
+                               {{"text", text}, {"mono", mono}, {"tone", static_cast<int>(tone)}}));
+    };
+    if (r.exitNode())
+      pill(QStringLiteral("exit"), DevicesTexts::of(l10n).devExitNode(), false, MwTone::Cyan);
+    for (const QString& route : pilled ? r.routes() : QStringList())
+      pill(QStringLiteral("route:") + route,
+           DevicesTexts::of(l10n).devSubnetPill(mw::ui::ltr(route)), true, MwTone::Cyan);
+    if (r.gameHost())
+      pill(QStringLiteral("game"), DevicesTexts::of(l10n).devGameHost(), false, MwTone::Violet);
+    for (const UserSummary& u : device_->sharedWith())
+      users.append(sharedUsers_->row(u.id(), {{"name", u.name()}, {"avatar", u.avatar()}}));
+  }
+  pills_->setRows(std::move(pills));
+  sharedUsers_->setRows(std::move(users));
+}
 
 QString SelectedPanelModel::subLine() const {
   if (!device_) return {};
@@ -44,24 +79,6 @@ QString SelectedPanelModel::keyExpires() const {
   return mw::fmt::fmtIn(AppLanguage::texts(), device_->keyExpiresAt(), MwFormat::instance()->now());
 }
 
-QVariantList SelectedPanelModel::pills() const {
-  QVariantList out;
-  if (!device_) return out;
-  const DeviceRoles& r = device_->roles();
-  if (!r.exitNode() && !r.subnetRouter() && !r.gameHost()) return out;
-  const auto& l10n = AppLanguage::texts();
-  auto pill = [](const QString& text, bool mono, bool game) {
-    return QVariantMap{{QStringLiteral("text"), text},
-                       {QStringLiteral("mono"), mono},
-                       {QStringLiteral("game"), game}};
-  };
-  if (r.exitNode()) out.append(pill(DevicesTexts::of(l10n).devExitNode(), false, false));
-  for (const QString& route : r.routes())
-    out.append(pill(DevicesTexts::of(l10n).devSubnetPill(mw::ui::ltr(route)), true, false));
-  if (r.gameHost()) out.append(pill(DevicesTexts::of(l10n).devGameHost(), false, true));
-  return out;
-}
-
 bool SelectedPanelModel::showExitRow() const {
   return device_ && device_->capabilities().exitNode();
 }
@@ -74,15 +91,6 @@ QString SelectedPanelModel::exitHelp() const {
   const auto& l10n = AppLanguage::texts();
   return exitOn() ? DevicesTexts::of(l10n).devExitOnHelp()
                   : DevicesTexts::of(l10n).devExitOffHelp();
-}
-
-QVariantList SelectedPanelModel::sharedUsers() const {
-  QVariantList out;
-  if (!device_) return out;
-  for (const UserSummary& u : device_->sharedWith())
-    out.append(
-        QVariantMap{{QStringLiteral("name"), u.name()}, {QStringLiteral("avatar"), u.avatar()}});
-  return out;
 }
 
 QString SelectedPanelModel::sharingText() const {

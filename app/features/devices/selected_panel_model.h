@@ -4,11 +4,11 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 
 #include <optional>
 
 #include "core/models/device.h"
+#include "core/state/keyed_list_model.h"
 #include "core/state/pruvel_store.h"
 #include "features/common/device_facts.h"
 
@@ -24,13 +24,14 @@ class SelectedPanelModel : public DeviceFacts {
   Q_PROPERTY(QString fqdn READ fqdn NOTIFY changed)
   Q_PROPERTY(QString endpoint READ endpoint NOTIFY changed)
   Q_PROPERTY(QString keyExpires READ keyExpires NOTIFY changed)
-  // [{text, mono, game}] in the order the card shows them.
-  Q_PROPERTY(QVariantList pills READ pills NOTIFY changed)
+  // Rows, in the order the card shows them: text, mono, tone (a
+  // Tone::Value: Violet for the game host, Cyan for the other roles).
+  Q_PROPERTY(KeyedListModel* pills READ pills CONSTANT)
   Q_PROPERTY(bool showExitRow READ showExitRow NOTIFY changed)
   Q_PROPERTY(bool exitOn READ exitOn NOTIFY changed)
   Q_PROPERTY(QString exitHelp READ exitHelp NOTIFY changed)
-  // [{name, avatar}] for the avatar stack.
-  Q_PROPERTY(QVariantList sharedUsers READ sharedUsers NOTIFY changed)
+  // Rows for the avatar stack, keyed by the user id: name, avatar.
+  Q_PROPERTY(KeyedListModel* sharedUsers READ sharedUsers CONSTANT)
   Q_PROPERTY(QString sharingText READ sharingText NOTIFY changed)
   Q_PROPERTY(bool canPing READ canPing NOTIFY changed)
 
@@ -43,11 +44,11 @@ class SelectedPanelModel : public DeviceFacts {
   QString fqdn() const;
   QString endpoint() const;
   QString keyExpires() const;
-  QVariantList pills() const;
+  KeyedListModel* pills() const { return pills_; }
   bool showExitRow() const;
   bool exitOn() const;
   QString exitHelp() const;
-  QVariantList sharedUsers() const;
+  KeyedListModel* sharedUsers() const { return sharedUsers_; }
   QString sharingText() const;
   bool canPing() const { return found() && !thisDevice(); }
 
@@ -63,4 +64,13 @@ class SelectedPanelModel : public DeviceFacts {
   Q_INVOKABLE void share();
   Q_INVOKABLE void copyIp();
   Q_INVOKABLE void ping();
+
+ private:
+  void rebuild() override;
+  // The pills' texts follow the language too.
+  void languageChanged() override { rebuild(); }
+  void refreshRows();
+
+  KeyedListModel* pills_;
+  KeyedListModel* sharedUsers_;
 };

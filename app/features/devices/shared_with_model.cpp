@@ -72,7 +72,10 @@ QString shareGroupSummary(const AppLocalizations& l10n, const ShareGroup& group,
   return parts.join(QStringLiteral(" · "));
 }
 
-SharedWithModel::SharedWithModel(QObject* parent) : StorePageModel(parent) {}
+SharedWithModel::SharedWithModel(QObject* parent)
+    : StorePageModel(parent),
+      recipients_(new KeyedListModel({"name", "avatar", "summary", "stopLabel"}, this)),
+      members_(new KeyedListModel({"roomId", "name", "avatar", "line"}, this)) {}
 
 void SharedWithModel::setDeviceId(const QString& id) {
   if (deviceId_ == id) return;
@@ -83,8 +86,8 @@ void SharedWithModel::setDeviceId(const QString& id) {
 void SharedWithModel::rebuild() {
   detail_.reset();
   groups_.clear();
-  recipients_.clear();
-  members_.clear();
+  QList<KeyedListModel::Row> recipients;
+  QList<KeyedListModel::Row> members;
   if (store_ && !deviceId_.isEmpty()) detail_ = store_->detail(deviceId_);
   if (detail_) {
     const auto& l10n = AppLanguage::texts();
@@ -93,25 +96,26 @@ void SharedWithModel::rebuild() {
         store_->me() ? std::optional<QString>(store_->me()->summary().id()) : std::nullopt;
     groups_ = shareGroups(*detail_, meId);
     for (const ShareGroup& g : groups_)
-      recipients_.append(QVariantMap{
-          {QStringLiteral("userId"), g.user.id()},
-          {QStringLiteral("name"), g.user.name()},
-          {QStringLiteral("avatar"), g.user.avatar()},
-          {QStringLiteral("summary"), shareGroupSummary(l10n, g, *detail_, now)},
-          {QStringLiteral("stopLabel"), DevicesTexts::of(l10n).devStopSharingWith(g.user.name())}});
+      recipients.append(recipients_->row(
+          g.user.id(), {{"name", g.user.name()},
+                        {"avatar", g.user.avatar()},
+                        {"summary", shareGroupSummary(l10n, g, *detail_, now)},
+                        {"stopLabel", DevicesTexts::of(l10n).devStopSharingWith(g.user.name())}}));
     for (const Room& room : store_->rooms().mine()) {
       if (room.host().deviceId() != deviceId_) continue;
       for (const RoomMember& m : room.members()) {
         if (meId && m.user().id() == *meId) continue;
-        members_.append(
-            QVariantMap{{QStringLiteral("roomId"), room.id()},
-                        {QStringLiteral("name"), m.user().name()},
-                        {QStringLiteral("avatar"), m.user().avatar()},
-                        {QStringLiteral("line"),
-                         room.game().shortName() + QStringLiteral(" · ") + room.name()}});
+        members.append(members_->row(
+            room.id() + QLatin1Char('/') + m.user().id(),
+            {{"roomId", room.id()},
+             {"name", m.user().name()},
+             {"avatar", m.user().avatar()},
+             {"line", room.game().shortName() + QStringLiteral(" · ") + room.name()}}));
       }
     }
   }
+  recipients_->setRows(std::move(recipients));
+  members_->setRows(std::move(members));
   Q_EMIT changed();
 }
 

@@ -5,12 +5,12 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 
 #include <optional>
 
 #include "core/models/device_detail.h"
 #include "core/models/share.h"
+#include "core/state/keyed_list_model.h"
 #include "core/state/pruvel_store.h"
 #include "features/common/store_page_model.h"
 
@@ -36,10 +36,10 @@ class SharedWithModel : public StorePageModel {
   Q_PROPERTY(QString deviceId READ deviceId WRITE setDeviceId NOTIFY changed)
   Q_PROPERTY(bool loading READ loading NOTIFY changed)
   Q_PROPERTY(bool empty READ empty NOTIFY changed)
-  // [{userId, name, avatar, summary, stopLabel}]
-  Q_PROPERTY(QVariantList recipients READ recipients NOTIFY changed)
-  // [{roomId, name, avatar, line}]
-  Q_PROPERTY(QVariantList members READ members NOTIFY changed)
+  // Rows, keyed by the user id: name, avatar, summary, stopLabel.
+  Q_PROPERTY(KeyedListModel* recipients READ recipients CONSTANT)
+  // Rows, keyed by room and user ("room/user"): roomId, name, avatar, line.
+  Q_PROPERTY(KeyedListModel* members READ members CONSTANT)
 
  public:
   explicit SharedWithModel(QObject* parent = nullptr);
@@ -48,9 +48,9 @@ class SharedWithModel : public StorePageModel {
   void setDeviceId(const QString& id);
 
   bool loading() const { return !detail_.has_value(); }
-  bool empty() const { return detail_ && recipients_.isEmpty() && members_.isEmpty(); }
-  const QVariantList& recipients() const { return recipients_; }
-  const QVariantList& members() const { return members_; }
+  bool empty() const { return detail_ && recipients_->count() == 0 && members_->count() == 0; }
+  KeyedListModel* recipients() const { return recipients_; }
+  KeyedListModel* members() const { return members_; }
 
   // Asks, then revokes every listed share of that recipient and reloads.
   Q_INVOKABLE void stop(const QString& userId);
@@ -64,6 +64,6 @@ class SharedWithModel : public StorePageModel {
   QString deviceId_;
   std::optional<DeviceDetail> detail_;
   QList<ShareGroup> groups_;
-  QVariantList recipients_;
-  QVariantList members_;
+  KeyedListModel* recipients_;
+  KeyedListModel* members_;
 };

@@ -29,10 +29,12 @@ MobilePage {
                 model: licenses.entries
                 delegate: MwCard {
                     id: section
-                    required property var modelData
+                    required property string name
+                    required property var paragraphs
+                    required property bool leftToRight
                     required property int index
                     objectName: "licenseSection_" + index
-                    LayoutMirroring.enabled: MwTheme.rtl && !section.modelData.leftToRight
+                    LayoutMirroring.enabled: MwTheme.rtl && !section.leftToRight
                     LayoutMirroring.childrenInherit: true
                     width: sections.width
                     implicitHeight: sectionColumn.implicitHeight + 2 * padding
@@ -45,7 +47,7 @@ MobilePage {
                             objectName: "licenseName"
                             width: parent.width
                             horizontalAlignment: Text.AlignLeft
-                            text: section.modelData.name
+                            text: section.name
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             font: MwTheme.body(16, 700)
@@ -55,7 +57,7 @@ MobilePage {
                         }
                         Item { width: 1; height: 2 }
                         Repeater {
-                            model: section.modelData.paragraphs
+                            model: section.paragraphs
                             delegate: MwText {
                                 required property string modelData
                                 width: sectionColumn.width

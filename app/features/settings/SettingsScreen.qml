@@ -234,11 +234,7 @@ Item {
                         Layout.fillWidth: true
                         expand: true
                         semanticsLabel: SettingsTexts.settingsLanguage
-                        segments: [
-                            { value: "", label: SettingsTexts.settingsSystem },
-                            { value: "en", label: CommonViewsTexts.shellEnglishName },
-                            { value: "ar", label: CommonViewsTexts.shellArabicName }
-                        ]
+                        segments: settingsModel.localeSegments
                         selected: settingsModel.localeCode
                         onPicked: (value) => settingsModel.chooseLocale(value)
                     }
@@ -252,11 +248,7 @@ Item {
                         Layout.fillWidth: true
                         expand: true
                         semanticsLabel: SettingsTexts.settingsTheme
-                        segments: [
-                            { value: "dark", label: SettingsTexts.settingsDark },
-                            { value: "light", label: SettingsTexts.settingsLight },
-                            { value: "system", label: SettingsTexts.settingsSystem }
-                        ]
+                        segments: settingsModel.themeSegments
                         selected: settingsModel.themeMode
                         onPicked: (value) => settingsModel.chooseTheme(value)
                     }

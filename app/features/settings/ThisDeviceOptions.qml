@@ -11,12 +11,15 @@ Repeater {
     model: options.page.deviceOptions
     delegate: OptionRow {
         id: option
-        required property var modelData
-        objectName: "deviceOption_" + option.modelData.id
+        required property string key
+        required property string name
+        // The row's own subtitle, given by the role of that name.
+        required subtitle
+        required property bool selected
+        objectName: "deviceOption_" + option.key
         Layout.fillWidth: true
-        deviceName: option.modelData.name
-        subtitle: option.modelData.subtitle
-        isSelected: option.modelData.selected
-        onChosen: options.page.chooseThisDevice(option.modelData.id)
+        deviceName: option.name
+        isSelected: option.selected
+        onChosen: options.page.chooseThisDevice(option.key)
     }
 }

@@ -1,7 +1,5 @@
 #include "license_page_model.h"
 
-#include <QVariantMap>
-
 #include "l10n/app_language.h"
 #include "l10n/gen/settings_texts.h"
 #include "ui/format/ltr.h"
@@ -9,8 +7,10 @@
 using mw::ui::LicenseEntry;
 using mw::ui::ltr;
 
-LicensePageModel::LicensePageModel(QObject* parent) : QObject(parent) {
-  connect(AppLanguage::instance(), &AppLanguage::changed, this, &LicensePageModel::changed);
+LicensePageModel::LicensePageModel(QObject* parent)
+    : QObject(parent), entries_(new KeyedListModel({"name", "paragraphs", "leftToRight"}, this)) {
+  connect(AppLanguage::instance(), &AppLanguage::changed, this, &LicensePageModel::refresh);
+  refresh();
 }
 
 QString LicensePageModel::title() const {
@@ -33,15 +33,17 @@ QList<LicenseEntry> LicensePageModel::allEntries() const {
   return all;
 }
 
-QVariantList LicensePageModel::entries() const {
-  QVariantList list;
+void LicensePageModel::refresh() {
+  QList<KeyedListModel::Row> rows;
   const QList<LicenseEntry> all = allEntries();
   const bool appRtl = AppLanguage::instance()->rtl();
   for (qsizetype i = 0; i < all.size(); ++i) {
     const bool toolkit = i == all.size() - 1;
-    list.append(QVariantMap{{QStringLiteral("name"), all[i].packages.join(QStringLiteral(", "))},
-                            {QStringLiteral("paragraphs"), all[i].paragraphs},
-                            {QStringLiteral("leftToRight"), !toolkit || !appRtl}});
+    const QString name = all[i].packages.join(QStringLiteral(", "));
+    rows.append(entries_->row(
+        name,
+        {{"name", name}, {"paragraphs", all[i].paragraphs}, {"leftToRight", !toolkit || !appRtl}}));
   }
-  return list;
+  entries_->setRows(std::move(rows));
+  Q_EMIT changed();
 }

@@ -41,7 +41,13 @@ QCoro::Task<> settingsGoogle(QPointer<AppController> controller, QPointer<Pruvel
 
 }  // namespace
 
-SettingsScreenModel::SettingsScreenModel(QObject* parent) : StorePageModel(parent) {}
+SettingsScreenModel::SettingsScreenModel(QObject* parent)
+    : StorePageModel(parent),
+      deviceOptions_(new KeyedListModel({"name", "subtitle", "selected"}, this)),
+      localeSegments_(new KeyedListModel({"value", "label"}, this)),
+      themeSegments_(new KeyedListModel({"value", "label"}, this)) {
+  rebuild();
+}
 
 SettingsScreenModel::~SettingsScreenModel() {
   liveness_.end();
@@ -62,7 +68,7 @@ void SettingsScreenModel::storeReplaced() {
     infoAsked_ = true;
     mw::common::runDetached(readInfo(store_), "server information read");
   }
-  Q_EMIT changed();
+  rebuild();
 }
 
 void SettingsScreenModel::setDesktop(bool desktop) {
@@ -163,20 +169,38 @@ bool SettingsScreenModel::autoSelected() const {
   return !store_ || !store_->chosenThisDeviceId();
 }
 
-QVariantList SettingsScreenModel::deviceOptions() const {
-  QVariantList out;
-  if (!store_) return out;
-  const bool chosen = store_->chosenThisDeviceId().has_value();
-  for (const Device& d : store_->sortedDevices()) {
-    if (!d.approved()) continue;
-    QString subtitle = mw::fmt::osLabel(d);
-    if (!d.meshIp().isEmpty()) subtitle += QStringLiteral(" · ") + ltr(d.meshIp());
-    out << QVariantMap{{QStringLiteral("id"), d.id()},
-                       {QStringLiteral("name"), d.name()},
-                       {QStringLiteral("subtitle"), subtitle},
-                       {QStringLiteral("selected"), chosen && store_->thisDeviceId() == d.id()}};
+void SettingsScreenModel::rebuild() {
+  QList<KeyedListModel::Row> rows;
+  if (store_) {
+    const bool chosen = store_->chosenThisDeviceId().has_value();
+    for (const Device& d : store_->sortedDevices()) {
+      if (!d.approved()) continue;
+      QString subtitle = mw::fmt::osLabel(d);
+      if (!d.meshIp().isEmpty()) subtitle += QStringLiteral(" · ") + ltr(d.meshIp());
+      rows.append(
+          deviceOptions_->row(d.id(), {{"name", d.name()},
+                                       {"subtitle", subtitle},
+                                       {"selected", chosen && store_->thisDeviceId() == d.id()}}));
+    }
   }
-  return out;
+  deviceOptions_->setRows(std::move(rows));
+
+  const SettingsTexts& t = SettingsTexts::of();
+  const CommonViewsTexts& common = CommonViewsTexts::of();
+  const auto segments = [](KeyedListModel* model,
+                           std::initializer_list<std::pair<QString, QString>> choices) {
+    QList<KeyedListModel::Row> out;
+    for (const auto& [value, label] : choices)
+      out.append(model->row(value, {{"value", value}, {"label", label}}));
+    model->setRows(std::move(out));
+  };
+  segments(localeSegments_, {{QString(), t.settingsSystem()},
+                             {QStringLiteral("en"), common.shellEnglishName()},
+                             {QStringLiteral("ar"), common.shellArabicName()}});
+  segments(themeSegments_, {{QStringLiteral("dark"), t.settingsDark()},
+                            {QStringLiteral("light"), t.settingsLight()},
+                            {QStringLiteral("system"), t.settingsSystem()}});
+  Q_EMIT changed();
 }
 
 QString SettingsScreenModel::localeCode() const {

@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
 
 #include <qcoro/qcorotask.h>
 
@@ -13,6 +12,7 @@
 
 #include "core/models/server_info.h"
 #include "core/state/app_controller.h"
+#include "core/state/keyed_list_model.h"
 #include "core/state/liveness.h"
 #include "core/state/pruvel_store.h"
 #include "features/common/store_page_model.h"
@@ -46,12 +46,16 @@ class SettingsScreenModel : public StorePageModel {
   Q_PROPERTY(QString autoTitle READ autoTitle NOTIFY changed)
   Q_PROPERTY(QString autoSubtitle READ autoSubtitle NOTIFY changed)
   Q_PROPERTY(bool autoSelected READ autoSelected NOTIFY changed)
-  // The approved devices, each {id, name, subtitle, selected}.
-  Q_PROPERTY(QVariantList deviceOptions READ deviceOptions NOTIFY changed)
+  // Rows, one per approved device, keyed by its id: name, subtitle,
+  // selected.
+  Q_PROPERTY(KeyedListModel* deviceOptions READ deviceOptions CONSTANT)
 
   // The saved language ("" follows the system) and the theme mode's name.
   Q_PROPERTY(QString localeCode READ localeCode NOTIFY changed)
   Q_PROPERTY(QString themeMode READ themeMode NOTIFY changed)
+  // Their segments: rows keyed by the value, value and label.
+  Q_PROPERTY(KeyedListModel* localeSegments READ localeSegments CONSTANT)
+  Q_PROPERTY(KeyedListModel* themeSegments READ themeSegments CONSTANT)
 
   Q_PROPERTY(QString serverLabel READ serverLabel NOTIFY changed)
   // Empty until the server's information has arrived.
@@ -88,10 +92,12 @@ class SettingsScreenModel : public StorePageModel {
   QString autoTitle() const;
   QString autoSubtitle() const;
   bool autoSelected() const;
-  QVariantList deviceOptions() const;
+  KeyedListModel* deviceOptions() const { return deviceOptions_; }
 
   QString localeCode() const;
   QString themeMode() const;
+  KeyedListModel* localeSegments() const { return localeSegments_; }
+  KeyedListModel* themeSegments() const { return themeSegments_; }
   QString serverLabel() const;
   QString serverInfoLine() const;
   const std::optional<ServerInfo>& info() const { return info_; }
@@ -122,6 +128,8 @@ class SettingsScreenModel : public StorePageModel {
   Q_INVOKABLE void openLicenses();
 
  private:
+  // The device options and the segments' labels anew, then changed().
+  void rebuild() override;
   // The first store's server information is read once.
   void storeReplaced() override;
   const std::optional<User>& me() const;
@@ -134,4 +142,7 @@ class SettingsScreenModel : public StorePageModel {
   bool infoAsked_ = false;
   std::optional<ServerInfo> info_;
   bool googleBusy_ = false;
+  KeyedListModel* deviceOptions_;
+  KeyedListModel* localeSegments_;
+  KeyedListModel* themeSegments_;
 };

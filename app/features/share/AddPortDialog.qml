@@ -46,7 +46,7 @@ MwDialog {
             objectName: "protoChoice"
             width: parent.width
             expand: true
-            segments: [{value: 0, label: "TCP"}, {value: 1, label: "UDP"}]
+            segments: form.protoSegments
             selected: form.proto
             semanticsLabel: ShareTexts.shareProtocol
             onPicked: value => form.proto = value

@@ -22,27 +22,29 @@ MwDialog {
             model: caps.choices
             delegate: MwPressable {
                 id: row
-                required property var modelData
-                objectName: "capPick_" + row.modelData.value
+                required property int value
+                required property string label
+                // The pressable's own selection, given by the role.
+                required selected
+                objectName: "capPick_" + row.value
                 fillWidth: true
                 width: parent.width
                 minimumHeight: 48
                 inMutuallyExclusiveGroup: true
-                selected: row.modelData.selected
-                semanticsLabel: row.modelData.label
+                semanticsLabel: row.label
                 excludeSemantics: true
-                onTapped: RouteView.close(row.modelData.value)
+                onTapped: RouteView.close(row.value)
                 Row {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 12
                     MwRadioVisual {
                         anchors.verticalCenter: parent.verticalCenter
-                        selected: row.modelData.selected
+                        selected: row.selected
                         states: row.interactionStates
                     }
                     MwText {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: row.modelData.label
+                        text: row.label
                         textFormat: Text.PlainText
                         font: MwTheme.mono(14)
                         color: MwTheme.pal.text

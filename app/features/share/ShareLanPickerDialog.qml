@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Marrowin.Ui
+import Marrowin.Core
 import Marrowin.Features.Common
 import Marrowin.Features.Share
 
@@ -14,7 +15,8 @@ MwDialog {
 
     ShareLanPickerModel {
         id: picker
-        devices: RouteView.arguments.devices
+        store: PruvelScope.store
+        deviceId: RouteView.arguments.deviceId
         initial: RouteView.arguments.selected
     }
 

@@ -39,6 +39,15 @@ void AddPortDialogModel::setLabelText(const QString& text) {
   Q_EMIT changed();
 }
 
+AddPortDialogModel::AddPortDialogModel(QObject* parent)
+    : QObject(parent), protoSegments_(new KeyedListModel({"value", "label"}, this)) {
+  // The protocols' names read the same in every language.
+  protoSegments_->setRows(
+      {protoSegments_->row(QStringLiteral("tcp"), {{"value", 0}, {"label", QStringLiteral("TCP")}}),
+       protoSegments_->row(QStringLiteral("udp"),
+                           {{"value", 1}, {"label", QStringLiteral("UDP")}})});
+}
+
 void AddPortDialogModel::setProto(int proto) {
   const PortProto value = proto == 1 ? PortProto::udp : PortProto::tcp;
   if (proto_ == value) return;

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/models/port_rule.h"
+#include "core/state/keyed_list_model.h"
 
 // The rule a port dialog closes with, as it crosses its route:
 // {proto: "tcp"|"udp", from, to, label (absent for none)}.
@@ -24,6 +25,9 @@ class AddPortDialogModel : public QObject {
   Q_PROPERTY(QString labelText READ labelText WRITE setLabelText NOTIFY changed)
   // 0 TCP, 1 UDP.
   Q_PROPERTY(int proto READ proto WRITE setProto NOTIFY changed)
+  // The protocol's segments, keyed "tcp" and "udp": value (as `proto`) and
+  // label.
+  Q_PROPERTY(KeyedListModel* protoSegments READ protoSegments CONSTANT)
   // Shown under the port field after a failed save; empty otherwise.
   Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
 
@@ -31,7 +35,7 @@ class AddPortDialogModel : public QObject {
   static constexpr int kMaxPortChars = 11;
   static constexpr int kMaxLabelChars = 24;
 
-  explicit AddPortDialogModel(QObject* parent = nullptr) : QObject(parent) {}
+  explicit AddPortDialogModel(QObject* parent = nullptr);
 
   const QString& portText() const { return portText_; }
   void setPortText(const QString& text);
@@ -40,6 +44,7 @@ class AddPortDialogModel : public QObject {
   int proto() const { return proto_ == PortProto::udp ? 1 : 0; }
   void setProto(int proto);
   const QString& errorText() const { return errorText_; }
+  KeyedListModel* protoSegments() const { return protoSegments_; }
 
   // The rule as a route result, or null (and the error shown) when the
   // port does not parse.
@@ -53,4 +58,5 @@ class AddPortDialogModel : public QObject {
   QString labelText_;
   PortProto proto_ = PortProto::tcp;
   QString errorText_;
+  KeyedListModel* protoSegments_;
 };

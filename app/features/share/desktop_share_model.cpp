@@ -42,6 +42,7 @@ DesktopShareModel::DesktopShareModel(QObject* parent)
     : ShareFlowModel(parent),
       friendOptions_(
           new KeyedListModel({"name", "avatar", "status", "online", "chosen", "label"}, this)),
+      portSegments_(new KeyedListModel({"value", "label"}, this)),
       portChips_(new KeyedListModel({"text", "removeLabel"}, this)),
       lanRows_(
           new KeyedListModel({"name", "ip", "label", "ticked", "smartHome", "virtualIp"}, this)),
@@ -71,14 +72,6 @@ QString DesktopShareModel::deviceSubtitle() const {
   const auto device = shownDevice();
   if (!device) return QString();
   return mw::ui::ltr(device->name()) + QStringLiteral(" · ") + mw::ui::ltr(device->meshIp());
-}
-
-QVariantList DesktopShareModel::portSegments() const {
-  const AppLocalizations& t = AppLanguage::texts();
-  return {QVariantMap{{QStringLiteral("value"), true},
-                      {QStringLiteral("label"), ShareTexts::of(t).shareAllPorts()}},
-          QVariantMap{{QStringLiteral("value"), false},
-                      {QStringLiteral("label"), ShareTexts::of(t).shareSelectedPorts()}}};
 }
 
 QString DesktopShareModel::lanSubtitle() const {
@@ -185,6 +178,12 @@ void DesktopShareModel::refreshLists() {
     capSeeded_ = true;
   }
   const AppLocalizations& t = AppLanguage::texts();
+
+  portSegments_->setRows(
+      {portSegments_->row(QStringLiteral("all"),
+                          {{"value", true}, {"label", ShareTexts::of(t).shareAllPorts()}}),
+       portSegments_->row(QStringLiteral("selected"),
+                          {{"value", false}, {"label", ShareTexts::of(t).shareSelectedPorts()}})});
 
   QList<KeyedListModel::Row> friends;
   for (const Friend& f : visibleFriends()) {

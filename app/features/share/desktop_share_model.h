@@ -3,7 +3,6 @@
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
-#include <QVariantMap>
 
 #include "core/state/keyed_list_model.h"
 #include "share_flow_model.h"
@@ -21,8 +20,9 @@ class DesktopShareModel : public ShareFlowModel {
   Q_PROPERTY(QString whatTitle READ whatTitle NOTIFY changed)
   Q_PROPERTY(QString deviceSubtitle READ deviceSubtitle NOTIFY changed)
   Q_PROPERTY(bool allPorts READ allPorts NOTIFY changed)
-  // {value: true, "All ports"}, {value: false, "Selected ports"}.
-  Q_PROPERTY(QVariantList portSegments READ portSegments NOTIFY changed)
+  // The ports segments, keyed "all" and "selected": value (whether all
+  // ports), label.
+  Q_PROPERTY(KeyedListModel* portSegments READ portSegments CONSTANT)
   // Rows: key (index), text, removeLabel.
   Q_PROPERTY(KeyedListModel* portChips READ portChips CONSTANT)
   Q_PROPERTY(QString lanSubtitle READ lanSubtitle NOTIFY changed)
@@ -58,7 +58,7 @@ class DesktopShareModel : public ShareFlowModel {
   QString whatTitle() const;
   QString deviceSubtitle() const;
   bool allPorts() const { return !draft_ || draft_->allPorts; }
-  QVariantList portSegments() const;
+  KeyedListModel* portSegments() const { return portSegments_; }
   KeyedListModel* portChips() const { return portChips_; }
   QString lanSubtitle() const;
   bool offerSubnetTurnOn() const;
@@ -121,6 +121,7 @@ class DesktopShareModel : public ShareFlowModel {
   QString capText_ = QStringLiteral("10");
   bool capSeeded_ = false;
   KeyedListModel* friendOptions_;
+  KeyedListModel* portSegments_;
   KeyedListModel* portChips_;
   KeyedListModel* lanRows_;
   KeyedListModel* summaryLan_;

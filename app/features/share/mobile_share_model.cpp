@@ -16,12 +16,10 @@ void warnPickerFailed(const char* what) {
   qWarning("share sheet: the %s failed", what);
 }
 
-QVariantMap lanPickerArguments(const QList<LanDevice>& lans, const QStringList& selected) {
-  QVariantList devices;
-  for (const LanDevice& lan : lans)
-    devices.append(
-        QVariantMap{{QStringLiteral("ip"), lan.ip()}, {QStringLiteral("name"), lan.name()}});
-  return {{QStringLiteral("devices"), devices}, {QStringLiteral("selected"), selected}};
+// The picker lists the LAN devices of the store's detail of the device, as
+// lanDevices() does.
+QVariantMap lanPickerArguments(const QString& deviceId, const QStringList& selected) {
+  return {{QStringLiteral("deviceId"), deviceId}, {QStringLiteral("selected"), selected}};
 }
 
 QVariantMap capDialogArguments(bool capOn, int capGb) {
@@ -128,7 +126,7 @@ void MobileShareModel::pickLan() {
 
 QCoro::Task<> MobileShareModel::runPickLan() {
   const Liveness::Token alive = liveness_.token();
-  QVariantMap arguments = lanPickerArguments(lanDevices(), draft_ ? draft_->lanIps : QStringList());
+  QVariantMap arguments = lanPickerArguments(deviceId_, draft_ ? draft_->lanIps : QStringList());
   try {
     auto waiting = openAndWait(routes(), RouteType::ShareLanPicker, std::move(arguments));
     const std::optional<QVariant> result = co_await std::move(waiting);

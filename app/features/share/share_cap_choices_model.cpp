@@ -10,29 +10,32 @@ QString capChoiceLabel(int gb) {
   return mw::ui::ltr(QString::number(gb)) + QLatin1Char(' ') + t.shareGbMonth();
 }
 
-ShareCapChoicesModel::ShareCapChoicesModel(QObject* parent) : QObject(parent) {
-  connect(AppLanguage::instance(), &AppLanguage::changed, this, &ShareCapChoicesModel::changed);
+ShareCapChoicesModel::ShareCapChoicesModel(QObject* parent)
+    : QObject(parent), choices_(new KeyedListModel({"value", "label", "selected"}, this)) {
+  connect(AppLanguage::instance(), &AppLanguage::changed, this, &ShareCapChoicesModel::refresh);
+  refresh();
 }
 
 void ShareCapChoicesModel::setCapOn(bool on) {
   if (capOn_ == on) return;
   capOn_ = on;
-  Q_EMIT changed();
+  refresh();
 }
 
 void ShareCapChoicesModel::setCapGb(int gb) {
   if (capGb_ == gb) return;
   capGb_ = gb;
-  Q_EMIT changed();
+  refresh();
 }
 
-QVariantList ShareCapChoicesModel::choices() const {
-  QVariantList out;
+void ShareCapChoicesModel::refresh() {
+  QList<KeyedListModel::Row> rows;
   for (int gb : {5, 10, 25, 50, 0}) {
     const bool selected = capOn_ ? gb == capGb_ : gb == 0;
-    out.append(QVariantMap{{QStringLiteral("value"), gb},
-                           {QStringLiteral("label"), capChoiceLabel(gb)},
-                           {QStringLiteral("selected"), selected}});
+    rows.append(
+        choices_->row(QString::number(gb),
+                      {{"value", gb}, {"label", capChoiceLabel(gb)}, {"selected", selected}}));
   }
-  return out;
+  choices_->setRows(std::move(rows));
+  Q_EMIT changed();
 }

@@ -3,7 +3,8 @@
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
+
+#include "core/state/keyed_list_model.h"
 
 // The cap choices: 5, 10, 25, 50 GB a month or no cap (0).
 class ShareCapChoicesModel : public QObject {
@@ -11,8 +12,9 @@ class ShareCapChoicesModel : public QObject {
   QML_ELEMENT
   Q_PROPERTY(bool capOn READ capOn WRITE setCapOn NOTIFY changed)
   Q_PROPERTY(int capGb READ capGb WRITE setCapGb NOTIFY changed)
-  // [{value, label, selected}] in the offered order.
-  Q_PROPERTY(QVariantList choices READ choices NOTIFY changed)
+  // Rows in the offered order, keyed by the amount: value (GB, 0 for no
+  // cap), label, selected.
+  Q_PROPERTY(KeyedListModel* choices READ choices CONSTANT)
 
  public:
   explicit ShareCapChoicesModel(QObject* parent = nullptr);
@@ -21,14 +23,17 @@ class ShareCapChoicesModel : public QObject {
   void setCapOn(bool on);
   int capGb() const { return capGb_; }
   void setCapGb(int gb);
-  QVariantList choices() const;
+  KeyedListModel* choices() const { return choices_; }
 
  Q_SIGNALS:
   void changed();
 
  private:
+  void refresh();
+
   bool capOn_ = true;
   int capGb_ = 10;
+  KeyedListModel* choices_;
 };
 
 // "25 GB / month", or "no cap" for 0.

@@ -19,7 +19,8 @@ QCoro::Task<> postShares(QPointer<PruvelStore> store, CreateShares request) {
 
 }  // namespace
 
-ShareFlowModel::ShareFlowModel(QObject* parent) : StorePageModel(parent) {}
+ShareFlowModel::ShareFlowModel(QObject* parent)
+    : StorePageModel(parent), durationSegments_(new KeyedListModel({"value", "label"}, this)) {}
 
 ShareFlowModel::~ShareFlowModel() {
   liveness_.end();
@@ -50,6 +51,14 @@ void ShareFlowModel::setRoutes(RouteStack* routes) {
 }
 
 void ShareFlowModel::rebuild() {
+  QList<KeyedListModel::Row> segments;
+  for (ShareDuration d :
+       {ShareDuration::twoHours, ShareDuration::oneDay, ShareDuration::permanent}) {
+    const int value = static_cast<int>(d);
+    segments.append(durationSegments_->row(QString::number(value),
+                                           {{"value", value}, {"label", shareDurationLabel(d)}}));
+  }
+  durationSegments_->setRows(std::move(segments));
   refreshLists();
   Q_EMIT changed();
 }
@@ -83,14 +92,6 @@ QString ShareFlowModel::friendName() const {
 bool ShareFlowModel::canSend() const {
   return draft_ && draft_->recipientId && store_ &&
          isFriend(store_->friends(), *draft_->recipientId) && !busy_;
-}
-
-QVariantList ShareFlowModel::durationSegments() const {
-  QVariantList out;
-  for (ShareDuration d : {ShareDuration::twoHours, ShareDuration::oneDay, ShareDuration::permanent})
-    out.append(QVariantMap{{QStringLiteral("value"), static_cast<int>(d)},
-                           {QStringLiteral("label"), shareDurationLabel(d)}});
-  return out;
 }
 
 int ShareFlowModel::otherDeviceCount() const {

@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
-#include <QVariantList>
 
 #include <qcoro/qcorotask.h>
 
@@ -13,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/state/keyed_list_model.h"
 #include "core/state/pruvel_store.h"
 #include "core/state/route_stack.h"
 #include "features/common/store_page_model.h"
@@ -46,8 +46,9 @@ class ShareFlowModel : public StorePageModel {
   Q_PROPERTY(bool exitEffective READ exitEffective NOTIFY changed)
   Q_PROPERTY(bool capOn READ capOn NOTIFY changed)
   Q_PROPERTY(int count READ count NOTIFY changed)
-  // {value, label} per ShareDuration, for the duration segments.
-  Q_PROPERTY(QVariantList durationSegments READ durationSegments NOTIFY changed)
+  // The duration segments: rows keyed by the ShareDuration, value (a
+  // ShareDuration) and label.
+  Q_PROPERTY(KeyedListModel* durationSegments READ durationSegments CONSTANT)
 
  public:
   explicit ShareFlowModel(QObject* parent = nullptr);
@@ -84,7 +85,7 @@ class ShareFlowModel : public StorePageModel {
   bool exitEffective() const { return draft_ && draft_->exitEffective(); }
   bool capOn() const { return draft_ && draft_->capOn; }
   int count() const { return draft_ ? draft_->count() : 0; }
-  QVariantList durationSegments() const;
+  KeyedListModel* durationSegments() const { return durationSegments_; }
   // The number of the store's devices other than the shared one.
   int otherDeviceCount() const;
   // The LAN devices of the store's cached detail of the device.
@@ -126,6 +127,7 @@ class ShareFlowModel : public StorePageModel {
 
  private:
   QCoro::Task<> runLoad();
+  KeyedListModel* durationSegments_;
   QCoro::Task<> runSend();
   void seed(const DeviceDetail& detail);
 };

@@ -1,10 +1,11 @@
 #include "share_lan_picker_model.h"
 
 ShareLanPickerModel::ShareLanPickerModel(QObject* parent)
-    : QObject(parent), rows_(new KeyedListModel({"name", "ticked"}, this)) {}
+    : StorePageModel(parent), rows_(new KeyedListModel({"name", "ticked"}, this)) {}
 
-void ShareLanPickerModel::setDevices(const QVariantList& devices) {
-  devices_ = devices;
+void ShareLanPickerModel::setDeviceId(const QString& id) {
+  if (deviceId_ == id) return;
+  deviceId_ = id;
   rebuild();
 }
 
@@ -25,12 +26,11 @@ void ShareLanPickerModel::toggle(const QString& ip) {
 
 void ShareLanPickerModel::rebuild() {
   QList<KeyedListModel::Row> rows;
-  for (const QVariant& d : devices_) {
-    const QVariantMap map = d.toMap();
-    const QString ip = map.value(QStringLiteral("ip")).toString();
-    rows.append(rows_->row(ip, {{"name", map.value(QStringLiteral("name")).toString()},
-                                {"ticked", selected_.contains(ip)}}));
-  }
+  const auto detail = store_ && !deviceId_.isEmpty() ? store_->detail(deviceId_) : std::nullopt;
+  if (detail)
+    for (const LanDevice& lan : detail->lanDevices())
+      rows.append(
+          rows_->row(lan.ip(), {{"name", lan.name()}, {"ticked", selected_.contains(lan.ip())}}));
   rows_->setRows(std::move(rows));
   Q_EMIT changed();
 }

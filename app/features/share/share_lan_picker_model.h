@@ -4,16 +4,16 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 
 #include "core/state/keyed_list_model.h"
+#include "features/common/store_page_model.h"
 
-// The LAN picker: a check list of the device's LAN devices.
-class ShareLanPickerModel : public QObject {
+// The LAN picker: a check list of the LAN devices of the device `deviceId`,
+// as the store's detail of it lists them.
+class ShareLanPickerModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  // [{ip, name}], as the sheet opens it with.
-  Q_PROPERTY(QVariantList devices READ devices WRITE setDevices NOTIFY changed)
+  Q_PROPERTY(QString deviceId READ deviceId WRITE setDeviceId NOTIFY changed)
   // The choice it opens with; set once.
   Q_PROPERTY(QStringList initial READ selectedIps WRITE setInitial NOTIFY changed)
   // Rows: key (ip), name, ticked.
@@ -23,21 +23,18 @@ class ShareLanPickerModel : public QObject {
  public:
   explicit ShareLanPickerModel(QObject* parent = nullptr);
 
-  const QVariantList& devices() const { return devices_; }
-  void setDevices(const QVariantList& devices);
+  const QString& deviceId() const { return deviceId_; }
+  void setDeviceId(const QString& id);
   void setInitial(const QStringList& ips);
   KeyedListModel* rows() const { return rows_; }
   const QStringList& selectedIps() const { return selected_; }
 
   Q_INVOKABLE void toggle(const QString& ip);
 
- Q_SIGNALS:
-  void changed();
-
  private:
-  void rebuild();
+  void rebuild() override;
 
-  QVariantList devices_;
+  QString deviceId_;
   QStringList selected_;
   bool seeded_ = false;
   KeyedListModel* rows_;

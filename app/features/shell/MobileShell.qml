@@ -39,11 +39,13 @@ Rectangle {
         Repeater {
             model: shell.tabScreens
             delegate: Loader {
-                required property var modelData
-                objectName: "tab" + modelData.tab
+                required property int tab
+                required property url view
+                required property var viewArguments
+                objectName: "tab" + tab
                 anchors.fill: parent
-                visible: shell.tab === modelData.tab
-                Component.onCompleted: setSource(modelData.source, modelData.arguments)
+                visible: shell.tab === tab
+                Component.onCompleted: setSource(view, viewArguments)
             }
         }
         // qmllint enable unqualified

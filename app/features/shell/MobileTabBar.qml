@@ -33,44 +33,47 @@ Rectangle {
         Repeater {
             model: bar.model.tabs
             delegate: MwPressable {
-                id: tab
-                required property var modelData
-                readonly property bool current: bar.model.tab === modelData.tab
-                readonly property color ink: current ? (modelData.gaming ? MwTheme.pal.violetText
-                                                                         : MwTheme.pal.cyanText)
+                id: tabItem
+                required property int tab
+                required property string icon
+                required property string label
+                required property bool gaming
+                readonly property bool current: bar.model.tab === tabItem.tab
+                readonly property color ink: current ? (tabItem.gaming ? MwTheme.pal.violetText
+                                                                       : MwTheme.pal.cyanText)
                                                      : MwTheme.pal.textMuted
-                objectName: "tab_" + modelData.tab
+                objectName: "tab_" + tabItem.tab
                 width: row.width / 4
                 height: row.height
                 fillWidth: true
                 button: true
                 selected: current
-                semanticsLabel: modelData.label
+                semanticsLabel: tabItem.label
                 excludeSemantics: true
                 minimumWidth: 44
                 minimumHeight: 44
-                onTapped: bar.model.tab = modelData.tab
+                onTapped: bar.model.tab = tabItem.tab
 
                 Item {
                     implicitWidth: 60
                     implicitHeight: 56
-                    MwFocusRing { target: focusBox; states: tab.interactionStates }
+                    MwFocusRing { target: focusBox; states: tabItem.interactionStates }
                     Item { id: focusBox; anchors.fill: parent; anchors.margins: 2 }
                     Column {
                         anchors.centerIn: parent
                         spacing: 4
                         MwIcon {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            icon: tab.modelData.icon
+                            icon: tabItem.icon
                             size: 22
-                            color: tab.ink
+                            color: tabItem.ink
                         }
                         MwText {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            text: tab.modelData.label
+                            text: tabItem.label
                             textFormat: Text.PlainText
-                            font: MwTheme.body(11, tab.current ? 700 : 500)
-                            color: tab.ink
+                            font: MwTheme.body(11, tabItem.current ? 700 : 500)
+                            color: tabItem.ink
                             maximumLineCount: 1
                         }
                     }

@@ -2,18 +2,24 @@ import QtQuick
 import Marrowin.Features.Shell
 import Marrowin.Ui
 
-// One row of the expanded sidebar.
+// One row of the expanded sidebar: a row of SidebarModel's entries.
 MwPressable {
     id: root
-    property var entry: ({})
-    readonly property bool active: entry.active === true
-    readonly property color tint: entry.gaming ? MwTheme.pal.violet : MwTheme.pal.cyan
-    readonly property color ink: active ? (entry.gaming ? MwTheme.pal.violetText : MwTheme.pal.cyanText)
+    required property int dest
+    required property string icon
+    required property string label
+    required property bool active
+    required property bool gaming
+    required property string badge
+    required property int badgeTone
+    required property bool badgeMono
+    readonly property color tint: gaming ? MwTheme.pal.violet : MwTheme.pal.cyan
+    readonly property color ink: active ? (gaming ? MwTheme.pal.violetText : MwTheme.pal.cyanText)
                                         : MwTheme.pal.textSoft
 
-    objectName: "navItem" + entry.dest
+    objectName: "navItem" + dest
     button: true
-    semanticsLabel: entry.label || ""
+    semanticsLabel: label
     selected: active
     excludeSemantics: true
     fillWidth: true
@@ -37,7 +43,7 @@ MwPressable {
             anchors.left: parent.left
             anchors.leftMargin: 10
             anchors.verticalCenter: parent.verticalCenter
-            icon: root.entry.icon || "none"
+            icon: root.icon || "none"
             size: 18
             color: root.ink
         }
@@ -47,7 +53,7 @@ MwPressable {
             anchors.right: badge.visible ? badge.left : parent.right
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
-            text: root.entry.label || ""
+            text: root.label
             textFormat: Text.PlainText
             font: MwTheme.body(14, root.active ? 700 : 500)
             color: root.active ? MwTheme.pal.text : MwTheme.pal.textSoft
@@ -61,25 +67,10 @@ MwPressable {
             anchors.rightMargin: 10
             anchors.verticalCenter: parent.verticalCenter
             visible: text.length > 0
-            text: root.entry.badge || ""
-            monospace: !MwTheme.rtl || /^[0-9]+$/.test(text)
-            textColor: {
-                switch (root.entry.badgeTone) {
-                case "green": return MwTheme.pal.greenText
-                case "cyan": return MwTheme.pal.cyanText
-                case "violet": return MwTheme.pal.violetText
-                case "violetStrong": return MwTheme.pal.onViolet
-                default: return root.ink
-                }
-            }
-            background: {
-                switch (root.entry.badgeTone) {
-                case "cyan": return MwTheme.alpha(MwTheme.pal.cyan, 0.16)
-                case "violet": return MwTheme.alpha(MwTheme.pal.violet, 0.18)
-                case "violetStrong": return MwTheme.pal.violet
-                default: return "transparent"
-                }
-            }
+            text: root.badge
+            monospace: root.badgeMono
+            textColor: root.badgeTone === Tone.Neutral ? root.ink : MwTheme.toneText(root.badgeTone)
+            background: MwTheme.badgeTint(root.badgeTone)
         }
     }
 }

@@ -2,18 +2,23 @@ import QtQuick
 import Marrowin.Features.Shell
 import Marrowin.Ui
 
-// One button of the collapsed sidebar; a dot stands for the entry's badge.
+// One button of the collapsed sidebar, for a row of SidebarModel's entries;
+// a dot stands for the entry's badge.
 MwPressable {
     id: root
-    property var entry: ({})
-    readonly property bool active: entry.active === true
-    readonly property bool hasBadge: (entry.badge || "").length > 0
-    readonly property color tint: entry.gaming ? MwTheme.pal.violet : MwTheme.pal.cyan
+    required property int dest
+    required property string icon
+    required property string label
+    required property bool active
+    required property bool gaming
+    required property string badge
+    readonly property bool hasBadge: badge.length > 0
+    readonly property color tint: gaming ? MwTheme.pal.violet : MwTheme.pal.cyan
 
-    objectName: "railItem" + entry.dest
+    objectName: "railItem" + dest
     button: true
-    semanticsLabel: entry.label || ""
-    tooltip: entry.label || ""
+    semanticsLabel: label
+    tooltip: label
     // The rail has only icons: its labels come sooner than other tooltips.
     tooltipDelay: 350
     selected: active
@@ -37,9 +42,9 @@ MwPressable {
         }
         MwIcon {
             anchors.centerIn: parent
-            icon: root.entry.icon || "none"
+            icon: root.icon || "none"
             size: 20
-            color: root.active ? (root.entry.gaming ? MwTheme.pal.violetText : MwTheme.pal.cyanText)
+            color: root.active ? (root.gaming ? MwTheme.pal.violetText : MwTheme.pal.cyanText)
                                : MwTheme.pal.textSoft
         }
         Rectangle {

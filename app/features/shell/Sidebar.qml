@@ -136,10 +136,9 @@ Rectangle {
                 Repeater {
                     model: sidebar.entries
                     delegate: NavItem {
-                        required property var modelData
+                        id: navItem
                         width: column.width
-                        entry: modelData
-                        onTapped: bar.navigate(modelData.dest)
+                        onTapped: bar.navigate(navItem.dest)
                     }
                 }
             }
@@ -190,10 +189,9 @@ Rectangle {
                 Repeater {
                     model: sidebar.entries
                     delegate: RailItem {
-                        required property var modelData
+                        id: railItem
                         anchors.horizontalCenter: parent.horizontalCenter
-                        entry: modelData
-                        onTapped: bar.navigate(modelData.dest)
+                        onTapped: bar.navigate(railItem.dest)
                     }
                 }
             }

@@ -1,11 +1,30 @@
 #include "mobile_shell_model.h"
 
-#include <QVariantMap>
-
 #include "features/common/route_nav.h"
 #include "l10n/gen/shell_texts.h"
 
-MobileShellModel::MobileShellModel(QObject* parent) : StorePageModel(parent) {}
+namespace {
+
+constexpr MobileTab kTabs[] = {MobileTab::Devices, MobileTab::Friends, MobileTab::Gaming,
+                               MobileTab::Settings};
+
+}  // namespace
+
+MobileShellModel::MobileShellModel(QObject* parent)
+    : StorePageModel(parent),
+      tabs_(new KeyedListModel({"tab", "icon", "label", "gaming"}, this)),
+      tabScreens_(new KeyedListModel({"tab", "view", "viewArguments"}, this)) {
+  QList<KeyedListModel::Row> screens;
+  for (MobileTab tab : kTabs) {
+    const ScreenType screen = tabScreen(tab);
+    screens.append(tabScreens_->row(QString::number(static_cast<int>(tab)),
+                                    {{"tab", static_cast<int>(tab)},
+                                     {"view", screenSource(screen)},
+                                     {"viewArguments", screenArguments(screen)}}));
+  }
+  tabScreens_->setRows(std::move(screens));
+  rebuild();
+}
 
 void MobileShellModel::setNavigator(RouteStack* navigator) {
   if (navigator_ == navigator) return;
@@ -20,30 +39,26 @@ void MobileShellModel::setTab(MobileTab tab) {
   Q_EMIT changed();
 }
 
-QVariantList MobileShellModel::tabs() const {
+void MobileShellModel::rebuild() {
   const ShellTexts& t = ShellTexts::of();
-  auto tab = [](MobileTab which, const char* icon, const QString& label) {
-    return QVariantMap{{QStringLiteral("tab"), static_cast<int>(which)},
-                       {QStringLiteral("icon"), QString::fromLatin1(icon)},
-                       {QStringLiteral("label"), label},
-                       {QStringLiteral("gaming"), which == MobileTab::Gaming}};
+  struct Tab {
+    MobileTab tab;
+    const char* icon;
+    QString label;
   };
-  return {tab(MobileTab::Devices, "devices", t.shellTabDevices()),
-          tab(MobileTab::Friends, "friends", t.shellTabFriends()),
-          tab(MobileTab::Gaming, "gamepad", t.shellTabGaming()),
-          tab(MobileTab::Settings, "settings", t.shellTabSettings())};
-}
-
-QVariantList MobileShellModel::tabScreens() {
-  QVariantList out;
-  for (MobileTab tab :
-       {MobileTab::Devices, MobileTab::Friends, MobileTab::Gaming, MobileTab::Settings}) {
-    const ScreenType screen = tabScreen(tab);
-    out.append(QVariantMap{{QStringLiteral("tab"), static_cast<int>(tab)},
-                           {QStringLiteral("source"), screenSource(screen)},
-                           {QStringLiteral("arguments"), screenArguments(screen)}});
-  }
-  return out;
+  const Tab all[] = {{MobileTab::Devices, "devices", t.shellTabDevices()},
+                     {MobileTab::Friends, "friends", t.shellTabFriends()},
+                     {MobileTab::Gaming, "gamepad", t.shellTabGaming()},
+                     {MobileTab::Settings, "settings", t.shellTabSettings()}};
+  QList<KeyedListModel::Row> rows;
+  for (const Tab& tab : all)
+    rows.append(tabs_->row(QString::number(static_cast<int>(tab.tab)),
+                           {{"tab", static_cast<int>(tab.tab)},
+                            {"icon", QString::fromLatin1(tab.icon)},
+                            {"label", tab.label},
+                            {"gaming", tab.tab == MobileTab::Gaming}}));
+  tabs_->setRows(std::move(rows));
+  Q_EMIT changed();
 }
 
 QString MobileShellModel::tabsLabel() const {

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "core/state/keyed_list_model.h"
 #include "core/state/route_stack.h"
 #include "features/common/route_type.h"
 #include "features/common/shell_navigator.h"
@@ -25,12 +26,13 @@ class MobileShellModel : public StorePageModel, public ShellNavigator {
   Q_PROPERTY(RouteStack* navigator READ navigator WRITE setNavigator NOTIFY changed)
   Q_PROPERTY(MobileTabs::MobileTab tab READ tab WRITE setTab NOTIFY changed)
   Q_PROPERTY(bool gamingTab READ gamingTab NOTIFY changed)
-  // Each tab: tab, icon, label, gaming.
-  Q_PROPERTY(QVariantList tabs READ tabs NOTIFY changed)
+  // Rows, keyed by the MobileTab: tab, icon, label, gaming.
+  Q_PROPERTY(KeyedListModel* tabs READ tabs CONSTANT)
   Q_PROPERTY(QString tabsLabel READ tabsLabel NOTIFY changed)
-  // Each tab's screen, in tab order: tab, source, arguments. The tabs are
-  // built once and kept, so this never changes.
-  Q_PROPERTY(QVariantList tabScreens READ tabScreens CONSTANT)
+  // Each tab's screen, in tab order, keyed by the MobileTab: tab, view (the
+  // screen's file) and viewArguments. The tabs are built once and kept, so
+  // its rows never change.
+  Q_PROPERTY(KeyedListModel* tabScreens READ tabScreens CONSTANT)
 
  public:
   explicit MobileShellModel(QObject* parent = nullptr);
@@ -41,8 +43,8 @@ class MobileShellModel : public StorePageModel, public ShellNavigator {
   // Choosing the current tab, or a number no tab has, changes nothing.
   void setTab(MobileTab tab);
   bool gamingTab() const { return tab_ == MobileTab::Gaming; }
-  QVariantList tabs() const;
-  static QVariantList tabScreens();
+  KeyedListModel* tabs() const { return tabs_; }
+  KeyedListModel* tabScreens() const { return tabScreens_; }
   QString tabsLabel() const;
 
   // The tab bar's height and bottom padding for a bottom system inset: the
@@ -62,6 +64,8 @@ class MobileShellModel : public StorePageModel, public ShellNavigator {
 
  protected:
   void themeChanged() override { Q_EMIT changed(); }
+  // The tabs' labels anew, then changed().
+  void rebuild() override;
 
  private:
   void popToShell();
@@ -69,4 +73,6 @@ class MobileShellModel : public StorePageModel, public ShellNavigator {
 
   QPointer<RouteStack> navigator_;
   MobileTab tab_ = MobileTab::Devices;
+  KeyedListModel* tabs_;
+  KeyedListModel* tabScreens_;
 };

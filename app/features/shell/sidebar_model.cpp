@@ -2,7 +2,6 @@
 
 #include <QEasingCurve>
 #include <QVariantAnimation>
-#include <QVariantMap>
 
 #include <algorithm>
 #include <cmath>
@@ -16,30 +15,22 @@
 
 namespace {
 
-// Destination indexes, in the sidebar's order.
-constexpr int kDevices = static_cast<int>(Dest::Devices);
-constexpr int kFriends = static_cast<int>(Dest::Friends);
-constexpr int kShares = static_cast<int>(Dest::Shares);
-constexpr int kExitNodes = static_cast<int>(Dest::ExitNodes);
-constexpr int kGaming = static_cast<int>(Dest::Gaming);
-constexpr int kDns = static_cast<int>(Dest::Dns);
-constexpr int kSettings = static_cast<int>(Dest::Settings);
-
-QVariantMap entry(int dest, const char* icon, const QString& label, int current,
-                  const QString& badge = {}, const QString& tone = {}) {
-  return {{QStringLiteral("dest"), dest},
-          {QStringLiteral("icon"), QString::fromLatin1(icon)},
-          {QStringLiteral("label"), label},
-          {QStringLiteral("active"), dest == current},
-          {QStringLiteral("gaming"), dest == kGaming},
-          {QStringLiteral("badge"), badge},
-          {QStringLiteral("badgeTone"), tone}};
+// A badge of digits only reads the same in either direction and keeps the
+// mono face; a counted word ("3 online") takes the Arabic face in Arabic.
+bool monoBadge(const QString& badge, bool rtl) {
+  return !rtl || (!badge.isEmpty() && std::all_of(badge.begin(), badge.end(), [](QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+  }));
 }
 
 }  // namespace
 
 SidebarModel::SidebarModel(QObject* parent)
-    : StorePageModel(parent), animation_(new QVariantAnimation(this)) {
+    : StorePageModel(parent),
+      animation_(new QVariantAnimation(this)),
+      entries_(new KeyedListModel(
+          {"dest", "icon", "label", "active", "gaming", "badge", "badgeTone", "badgeMono"}, this)) {
+  refreshEntries();
   animation_->setEasingCurve(QEasingCurve::Linear);
   connect(animation_, &QVariantAnimation::valueChanged, this,
           [this](const QVariant& v) { setOpen(v.toDouble()); });
@@ -66,51 +57,74 @@ void SidebarModel::setController(AppController* controller) {
 void SidebarModel::storeReplaced() {
   disconnect(localChanged_);
   if (store_)
-    localChanged_ = connect(&store_->local(), &LocalNode::changed, this, &SidebarModel::changed);
-  Q_EMIT changed();
+    localChanged_ = connect(&store_->local(), &LocalNode::changed, this, &SidebarModel::rebuild);
+  rebuild();
 }
 
 void SidebarModel::setDestination(Dest destination) {
   if (destination_ == destination) return;
   destination_ = destination;
+  rebuild();
+}
+
+void SidebarModel::rebuild() {
+  refreshEntries();
   Q_EMIT changed();
 }
 
-QVariantList SidebarModel::entries() const {
+void SidebarModel::refreshEntries() {
   const AppLocalizations& t = AppLanguage::texts();
-  const int cur = static_cast<int>(destination_);
-  QVariantList out;
+  const bool rtl = MwTheme::instance()->rtl();
   const PruvelStore* s = store_.data();
-  auto number = [](qsizetype n) { return QString::number(n); };
+  QList<KeyedListModel::Row> rows;
+  const auto add = [&](Dest dest, const char* icon, const QString& label, const QString& badge = {},
+                       MwTone tone = MwTone::Neutral) {
+    const int at = static_cast<int>(dest);
+    rows.append(entries_->row(QString::number(at), {{"dest", at},
+                                                    {"icon", QString::fromLatin1(icon)},
+                                                    {"label", label},
+                                                    {"active", dest == destination_},
+                                                    {"gaming", dest == Dest::Gaming},
+                                                    {"badge", badge},
+                                                    {"badgeTone", static_cast<int>(tone)},
+                                                    {"badgeMono", monoBadge(badge, rtl)}}));
+  };
+  const auto number = [](qsizetype n) { return QString::number(n); };
 
-  out << (s && !s->devices().isEmpty()
-              ? entry(kDevices, "devices", ShellTexts::of(t).shellMyDevices(), cur,
-                      number(s->devices().size()))
-              : entry(kDevices, "devices", ShellTexts::of(t).shellMyDevices(), cur));
+  if (s && !s->devices().isEmpty())
+    add(Dest::Devices, "devices", ShellTexts::of(t).shellMyDevices(), number(s->devices().size()));
+  else
+    add(Dest::Devices, "devices", ShellTexts::of(t).shellMyDevices());
   const int online = s ? s->friendsOnline() : 0;
-  out << (online > 0 ? entry(kFriends, "friends", ShellTexts::of(t).shellFriends(), cur,
-                             ShellTexts::of(t).shellFriendsOnline(online), QStringLiteral("green"))
-                     : entry(kFriends, "friends", ShellTexts::of(t).shellFriends(), cur));
-  out << (s && !s->pendingBundles().isEmpty()
-              ? entry(kShares, "share", ShellTexts::of(t).shellShares(), cur,
-                      number(s->pendingBundles().size()), QStringLiteral("cyan"))
-              : entry(kShares, "share", ShellTexts::of(t).shellShares(), cur));
-  out << (s && s->local().exitMode() == ExitMode::perApp
-              ? entry(kExitNodes, "globe", ShellTexts::of(t).shellExitNodes(), cur,
-                      ShellTexts::of(t).shellPerApp(), QStringLiteral("cyan"))
-              : entry(kExitNodes, "globe", ShellTexts::of(t).shellExitNodes(), cur));
+  if (online > 0)
+    add(Dest::Friends, "friends", ShellTexts::of(t).shellFriends(),
+        ShellTexts::of(t).shellFriendsOnline(online), MwTone::Green);
+  else
+    add(Dest::Friends, "friends", ShellTexts::of(t).shellFriends());
+  if (s && !s->pendingBundles().isEmpty())
+    add(Dest::Shares, "share", ShellTexts::of(t).shellShares(), number(s->pendingBundles().size()),
+        MwTone::Cyan);
+  else
+    add(Dest::Shares, "share", ShellTexts::of(t).shellShares());
+  if (s && s->local().exitMode() == ExitMode::perApp)
+    add(Dest::ExitNodes, "globe", ShellTexts::of(t).shellExitNodes(),
+        ShellTexts::of(t).shellPerApp(), MwTone::Cyan);
+  else
+    add(Dest::ExitNodes, "globe", ShellTexts::of(t).shellExitNodes());
   const auto rooms = s ? s->rooms().mine().size() : 0;
-  out << (rooms > 0
-              ? entry(kGaming, "gamepad", ShellTexts::of(t).shellGaming(), cur,
-                      ShellTexts::of(t).shellRooms(static_cast<int>(rooms)),
-                      cur == kGaming ? QStringLiteral("violetStrong") : QStringLiteral("violet"))
-              : entry(kGaming, "gamepad", ShellTexts::of(t).shellGaming(), cur));
-  out << (s && !s->dnsSuggestions().isEmpty()
-              ? entry(kDns, "server", CommonViewsTexts::of(t).shellDns(), cur,
-                      number(s->dnsSuggestions().size()), QStringLiteral("cyan"))
-              : entry(kDns, "server", CommonViewsTexts::of(t).shellDns(), cur));
-  out << entry(kSettings, "settings", ShellTexts::of(t).shellSettings(), cur);
-  return out;
+  if (rooms > 0)
+    add(Dest::Gaming, "gamepad", ShellTexts::of(t).shellGaming(),
+        ShellTexts::of(t).shellRooms(static_cast<int>(rooms)),
+        destination_ == Dest::Gaming ? MwTone::VioletStrong : MwTone::Violet);
+  else
+    add(Dest::Gaming, "gamepad", ShellTexts::of(t).shellGaming());
+  if (s && !s->dnsSuggestions().isEmpty())
+    add(Dest::Dns, "server", CommonViewsTexts::of(t).shellDns(), number(s->dnsSuggestions().size()),
+        MwTone::Cyan);
+  else
+    add(Dest::Dns, "server", CommonViewsTexts::of(t).shellDns());
+  add(Dest::Settings, "settings", ShellTexts::of(t).shellSettings());
+  entries_->setRows(std::move(rows));
 }
 
 int SidebarModel::unread() const {

@@ -5,9 +5,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
 
 #include "core/state/app_controller.h"
+#include "core/state/keyed_list_model.h"
 #include "core/state/pruvel_store.h"
 #include "features/common/dest.h"
 #include "features/common/store_page_model.h"
@@ -25,10 +25,11 @@ class SidebarModel : public StorePageModel {
   // The shell's current destination.
   Q_PROPERTY(Destinations::Dest destination READ destination WRITE setDestination NOTIFY changed)
 
-  // Each entry: dest, icon, label, active, gaming, badge (empty: none) and
-  // badgeTone: "" (the row's own colour), "green" (text), "cyan",
-  // "violet" or "violetStrong" (pills).
-  Q_PROPERTY(QVariantList entries READ entries NOTIFY changed)
+  // Rows, keyed by the Dest: dest, icon, label, active, gaming, badge
+  // (empty: none), badgeTone (a Tone::Value: Neutral takes the row's own
+  // ink, Green colours the text only, Cyan, Violet and VioletStrong are
+  // pills) and badgeMono (the badge is set in the mono face).
+  Q_PROPERTY(KeyedListModel* entries READ entries CONSTANT)
   Q_PROPERTY(int unread READ unread NOTIFY changed)
   Q_PROPERTY(QString notificationsLabel READ notificationsLabel NOTIFY changed)
 
@@ -79,7 +80,7 @@ class SidebarModel : public StorePageModel {
   Dest destination() const { return destination_; }
   void setDestination(Dest destination);
 
-  QVariantList entries() const;
+  KeyedListModel* entries() const { return entries_; }
   int unread() const;
   QString notificationsLabel() const;
 
@@ -127,12 +128,16 @@ class SidebarModel : public StorePageModel {
   Q_INVOKABLE void chooseLocale(const QString& code);
 
  private:
+  // The entries anew, then changed().
+  void rebuild() override;
   // The entries' badges also follow this PC's local node.
   void storeReplaced() override;
-  void themeChanged() override { Q_EMIT changed(); }
+  // The badges' face follows the direction.
+  void themeChanged() override { rebuild(); }
   // The theme hook, which a language change calls too, told the view.
   void languageChanged() override {}
   void setOpen(double value);
+  void refreshEntries();
 
   QPointer<AppController> controller_;
   QMetaObject::Connection localChanged_;
@@ -141,4 +146,5 @@ class SidebarModel : public StorePageModel {
   double open_ = 1;
   double target_ = 1;
   QVariantAnimation* animation_;
+  KeyedListModel* entries_;
 };

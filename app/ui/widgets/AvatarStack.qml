@@ -3,23 +3,34 @@ import QtQuick
 import Marrowin.Ui
 
 // Overlapping avatars of the first `maxCount` users, later ones on top.
+// `users` is a list model with the roles `name` and `avatar` (a view-model's
+// KeyedListModel), or an array of records with those fields.
 Item {
     id: stack
     property var users: []
     property real size: 32
     property int maxCount: 3
+    readonly property int shown: Avatars.shownCount(people.count, maxCount)
 
-    implicitWidth: Avatars.stackWidth(users.length, size, maxCount)
+    implicitWidth: Avatars.stackWidth(people.count, size, maxCount)
     implicitHeight: size
 
     Repeater {
-        model: Avatars.shownCount(stack.users.length, stack.maxCount)
+        id: people
+        model: stack.users
         MwAvatar {
+            id: face
+            required property var model
             required property int index
+            // A model's row carries the roles itself; an array's entry is
+            // its modelData.
+            readonly property var person: face.model.modelData !== undefined ? face.model.modelData
+                                                                             : face.model
+            visible: index < stack.shown
             x: MwTheme.rtl ? stack.width - Avatars.stackOffset(index, stack.size) - stack.size
                            : Avatars.stackOffset(index, stack.size)
             z: index
-            user: stack.users[index]
+            user: person
             size: stack.size
             borderColor: MwTheme.pal.surface
         }

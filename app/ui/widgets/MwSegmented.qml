@@ -3,9 +3,9 @@ import QtQuick
 import QtQuick.Layouts
 import Marrowin.Ui
 
-// A row of mutually exclusive segments. `segments` is a list of
-// {value, label} or a list model with the roles value and label; tapping any
-// segment, the selected one too, emits picked.
+// A row of mutually exclusive segments. `segments` is a list model with the
+// roles `value` and `label` (a view-model's KeyedListModel), or an array of
+// {value, label}; tapping any segment, the selected one too, emits picked.
 Rectangle {
     id: root
     property var segments: []
@@ -44,7 +44,8 @@ Rectangle {
                 id: seg
                 required property var model
                 required property int index
-                // A list hands each entry over as modelData, a list model its roles.
+                // A model's row carries the roles itself; an array's entry is
+                // its modelData.
                 readonly property var segment: seg.model.modelData !== undefined ? seg.model.modelData
                                                                                  : seg.model
                 readonly property bool isSelected: seg.segment.value === root.selected

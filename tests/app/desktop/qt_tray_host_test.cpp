@@ -6,8 +6,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "desktop/qt_tray_host.h"
 #include "core/desktop/tray_controller.h"
+#include "desktop/qt_tray_host.h"
 #include "qt_test_support.h"
 #include "wait_for.h"
 
@@ -20,6 +20,18 @@ QVariantMap entry(const QString& id, const QString& label, bool enabled = true,
 }
 const QVariantMap kLine{
     {"id", ""}, {"label", ""}, {"enabled", false}, {"checked", false}, {"separator", true}};
+
+// The host's menu, one line per entry: its key, label and states.
+QStringList shownMenu(const KeyedListModel& items) {
+  QStringList out;
+  for (int i = 0; i < items.count(); ++i) {
+    QString line = items.keyAt(i) + ' ' + items.value(i, "label").toString();
+    for (const char* state : {"enabled", "checked", "checkable", "separator"})
+      if (items.value(i, state).toBool()) line += QStringLiteral(" +") + state;
+    out << line;
+  }
+  return out;
+}
 
 class TrayAppSide : public QObject {
  public:
@@ -83,8 +95,11 @@ TEST(QtTrayHostStart, WithoutASystemTrayTheChannelHasNoHost) {
 }
 
 TEST_F(QtTrayHostTest, UpdateSetsTooltipIconMenuAndDirectionAndChoicesGoBack) {
-  QSignalSpy items(&host, &QtTrayHost::itemsChanged);
+  QSignalSpy inserted(host.items(), &KeyedListModel::rowsInserted);
+  QSignalSpy edited(host.items(), &KeyedListModel::dataChanged);
+  QSignalSpy reset(host.items(), &KeyedListModel::modelReset);
   const QVariantList menu{entry("open", "Open R&&D"), kLine, entry("quit", "Quit")};
+  const QStringList shown{"open Open R&&D +enabled", "line1  +separator", "quit Quit +enabled"};
   QVariantMap update{
       {"tooltip", "Marrowin · R&D"}, {"connected", true}, {"rtl", true}, {"items", menu}};
   call("update", update);
@@ -92,9 +107,20 @@ TEST_F(QtTrayHostTest, UpdateSetsTooltipIconMenuAndDirectionAndChoicesGoBack) {
   EXPECT_TRUE(host.connected());
   EXPECT_TRUE(host.rtl());
   EXPECT_EQ(host.iconSource(), QUrl("image://marrowin-tray/connected"));
-  EXPECT_EQ(host.items(), menu);  // labels as sent
-  call("update", update);         // the same menu again: not rebuilt under the pointer
-  EXPECT_EQ(items.size(), 1);
+  EXPECT_EQ(shownMenu(*host.items()), shown);  // labels as sent
+  call("update", update);                      // the same menu again: not rebuilt under the pointer
+  EXPECT_EQ(inserted.size(), 1);
+  EXPECT_EQ(edited.size(), 0);
+  EXPECT_EQ(reset.size(), 0);
+  // A changed entry changes in place: the menu keeps its other items.
+  QVariantList checked = menu;
+  checked[2] = entry("quit", "Quit", true, true, true);
+  update["items"] = checked;
+  call("update", update);
+  EXPECT_EQ(inserted.size(), 1);
+  EXPECT_EQ(edited.size(), 1);
+  EXPECT_EQ(shownMenu(*host.items()).constLast(), "quit Quit +enabled +checked +checkable");
+  update["items"] = menu;
   update["connected"] = false;
   call("update", update);
   EXPECT_EQ(host.iconSource(), QUrl("image://marrowin-tray/idle"));
@@ -106,7 +132,7 @@ TEST_F(QtTrayHostTest, UpdateSetsTooltipIconMenuAndDirectionAndChoicesGoBack) {
   EXPECT_THROW(call("update", QStringLiteral("not a map")), HostChannelError);
   EXPECT_THROW(call("setHideOnClose", 1), HostChannelError);
   EXPECT_THROW(call("blink"), HostChannelError);
-  EXPECT_EQ(host.items(), menu);
+  EXPECT_EQ(shownMenu(*host.items()), shown);
 }
 
 TEST_F(QtTrayHostTest, HideOnCloseHidesTheWindowInsteadOfClosingIt) {

@@ -63,34 +63,42 @@ TEST(Controls, ToggleWithoutHandlerIgnoresTapsAndKeys) {
   EXPECT_FALSE(h.root()->property("on").toBool());
 }
 
-// The segments come as a list or as a list model with the same roles.
+// The segments come as a list model with `value` and `label` roles (what a
+// view-model gives) or as an array of maps.
 TEST(Controls, TappingTheSelectedSegmentPicksItAgain) {
-  const char* const sources[] = {
-      R"([{value: "dark", label: "Dark"}, {value: "light", label: "Light"}])",
-      R"(ListModel { ListElement { value: "dark"; label: "Dark" }
-                     ListElement { value: "light"; label: "Light" } })",
-  };
-  for (const char* segments : sources) {
-    SCOPED_TRACE(segments);
+  const char* inputs[] = {
+      R"(ListModel {
+           ListElement { value: "dark"; label: "Dark" }
+           ListElement { value: "light"; label: "Light" }
+         })",
+      R"([{value: "dark", label: "Dark"}, {value: "light", label: "Light"}])"};
+  for (const char* segments : inputs) {
     QuickHarness h;
-    ASSERT_TRUE(h.load(QByteArray(R"(
+    ASSERT_TRUE(h.load(QStringLiteral(R"(
       import QtQuick
-      import QtQml.Models
       import Marrowin.Ui
       MwSegmented {
         property var picks: []
-        segments: )") + segments +
-                       R"(
+        width: 300
+        expand: true
+        segments: %1
         selected: "dark"
         onPicked: v => picks = picks.concat([v])
-      })"));
+      })")
+                           .arg(QLatin1String(segments))
+                           .toUtf8()))
+        << segments;
     QQuickItem* first = h.find("segment_0");
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->property("semanticsLabel"), "Dark");
-    EXPECT_TRUE(first->property("isSelected").toBool());
+    ASSERT_NE(first, nullptr) << segments;
+    EXPECT_TRUE(first->property("selected").toBool()) << segments;
+    EXPECT_EQ(first->property("semanticsLabel").toString(), "Dark") << segments;
+    // Expanded, the segments share the track.
+    EXPECT_NEAR(first->width(), h.find("segment_1")->width(), 0.5) << segments;
+    EXPECT_GT(first->width(), 100) << segments;
     QTest::mouseClick(h.window(), Qt::LeftButton, {}, h.centreOf(first));
     QTest::mouseClick(h.window(), Qt::LeftButton, {}, h.centreOf(h.find("segment_1")));
-    EXPECT_EQ(h.root()->property("picks").toStringList(), (QStringList{"dark", "light"}));
+    EXPECT_EQ(h.root()->property("picks").toStringList(), (QStringList{"dark", "light"}))
+        << segments;
   }
 }
 

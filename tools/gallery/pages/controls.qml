@@ -10,6 +10,32 @@ Item {
         {name: "direct", tone: Tone.Green}, {name: "relay", tone: Tone.Amber},
         {name: "offline", tone: Tone.Red}, {name: "cyan", tone: Tone.Cyan},
         {name: "violet", tone: Tone.Violet}, {name: "neutral", tone: Tone.Neutral}]
+    // The theme choices as a view-model gives segments: a list model with
+    // `value` and `label` roles.
+    ListModel {
+        id: themesEn
+        ListElement { value: 0; label: "Light" }
+        ListElement { value: 1; label: "Dark" }
+        ListElement { value: 2; label: "System" }
+    }
+    ListModel {
+        id: themesAr
+        ListElement { value: 0; label: "فاتح" }
+        ListElement { value: 1; label: "داكن" }
+        ListElement { value: 2; label: "النظام" }
+    }
+    ListModel {
+        id: durationsEn
+        ListElement { value: "2h"; label: "2 hours" }
+        ListElement { value: "1d"; label: "1 day" }
+        ListElement { value: "p"; label: "Permanent" }
+    }
+    ListModel {
+        id: durationsAr
+        ListElement { value: "2h"; label: "ساعتان" }
+        ListElement { value: "1d"; label: "يوم" }
+        ListElement { value: "p"; label: "دائم" }
+    }
 
     Column {
         id: column
@@ -35,8 +61,7 @@ Item {
             model: [SegmentStyle.Neutral, SegmentStyle.NeutralStrong, SegmentStyle.Accent]
             MwSegmented {
                 segmentedStyle: modelData
-                segments: ar ? [{value: 0, label: "فاتح"}, {value: 1, label: "داكن"}, {value: 2, label: "النظام"}]
-                             : [{value: 0, label: "Light"}, {value: 1, label: "Dark"}, {value: 2, label: "System"}]
+                segments: ar ? themesAr : themesEn
                 selected: 1
                 controlHeight: 38
             }
@@ -47,8 +72,7 @@ Item {
             width: 420
             expand: true
             segmentedStyle: SegmentStyle.Accent
-            segments: ar ? [{value: "2h", label: "ساعتان"}, {value: "1d", label: "يوم"}, {value: "p", label: "دائم"}]
-                         : [{value: "2h", label: "2 hours"}, {value: "1d", label: "1 day"}, {value: "p", label: "Permanent"}]
+            segments: ar ? durationsAr : durationsEn
             selected: "1d"
             controlHeight: 44
             fontSize: 14

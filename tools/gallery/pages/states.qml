@@ -8,6 +8,20 @@ Item {
     implicitWidth: 860
     implicitHeight: column.implicitHeight
     readonly property bool ar: MwTheme.rtl
+    // The theme choices as a view-model gives segments: a list model with
+    // `value` and `label` roles.
+    ListModel {
+        id: themesEn
+        ListElement { value: 0; label: "Light" }
+        ListElement { value: 1; label: "Dark" }
+        ListElement { value: 2; label: "System" }
+    }
+    ListModel {
+        id: themesAr
+        ListElement { value: 0; label: "فاتح" }
+        ListElement { value: 1; label: "داكن" }
+        ListElement { value: 2; label: "النظام" }
+    }
 
     // One line of states, laid from the start edge.
     component Line: Row {
@@ -75,8 +89,7 @@ Item {
                 // The first segment hovered (unselected segments tint only on hover).
                 objectName: "pose.hover"
                 segmentedStyle: SegmentStyle.NeutralStrong
-                segments: ar ? [{value: 0, label: "فاتح"}, {value: 1, label: "داكن"}, {value: 2, label: "النظام"}]
-                             : [{value: 0, label: "Light"}, {value: 1, label: "Dark"}, {value: 2, label: "System"}]
+                segments: ar ? themesAr : themesEn
                 selected: 1
                 controlHeight: 38
             }
@@ -84,8 +97,7 @@ Item {
                 objectName: "pose.hover"
                 property int poseIndex: 2
                 segmentedStyle: SegmentStyle.Accent
-                segments: ar ? [{value: 0, label: "فاتح"}, {value: 1, label: "داكن"}, {value: 2, label: "النظام"}]
-                             : [{value: 0, label: "Light"}, {value: 1, label: "Dark"}, {value: 2, label: "System"}]
+                segments: ar ? themesAr : themesEn
                 selected: 1
                 controlHeight: 38
             }

@@ -217,10 +217,11 @@ TEST_F(Navigation, RouteArgumentsAreCompleteAndOfTheirDeclaredTypes) {
        {{"deviceId", "d1"}, {"friendId", "u1"}}},
       {"a number for a text", RouteType::MobileDeviceScreen, {{"deviceId", 7}}, {{"deviceId", ""}}},
       {"undeclared dropped", RouteType::SharesScreen, {{"desktop", false}}, {}},
-      {"lists",
+      {"a list",
        RouteType::ShareLanPicker,
        {{"selected", QStringList{"10.0.0.2"}}},
-       {{"devices", QVariantList()}, {"selected", QStringList{"10.0.0.2"}}}},
+       {{"deviceId", ""}, {"selected", QStringList{"10.0.0.2"}}}},
+      {"no list", RouteType::AppPicker, {}, {{"apps", QVariantList()}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

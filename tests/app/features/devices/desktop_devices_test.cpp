@@ -265,9 +265,15 @@ TEST_F(SelectedPanel, ShowsTilesRolesAndSharing) {
   panel.setDeviceId("d-nas");
   EXPECT_EQ(panel.endpoint(), QString::fromUtf8("—"));
   EXPECT_EQ(panel.keyExpires(), "expired");
-  QStringList pills;
-  for (const QVariant& p : panel.pills()) pills << plain(p.toMap().value("text").toString());
-  EXPECT_EQ(pills, (QStringList{"Exit node", "Subnet 192.168.1.0/24", "Subnet 10.0.0.0/24"}));
+  const KeyedListModel& pills = *panel.pills();
+  QStringList texts;
+  for (int i = 0; i < pills.count(); ++i) {
+    texts << plain(pills.value(i, "text").toString());
+    EXPECT_EQ(pills.value(i, "tone").toInt(), static_cast<int>(MwTone::Cyan)) << i;
+  }
+  EXPECT_EQ(texts, (QStringList{"Exit node", "Subnet 192.168.1.0/24", "Subnet 10.0.0.0/24"}));
+  EXPECT_FALSE(pills.value(0, "mono").toBool());
+  EXPECT_TRUE(pills.value(1, "mono").toBool());
   EXPECT_TRUE(panel.showExitRow());
   EXPECT_TRUE(panel.exitOn());
   EXPECT_EQ(panel.sharingText(), "Not shared with anyone");
@@ -276,15 +282,16 @@ TEST_F(SelectedPanel, ShowsTilesRolesAndSharing) {
   panel.setDeviceId("d-laptop");
   EXPECT_EQ(panel.endpoint(), "203.0.113.7:41641");
   EXPECT_EQ(panel.keyExpires(), "in 20 days");
-  EXPECT_TRUE(panel.pills().isEmpty());
+  EXPECT_EQ(pills.count(), 0);
   EXPECT_FALSE(panel.showExitRow());
   EXPECT_EQ(panel.sharingText(), "Shared with sam and Rana");
-  EXPECT_EQ(panel.sharedUsers().size(), 2);
+  ASSERT_EQ(panel.sharedUsers()->count(), 2);
+  EXPECT_EQ(panel.sharedUsers()->value(1, "name"), "Rana");
 
   panel.setDeviceId("d-tv");
   EXPECT_EQ(panel.keyExpires(), "never");
-  ASSERT_EQ(panel.pills().size(), 1);
-  EXPECT_TRUE(panel.pills()[0].toMap().value("game").toBool());
+  ASSERT_EQ(pills.count(), 1);
+  EXPECT_EQ(pills.value(0, "tone").toInt(), static_cast<int>(MwTone::Violet));
 
   panel.setDeviceId("d-desk");
   EXPECT_TRUE(panel.thisDevice());

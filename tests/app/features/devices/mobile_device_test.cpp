@@ -218,18 +218,21 @@ TEST_F(MobileDevice, SharedWithGroupsMyLiveSharesByRecipient) {
   EXPECT_FALSE(section.loading());
 
   QStringList lines;
-  for (const QVariant& r : section.recipients())
-    lines << r.toMap().value("name").toString() + ": " +
-                 plain(r.toMap().value("summary").toString());
+  const KeyedListModel& recipients = *section.recipients();
+  for (int i = 0; i < recipients.count(); ++i)
+    lines << recipients.value(i, "name").toString() + ": " +
+                 plain(recipients.value(i, "summary").toString());
   EXPECT_EQ(lines, (QStringList{
                        QString::fromUtf8("u2: :22 :3389 only · permanent"),
                        QString::fromUtf8("u3: Device · NAS · pending · ends today · 18:05"),
                        QString::fromUtf8("u4: Exit node · permanent"),
                        QString::fromUtf8("u5: 3 LAN devices · permanent"),
                    }));
-  ASSERT_EQ(section.members().size(), 1);
-  EXPECT_EQ(section.members()[0].toMap().value("name"), "kim");
-  EXPECT_EQ(section.members()[0].toMap().value("line"), QString::fromUtf8("Valheim · Friday"));
+  const KeyedListModel& members = *section.members();
+  ASSERT_EQ(members.count(), 1);
+  EXPECT_EQ(members.value(0, "name"), "kim");
+  EXPECT_EQ(members.value(0, "roomId"), "r1");
+  EXPECT_EQ(members.value(0, "line"), QString::fromUtf8("Valheim · Friday"));
   section.openRoom("r1");
   EXPECT_EQ(shell.calls, QStringList{"openRoom r1"});
 

@@ -71,11 +71,11 @@ TEST_F(LicensePageModelTest, FontsInOrderThenTheToolkitEachAsReadableText) {
       EXPECT_FALSE(line.contains("/usr/share/common-licenses")) << i;
     }
   }
-  const QVariantList shown = model.entries();
-  ASSERT_EQ(shown.size(), 4);
-  EXPECT_EQ(shown[1].toMap()["name"].toString(), "IBM Plex Sans Arabic (font)");
-  EXPECT_EQ(shown[1].toMap()["paragraphs"].toStringList(), entries[1].paragraphs);
-  EXPECT_TRUE(shown[1].toMap()["leftToRight"].toBool());
+  const KeyedListModel& shown = *model.entries();
+  ASSERT_EQ(shown.count(), 4);
+  EXPECT_EQ(shown.value(1, "name").toString(), "IBM Plex Sans Arabic (font)");
+  EXPECT_EQ(shown.value(1, "paragraphs").toStringList(), entries[1].paragraphs);
+  EXPECT_TRUE(shown.value(1, "leftToRight").toBool());
 }
 
 TEST_F(LicensePageModelTest, TheToolkitEntryFollowsTheLanguage) {
@@ -93,8 +93,10 @@ TEST_F(LicensePageModelTest, TheToolkitEntryFollowsTheLanguage) {
   EXPECT_EQ(model.title(), QString::fromUtf8("تراخيص المصادر المفتوحة"));
   const QStringList arabic = model.allEntries().constLast().paragraphs;
   // The fonts' English texts stay left to right; the toolkit's Arabic does not.
-  EXPECT_TRUE(model.entries().constFirst().toMap()["leftToRight"].toBool());
-  EXPECT_FALSE(model.entries().constLast().toMap()["leftToRight"].toBool());
+  const KeyedListModel& shown = *model.entries();
+  EXPECT_TRUE(shown.value(0, "leftToRight").toBool());
+  EXPECT_FALSE(shown.value(shown.count() - 1, "leftToRight").toBool());
+  EXPECT_EQ(shown.value(shown.count() - 1, "paragraphs").toStringList(), arabic);
   EXPECT_NE(arabic[1], english[1]);
   EXPECT_EQ(model.allEntries().constFirst().packages, QStringList{"Sora (font)"});
   AppLanguage::instance()->reset();

@@ -94,21 +94,18 @@ TEST_F(SettingsScreenTest, ThisDeviceOffersApprovedDevicesOnly) {
   EXPECT_EQ(model.autoTitle(), QString::fromUtf8("Detect automatically (\u2066pc\u2069)"));
   EXPECT_TRUE(model.autoSelected());
   EXPECT_EQ(model.autoSubtitle(), QString::fromUtf8("\u2066pc · 100.64.0.1\u2069"));
-  QVariantList options = model.deviceOptions();
-  ASSERT_EQ(options.size(), 2);
-  QStringList ids;
-  for (const QVariant& o : options) ids << o.toMap().value("id").toString();
-  EXPECT_EQ(ids, (QStringList{"d1", "d2"}));
-  EXPECT_EQ(options[1].toMap().value("subtitle").toString(), "Linux");
-  EXPECT_FALSE(options[0].toMap().value("selected").toBool());
+  const KeyedListModel& options = *model.deviceOptions();
+  ASSERT_EQ(options.count(), 2);
+  EXPECT_EQ(options.keyAt(0), "d1");
+  EXPECT_EQ(options.keyAt(1), "d2");
+  EXPECT_EQ(options.value(1, "subtitle").toString(), "Linux");
+  EXPECT_FALSE(options.value(0, "selected").toBool());
 
   model.chooseThisDevice(QStringLiteral("d2"));
   ASSERT_TRUE(mwtest::waitFor([&] { return !model.autoSelected() && reloaded(); }));
   EXPECT_TRUE(model.autoSubtitle().isEmpty());
-  options = model.deviceOptions();
-  EXPECT_TRUE(std::any_of(options.begin(), options.end(), [](const QVariant& o) {
-    return o.toMap().value("id") == "d2" && o.toMap().value("selected").toBool();
-  }));
+  EXPECT_TRUE(options.value(options.indexOf("d2"), "selected").toBool());
+  EXPECT_FALSE(options.value(options.indexOf("d1"), "selected").toBool());
 
   model.chooseThisDevice(QString());
   ASSERT_TRUE(mwtest::waitFor([&] { return model.autoSelected() && reloaded(); }));

@@ -59,7 +59,7 @@ TEST_F(MobileShareFlow, TheLanPickerChoosesAndItsSubtitlePreviewsTheFirst) {
   sheet.setLanOn(true);  // nothing chosen yet: the picker opens
   ASSERT_EQ(routes.depth(), 2);
   EXPECT_EQ(routes.top().name, q("ShareLanPicker"));
-  EXPECT_EQ(routes.top().arguments.value("devices").toList().size(), 3);
+  EXPECT_EQ(routes.top().arguments.value("deviceId"), q("d1"));
   routes.pop(QStringList{});  // Done with nothing checked
   EXPECT_FALSE(sheet.lanEffective());
 
@@ -182,30 +182,42 @@ TEST_F(MobileShareFlow, InviteOpensTheAddFriendDialog) {
   EXPECT_EQ(routes.top().name, q("AddFriendDialog"));
 }
 
-TEST(SharePickers, LanChecksAndCapChoices) {
+TEST_F(MobileShareFlow, TheLanPickerListsTheDevicesLanAndChecks) {
+  startStore();
+  mwtest::await(store->loadDetail(q("d1")));
   ShareLanPickerModel lan;
-  lan.setDevices({QVariantMap{{"ip", "10.0.0.1"}, {"name", "a"}},
-                  QVariantMap{{"ip", "10.0.0.2"}, {"name", "b"}}});
-  lan.setInitial({q("10.0.0.2")});
+  lan.setStore(store.get());
+  lan.setDeviceId(q("d1"));
+  lan.setInitial({q("192.168.1.20")});
   lan.setInitial({});  // only the first choice counts
-  lan.toggle(q("10.0.0.1"));
-  lan.toggle(q("10.0.0.2"));
-  EXPECT_EQ(lan.selectedIps(), QStringList{q("10.0.0.1")});
-  EXPECT_TRUE(lan.rows()->value(0, "ticked").toBool());
-  EXPECT_FALSE(lan.rows()->value(1, "ticked").toBool());
+  lan.toggle(q("192.168.1.10"));
+  lan.toggle(q("192.168.1.20"));
+  EXPECT_EQ(lan.selectedIps(), QStringList{q("192.168.1.10")});
+  const KeyedListModel& rows = *lan.rows();
+  ASSERT_EQ(rows.count(), 3);
+  EXPECT_EQ(rows.keyAt(0), q("192.168.1.10"));
+  EXPECT_EQ(rows.value(0, "name"), q("nas"));
+  EXPECT_TRUE(rows.value(0, "ticked").toBool());
+  EXPECT_FALSE(rows.value(1, "ticked").toBool());
 
+  lan.setDeviceId(q("d2"));  // a device without a loaded detail lists nothing
+  EXPECT_EQ(rows.count(), 0);
+}
+
+TEST(SharePickers, CapChoices) {
   ShareCapChoicesModel caps;
   caps.setCapGb(25);
+  const KeyedListModel& choices = *caps.choices();
   auto selectedValue = [&] {
-    for (const QVariant& c : caps.choices())
-      if (c.toMap().value("selected").toBool()) return c.toMap().value("value").toInt();
+    for (int i = 0; i < choices.count(); ++i)
+      if (choices.value(i, "selected").toBool()) return choices.value(i, "value").toInt();
     return -1;
   };
-  EXPECT_EQ(caps.choices().size(), 5);
+  EXPECT_EQ(choices.count(), 5);
   EXPECT_EQ(selectedValue(), 25);
   caps.setCapOn(false);
   EXPECT_EQ(selectedValue(), 0);
-  EXPECT_EQ(caps.choices().last().toMap().value("label").toString(), q("no cap"));
+  EXPECT_EQ(choices.value(choices.indexOf("0"), "label").toString(), q("no cap"));
 }
 
 }  // namespace

@@ -130,7 +130,13 @@ class SidebarTest : public ::testing::Test {
     mwtest::await(store->start());
     return store;
   }
-  static QVariantMap entry(const SidebarModel& m, int dest) { return m.entries().at(dest).toMap(); }
+  // A role of the entry of `dest`.
+  static QVariant value(const SidebarModel& m, int dest, const char* role) {
+    return m.entries()->value(m.entries()->indexOf(QString::number(dest)), role);
+  }
+  static MwTone tone(const SidebarModel& m, int dest) {
+    return static_cast<MwTone>(value(m, dest, "badgeTone").toInt());
+  }
 
   std::shared_ptr<MemoryPreferencesStore> prefs = std::make_shared<MemoryPreferencesStore>();
 };
@@ -141,30 +147,30 @@ TEST_F(SidebarTest, EntriesAndBadgesFromTheStore) {
   m.setStore(store.get());
   m.setDestination(Dest::Gaming);
 
-  ASSERT_EQ(m.entries().size(), 7);
+  ASSERT_EQ(m.entries()->count(), 7);
   const char* labels[] = {"My devices", "Friends", "Shares",  "Exit nodes",
                           "Gaming",     "DNS",     "Settings"};
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(entry(m, i).value("label"), labels[i]);
-  EXPECT_EQ(entry(m, kDevices).value("badge"), "4");
-  EXPECT_EQ(entry(m, kDevices).value("badgeTone"), "");
-  EXPECT_EQ(entry(m, kFriends).value("badge"), "2 online");
-  EXPECT_EQ(entry(m, kFriends).value("badgeTone"), "green");
-  EXPECT_EQ(entry(m, kShares).value("badge"), "1");
-  EXPECT_EQ(entry(m, kExitNodes).value("badge"), "");      // not per app
-  EXPECT_EQ(entry(m, kGaming).value("badge"), "2 rooms");  // own rooms only
-  EXPECT_EQ(entry(m, kGaming).value("badgeTone"), "violetStrong");
-  EXPECT_TRUE(entry(m, kGaming).value("active").toBool());
-  EXPECT_EQ(entry(m, kDns).value("badge"), "1");
-  EXPECT_EQ(entry(m, kSettings).value("badge"), "");
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(value(m, i, "label"), labels[i]);
+  EXPECT_EQ(value(m, kDevices, "badge"), "4");
+  EXPECT_EQ(tone(m, kDevices), MwTone::Neutral);
+  EXPECT_EQ(value(m, kFriends, "badge"), "2 online");
+  EXPECT_EQ(tone(m, kFriends), MwTone::Green);
+  EXPECT_EQ(value(m, kShares, "badge"), "1");
+  EXPECT_EQ(value(m, kExitNodes, "badge"), "");      // not per app
+  EXPECT_EQ(value(m, kGaming, "badge"), "2 rooms");  // own rooms only
+  EXPECT_EQ(tone(m, kGaming), MwTone::VioletStrong);
+  EXPECT_TRUE(value(m, kGaming, "active").toBool());
+  EXPECT_EQ(value(m, kDns, "badge"), "1");
+  EXPECT_EQ(value(m, kSettings, "badge"), "");
   EXPECT_EQ(m.notificationsLabel(), "Notifications, 3 unread");
 
   m.setDestination(Dest::Devices);
-  EXPECT_EQ(entry(m, kGaming).value("badgeTone"), "violet");
+  EXPECT_EQ(tone(m, kGaming), MwTone::Violet);
 
   // Per-app exit routing, applied by the node a turn later, shows at once.
   QSignalSpy spy(&m, &SidebarModel::changed);
   mwtest::await(store->local().setExitMode(ExitMode::perApp));
-  EXPECT_TRUE(mwtest::waitForEq([&] { return entry(m, kExitNodes).value("badge").toString(); },
+  EXPECT_TRUE(mwtest::waitForEq([&] { return value(m, kExitNodes, "badge").toString(); },
                                 QStringLiteral("per app")));
   EXPECT_GE(spy.count(), 1);
 }
@@ -179,7 +185,7 @@ TEST_F(SidebarTest, QuietStoreHasNoBadgesAndThePlainBell) {
                           .unread = 0});
   SidebarModel m;
   m.setStore(store.get());
-  for (const QVariant& e : m.entries()) EXPECT_EQ(e.toMap().value("badge"), "");
+  for (int i = 0; i < m.entries()->count(); ++i) EXPECT_EQ(m.entries()->value(i, "badge"), "");
   EXPECT_EQ(m.notificationsLabel(), "Notifications");
   EXPECT_EQ(m.unread(), 0);
 }
@@ -197,7 +203,10 @@ TEST_F(SidebarTest, ArabicRoomPlurals) {
     auto store = makeStore(counts);
     SidebarModel m;
     m.setStore(store.get());
-    EXPECT_EQ(entry(m, kGaming).value("badge").toString(), c.text) << c.rooms;
+    EXPECT_EQ(value(m, kGaming, "badge").toString(), c.text) << c.rooms;
+    // Words take the Arabic face; a bare count keeps the mono one.
+    EXPECT_FALSE(value(m, kGaming, "badgeMono").toBool()) << c.rooms;
+    EXPECT_TRUE(value(m, kDevices, "badgeMono").toBool()) << c.rooms;
   }
   MwTheme::instance()->setLocaleCode("en");
   shellfixture::Counts one;
@@ -205,7 +214,8 @@ TEST_F(SidebarTest, ArabicRoomPlurals) {
   auto store = makeStore(one);
   SidebarModel m;
   m.setStore(store.get());
-  EXPECT_EQ(entry(m, kGaming).value("badge"), "1 room");
+  EXPECT_EQ(value(m, kGaming, "badge"), "1 room");
+  EXPECT_TRUE(value(m, kGaming, "badgeMono").toBool());
 }
 
 TEST_F(SidebarTest, ThisDeviceCardAndRailConnect) {

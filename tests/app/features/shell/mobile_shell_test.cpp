@@ -119,7 +119,8 @@ TEST(MobileTabBar, FourTabsInOrder) {
   QuickHarness::ensureApp();
   MobileShellModel shell;
   QStringList labels;
-  for (const QVariant& t : shell.tabs()) labels << t.toMap().value("label").toString();
+  for (int i = 0; i < shell.tabs()->count(); ++i)
+    labels << shell.tabs()->value(i, "label").toString();
   EXPECT_EQ(labels, (QStringList{"Devices", "Friends", "Gaming", "Settings"}));
   shell.setTab(static_cast<MobileTab>(7));  // a QML number no tab has
   EXPECT_EQ(shell.tab(), MobileTab::Devices);

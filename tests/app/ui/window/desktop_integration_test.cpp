@@ -7,8 +7,8 @@
 #include <QTest>
 
 #include "app_controller_fixture.h"
-#include "desktop/desktop_hosts.h"
 #include "core/desktop/tray_controller.h"
+#include "desktop/desktop_hosts.h"
 #include "ui/fonts.h"
 #include "ui/window/window_chrome.h"
 #include "wait_for.h"
@@ -95,21 +95,20 @@ TEST_F(DesktopIntegrationTest, TheTrayMenuRunsItsCommandsThroughTheHost) {
   TrayController tray(
       *controller, [&] { ++setups; }, trayChannel, std::chrono::hours(1));
   tray.start();
-  ASSERT_TRUE(mwtest::waitForEq([&] { return trayHost.items().size(); }, 6));
+  const KeyedListModel& items = *trayHost.items();
+  ASSERT_TRUE(mwtest::waitForEq([&] { return items.count(); }, 6));
   EXPECT_EQ(trayHost.tooltip(), QStringLiteral("Marrowin · Background service is off"));
   EXPECT_TRUE(trayHost.hideOnClose());
 
   view.close();  // keep in tray: hidden, not closed
   EXPECT_FALSE(view.isVisible());
-  const QVariantMap setup = trayHost.items().at(2).toMap();
-  EXPECT_EQ(setup.value("label"), QVariant(QStringLiteral("Set up this PC…")));
-  trayHost.choose(setup.value("id").toString());
+  EXPECT_EQ(items.value(2, "label"), QVariant(QStringLiteral("Set up this PC…")));
+  trayHost.choose(items.keyAt(2));
   ASSERT_TRUE(mwtest::waitFor([&] { return view.isVisible(); }));
   EXPECT_EQ(setups, 1);
 
   controller->setLocaleCode(QStringLiteral("ar"));
   ASSERT_TRUE(mwtest::waitFor([&] { return trayHost.rtl(); }));
-  EXPECT_EQ(trayHost.items().at(4).toMap().value("label"),
-            QVariant(QStringLiteral("فتح Marrowin")));
+  EXPECT_EQ(items.value(4, "label"), QVariant(QStringLiteral("فتح Marrowin")));
   tray.dispose();
 }
