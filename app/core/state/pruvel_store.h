@@ -99,17 +99,27 @@ class PruvelStore : public QObject {
   const NotificationsResult& notifications() const { return notifications_; }
   bool loaded() const { return loaded_; }
   // The collections above as list models, kept in step before every `changed`.
-  KeyedListModel* devicesModel() const { return models_.devices; }
-  KeyedListModel* friendsModel() const { return models_.friends; }
-  KeyedListModel* incomingRequestsModel() const { return models_.incomingRequests; }
-  KeyedListModel* outgoingRequestsModel() const { return models_.outgoingRequests; }
-  KeyedListModel* outgoingSharesModel() const { return models_.outgoingShares; }
-  KeyedListModel* incomingSharesModel() const { return models_.incomingShares; }
-  KeyedListModel* bundlesModel() const { return models_.bundles; }
-  KeyedListModel* myRoomsModel() const { return models_.myRooms; }
-  KeyedListModel* friendRoomsModel() const { return models_.friendRooms; }
-  KeyedListModel* notificationsModel() const { return models_.notifications; }
-  KeyedListModel* dnsSuggestionsModel() const { return models_.dnsSuggestions; }
+  KeyedListModel* devicesModel() const { return models_.read(models_.devices, *this); }
+  KeyedListModel* friendsModel() const { return models_.read(models_.friends, *this); }
+  KeyedListModel* incomingRequestsModel() const {
+    return models_.read(models_.incomingRequests, *this);
+  }
+  KeyedListModel* outgoingRequestsModel() const {
+    return models_.read(models_.outgoingRequests, *this);
+  }
+  KeyedListModel* outgoingSharesModel() const {
+    return models_.read(models_.outgoingShares, *this);
+  }
+  KeyedListModel* incomingSharesModel() const {
+    return models_.read(models_.incomingShares, *this);
+  }
+  KeyedListModel* bundlesModel() const { return models_.read(models_.bundles, *this); }
+  KeyedListModel* myRoomsModel() const { return models_.read(models_.myRooms, *this); }
+  KeyedListModel* friendRoomsModel() const { return models_.read(models_.friendRooms, *this); }
+  KeyedListModel* notificationsModel() const { return models_.read(models_.notifications, *this); }
+  KeyedListModel* dnsSuggestionsModel() const {
+    return models_.read(models_.dnsSuggestions, *this);
+  }
   bool refreshing() const { return refreshing_; }
   const std::optional<ApiException>& lastError() const { return lastError_; }
   const std::optional<QString>& chosenThisDeviceId() const { return chosenThisDeviceId_; }
@@ -277,6 +287,7 @@ class PruvelStore : public QObject {
   QTimer* timer_ = nullptr;
   std::shared_ptr<Run> running_;
   std::shared_ptr<Run> queued_;
-  StoreListModels models_{this};
+  // Read models are synced on demand from const getters.
+  mutable StoreListModels models_{this};
   Liveness liveness_;
 };

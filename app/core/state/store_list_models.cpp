@@ -123,9 +123,15 @@ StoreListModels::StoreListModels(QObject* parent)
           model(parent, {"kind", "title", "body", "read", "createdAt", "fromId", "fromName"})),
       dnsSuggestions(model(parent, {"fromId", "fromName", "createdAt", "changeCount"})) {}
 
+KeyedListModel* StoreListModels::read(KeyedListModel* model, const PruvelStore& store) {
+  if (read_.insert(model).second) sync(store);
+  return model;
+}
+
 void StoreListModels::sync(const PruvelStore& store) {
+  const auto wanted = [this](const KeyedListModel* m) { return read_.contains(m); };
   const QString thisId = store.thisDeviceId().value_or(QString());
-  if (changedSince(synced_, devices, store.devices(), thisId))
+  if (wanted(devices) && changedSince(synced_, devices, store.devices(), thisId))
     syncRows(devices, store.sortedDevices(), [&](const Device& d) -> KeyedListModel::Row {
       const Connection& c = d.connection();
       return devices->row(d.id(), {{"name", d.name()},
@@ -148,53 +154,63 @@ void StoreListModels::sync(const PruvelStore& store) {
                                    {"sharedWithCount", d.shareSummary().friends()},
                                    {"isThisDevice", !thisId.isEmpty() && d.id() == thisId}});
     });
-  syncChanged(synced_, friends, store.friends(), [this](const Friend& f) -> KeyedListModel::Row {
-    const auto& playing = f.playing();
-    return friends->row(f.user().id(),
-                        {{"name", f.user().name()},
-                         {"username", f.user().username()},
-                         {"avatar", f.user().avatar()},
-                         {"online", f.online()},
-                         {"lastSeenAt", timeValue(f.lastSeenAt())},
-                         {"deviceCount", f.deviceCount()},
-                         {"playingGame", playing ? playing->gameName() : QString()},
-                         {"playingRoomId", playing ? playing->roomId() : QString()},
-                         {"playingRoomName", playing ? playing->roomName() : QString()},
-                         {"joinable", playing && playing->joinable()}});
-  });
-  syncChanged(synced_, incomingRequests, store.friendRequests().incoming(),
-              [](const FriendRequest& r) { return requestRow(r, r.from()); });
-  syncChanged(synced_, outgoingRequests, store.friendRequests().outgoing(),
-              [](const FriendRequest& r) { return requestRow(r, r.to()); });
-  syncChanged(synced_, outgoingShares, store.outgoingShares(), shareRow);
-  syncChanged(synced_, incomingShares, store.incomingShares(), shareRow);
-  syncChanged(synced_, bundles, store.pendingBundles(),
-              [this](const ShareBundle& b) -> KeyedListModel::Row {
-                return bundles->row(b.id(), {{"ownerId", b.owner().id()},
-                                             {"ownerName", b.owner().name()},
-                                             {"shareCount", static_cast<qint64>(b.shares().size())},
-                                             {"createdAt", timeValue(b.createdAt())},
-                                             {"expiresAt", timeValue(b.expiresAt())}});
-              });
-  syncChanged(synced_, myRooms, store.rooms().mine(), roomRow);
-  syncChanged(synced_, friendRooms, store.rooms().friends(), roomRow);
-  syncChanged(synced_, notifications, store.notifications().notifications(),
-              [this](const AppNotification& n) -> KeyedListModel::Row {
-                const auto& from = n.from();
-                return notifications->row(n.id(), {{"kind", enumName(n.kind())},
-                                                   {"title", n.title()},
-                                                   {"body", n.body()},
-                                                   {"read", n.read()},
-                                                   {"createdAt", timeValue(n.createdAt())},
-                                                   {"fromId", from ? from->id() : QString()},
-                                                   {"fromName", from ? from->name() : QString()}});
-              });
-  syncChanged(synced_, dnsSuggestions, store.dnsSuggestions(),
-              [this](const DnsSuggestion& s) -> KeyedListModel::Row {
-                return dnsSuggestions->row(s.id(),
-                                           {{"fromId", s.from().id()},
-                                            {"fromName", s.from().name()},
-                                            {"createdAt", timeValue(s.createdAt())},
-                                            {"changeCount", static_cast<qint64>(s.diff().size())}});
-              });
+  if (wanted(friends))
+    syncChanged(synced_, friends, store.friends(), [this](const Friend& f) -> KeyedListModel::Row {
+      const auto& playing = f.playing();
+      return friends->row(f.user().id(),
+                          {{"name", f.user().name()},
+                           {"username", f.user().username()},
+                           {"avatar", f.user().avatar()},
+                           {"online", f.online()},
+                           {"lastSeenAt", timeValue(f.lastSeenAt())},
+                           {"deviceCount", f.deviceCount()},
+                           {"playingGame", playing ? playing->gameName() : QString()},
+                           {"playingRoomId", playing ? playing->roomId() : QString()},
+                           {"playingRoomName", playing ? playing->roomName() : QString()},
+                           {"joinable", playing && playing->joinable()}});
+    });
+  if (wanted(incomingRequests))
+    syncChanged(synced_, incomingRequests, store.friendRequests().incoming(),
+                [](const FriendRequest& r) { return requestRow(r, r.from()); });
+  if (wanted(outgoingRequests))
+    syncChanged(synced_, outgoingRequests, store.friendRequests().outgoing(),
+                [](const FriendRequest& r) { return requestRow(r, r.to()); });
+  if (wanted(outgoingShares))
+    syncChanged(synced_, outgoingShares, store.outgoingShares(), shareRow);
+  if (wanted(incomingShares))
+    syncChanged(synced_, incomingShares, store.incomingShares(), shareRow);
+  if (wanted(bundles))
+    syncChanged(synced_, bundles, store.pendingBundles(),
+                [this](const ShareBundle& b) -> KeyedListModel::Row {
+                  return bundles->row(b.id(),
+                                      {{"ownerId", b.owner().id()},
+                                       {"ownerName", b.owner().name()},
+                                       {"shareCount", static_cast<qint64>(b.shares().size())},
+                                       {"createdAt", timeValue(b.createdAt())},
+                                       {"expiresAt", timeValue(b.expiresAt())}});
+                });
+  if (wanted(myRooms)) syncChanged(synced_, myRooms, store.rooms().mine(), roomRow);
+  if (wanted(friendRooms)) syncChanged(synced_, friendRooms, store.rooms().friends(), roomRow);
+  if (wanted(notifications))
+    syncChanged(synced_, notifications, store.notifications().notifications(),
+                [this](const AppNotification& n) -> KeyedListModel::Row {
+                  const auto& from = n.from();
+                  return notifications->row(n.id(),
+                                            {{"kind", enumName(n.kind())},
+                                             {"title", n.title()},
+                                             {"body", n.body()},
+                                             {"read", n.read()},
+                                             {"createdAt", timeValue(n.createdAt())},
+                                             {"fromId", from ? from->id() : QString()},
+                                             {"fromName", from ? from->name() : QString()}});
+                });
+  if (wanted(dnsSuggestions))
+    syncChanged(synced_, dnsSuggestions, store.dnsSuggestions(),
+                [this](const DnsSuggestion& s) -> KeyedListModel::Row {
+                  return dnsSuggestions->row(
+                      s.id(), {{"fromId", s.from().id()},
+                               {"fromName", s.from().name()},
+                               {"createdAt", timeValue(s.createdAt())},
+                               {"changeCount", static_cast<qint64>(s.diff().size())}});
+                });
 }

@@ -4,6 +4,7 @@
 
 #include <any>
 #include <map>
+#include <set>
 
 #include "core/state/keyed_list_model.h"
 
@@ -22,7 +23,13 @@ class StoreListModels {
   // have not changed since the last sync is not touched: the store notifies
   // once for every answer of a refresh, and rebuilding a thousand rows for
   // each would hold the UI thread.
+  // Only the models read so far are kept: the pages build rows of their
+  // own, and a thousand devices' rows nobody shows would cost megabytes
+  // and a sync on every notification.
   void sync(const PruvelStore& store);
+  // `model`, one of these, brought to the store's data when it is read for
+  // the first time.
+  KeyedListModel* read(KeyedListModel* model, const PruvelStore& store);
 
   // In display order (this device first, then by connection and ping).
   KeyedListModel* devices;
@@ -41,4 +48,5 @@ class StoreListModels {
   // Per model, the records (and the key they also depend on) it was last
   // brought to.
   std::map<const KeyedListModel*, std::any> synced_;
+  std::set<const KeyedListModel*> read_;
 };

@@ -38,6 +38,22 @@ QStringList DnsPageModel::splitDns() const {
 }
 
 void DnsPageModel::rebuild() {
+  rebuildRows();
+  told(outputs());
+  Q_EMIT changed();
+}
+
+void DnsPageModel::followStore() {
+  rebuildRows();
+  tellIfChanged(outputs());
+}
+
+QVariantList DnsPageModel::outputs() const {
+  return {hasDns(),   magicDns(),        meshHint(), nameservers(),  searchDomains(),
+          splitDns(), backupAvailable(), canShare(), noSuggestions()};
+}
+
+void DnsPageModel::rebuildRows() {
   const AppLocalizations& l10n = AppLanguage::texts();
   const QDateTime now = MwFormat::instance()->now();
   QList<KeyedListModel::Row> rows;
@@ -61,7 +77,6 @@ void DnsPageModel::rebuild() {
     }
   }
   suggestions_->setRows(std::move(rows));
-  Q_EMIT changed();
 }
 
 QCoro::Task<> DnsPageModel::toggleTask() {

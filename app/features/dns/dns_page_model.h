@@ -66,6 +66,11 @@ class DnsPageModel : public RequestPageModel {
 
  private:
   void rebuild() override;
+  // A refresh that left the DNS as it was moves no row and tells the page
+  // nothing.
+  void followStore() override;
+  void rebuildRows();
+  QVariantList outputs() const;
 
   KeyedListModel* suggestions_;
 };

@@ -37,6 +37,22 @@ QString FriendsScreenModel::countText() const {
 }
 
 void FriendsScreenModel::rebuild() {
+  rebuildRows();
+  told(outputs());
+  Q_EMIT changed();
+}
+
+void FriendsScreenModel::followStore() {
+  rebuildRows();
+  tellIfChanged(outputs());
+}
+
+QVariantList FriendsScreenModel::outputs() const {
+  // What the store moves; the layout's own switch tells the page itself.
+  return {showList(), noFriends(), noRequests(), countText()};
+}
+
+void FriendsScreenModel::rebuildRows() {
   const AppLocalizations& l10n = AppLanguage::texts();
   const QDateTime now = MwFormat::instance()->now();
   QList<KeyedListModel::Row> rows, in, out;
@@ -68,7 +84,6 @@ void FriendsScreenModel::rebuild() {
   friends_->setRows(std::move(rows));
   incoming_->setRows(std::move(in));
   outgoing_->setRows(std::move(out));
-  Q_EMIT changed();
 }
 
 void FriendsScreenModel::addFriend() {

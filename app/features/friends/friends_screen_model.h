@@ -64,6 +64,11 @@ class FriendsScreenModel : public RequestPageModel {
 
  private:
   void rebuild() override;
+  // A refresh that left friends and requests as they were moves no row and
+  // tells the page nothing.
+  void followStore() override;
+  void rebuildRows();
+  QVariantList outputs() const;
 
   std::optional<QString> choosingFor_;
   KeyedListModel* friends_;

@@ -150,6 +150,9 @@ QCoro::Task<> ThisPcCardModel::read() {
     startRead();
     co_return;
   }
+  // The poll reads every few seconds and the answer rarely moves: an
+  // unchanged one must not re-evaluate the whole card.
+  if (loaded_ && status == status_) co_return;
   status_ = std::move(status);
   loaded_ = true;
   Q_EMIT changed();

@@ -25,6 +25,8 @@ class DaemonStatus {
 
   static DaemonStatus fromJson(const nlohmann::json& status);
 
+  bool operator==(const DaemonStatus&) const = default;
+
   QString shownDeviceName() const { return shownText(deviceName.value_or(QString())); }
   QString shownMeshIp() const { return shownText(meshIp.value_or(QString())); }
   QString shownServer() const { return shownText(server.value_or(QString())); }

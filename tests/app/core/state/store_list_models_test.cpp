@@ -302,6 +302,26 @@ TEST_F(StoreListModelsTest, ARefreshMovesOnlyWhatChanged) {
   EXPECT_EQ(contents(*store->devicesModel()), (QStringList{"d1=desk", "d3=tv"}));
 }
 
+TEST_F(StoreListModelsTest, AModelNobodyReadHoldsNoRowsUntilItIsRead) {
+  answerAll("al", true);
+  start();
+  QObject parent;
+  StoreListModels models(&parent);
+  models.sync(*store);
+  EXPECT_EQ(models.devices->count(), 0);
+  EXPECT_EQ(models.friends->count(), 0);
+  // Read after the store changed: it shows the store as it is now, and
+  // follows it from then on.
+  repo->answer("devices", QList<Device>{device("d3", "tv"), device("d1", "desk")});
+  mwtest::await(store->refresh());
+  EXPECT_EQ(contents(*models.read(models.devices, *store)), (QStringList{"d1=desk", "d3=tv"}));
+  repo->answer("devices", QList<Device>{device("d1", "desk")});
+  mwtest::await(store->refresh());
+  models.sync(*store);
+  EXPECT_EQ(contents(*models.devices), QStringList{"d1=desk"});
+  EXPECT_EQ(models.friends->count(), 0);
+}
+
 TEST_F(StoreListModelsTest, MarkingReadChangesTheRowAtOnce) {
   answerAll("al", true);
   start();

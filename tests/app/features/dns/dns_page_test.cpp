@@ -165,6 +165,22 @@ TEST_F(DnsPage, TheCardShowsTheSettings) {
   EXPECT_FALSE(model->canShare());
 }
 
+TEST_F(DnsPage, ARefreshThatChangedNothingTellsThePageNothing) {
+  start(kConfig, {DnsSuggestion::fromJson({{"id", "q1"}})});
+  QSignalSpy changed(model.get(), &DnsPageModel::changed);
+  QSignalSpy rows(model->suggestions(), &QAbstractItemModel::dataChanged);
+  mwtest::await(store->refresh());
+  EXPECT_EQ(changed.count(), 0);
+  EXPECT_EQ(rows.count(), 0);
+
+  json off = kConfig;
+  off["config"]["magic_dns"] = false;
+  repo->answer("dns", DnsState::fromJson(off));
+  mwtest::await(store->refresh());
+  EXPECT_GE(changed.count(), 1);
+  EXPECT_FALSE(model->magicDns());
+}
+
 TEST_F(DnsPage, TheSwitchSendsTheOppositeAndKeepsTheRest) {
   start(kConfig);
   mwtest::await(model->toggleTask());

@@ -113,6 +113,20 @@ TEST_F(FriendsPage, SpinnerUntilLoadedAndRequestsCardByLayout) {
   EXPECT_FALSE(model->showRequestsCard());
 }
 
+TEST_F(FriendsPage, ARefreshThatChangedNothingTellsThePageNothing) {
+  start({buddy("1", "One", true)});
+  QSignalSpy changed(model.get(), &FriendsScreenModel::changed);
+  QSignalSpy rows(model->friends(), &QAbstractItemModel::dataChanged);
+  mwtest::await(store->refresh());
+  EXPECT_EQ(changed.count(), 0);
+  EXPECT_EQ(rows.count(), 0);
+
+  repo->answer("friends", QList<Friend>{buddy("1", "One", true), buddy("2", "Two", false)});
+  mwtest::await(store->refresh());
+  EXPECT_GE(changed.count(), 1);
+  EXPECT_EQ(model->countText(), "2 friends");
+}
+
 TEST_F(FriendsPage, RequestsListIncomingAndOutgoingAndAnswerThem) {
   start({}, FriendRequests::fromJson({{"incoming", {{{"id", "q1"}, {"from", user("u1", "Ann")}}}},
                                       {"outgoing", {{{"id", "q2"}, {"to", user("u2", "Bob")}}}}}));

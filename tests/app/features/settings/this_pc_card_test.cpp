@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include "app_controller_fixture.h"
 #include "core/models/shown_text.h"
 #include "held_daemon.h"
@@ -287,6 +289,32 @@ TEST_F(ThisPcCardTest, StatusReadsNeverOverlapAndTheLastStartedDecides) {
   EXPECT_EQ(held->waiting(), 0);
   m->poll();
   EXPECT_EQ(held->waiting(), 1);
+}
+
+TEST_F(ThisPcCardTest, APollWhoseAnswerDidNotMoveTellsTheViewNothing) {
+  for (const bool running : {true, false}) {
+    SCOPED_TRACE(running ? "a daemon" : "no daemon");
+    held->running = running;
+    held->current = registered("connected");
+    auto m = card();
+    ASSERT_TRUE(m->loaded());
+    QSignalSpy changed(m.get(), &ThisPcCardModel::changed);
+    m->poll();
+    ASSERT_TRUE(mwtest::waitFor([&] { return quiet(*m); }));
+    mwtest::drainQueued();
+    EXPECT_EQ(changed.count(), 0);
+    // A daemon that came or went, or a status that moved, is shown.
+    held->running = !running;
+    m->poll();
+    ASSERT_TRUE(mwtest::waitForEq([&] { return changed.count(); }, 1));
+    EXPECT_EQ(m->hasStatus(), !running);
+    if (!running) {
+      held->current = registered("stopped");
+      m->poll();
+      ASSERT_TRUE(mwtest::waitForEq([&] { return changed.count(); }, 2));
+      EXPECT_EQ(m->statusLine(), "Disconnected");
+    }
+  }
 }
 
 TEST_F(ThisPcCardTest, RemoveAsksInsideTheActionAndUninstallAsksBeforeIt) {
