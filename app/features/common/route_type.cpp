@@ -48,13 +48,13 @@ constexpr std::array kRouteEntries{
                {{{"name", A::Text}}}},
     RouteEntry{RouteType::AddDeviceDialog, K::Dialog, "Devices", "AddDeviceDialog.qml"},
     RouteEntry{RouteType::AddFriendDialog, K::Dialog, "Friends", "AddFriendDialog.qml"},
-    RouteEntry{
-        RouteType::AppPicker, K::Dialog, "Exit", "AppPickerDialog.qml", {{{"apps", A::List}}}},
+    RouteEntry{RouteType::AppPicker, K::Dialog, "Exit", "AppPickerDialog.qml"},
+    // The rule's app id ("_default": everything else) and its route key.
     RouteEntry{RouteType::RoutePicker,
                K::Sheet,
                "Exit",
                "RoutePickerSheet.qml",
-               {{{"title", A::Text}, {"options", A::List}}}},
+               {{{"appId", A::Text}, {"current", A::Text}}}},
     RouteEntry{RouteType::AddPortDialog, K::Dialog, "Share", "AddPortDialog.qml"},
     RouteEntry{RouteType::ShareLanPicker,
                K::Dialog,

@@ -1,44 +1,55 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Marrowin.Ui
+import Marrowin.Core
 import Marrowin.Features.Common
 import Marrowin.Features.Exit
 
-// "Add an app": the apps the opener read, one row each; a tap closes the
-// dialog with that app's id, Cancel (or the barrier) with nothing.
+// "Add an app": the apps AppPickerModel read, one row each; a tap closes
+// the dialog with that app's id, Cancel (or the barrier) with nothing.
 MwDialog {
     id: dialog
-    readonly property var apps: RouteView.arguments.apps
+    property alias model: picker
 
     objectName: "AppPickerDialog"
     title: ExitTexts.exitAddAnApp
     maxWidth: 460
 
+    AppPickerModel {
+        id: picker
+        store: PruvelScope.store
+    }
+
     Column {
         spacing: 4
         EmptyNote {
-            visible: dialog.apps.length === 0
+            visible: picker.empty
             width: parent.width
             text: ExitTexts.exitEveryAppRuled
         }
         Repeater {
-            model: dialog.apps
+            model: picker.apps
             MwRow {
                 id: appRow
-                required property var modelData
-                objectName: "pickApp_" + modelData.id
+                required property string key
+                required property string name
+                required property string process
+                required property string monogram
+                required property string background
+                required property string foreground
+                objectName: "pickApp_" + key
                 width: parent.width
                 minimumHeight: 52
-                semanticsLabel: modelData.name
+                semanticsLabel: name
                 interactive: true
-                onTapped: dialog.RouteView.close(appRow.modelData.id)
+                onTapped: dialog.RouteView.close(appRow.key)
                 Row {
                     spacing: 12
                     Monogram {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: appRow.modelData.monogram
-                        background: MwKit.hexColor(appRow.modelData.background)
-                        foreground: MwKit.hexColor(appRow.modelData.foreground)
+                        text: appRow.monogram
+                        background: MwKit.hexColor(appRow.background)
+                        foreground: MwKit.hexColor(appRow.foreground)
                     }
                     Column {
                         anchors.verticalCenter: parent.verticalCenter
@@ -47,14 +58,14 @@ MwDialog {
                             horizontalAlignment: Text.AlignLeft
                             width: parent.width
                             textFormat: Text.PlainText
-                            text: appRow.modelData.name
+                            text: appRow.name
                             font: MwTheme.body(14, 600)
                             color: MwTheme.pal.text
                             elide: Text.ElideRight
                         }
                         LtrText {
                             width: parent.width
-                            text: appRow.modelData.process
+                            text: appRow.process
                             font: MwTheme.mono(11)
                             color: MwTheme.pal.textMuted
                         }

@@ -10,8 +10,7 @@ MwCard {
     id: card
     required property DesktopExitModel model
     readonly property real tableWidth: Math.max(760, width)
-    // The default route's options are open (the model names it "_default").
-    readonly property bool defaultOpen: card.model.expandedId === "_default"
+    readonly property bool defaultOpen: card.model.defaultExpanded
 
     padding: 0
     clipContent: true
@@ -98,23 +97,19 @@ MwCard {
                 Row {
                     height: 40
                     Repeater {
-                        model: [
-                            { text: ExitTexts.exitColumnApp, flex: 186 },
-                            { text: ExitTexts.exitColumnRoute, flex: 230 },
-                            { text: ExitTexts.exitColumnKillSwitch, flex: 171 },
-                            { text: ExitTexts.exitColumnNow, flex: 98 }
-                        ]
+                        model: card.model.columns
                         MwText {
                             horizontalAlignment: Text.AlignLeft
-                            required property var modelData
+                            required property string label
+                            required property int flex
                             required property int index
-                            width: card.col(modelData.flex)
+                            width: card.col(flex)
                             height: 40
                             leftPadding: index === 0 && !MwTheme.rtl ? 18 : 10
                             rightPadding: index === 0 && MwTheme.rtl ? 18 : 10
                             verticalAlignment: Text.AlignVCenter
                             textFormat: Text.PlainText
-                            text: modelData.text
+                            text: label
                             font.family: MwTheme.body(12, 500).family
                             font.pixelSize: 12
                             font.weight: 500

@@ -1,20 +1,29 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Marrowin.Ui
+import Marrowin.Core
 import Marrowin.Features.Common
+import Marrowin.Features.Exit
 
-// The route sheet of an app: Direct, every available exit, Block. The
-// options come with the route (as they were when it opened); a tap closes
-// the sheet with that option's route key.
+// The route sheet of an app: Direct, every available exit, Block, as
+// RoutePickerModel lists them; a tap closes the sheet with that option's
+// route key.
 Rectangle {
     id: sheet
-    readonly property var options: RouteView.arguments.options
+    property alias model: picker
 
     objectName: "RoutePickerSheet"
     implicitHeight: column.implicitHeight + 40
     height: implicitHeight
     color: MwTheme.pal.surface
     radius: 20
+
+    RoutePickerModel {
+        id: picker
+        store: PruvelScope.store
+        appId: sheet.RouteView.arguments.appId
+        current: sheet.RouteView.arguments.current
+    }
 
     // Taps on the sheet never reach the barrier behind it.
     MouseArea { anchors.fill: parent }
@@ -39,25 +48,32 @@ Rectangle {
             width: parent.width
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            text: RouteView.arguments.title
+            text: picker.title
             font: MwTheme.display(20)
             color: MwTheme.pal.text
         }
         Item { width: 1; height: 6 }
         Repeater {
-            model: sheet.options
+            model: picker.options
             MwRow {
                 id: option
-                required property var modelData
-                objectName: "sheetOption_" + modelData.key
+                required property string key
+                required property string title
+                required property int titleTone
+                required property bool hasDot
+                required property int dotTone
+                required property string trailing
+                required property int trailingTone
+                required property bool selected
+                objectName: "sheetOption_" + key
                 width: column.width
                 minimumHeight: 52
                 inMutuallyExclusiveGroup: true
                 rowRole: RowRole.Selectable
-                value: modelData.selected
-                semanticsLabel: modelData.title
+                value: option.selected
+                semanticsLabel: option.title
                 interactive: true
-                onTapped: sheet.RouteView.close(option.modelData.key)
+                onTapped: sheet.RouteView.close(option.key)
                 Item {
                     width: option.width - 24
                     height: 28
@@ -65,16 +81,16 @@ Rectangle {
                         id: radio
                         anchors.left: parent.left
                         anchors.verticalCenter: parent.verticalCenter
-                        selected: option.modelData.selected
+                        selected: option.selected
                     }
                     Dot {
                         id: dot
-                        visible: option.modelData.hasDot
+                        visible: option.hasDot
                         anchors.left: radio.right
                         anchors.leftMargin: 12
                         anchors.verticalCenter: parent.verticalCenter
                         diameter: 8
-                        color: MwTheme.toneFill(option.modelData.dotTone)
+                        color: MwTheme.toneFill(option.dotTone)
                     }
                     MwText {
                         horizontalAlignment: Text.AlignLeft
@@ -84,9 +100,9 @@ Rectangle {
                         anchors.rightMargin: 8
                         anchors.verticalCenter: parent.verticalCenter
                         textFormat: Text.PlainText
-                        text: option.modelData.title
-                        font: MwTheme.body(14, option.modelData.selected ? 600 : 400)
-                        color: MwTheme.toneText(option.modelData.titleTone)
+                        text: option.title
+                        font: MwTheme.body(14, option.selected ? 600 : 400)
+                        color: MwTheme.toneText(option.titleTone)
                         elide: Text.ElideRight
                     }
                     MwText {
@@ -95,9 +111,9 @@ Rectangle {
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         textFormat: Text.PlainText
-                        text: option.modelData.trailing
+                        text: option.trailing
                         font: MwTheme.mono(12)
-                        color: MwTheme.toneText(option.modelData.trailingTone)
+                        color: MwTheme.toneText(option.trailingTone)
                     }
                 }
             }

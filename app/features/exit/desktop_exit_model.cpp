@@ -12,12 +12,6 @@
 
 using namespace mw::exits;
 
-namespace {
-
-const QString kDefaultId = QStringLiteral("_default");
-
-}  // namespace
-
 DesktopExitModel::DesktopExitModel(QObject* parent)
     : StorePageModel(parent),
       modes_(new KeyedListModel(kModeRoles, this)),
@@ -29,7 +23,8 @@ DesktopExitModel::DesktopExitModel(QObject* parent)
            "rate", "rateTone", "expanded", "killLabel", "removeLabel"},
           this)),
       openOptions_(new KeyedListModel(RouteOption::roles(), this)),
-      ipRows_(new KeyedListModel({"label", "address", "addressTone"}, this)) {
+      ipRows_(new KeyedListModel({"label", "address", "addressTone"}, this)),
+      columns_(new KeyedListModel({"label", "flex"}, this)) {
   // The mode switch shows before a store is bound.
   fillRows();
 }
@@ -84,6 +79,12 @@ void DesktopExitModel::fillRows() {
   const AppLocalizations& l10n = AppLanguage::texts();
   modes_->setRows(
       modeRows(*modes_, l10n, {ExitChoice::Off, ExitChoice::WholeDevice, ExitChoice::PerApp}));
+  const auto& texts = ExitTexts::of(l10n);
+  columns_->setRows(
+      {columns_->row("app", {{"label", texts.exitColumnApp()}, {"flex", 186}}),
+       columns_->row("route", {{"label", texts.exitColumnRoute()}, {"flex", 230}}),
+       columns_->row("killSwitch", {{"label", texts.exitColumnKillSwitch()}, {"flex", 171}}),
+       columns_->row("now", {{"label", texts.exitColumnNow()}, {"flex", 98}})});
   QList<KeyedListModel::Row> exits, usages, rules, options, ips;
   if (store_) {
     const QDateTime now = MwFormat::instance()->now();
@@ -102,7 +103,8 @@ void DesktopExitModel::fillRows() {
 
     const ExitNodes& nodes = store_->exitNodes();
     std::optional<AppRoute> openRoute;
-    if (expandedId_ && *expandedId_ == kDefaultId) openRoute = store_->local().defaultRoute();
+    if (expandedId_ && *expandedId_ == kEverythingElseId)
+      openRoute = store_->local().defaultRoute();
     for (const AppRule& rule : store_->local().appRules()) {
       const bool expanded = expandedId_ && *expandedId_ == rule.app.id;
       if (expanded) openRoute = rule.route;
@@ -136,7 +138,7 @@ void DesktopExitModel::fillRows() {
         // Traffic that leaves directly reads plain; through an exit (or
         // blocked) in the accent.
         const MwTone tone = row.tag == QLatin1String("direct") ? MwTone::Soft : MwTone::Cyan;
-        ips.append(ipRows_->row(i == groups.size() - 1 ? kDefaultId : row.tag,
+        ips.append(ipRows_->row(i == groups.size() - 1 ? kEverythingElseId : row.tag,
                                 {{"label", row.label},
                                  {"address", row.address},
                                  {"addressTone", static_cast<int>(tone)}}));
@@ -153,11 +155,15 @@ void DesktopExitModel::fillRows() {
 QString DesktopExitModel::openOptionsLabel() const {
   if (!store_ || !expandedId_) return {};
   const AppLocalizations& l10n = AppLanguage::texts();
-  if (*expandedId_ == kDefaultId)
+  if (*expandedId_ == kEverythingElseId)
     return ExitTexts::of(l10n).exitRouteFor(ExitTexts::of(l10n).exitEverythingElse());
   for (const AppRule& rule : store_->local().appRules())
     if (rule.app.id == *expandedId_) return ExitTexts::of(l10n).exitRouteFor(rule.app.name);
   return {};
+}
+
+bool DesktopExitModel::defaultExpanded() const {
+  return expandedId_ && *expandedId_ == kEverythingElseId;
 }
 
 QString DesktopExitModel::rulesCount() const {
@@ -229,13 +235,13 @@ void DesktopExitModel::toggleRow(const QString& appId) {
 }
 
 void DesktopExitModel::toggleDefault() {
-  toggleRow(kDefaultId);
+  toggleRow(kEverythingElseId);
 }
 
 void DesktopExitModel::pickRoute(const QString& appId, const QString& routeKey) {
   const auto route = routeFromKey(routeKey);
   if (!store_ || !route) return;
-  if (appId == kDefaultId)
+  if (appId == kEverythingElseId)
     run(store_->local().setDefaultRoute(*route), "default route");
   else
     run(store_->local().setAppRoute(appId, *route), "app route");

@@ -40,7 +40,12 @@ class DesktopExitModel : public StorePageModel {
   Q_PROPERTY(KeyedListModel* openOptions READ openOptions CONSTANT)
   Q_PROPERTY(QString openOptionsLabel READ openOptionsLabel NOTIFY changed)
   Q_PROPERTY(QString rulesCount READ rulesCount NOTIFY changed)
-  Q_PROPERTY(QString expandedId READ expandedIdText NOTIFY changed)
+  // The rules table's headers before its actions column, keyed app, route,
+  // killSwitch, now: label, flex (the share of the width the actions column
+  // leaves, out of 685).
+  Q_PROPERTY(KeyedListModel* columns READ columns CONSTANT)
+  // The open row is the default route's.
+  Q_PROPERTY(bool defaultExpanded READ defaultExpanded NOTIFY changed)
   Q_PROPERTY(bool seeded READ seeded NOTIFY changed)
   Q_PROPERTY(bool checking READ checking NOTIFY changed)
   Q_PROPERTY(bool showIpRows READ showIpRows NOTIFY changed)
@@ -60,8 +65,9 @@ class DesktopExitModel : public StorePageModel {
   KeyedListModel* openOptions() const { return openOptions_; }
   QString openOptionsLabel() const;
   QString rulesCount() const;
+  KeyedListModel* columns() const { return columns_; }
   const std::optional<QString>& expandedId() const { return expandedId_; }
-  QString expandedIdText() const { return expandedId_.value_or(QString()); }
+  bool defaultExpanded() const;
   bool seeded() const { return seeded_; }
   bool checking() const { return checking_; }
   bool showIpRows() const;
@@ -116,4 +122,5 @@ class DesktopExitModel : public StorePageModel {
   KeyedListModel* rules_;
   KeyedListModel* openOptions_;
   KeyedListModel* ipRows_;
+  KeyedListModel* columns_;
 };

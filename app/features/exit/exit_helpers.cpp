@@ -15,6 +15,8 @@
 
 namespace mw::exits {
 
+const QString kEverythingElseId = QStringLiteral("_default");
+
 namespace {
 
 constexpr qint64 kUnmeasuredRtt = 1048576;

@@ -43,6 +43,9 @@ std::optional<ExitChoice> exitChoiceAt(int value);
 // what order, how exits and routes are named, described and coloured.
 namespace mw::exits {
 
+// Where views name rules by app id, the default route's row (no app has it).
+extern const QString kEverythingElseId;
+
 // Online before offline, then by round trip; an unmeasured exit sinks to the
 // end of its group.
 bool byLatency(const ExitNode& a, const ExitNode& b);

@@ -1,10 +1,8 @@
 #include "exit_pickers.h"
 
 #include "core/local/local_node.h"
-#include "core/state/pruvel_store.h"
 #include "exit_helpers.h"
 #include "features/common/route_nav.h"
-#include "l10n/app_language.h"
 #include "l10n/app_localizations.h"
 #include "l10n/gen/exit_texts.h"
 
@@ -25,20 +23,6 @@ KeyedListModel::Row RouteOption::row(const KeyedListModel& model) const {
                                      {"trailingTone", static_cast<int>(trailingTone)},
                                      {"borderTone", static_cast<int>(borderTone)},
                                      {"selected", selected}});
-}
-
-QVariantMap RouteOption::toVariant() const {
-  return {
-      {QStringLiteral("key"), routeKey(route)},
-      {QStringLiteral("title"), title},
-      {QStringLiteral("titleTone"), static_cast<int>(titleTone)},
-      {QStringLiteral("hasDot"), dot.has_value()},
-      {QStringLiteral("dotTone"), static_cast<int>(dot.value_or(MwTone::Neutral))},
-      {QStringLiteral("trailing"), trailing},
-      {QStringLiteral("trailingTone"), static_cast<int>(trailingTone)},
-      {QStringLiteral("borderTone"), static_cast<int>(borderTone)},
-      {QStringLiteral("selected"), selected},
-  };
 }
 
 QList<RouteOption> routeOptions(const AppLocalizations& l10n, const ExitNodes& nodes,
@@ -72,34 +56,12 @@ QList<RouteOption> routeOptions(const AppLocalizations& l10n, const ExitNodes& n
   return out;
 }
 
-QVariantMap appVariant(const AppInfo& app) {
-  return {
-      {QStringLiteral("id"), app.id},           {QStringLiteral("name"), app.name},
-      {QStringLiteral("process"), app.process}, {QStringLiteral("monogram"), app.monogram},
-      {QStringLiteral("background"), app.bg},   {QStringLiteral("foreground"), app.fg},
-  };
-}
-
 namespace {
 
 // Kept out of the coroutines below: g++ 12 rejects QStringLiteral in a
 // coroutine frame.
-QVariantMap appPickerArguments(const QList<AppInfo>& apps) {
-  QVariantList list;
-  for (const AppInfo& app : apps) list.append(appVariant(app));
-  return {{QStringLiteral("apps"), list}};
-}
-
-QVariantMap routePickerArguments(const PruvelStore& store, const AppRoute& current,
-                                 const QString& appName) {
-  const AppLocalizations& l10n = AppLanguage::texts();
-  QVariantList options;
-  for (const RouteOption& o :
-       routeOptions(l10n, store.exitNodes(), store.thisDeviceId(), current, OptionStyle::sheet)) {
-    options.append(o.toVariant());
-  }
-  return {{QStringLiteral("title"), ExitTexts::of(l10n).exitRouteFor(appName)},
-          {QStringLiteral("options"), options}};
+QVariantMap routePickerArguments(const QString& appId, const AppRoute& current) {
+  return {{QStringLiteral("appId"), appId}, {QStringLiteral("current"), routeKey(current)}};
 }
 
 }  // namespace
@@ -107,22 +69,22 @@ QVariantMap routePickerArguments(const PruvelStore& store, const AppRoute& curre
 QCoro::Task<std::optional<AppInfo>> showAppPicker(QPointer<QObject> context, LocalNode& node,
                                                   bool /*installed*/) {
   QPointer<LocalNode> alive(&node);
+  const auto result =
+      co_await openAndWait(RouteNav::instance()->stack(), RouteType::AppPicker, QVariantMap());
+  if (!result || !context || !alive) co_return std::nullopt;
+  // The dialog answers with an id; the app is the node's record of it.
+  const QString id = result->toString();
   const QList<AppInfo> apps = co_await node.runningApps();
   if (!context || !alive) co_return std::nullopt;
-  const auto result = co_await openAndWait(RouteNav::instance()->stack(), RouteType::AppPicker,
-                                           appPickerArguments(apps));
-  if (!result || !context) co_return std::nullopt;
-  const QString id = result->toString();
   for (const AppInfo& app : apps)
     if (app.id == id) co_return app;
   co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<AppRoute>> showRoutePicker(QPointer<QObject> context,
-                                                     const PruvelStore& store, AppRoute current,
-                                                     QString appName) {
+QCoro::Task<std::optional<AppRoute>> showRoutePicker(QPointer<QObject> context, QString appId,
+                                                     AppRoute current) {
   const auto result = co_await openAndWait(RouteNav::instance()->stack(), RouteType::RoutePicker,
-                                           routePickerArguments(store, current, appName));
+                                           routePickerArguments(appId, current));
   if (!result || !context) co_return std::nullopt;
   co_return routeFromKey(result->toString());
 }

@@ -4,8 +4,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
-#include <QVariantMap>
 
 #include <qcoro/qcorotask.h>
 
@@ -19,7 +17,6 @@
 
 class AppLocalizations;
 class LocalNode;
-class PruvelStore;
 
 namespace mw::exits {
 
@@ -40,8 +37,6 @@ struct RouteOption {
   static const QList<QByteArray>& roles();
   // Keyed by the route key.
   KeyedListModel::Row row(const KeyedListModel& model) const;
-  // As the route sheet's arguments carry it: the roles and `key`.
-  QVariantMap toVariant() const;
 };
 
 enum class OptionStyle {
@@ -56,19 +51,17 @@ QList<RouteOption> routeOptions(const AppLocalizations& l10n, const ExitNodes& n
                                 const std::optional<QString>& thisDeviceId, const AppRoute& current,
                                 OptionStyle style);
 
-QVariantMap appVariant(const AppInfo& app);
-
-// Reads the apps that can get a rule, then (while `context` lives) opens the
-// "Add an app" dialog over them. The chosen app, or none when cancelled,
-// dismissed or the context went away. `installed` is accepted for the
-// add-app buttons and selects the same running apps.
+// Opens the "Add an app" dialog over the apps that can get a rule. The
+// chosen app, or none when cancelled, dismissed, the context went away or
+// the app is no longer among them. `installed` is accepted for the add-app
+// buttons and selects the same running apps.
 QCoro::Task<std::optional<AppInfo>> showAppPicker(QPointer<QObject> context, LocalNode& node,
                                                   bool installed = false);
 
-// Opens the route sheet for `appName`; the picked route, or none when the
-// sheet was dismissed. The sheet shows the choices as they were on opening.
-QCoro::Task<std::optional<AppRoute>> showRoutePicker(QPointer<QObject> context,
-                                                     const PruvelStore& store, AppRoute current,
-                                                     QString appName);
+// Opens the route sheet for the rule of `appId` (kEverythingElseId: the
+// default route), with `current` selected; the picked route, or none when
+// the sheet was dismissed.
+QCoro::Task<std::optional<AppRoute>> showRoutePicker(QPointer<QObject> context, QString appId,
+                                                     AppRoute current);
 
 }  // namespace mw::exits

@@ -12,8 +12,6 @@ using namespace mw::exits;
 
 namespace {
 
-const QString kEverythingElseId = QStringLiteral("_default");
-
 bool phonePlatform() {
 #if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
   return true;
@@ -109,23 +107,16 @@ QCoro::Task<> MobileExitAppsModel::runChooseRoute(QString appId) {
   if (!store_) co_return;
   QPointer<MobileExitAppsModel> self(this);
   QPointer<PruvelStore> store(store_);
-  const AppLocalizations& l10n = AppLanguage::texts();
   std::optional<AppRoute> current;
-  QString label;
   if (appId == kEverythingElseId) {
     current = store->local().defaultRoute();
-    label = ExitTexts::of(l10n).exitEverythingElse();
   } else {
-    for (const AppRule& rule : store->local().appRules()) {
-      if (rule.app.id == appId) {
-        current = rule.route;
-        label = rule.app.name;
-      }
-    }
+    for (const AppRule& rule : store->local().appRules())
+      if (rule.app.id == appId) current = rule.route;
   }
   if (!current) co_return;
   QPointer<QObject> context(this);
-  const auto picked = co_await showRoutePicker(context, *store, *current, label);
+  const auto picked = co_await showRoutePicker(context, appId, *current);
   if (!picked || !self || !store) co_return;
   if (appId == kEverythingElseId)
     co_await store->local().setDefaultRoute(*picked);

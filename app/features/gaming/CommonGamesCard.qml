@@ -1,20 +1,26 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Marrowin.Ui
+import Marrowin.Core
 import Marrowin.Features.Gaming
 
 // The games the featured friend and I both own.
 MwCard {
     id: root
-    property var info: ({})
-
     // Only when there is a featured friend to compare with.
-    visible: !!root.info.present
+    property bool present: false
+    property string title
+    property bool loaded: false
+    // Keyed by game: name.
+    property KeyedListModel games: null
+
+    visible: root.present
 
     Column {
         width: parent.width
         MwText {
             width: parent.width
-            text: root.info.title || ""
+            text: root.title
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             font: MwTheme.body(14, 600)
@@ -23,12 +29,12 @@ MwCard {
         }
         Item { width: 1; height: 12 }
         Item {
-            visible: !root.info.loaded
+            visible: !root.loaded
             width: 1
             height: 32
         }
         MwText {
-            visible: !!root.info.loaded && (root.info.games || []).length === 0
+            visible: root.loaded && (!root.games || root.games.count === 0)
             width: parent.width
             text: GamingTexts.gamingNoCommonGames
             textFormat: Text.PlainText
@@ -37,14 +43,14 @@ MwCard {
             color: MwTheme.pal.textMuted
         }
         Flow {
-            visible: !!root.info.loaded && (root.info.games || []).length > 0
+            visible: root.loaded && !!root.games && root.games.count > 0
             width: parent.width
             spacing: 8
             Repeater {
-                model: root.info.games || []
+                model: root.games
                 StatusChip {
-                    required property string modelData
-                    text: modelData
+                    required property string name
+                    text: name
                     tone: Tone.Violet
                 }
             }

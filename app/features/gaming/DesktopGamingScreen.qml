@@ -391,7 +391,10 @@ Item {
                     }
                     CommonGamesCard {
                         width: parent.width
-                        info: gaming.commonGames
+                        present: gaming.commonGamesPresent
+                        title: gaming.commonGamesTitle
+                        loaded: gaming.commonGamesLoaded
+                        games: gaming.commonGames
                     }
                     MwCard {
                         objectName: "friendRoomsCard"

@@ -218,7 +218,10 @@ Item {
             }
             CommonGamesCard {
                 width: parent.width
-                info: gaming.commonGames
+                present: gaming.commonGamesPresent
+                title: gaming.commonGamesTitle
+                loaded: gaming.commonGamesLoaded
+                games: gaming.commonGames
                 background: MwTheme.pal.gamingSurfaceAlt
                 borderColor: MwTheme.pal.gamingDivider
             }

@@ -13,6 +13,7 @@ GamingPageModel::GamingPageModel(QObject* parent)
     : StorePageModel(parent),
       profiles_(profileModel(this)),
       friends_(presenceModel(this)),
+      commonGames_(new KeyedListModel({"name"}, this)),
       friendRooms_(friendRoomModel(this)) {}
 
 void GamingPageModel::storeReplaced() {
@@ -38,6 +39,13 @@ void GamingPageModel::refreshRows() {
                             : QList<KeyedListModel::Row>());
   friends_->setRows(store_ ? presenceRows(*friends_, t, store_->friends())
                            : QList<KeyedListModel::Row>());
+  QList<KeyedListModel::Row> games;
+  const auto featured = store_ ? featuredFriend(store_->friends()) : std::nullopt;
+  if (featured)
+    if (const auto cached = store_->commonGamesCached(featured->user().id()))
+      for (const GameProfile& g : *cached)
+        games.append(commonGames_->row(g.id(), {{"name", g.shortName()}}));
+  commonGames_->setRows(std::move(games));
   friendRooms_->setRows(
       store_ ? friendRoomRows(*friendRooms_, t, store_->rooms().friends(), friendRoomGames_)
              : QList<KeyedListModel::Row>());
@@ -53,17 +61,18 @@ bool GamingPageModel::loading() const {
   return !store_ || (!store_->loaded() && store_->rooms().mine().isEmpty());
 }
 
-QVariantMap GamingPageModel::commonGames() const {
+bool GamingPageModel::commonGamesPresent() const {
+  return store_ && featuredFriend(store_->friends()).has_value();
+}
+
+QString GamingPageModel::commonGamesTitle() const {
   const auto featured = store_ ? featuredFriend(store_->friends()) : std::nullopt;
-  if (!featured) return {{QStringLiteral("present"), false}};
-  const auto cached = store_->commonGamesCached(featured->user().id());
-  QStringList games;
-  if (cached)
-    for (const GameProfile& g : *cached) games << g.shortName();
-  return {{QStringLiteral("present"), true},
-          {QStringLiteral("title"), GamingTexts::of().gamingBothOwn().arg(featured->user().name())},
-          {QStringLiteral("loaded"), cached.has_value()},
-          {QStringLiteral("games"), games}};
+  return featured ? GamingTexts::of().gamingBothOwn().arg(featured->user().name()) : QString();
+}
+
+bool GamingPageModel::commonGamesLoaded() const {
+  const auto featured = store_ ? featuredFriend(store_->friends()) : std::nullopt;
+  return featured && store_->commonGamesCached(featured->user().id()).has_value();
 }
 
 void GamingPageModel::loadCommonGames() {

@@ -3,7 +3,6 @@
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
-#include <QVariantMap>
 
 #include <optional>
 
@@ -22,8 +21,13 @@ class GamingPageModel : public StorePageModel {
   Q_PROPERTY(bool loading READ loading NOTIFY changed)
   Q_PROPERTY(KeyedListModel* profiles READ profiles CONSTANT)
   Q_PROPERTY(KeyedListModel* friends READ friends CONSTANT)
-  // {present, title, loaded, games: [short names]}
-  Q_PROPERTY(QVariantMap commonGames READ commonGames NOTIFY changed)
+  // There is a featured friend whose common games the page shows.
+  Q_PROPERTY(bool commonGamesPresent READ commonGamesPresent NOTIFY changed)
+  Q_PROPERTY(QString commonGamesTitle READ commonGamesTitle NOTIFY changed)
+  // The featured friend's common games have been read.
+  Q_PROPERTY(bool commonGamesLoaded READ commonGamesLoaded NOTIFY changed)
+  // Keyed by game profile id: name (the short name).
+  Q_PROPERTY(KeyedListModel* commonGames READ commonGames CONSTANT)
   Q_PROPERTY(KeyedListModel* friendRooms READ friendRooms CONSTANT)
 
  public:
@@ -33,7 +37,10 @@ class GamingPageModel : public StorePageModel {
   bool loading() const;
   KeyedListModel* profiles() const { return profiles_; }
   KeyedListModel* friends() const { return friends_; }
-  QVariantMap commonGames() const;
+  bool commonGamesPresent() const;
+  QString commonGamesTitle() const;
+  bool commonGamesLoaded() const;
+  KeyedListModel* commonGames() const { return commonGames_; }
   KeyedListModel* friendRooms() const { return friendRooms_; }
 
   // Applies a profile of the store on this PC's node and says so.
@@ -70,5 +77,6 @@ class GamingPageModel : public StorePageModel {
   std::optional<QString> featuredId_;
   KeyedListModel* profiles_;
   KeyedListModel* friends_;
+  KeyedListModel* commonGames_;
   KeyedListModel* friendRooms_;
 };

@@ -8,24 +8,31 @@
 
 std::optional<qint64> shareDurationSeconds(ShareDuration duration) {
   switch (duration) {
-    case ShareDuration::twoHours:
+    case ShareDuration::TwoHours:
       return 7200;
-    case ShareDuration::oneDay:
+    case ShareDuration::OneDay:
       return 86400;
-    case ShareDuration::permanent:
+    case ShareDuration::Permanent:
       break;
   }
   return std::nullopt;
 }
 
+std::optional<ShareDuration> shareDurationAt(int value) {
+  if (value < static_cast<int>(ShareDuration::TwoHours) ||
+      value > static_cast<int>(ShareDuration::Permanent))
+    return std::nullopt;
+  return static_cast<ShareDuration>(value);
+}
+
 QString shareDurationLabel(ShareDuration duration) {
   const ShareTexts& t = ShareTexts::of();
   switch (duration) {
-    case ShareDuration::twoHours:
+    case ShareDuration::TwoHours:
       return t.shareTwoHours();
-    case ShareDuration::oneDay:
+    case ShareDuration::OneDay:
       return t.shareOneDay();
-    case ShareDuration::permanent:
+    case ShareDuration::Permanent:
       break;
   }
   return t.sharePermanent();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QDateTime>
 #include <QList>
 #include <QObject>
@@ -17,8 +18,18 @@
 #include "core/models/port_rule.h"
 #include "core/models/share.h"
 
-// How long the shares of one pass last, in the order the screens offer them.
-enum class ShareDuration { twoHours, oneDay, permanent };
+// How long the shares of one pass last, in the order the screens offer them;
+// the duration segments carry these values.
+namespace ShareDurations {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(ShareDuration)
+enum class ShareDuration { TwoHours, OneDay, Permanent };
+Q_ENUM_NS(ShareDuration)
+}  // namespace ShareDurations
+using ShareDuration = ShareDurations::ShareDuration;
+
+// None for a number (a QML caller's) that is no duration.
+std::optional<ShareDuration> shareDurationAt(int value);
 
 // None: the shares do not end.
 std::optional<qint64> shareDurationSeconds(ShareDuration duration);
@@ -58,7 +69,7 @@ class ShareDraft : public QObject {
   // Insertion-ordered, no repeats: the order of the subnet items sent.
   QStringList lanIps;
   bool includeExit = false;
-  ShareDuration duration = ShareDuration::oneDay;
+  ShareDuration duration = ShareDuration::OneDay;
   bool capOn = true;
   int capGb = 10;
 

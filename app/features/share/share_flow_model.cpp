@@ -1,6 +1,7 @@
 #include "share_flow_model.h"
 
 #include <QDebug>
+#include <QMetaEnum>
 
 #include <exception>
 
@@ -52,10 +53,11 @@ void ShareFlowModel::setRoutes(RouteStack* routes) {
 
 void ShareFlowModel::rebuild() {
   QList<KeyedListModel::Row> segments;
+  const QMetaEnum names = QMetaEnum::fromType<ShareDuration>();
   for (ShareDuration d :
-       {ShareDuration::twoHours, ShareDuration::oneDay, ShareDuration::permanent}) {
+       {ShareDuration::TwoHours, ShareDuration::OneDay, ShareDuration::Permanent}) {
     const int value = static_cast<int>(d);
-    segments.append(durationSegments_->row(QString::number(value),
+    segments.append(durationSegments_->row(QString::fromLatin1(names.valueToKey(value)),
                                            {{"value", value}, {"label", shareDurationLabel(d)}}));
   }
   durationSegments_->setRows(std::move(segments));
@@ -165,9 +167,12 @@ void ShareFlowModel::setIncludeExit(bool on) {
   edit([&](ShareDraft& d) { d.includeExit = on; });
 }
 
+void ShareFlowModel::setDuration(ShareDuration duration) {
+  edit([&](ShareDraft& d) { d.duration = duration; });
+}
+
 void ShareFlowModel::setDuration(int duration) {
-  if (duration < 0 || duration > static_cast<int>(ShareDuration::permanent)) return;
-  edit([&](ShareDraft& d) { d.duration = static_cast<ShareDuration>(duration); });
+  if (const auto d = shareDurationAt(duration)) setDuration(*d);
 }
 
 void ShareFlowModel::send() {

@@ -38,7 +38,7 @@ class ShareFlowModel : public StorePageModel {
   Q_PROPERTY(QString title READ title NOTIFY changed)
   Q_PROPERTY(QString friendName READ friendName NOTIFY changed)
   Q_PROPERTY(bool canSend READ canSend NOTIFY changed)
-  Q_PROPERTY(int duration READ duration NOTIFY changed)
+  Q_PROPERTY(ShareDurations::ShareDuration duration READ duration NOTIFY changed)
   Q_PROPERTY(bool includeDevice READ includeDevice NOTIFY changed)
   Q_PROPERTY(bool subnetRole READ subnetRole NOTIFY changed)
   Q_PROPERTY(bool lanEffective READ lanEffective NOTIFY changed)
@@ -46,7 +46,7 @@ class ShareFlowModel : public StorePageModel {
   Q_PROPERTY(bool exitEffective READ exitEffective NOTIFY changed)
   Q_PROPERTY(bool capOn READ capOn NOTIFY changed)
   Q_PROPERTY(int count READ count NOTIFY changed)
-  // The duration segments: rows keyed by the ShareDuration, value (a
+  // The duration segments: rows keyed by the ShareDuration's name, value (a
   // ShareDuration) and label.
   Q_PROPERTY(KeyedListModel* durationSegments READ durationSegments CONSTANT)
 
@@ -77,7 +77,7 @@ class ShareFlowModel : public StorePageModel {
   QString friendName() const;
   // A recipient who is one of the user's friends, and no send running.
   bool canSend() const;
-  int duration() const { return draft_ ? static_cast<int>(draft_->duration) : 1; }
+  ShareDuration duration() const { return draft_ ? draft_->duration : ShareDuration::OneDay; }
   bool includeDevice() const { return draft_ && draft_->includeDevice; }
   bool subnetRole() const { return draft_ && draft_->subnetRole(); }
   bool lanEffective() const { return draft_ && draft_->lanEffective(); }
@@ -96,7 +96,8 @@ class ShareFlowModel : public StorePageModel {
   Q_INVOKABLE void chooseFriend(const QString& userId);
   Q_INVOKABLE void setIncludeDevice(bool on);
   Q_INVOKABLE void setIncludeExit(bool on);
-  // `duration`: a ShareDuration value (0 two hours, 1 one day, 2 permanent).
+  void setDuration(ShareDuration duration);
+  // QML form: a number that is no ShareDuration does nothing.
   Q_INVOKABLE void setDuration(int duration);
   Q_INVOKABLE void send();
 

@@ -221,7 +221,10 @@ TEST_F(Navigation, RouteArgumentsAreCompleteAndOfTheirDeclaredTypes) {
        RouteType::ShareLanPicker,
        {{"selected", QStringList{"10.0.0.2"}}},
        {{"deviceId", ""}, {"selected", QStringList{"10.0.0.2"}}}},
-      {"no list", RouteType::AppPicker, {}, {{"apps", QVariantList()}}},
+      {"no list",
+       RouteType::ShareLanPicker,
+       {{"deviceId", "d1"}},
+       {{"deviceId", "d1"}, {"selected", QVariantList()}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -11,9 +11,11 @@
 #include "exit_fixtures.h"
 #include "features/common/route_nav.h"
 #include "features/common/route_type.h"
+#include "features/exit/app_picker_model.h"
 #include "features/exit/desktop_exit_model.h"
 #include "features/exit/mobile_exit_apps_model.h"
 #include "features/exit/mobile_exit_model.h"
+#include "features/exit/route_picker_model.h"
 #include "l10n/app_language.h"
 #include "qt_test_support.h"
 #include "quick_harness.h"
@@ -69,13 +71,6 @@ class ExitModels : public StoreTest<> {
 QStringList column(const KeyedListModel* rows, const char* role) {
   QStringList out;
   for (int i = 0; i < rows->count(); ++i) out << rows->value(i, role).toString();
-  return out;
-}
-
-// The route sheet's options travel as its arguments.
-QStringList column(const QVariantList& rows, const char* field) {
-  QStringList out;
-  for (const QVariant& row : rows) out << row.toMap().value(field).toString();
   return out;
 }
 
@@ -148,7 +143,6 @@ TEST_F(ExitModels, AddingAnAppOpensItsRowAndTheKillSwitchFollowsTheRoute) {
 
   auto adding = model.runAddApp(true);
   ASSERT_TRUE(waitForPicker("AppPicker"));
-  EXPECT_EQ(stack.top().arguments.value("apps").toList().size(), 5);
   stack.pop(QStringLiteral("vscode"));
   mwtest::await(std::move(adding));  // the rule is added when it ends
 
@@ -183,12 +177,15 @@ TEST_F(ExitModels, AddingAnAppOpensItsRowAndTheKillSwitchFollowsTheRoute) {
   EXPECT_TRUE(cell(rules, "vscode", "killSwitch").toBool());
 
   // Rows toggle; the default row has its own id and options.
+  EXPECT_FALSE(model.defaultExpanded());
   model.toggleDefault();
   EXPECT_EQ(model.expandedId(), QStringLiteral("_default"));
+  EXPECT_TRUE(model.defaultExpanded());
   EXPECT_FALSE(cell(rules, "vscode", "expanded").toBool());
   EXPECT_EQ(cell(model.openOptions(), "direct", "selected"), true);
   model.toggleDefault();
   EXPECT_FALSE(model.expandedId());
+  EXPECT_FALSE(model.defaultExpanded());
   EXPECT_EQ(model.openOptions()->count(), 0);
 
   // A later rule does not open itself; a cancelled picker adds nothing.
@@ -426,9 +423,8 @@ TEST_F(ExitModels, PerAppRouteChipAppliesThePickedRouteAndIgnoresADismissal) {
 
   auto picking = model.runChooseRoute("firefox");
   ASSERT_TRUE(waitForPicker("RoutePicker"));
-  EXPECT_EQ(stack.top().arguments.value("title"), "Route for Firefox");
-  EXPECT_EQ(column(stack.top().arguments.value("options").toList(), "selected"),
-            QStringList({"true", "false", "false", "false", "false"}));
+  EXPECT_EQ(stack.top().arguments.value("appId"), "firefox");
+  EXPECT_EQ(stack.top().arguments.value("current"), "direct");
   stack.pop(QStringLiteral("via:vps"));
   mwtest::await(std::move(picking));
   EXPECT_TRUE(
@@ -436,9 +432,73 @@ TEST_F(ExitModels, PerAppRouteChipAppliesThePickedRouteAndIgnoresADismissal) {
 
   auto dismissed = model.runChooseRoute("_default");
   ASSERT_TRUE(waitForPicker("RoutePicker"));
+  EXPECT_EQ(stack.top().arguments.value("appId"), "_default");
   stack.pop();
   mwtest::await(std::move(dismissed));  // asks nothing once the picker is dismissed
   EXPECT_EQ(node().defaultRoute(), AppRoute::direct());
+}
+
+// The route sheet names the rule and lists Direct, the exits, Block in the
+// sheet's tones with the opener's route selected; it keeps them as they were
+// on opening while the store moves on.
+TEST_F(ExitModels, RouteSheetListsTheChoicesAsTheyWereOnOpening) {
+  open(twoExits());
+  mwtest::await(node().addApp(MockLocalNode::catalogue().first()));
+  RoutePickerModel sheet;
+  sheet.setStore(store.get());
+  sheet.setAppId("firefox");
+  sheet.setCurrent("via:vps");
+  EXPECT_EQ(sheet.title(), "Route for Firefox");
+  const KeyedListModel* options = sheet.options();
+  EXPECT_EQ(column(options, "key"),
+            QStringList({"direct", "via:nas", "via:old", "via:vps", "block"}));
+  EXPECT_EQ(column(options, "selected"), QStringList({"false", "false", "false", "true", "false"}));
+  EXPECT_EQ(toneOf(cell(options, "direct", "titleTone")), MwTone::Soft);
+  EXPECT_FALSE(cell(options, "direct", "hasDot").toBool());
+  EXPECT_EQ(toneOf(cell(options, "via:old", "dotTone")), MwTone::Red);
+  EXPECT_EQ(toneOf(cell(options, "block", "titleTone")), MwTone::Red);
+  EXPECT_EQ(toneOf(cell(options, "block", "borderTone")), MwTone::Neutral);
+
+  QSignalSpy moved(options, &KeyedListModel::rowsMoved);
+  QSignalSpy cells(options, &KeyedListModel::dataChanged);
+  repo->answer("exitNodes", nodes(json::array({exitJson("nas", true, false, 50)}), json::array()));
+  mwtest::await(store->refresh());
+  mwtest::drainQueued();
+  EXPECT_EQ(options->count(), 5);
+  EXPECT_EQ(moved.count() + cells.count(), 0);
+
+  RoutePickerModel rest;
+  rest.setStore(store.get());
+  rest.setAppId("_default");
+  rest.setCurrent("block");
+  EXPECT_EQ(rest.title(), "Route for Everything else");
+  EXPECT_EQ(column(rest.options(), "selected"), QStringList({"false", "false", "true"}));
+}
+
+// The app picker offers the apps without a rule once the node has answered;
+// it reads empty only then, when every app has one.
+TEST_F(ExitModels, AppPickerOffersTheAppsWithoutARule) {
+  open(twoExits());
+  const QList<AppInfo> catalogue = MockLocalNode::catalogue();
+  mwtest::await(node().addApp(catalogue.first()));
+  AppPickerModel picker;
+  picker.setStore(store.get());
+  EXPECT_FALSE(picker.loaded());
+  EXPECT_FALSE(picker.empty());
+  ASSERT_TRUE(mwtest::waitFor([&] { return picker.loaded(); }));
+  EXPECT_EQ(picker.apps()->count(), catalogue.size() - 1);
+  EXPECT_EQ(picker.apps()->indexOf(catalogue.first().id), -1);
+  const AppInfo& second = catalogue.at(1);
+  EXPECT_EQ(cell(picker.apps(), qPrintable(second.id), "name"), second.name);
+  EXPECT_EQ(cell(picker.apps(), qPrintable(second.id), "process"), second.process);
+  EXPECT_EQ(cell(picker.apps(), qPrintable(second.id), "background"), second.bg);
+  EXPECT_FALSE(picker.empty());
+
+  for (const AppInfo& app : catalogue.mid(1)) mwtest::await(node().addApp(app));
+  AppPickerModel none;
+  none.setStore(store.get());
+  ASSERT_TRUE(mwtest::waitFor([&] { return none.loaded(); }));
+  EXPECT_TRUE(none.empty());
 }
 
 }  // namespace

@@ -104,6 +104,16 @@ class MobileExitPages : public StoreTest<> {
   }
 
   QQuickItem* item(const QString& name) { return harness().find(name); }
+  // The pickers read the store in scope, which these tests leave empty: the
+  // picker `view` gets the test's store once it opens.
+  ::testing::AssertionResult bindStore(const QString& view) {
+    if (!mwtest::waitFor([&] { return item(view) != nullptr; }))
+      return ::testing::AssertionFailure() << view.toStdString() << " never opened";
+    QObject* model = item(view)->property("model").value<QObject*>();
+    if (!model || !model->setProperty("store", QVariant::fromValue(store.get())))
+      return ::testing::AssertionFailure() << view.toStdString() << " has no model";
+    return ::testing::AssertionSuccess();
+  }
   bool shown(const QString& name) {
     QQuickItem* i = item(name);
     return i != nullptr && i->isVisible() && i->height() > 0;
@@ -173,6 +183,7 @@ TEST_F(MobileExitPages, PerAppPageAddsFromTheAppPickerAndRoutesFromTheSheet) {
   open(someExits());
   host("MobileExitAppsScreen");
   ASSERT_TRUE(click("addApps"));
+  ASSERT_TRUE(bindStore("AppPickerDialog"));
   ASSERT_TRUE(mwtest::waitFor([&] { return shown("pickApp_firefox"); }));
   EXPECT_TRUE(shown("pickApp_obs"));
   ASSERT_TRUE(click("pickerCancel"));
@@ -181,11 +192,13 @@ TEST_F(MobileExitPages, PerAppPageAddsFromTheAppPickerAndRoutesFromTheSheet) {
   EXPECT_TRUE(node->appRules().isEmpty());
 
   ASSERT_TRUE(click("addApps"));
+  ASSERT_TRUE(bindStore("AppPickerDialog"));
   ASSERT_TRUE(click("pickApp_firefox"));
   ASSERT_TRUE(mwtest::waitForEq([&] { return node->appRules().size(); }, 1));
   ASSERT_TRUE(mwtest::waitFor([&] { return item("AppPickerDialog") == nullptr; }));
   // An app with a rule is not offered again.
   ASSERT_TRUE(click("addApps"));
+  ASSERT_TRUE(bindStore("AppPickerDialog"));
   ASSERT_TRUE(mwtest::waitFor([&] { return shown("pickApp_obs"); }));
   EXPECT_EQ(item("pickApp_firefox"), nullptr);
   ASSERT_TRUE(click("pickerCancel"));
@@ -196,6 +209,7 @@ TEST_F(MobileExitPages, PerAppPageAddsFromTheAppPickerAndRoutesFromTheSheet) {
   };
   ASSERT_TRUE(click("routeChip_firefox"));
   EXPECT_EQ(chipLabel(), "Direct");
+  ASSERT_TRUE(bindStore("RoutePickerSheet"));
   ASSERT_TRUE(mwtest::waitFor([&] { return shown("sheetOption_via:vps"); }));
   EXPECT_NE(withText(item("RoutePickerSheet"), "Route for Firefox"), nullptr);
   EXPECT_TRUE(item("sheetOption_direct")->property("value").toBool());

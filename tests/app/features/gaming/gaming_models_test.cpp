@@ -515,17 +515,17 @@ TEST_F(GamingModelsTest, CommonGamesAreLoadedOnceEvenWhenThereAreNone) {
   w.repo->answer("commonGames", QList<GameProfile>{});
   MobileGamingModel model;
   model.setStore(w.store.get());
-  ASSERT_TRUE(mwtest::waitFor([&] { return model.commonGames()["loaded"].toBool(); }));
+  ASSERT_TRUE(mwtest::waitFor([&] { return model.commonGamesLoaded(); }));
   EXPECT_EQ(w.repo->count("commonGames"), 1);
   EXPECT_EQ(w.repo->last("commonGames")->args, QStringList{"u2"});
-  EXPECT_TRUE(model.commonGames()["present"].toBool());
-  EXPECT_TRUE(model.commonGames()["games"].toStringList().isEmpty());
+  EXPECT_TRUE(model.commonGamesPresent());
+  EXPECT_EQ(model.commonGames()->count(), 0);
   mwtest::await(w.store->refresh());
   mwtest::await(w.store->refresh());
   DesktopGamingModel later;
   later.setStore(w.store.get());
   mwtest::drainQueued();
-  EXPECT_TRUE(later.commonGames()["loaded"].toBool());
+  EXPECT_TRUE(later.commonGamesLoaded());
   EXPECT_EQ(w.repo->count("commonGames"), 1);
 
   World failing = world({.friends = json::array({friendJson("u2", "mira", true)})});
@@ -536,7 +536,8 @@ TEST_F(GamingModelsTest, CommonGamesAreLoadedOnceEvenWhenThereAreNone) {
   mwtest::await(failing.store->refresh());
   mwtest::drainQueued();
   EXPECT_EQ(failing.repo->count("commonGames"), 1);
-  EXPECT_FALSE(unlucky.commonGames()["loaded"].toBool());
+  EXPECT_FALSE(unlucky.commonGamesLoaded());
+  EXPECT_TRUE(unlucky.commonGamesPresent());
   EXPECT_FALSE(Feedback::instance()->snackShown());  // dropped without a word
   // Someone playing a joinable room is featured now.
   QList<Friend> friends{
@@ -546,6 +547,33 @@ TEST_F(GamingModelsTest, CommonGamesAreLoadedOnceEvenWhenThereAreNone) {
   mwtest::await(failing.store->refresh());
   ASSERT_TRUE(mwtest::waitForEq([&] { return failing.repo->count("commonGames"); }, 2));
   EXPECT_EQ(failing.repo->last("commonGames")->args, QStringList{"u3"});
+}
+
+// The featured friend's common games are listed by profile, under a title
+// that names the friend; without a featured friend the card has nothing.
+TEST_F(GamingModelsTest, CommonGamesAreListedByProfileForTheFeaturedFriend) {
+  World w = world({.friends = json::array({friendJson("u2", "mira", true)})});
+  w.repo->answer("commonGames",
+                 QList<GameProfile>{profile("g1", "CS2", false), profile("g2", "Valheim", false)});
+  DesktopGamingModel model;
+  model.setStore(w.store.get());
+  ASSERT_TRUE(mwtest::waitFor([&] { return model.commonGamesLoaded(); }));
+  EXPECT_TRUE(model.commonGamesPresent());
+  EXPECT_EQ(model.commonGamesTitle().toStdString(), "You and mira both own");
+  const KeyedListModel* games = model.commonGames();
+  ASSERT_EQ(games->count(), 2);
+  EXPECT_EQ(games->keyAt(0), "g1");
+  EXPECT_EQ(games->value(games->indexOf("g1"), "name"), "CS2");
+  EXPECT_EQ(games->value(games->indexOf("g2"), "name"), "Valheim");
+
+  World alone = world({});
+  MobileGamingModel lonely;
+  lonely.setStore(alone.store.get());
+  mwtest::drainQueued();
+  EXPECT_FALSE(lonely.commonGamesPresent());
+  EXPECT_FALSE(lonely.commonGamesLoaded());
+  EXPECT_EQ(lonely.commonGames()->count(), 0);
+  EXPECT_EQ(alone.repo->count("commonGames"), 0);
 }
 
 // The whole road to the server: the dialog's request body as sent.

@@ -84,7 +84,7 @@ TEST_F(DesktopShareFlow, SendPostsTheDraftShowsTheSnackAndReturns) {
 
 TEST_F(DesktopShareFlow, AFailedSendKeepsThePageAndItsChoices) {
   auto& page = open();
-  page.setDuration(static_cast<int>(ShareDuration::permanent));
+  page.setDuration(ShareDuration::Permanent);
   repo->fail("createShares", "network");
   QSignalSpy done(&page, &DesktopShareModel::done);
   page.send();
@@ -92,7 +92,7 @@ TEST_F(DesktopShareFlow, AFailedSendKeepsThePageAndItsChoices) {
   EXPECT_EQ(done.size(), 0);
   EXPECT_TRUE(Feedback::instance()->snackError());
   EXPECT_TRUE(page.canSend());
-  EXPECT_EQ(page.duration(), static_cast<int>(ShareDuration::permanent));
+  EXPECT_EQ(page.duration(), ShareDuration::Permanent);
   EXPECT_EQ(page.endsText(), q("never"));
 }
 

@@ -110,7 +110,7 @@ TEST(ShareDraft, SeedsPortsLanDevicesAndExitFromTheDetail) {
   EXPECT_EQ(draft->lanIps, QStringList{q("192.168.1.20")});
   EXPECT_TRUE(draft->includeExit);
   EXPECT_TRUE(draft->includeDevice);
-  EXPECT_EQ(draft->duration, ShareDuration::oneDay);
+  EXPECT_EQ(draft->duration, ShareDuration::OneDay);
   EXPECT_TRUE(draft->capOn);
   EXPECT_EQ(draft->capGb, 10);
 
@@ -149,7 +149,7 @@ TEST(ShareDraft, CountsAndSendsOnlyThePartsTheDeviceCanGive) {
     d.includeLan = true;
     d.lanIps = {q("192.168.1.30"), q("192.168.1.4")};
     d.capGb = 9999;
-    d.duration = ShareDuration::permanent;
+    d.duration = ShareDuration::Permanent;
   });
   EXPECT_EQ(draft->count(), 4);
   EXPECT_EQ(draft->endsAt(), std::nullopt);
@@ -165,7 +165,7 @@ TEST(ShareDraft, CountsAndSendsOnlyThePartsTheDeviceCanGive) {
 
   draft->update([](ShareDraft& d) {
     d.capOn = false;
-    d.duration = ShareDuration::twoHours;
+    d.duration = ShareDuration::TwoHours;
   });
   request = draft->toRequest();
   EXPECT_EQ(request->durationSeconds, 7200);
@@ -279,12 +279,12 @@ TEST(SharePreview, VirtualRangesFollowTheFriendsExistingLanShares) {
 }
 
 TEST(ShareDuration, OffersThreeLengthsInBothLanguages) {
-  EXPECT_EQ(shareDurationSeconds(ShareDuration::twoHours), 7200);
-  EXPECT_EQ(shareDurationSeconds(ShareDuration::oneDay), 86400);
-  EXPECT_EQ(shareDurationSeconds(ShareDuration::permanent), std::nullopt);
-  EXPECT_EQ(shareDurationLabel(ShareDuration::twoHours), q("2 hours"));
+  EXPECT_EQ(shareDurationSeconds(ShareDuration::TwoHours), 7200);
+  EXPECT_EQ(shareDurationSeconds(ShareDuration::OneDay), 86400);
+  EXPECT_EQ(shareDurationSeconds(ShareDuration::Permanent), std::nullopt);
+  EXPECT_EQ(shareDurationLabel(ShareDuration::TwoHours), q("2 hours"));
   AppLanguage::instance()->setChosenCode(q("ar"));
-  EXPECT_EQ(shareDurationLabel(ShareDuration::permanent), q("دائم"));
+  EXPECT_EQ(shareDurationLabel(ShareDuration::Permanent), q("دائم"));
   EXPECT_EQ(shareDraftErrorText(ShareDraftError::empty), q("اختر شيئاً واحداً على الأقل للمشاركة."));
   AppLanguage::instance()->reset();
 }

@@ -61,7 +61,7 @@ TEST(ShareServer, TheSharePageSendsTheRoleSwitchAndTheShares) {
   page.setLanSelected(QStringLiteral("192.168.1.20"), true);
   page.setAllPorts(false);
   page.addRule(PortRule(PortProto::tcp, 3389, 3389, QStringLiteral("rdp")));
-  page.setDuration(static_cast<int>(ShareDuration::twoHours));
+  page.setDuration(ShareDuration::TwoHours);
   page.send();
   ASSERT_TRUE(mwtest::waitFor([&] { return done.size() == 1; }));
 
