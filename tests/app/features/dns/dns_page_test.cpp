@@ -166,7 +166,12 @@ TEST_F(DnsPage, TheCardShowsTheSettings) {
 }
 
 TEST_F(DnsPage, ARefreshThatChangedNothingTellsThePageNothing) {
-  start(kConfig, {DnsSuggestion::fromJson({{"id", "q1"}})});
+  // The suggestion's diffs are values of its row: equal ones move nothing.
+  start(kConfig,
+        {DnsSuggestion::fromJson(
+            {{"id", "q1"},
+             {"diff",
+              {{{"field", "nameservers"}, {"before", {"1.1.1.1"}}, {"after", {"9.9.9.9"}}}}}})});
   QSignalSpy changed(model.get(), &DnsPageModel::changed);
   QSignalSpy rows(model->suggestions(), &QAbstractItemModel::dataChanged);
   mwtest::await(store->refresh());
