@@ -118,7 +118,7 @@ Column {
                     model: card.diffs
                     delegate: Rectangle {
                         id: diff
-                        required property var modelData
+                        required property dnsSuggestionDiff modelData
                         width: parent ? parent.width : 0
                         height: diffColumn.implicitHeight + 24
                         radius: 12

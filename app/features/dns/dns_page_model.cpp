@@ -1,7 +1,5 @@
 #include "dns_page_model.h"
 
-#include <QVariantMap>
-
 #include "dns_rules.h"
 #include "features/common/common_views.h"
 #include "features/common/route_nav.h"
@@ -59,21 +57,19 @@ void DnsPageModel::rebuildRows() {
   QList<KeyedListModel::Row> rows;
   if (store_) {
     for (const DnsSuggestion& s : store_->dnsSuggestions()) {
-      QVariantList diffs;
+      QList<DnsSuggestionDiff> diffs;
       for (const DnsDiff& d : s.diff()) {
-        QStringList before, after;
-        for (const QString& v : d.before()) before << mw::dns::diffChip(l10n, v, false);
-        for (const QString& v : d.after()) after << mw::dns::diffChip(l10n, v, true);
-        diffs.append(QVariantMap{{QStringLiteral("label"), mw::dns::fieldLabel(l10n, d.field())},
-                                 {QStringLiteral("before"), before},
-                                 {QStringLiteral("after"), after}});
+        DnsSuggestionDiff diff{mw::dns::fieldLabel(l10n, d.field()), {}, {}};
+        for (const QString& v : d.before()) diff.before << mw::dns::diffChip(l10n, v, false);
+        for (const QString& v : d.after()) diff.after << mw::dns::diffChip(l10n, v, true);
+        diffs << diff;
       }
       rows.append(
           suggestions_->row(s.id(), {{"name", s.from().name()},
                                      {"avatar", s.from().avatar()},
                                      {"title", DnsTexts::of(l10n).dnsSuggested(s.from().name())},
                                      {"ago", mw::fmt::fmtAgo(l10n, s.createdAt(), now)},
-                                     {"diffs", diffs}}));
+                                     {"diffs", QVariant::fromValue(diffs)}}));
     }
   }
   suggestions_->setRows(std::move(rows));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,22 @@
 #include "core/state/keyed_list_model.h"
 #include "core/state/pruvel_store.h"
 #include "features/common/store_page_model.h"
+
+// One changed value of a suggestion: the field's name and its chips before
+// and after ("− on", "+ 9.9.9.9"), each list empty when the field was unset.
+struct DnsSuggestionDiff {
+  Q_GADGET
+  QML_VALUE_TYPE(dnsSuggestionDiff)
+  Q_PROPERTY(QString label MEMBER label)
+  Q_PROPERTY(QStringList before MEMBER before)
+  Q_PROPERTY(QStringList after MEMBER after)
+
+ public:
+  QString label;
+  QStringList before;
+  QStringList after;
+  friend bool operator==(const DnsSuggestionDiff&, const DnsSuggestionDiff&) = default;
+};
 
 // The DNS screen: the user's settings card (Mesh DNS switch, the value
 // groups, Edit, Restore previous, Share my DNS) and friends' suggestions with
@@ -27,8 +44,8 @@ class DnsPageModel : public RequestPageModel {
   Q_PROPERTY(bool backupAvailable READ backupAvailable NOTIFY changed)
   Q_PROPERTY(bool canShare READ canShare NOTIFY changed)
   Q_PROPERTY(bool noSuggestions READ noSuggestions NOTIFY changed)
-  // Rows: name, avatar, title, ago, diffs (maps {label, before, after}, the
-  // chips as texts).
+  // Rows keyed by suggestion id: name, avatar, title, ago, diffs (a list of
+  // DnsSuggestionDiff).
   Q_PROPERTY(KeyedListModel* suggestions READ suggestions CONSTANT)
 
  public:

@@ -169,14 +169,12 @@ Rectangle {
                         width: parent.width
                         spacing: 8
                         Repeater {
-                            model: [
-                                {label: HomeTexts.homeOnline, value: pageModel.onlineTile, tone: Tone.Neutral},
-                                {label: HomeTexts.homeDirect, value: pageModel.directTile, tone: Tone.Green},
-                                {label: HomeTexts.homeRelay, value: pageModel.relayTile, tone: Tone.Amber}
-                            ]
+                            model: pageModel.tiles
                             delegate: Rectangle {
                                 id: tile
-                                required property var modelData
+                                required property string label
+                                required property string value
+                                required property int tone
                                 required property int index
                                 objectName: "tile" + index
                                 Layout.fillWidth: true
@@ -191,7 +189,7 @@ Rectangle {
                                     spacing: 2
                                     MwText {
                                         width: parent.width
-                                        text: tile.modelData.label
+                                        text: tile.label
                                         textFormat: Text.PlainText
                                         horizontalAlignment: Text.AlignLeft
                                         font: MwTheme.body(12)
@@ -200,10 +198,9 @@ Rectangle {
                                     LtrText {
                                         objectName: "tileValue"
                                         width: parent.width
-                                        text: tile.modelData.value
+                                        text: tile.value
                                         font: MwTheme.mono(16, 600)
-                                        color: tile.modelData.tone === Tone.Neutral
-                                               ? MwTheme.pal.text : MwTheme.toneText(tile.modelData.tone)
+                                        color: MwTheme.toneText(tile.tone)
                                     }
                                 }
                             }
@@ -303,7 +300,7 @@ Rectangle {
                         width: parent.width
                         spacing: 12
                         Dot {
-                            color: row.dotTone === Tone.Neutral ? MwTheme.pal.textFaint : MwTheme.toneFill(row.dotTone)
+                            color: MwTheme.toneFill(row.dotTone)
                         }
                         ColumnLayout {
                             Layout.fillWidth: true
@@ -328,8 +325,7 @@ Rectangle {
                             text: row.latency
                             textFormat: Text.PlainText
                             font: MwTheme.mono(12)
-                            color: row.latencyTone === Tone.Neutral ? MwTheme.pal.textMuted
-                                                                    : MwTheme.toneText(row.latencyTone)
+                            color: MwTheme.toneText(row.latencyTone)
                         }
                     }
                 }

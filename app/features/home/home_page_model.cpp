@@ -13,8 +13,12 @@
 
 HomePageModel::HomePageModel(QObject* parent)
     : StorePageModel(parent),
+      tiles_(new KeyedListModel({"label", "value", "tone"}, this)),
       devices_(new KeyedListModel(
-          {"name", "line", "dotTone", "online", "latency", "latencyTone", "semantics"}, this)) {}
+          {"name", "line", "dotTone", "online", "latency", "latencyTone", "semantics"}, this)) {
+  // The card shows its tiles (all naught) before a store arrives.
+  refreshTiles();
+}
 
 int HomePageModel::unread() const {
   return store_ ? static_cast<int>(store_->notifications().unread()) : 0;
@@ -81,12 +85,25 @@ Tone::Value HomePageModel::latencyTone(const Device& device) {
     default:
       break;
   }
-  return device.online() ? Tone::Value::Neutral : Tone::Value::Red;
+  return device.online() ? Tone::Value::Muted : Tone::Value::Red;
+}
+
+void HomePageModel::refreshTiles() {
+  const HomeTexts& texts = HomeTexts::of();
+  const auto tile = [this](const char* key, const QString& label, const QString& value,
+                           Tone::Value tone) {
+    return tiles_->row(QString::fromLatin1(key),
+                       {{"label", label}, {"value", value}, {"tone", static_cast<int>(tone)}});
+  };
+  tiles_->setRows({tile("online", texts.homeOnline(), onlineTile(), Tone::Value::Text),
+                   tile("direct", texts.homeDirect(), directTile(), Tone::Value::Green),
+                   tile("relay", texts.homeRelay(), relayTile(), Tone::Value::Amber)});
 }
 
 void HomePageModel::rebuild() {
   const AppLocalizations& l10n = AppLanguage::texts();
   const QDateTime now = MwFormat::instance()->now();
+  refreshTiles();
   QList<KeyedListModel::Row> rows;
   if (store_) {
     const auto thisId = store_->thisDeviceId();

@@ -13,7 +13,7 @@
 // The phone home page: the header (bell, account), the connection card of
 // this device (the simulated switch, the Online / Direct / Relay tiles, the
 // exit row) and the user's other devices. Row tones are the kit's Tone
-// values; a neutral dot is the faint colour and neutral latency plain muted.
+// values, coloured by the theme as they are.
 class HomePageModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
@@ -25,9 +25,9 @@ class HomePageModel : public StorePageModel {
   Q_PROPERTY(bool connected READ connected NOTIFY changed)
   Q_PROPERTY(QString connectionTitle READ connectionTitle NOTIFY changed)
   Q_PROPERTY(QString thisDeviceLine READ thisDeviceLine NOTIFY changed)
-  Q_PROPERTY(QString onlineTile READ onlineTile NOTIFY changed)
-  Q_PROPERTY(QString directTile READ directTile NOTIFY changed)
-  Q_PROPERTY(QString relayTile READ relayTile NOTIFY changed)
+  // The connection card's tiles, keyed "online", "direct", "relay": label,
+  // value, tone (of the value).
+  Q_PROPERTY(KeyedListModel* tiles READ tiles CONSTANT)
   Q_PROPERTY(QString exitValue READ exitValue NOTIFY changed)
   Q_PROPERTY(QString exitLabel READ exitLabel NOTIFY changed)
   Q_PROPERTY(bool showError READ showError NOTIFY changed)
@@ -49,6 +49,7 @@ class HomePageModel : public StorePageModel {
   bool connected() const { return store_ && store_->local().connected(); }
   QString connectionTitle() const;
   QString thisDeviceLine() const;
+  KeyedListModel* tiles() const { return tiles_; }
   QString onlineTile() const;
   QString directTile() const;
   QString relayTile() const;
@@ -73,6 +74,8 @@ class HomePageModel : public StorePageModel {
 
  private:
   void rebuild() override;
+  void refreshTiles();
 
+  KeyedListModel* tiles_;
   KeyedListModel* devices_;
 };

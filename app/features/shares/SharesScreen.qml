@@ -58,14 +58,19 @@ Item {
     component ShareRow: Item {
         property SharesPageModel page
         id: shareRow
-        required property var share
+        required property string shareId
+        required property string icon
+        required property string title
+        required property string detail
+        required property bool pending
+        required property string line
         property bool incoming: false
-        objectName: "shareRow_" + share.id
+        objectName: "shareRow_" + shareId
         implicitHeight: 64
         RowLayout {
             anchors.fill: parent
             spacing: 12
-            KindTile { icon: shareRow.share.icon }
+            KindTile { icon: shareRow.icon }
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 2
@@ -73,9 +78,9 @@ Item {
                 // its own width and elides only past the room the chip leaves.
                 Item {
                     Layout.fillWidth: true
-                    implicitHeight: Math.max(title.implicitHeight, pendingChip.implicitHeight)
+                    implicitHeight: Math.max(titleText.implicitHeight, pendingChip.implicitHeight)
                     MwText {
-                        id: title
+                        id: titleText
                         objectName: "shareTitle"
                         anchors.left: parent.left
                         anchors.verticalCenter: parent.verticalCenter
@@ -83,7 +88,7 @@ Item {
                             const room = parent.width - (pendingChip.visible ? pendingChip.width + 8 : 0)
                             return Math.max(Math.min(implicitWidth, room), 40)
                         }
-                        text: shareRow.share.title
+                        text: shareRow.title
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         maximumLineCount: 1
@@ -94,10 +99,10 @@ Item {
                     StatusChip {
                         id: pendingChip
                         objectName: "pendingChip"
-                        anchors.left: title.right
+                        anchors.left: titleText.right
                         anchors.leftMargin: 8
                         anchors.verticalCenter: parent.verticalCenter
-                        visible: shareRow.share.pending
+                        visible: shareRow.pending
                         text: SharesTexts.sharesPending
                         tone: Tone.Amber
                         size: ChipSize.Xs
@@ -106,7 +111,7 @@ Item {
                 MwText {
                     objectName: "shareDetail"
                     Layout.fillWidth: true
-                    text: shareRow.share.detail
+                    text: shareRow.detail
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -116,7 +121,7 @@ Item {
                 }
                 MwText {
                     Layout.fillWidth: true
-                    text: shareRow.share.line
+                    text: shareRow.line
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -131,9 +136,9 @@ Item {
                 buttonHeight: 34
                 fontSize: 13
                 label: shareRow.incoming ? SharesTexts.sharesLeave : SharesTexts.sharesStop
-                loading: shareRow.page.busy && shareRow.page.isBusy("revoke", shareRow.share.id)
+                loading: shareRow.page.busy && shareRow.page.isBusy("revoke", shareRow.shareId)
                 enabled: !shareRow.page.busy
-                onTapped: shareRow.page.revoke(shareRow.share.id)
+                onTapped: shareRow.page.revoke(shareRow.shareId)
             }
         }
     }
@@ -207,7 +212,7 @@ Item {
                             model: bundle.items
                             delegate: RowLayout {
                                 id: item
-                                required property var modelData
+                                required property bundleItem modelData
                                 width: parent ? parent.width : 0
                                 spacing: 10
                                 MwIcon { icon: item.modelData.icon; size: 16; color: MwTheme.pal.cyanText }
@@ -298,8 +303,12 @@ Item {
                                 page: sectionsRoot.page
                                 width: parent.width
                                 incoming: true
-                                share: ({id: inRow.key, icon: inRow.icon, title: inRow.title,
-                                         detail: inRow.detail, pending: inRow.pending, line: inRow.line})
+                                shareId: inRow.key
+                                icon: inRow.icon
+                                title: inRow.title
+                                detail: inRow.detail
+                                pending: inRow.pending
+                                line: inRow.line
                             }
                         }
                         // qmllint enable unqualified
@@ -359,10 +368,19 @@ Item {
                             // qmllint disable unqualified
                             delegate: Column {
                                 id: outRow
-                                required property var modelData
+                                required property shareEntry modelData
                                 width: parent ? parent.width : 0
                                 Hairline { width: parent.width }
-                                ShareRow { page: sectionsRoot.page; width: parent.width; share: outRow.modelData }
+                                ShareRow {
+                                    page: sectionsRoot.page
+                                    width: parent.width
+                                    shareId: outRow.modelData.id
+                                    icon: outRow.modelData.icon
+                                    title: outRow.modelData.title
+                                    detail: outRow.modelData.detail
+                                    pending: outRow.modelData.pending
+                                    line: outRow.modelData.line
+                                }
                             }
                             // qmllint enable unqualified
                         }

@@ -1,7 +1,5 @@
 #include "shares_page_model.h"
 
-#include <QVariantMap>
-
 #include "features/common/common_views.h"
 #include "l10n/app_language.h"
 #include "l10n/gen/shares_texts.h"
@@ -12,18 +10,14 @@
 
 namespace {
 
-QVariantMap shareMap(const AppLocalizations& l10n, const Share& s, bool incoming,
-                     const QDateTime& now) {
+ShareEntry shareEntry(const AppLocalizations& l10n, const Share& s, bool incoming,
+                      const QDateTime& now) {
   const auto text = mw::shares::shareText(l10n, s);
   QStringList line;
   if (incoming) line << SharesTexts::of(l10n).sharesFrom(s.owner().name());
   line << mw::fmt::fmtEnds(l10n, s.expiresAt(), false, now);
-  return {{QStringLiteral("id"), s.id()},
-          {QStringLiteral("icon"), mw::shares::kindIcon(s.kind())},
-          {QStringLiteral("title"), text.title},
-          {QStringLiteral("detail"), text.detail},
-          {QStringLiteral("pending"), s.status() == ShareStatus::pending},
-          {QStringLiteral("line"), line.join(QStringLiteral(" · "))}};
+  return {s.id(),      mw::shares::kindIcon(s.kind()),     text.title,
+          text.detail, s.status() == ShareStatus::pending, line.join(QStringLiteral(" · "))};
 }
 
 std::optional<Share> findShare(const QList<Share>& shares, const QString& id) {
@@ -46,12 +40,10 @@ void SharesPageModel::rebuild() {
   QList<KeyedListModel::Row> bundles, incoming, groups;
   if (store_) {
     for (const ShareBundle& b : store_->pendingBundles()) {
-      QVariantList items;
+      QList<BundleItem> items;
       for (const Share& s : b.shares()) {
         const auto text = mw::shares::shareText(l10n, s);
-        items.append(QVariantMap{{QStringLiteral("icon"), mw::shares::kindIcon(s.kind())},
-                                 {QStringLiteral("title"), text.title},
-                                 {QStringLiteral("detail"), text.detail}});
+        items << BundleItem{mw::shares::kindIcon(s.kind()), text.title, text.detail};
       }
       bundles.append(bundles_->row(
           b.id(), {{"name", b.owner().name()},
@@ -60,26 +52,27 @@ void SharesPageModel::rebuild() {
                                  b.owner().name(), static_cast<int>(b.shares().size()))},
                    {"line", mw::fmt::fmtAgo(l10n, b.createdAt(), now) + QStringLiteral(" · ") +
                                 mw::fmt::fmtEnds(l10n, b.expiresAt(), false, now)},
-                   {"items", items}}));
+                   {"items", QVariant::fromValue(items)}}));
     }
     for (const Share& s : store_->incomingShares()) {
       if (s.status() != ShareStatus::active) continue;
-      const QVariantMap m = shareMap(l10n, s, true, now);
-      incoming.append(incoming_->row(s.id(), {{"icon", m["icon"]},
-                                              {"title", m["title"]},
-                                              {"detail", m["detail"]},
-                                              {"pending", m["pending"]},
-                                              {"line", m["line"]}}));
+      const ShareEntry e = shareEntry(l10n, s, true, now);
+      incoming.append(incoming_->row(e.id, {{"icon", e.icon},
+                                            {"title", e.title},
+                                            {"detail", e.detail},
+                                            {"pending", e.pending},
+                                            {"line", e.line}}));
     }
     QList<Share> mine;
     for (const Share& s : store_->outgoingShares())
       if (s.status() == ShareStatus::pending || s.status() == ShareStatus::active) mine << s;
     for (const QList<Share>& group : mw::shares::groupByRecipient(mine)) {
-      QVariantList rows;
-      for (const Share& s : group) rows.append(shareMap(l10n, s, false, now));
+      QList<ShareEntry> entries;
+      for (const Share& s : group) entries << shareEntry(l10n, s, false, now);
       const UserSummary& to = group.first().recipient();
-      groups.append(
-          groups_->row(to.id(), {{"name", to.name()}, {"avatar", to.avatar()}, {"shares", rows}}));
+      groups.append(groups_->row(to.id(), {{"name", to.name()},
+                                           {"avatar", to.avatar()},
+                                           {"shares", QVariant::fromValue(entries)}}));
     }
   }
   bundles_->setRows(std::move(bundles));

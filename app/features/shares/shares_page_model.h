@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -10,11 +11,48 @@
 #include "core/state/pruvel_store.h"
 #include "features/common/store_page_model.h"
 
+// One share of a friend's bundle as its card lists it: the kind's icon, the
+// title and the detail (an address, a path).
+struct BundleItem {
+  Q_GADGET
+  QML_VALUE_TYPE(bundleItem)
+  Q_PROPERTY(QString icon MEMBER icon)
+  Q_PROPERTY(QString title MEMBER title)
+  Q_PROPERTY(QString detail MEMBER detail)
+
+ public:
+  QString icon;
+  QString title;
+  QString detail;
+  friend bool operator==(const BundleItem&, const BundleItem&) = default;
+};
+
+// One share row: the share's id, the kind's icon, title, detail, whether it
+// waits for an answer, and its line ("from Kim · ends in 3 days").
+struct ShareEntry {
+  Q_GADGET
+  QML_VALUE_TYPE(shareEntry)
+  Q_PROPERTY(QString id MEMBER id)
+  Q_PROPERTY(QString icon MEMBER icon)
+  Q_PROPERTY(QString title MEMBER title)
+  Q_PROPERTY(QString detail MEMBER detail)
+  Q_PROPERTY(bool pending MEMBER pending)
+  Q_PROPERTY(QString line MEMBER line)
+
+ public:
+  QString id;
+  QString icon;
+  QString title;
+  QString detail;
+  bool pending = false;
+  QString line;
+  friend bool operator==(const ShareEntry&, const ShareEntry&) = default;
+};
+
 // The shares page: friends' bundles waiting for an answer, the active shares
 // the user received, and the user's own pending or active shares grouped by
 // recipient. `busyKey` names the control whose request runs ("accept:",
 // "decline:" or "revoke:" and the id); the other request controls wait.
-// Each share row is a map {id, icon, title, detail, pending, line}.
 class SharesPageModel : public RequestPageModel {
   Q_OBJECT
   QML_ELEMENT
@@ -22,11 +60,12 @@ class SharesPageModel : public RequestPageModel {
   Q_PROPERTY(bool hasBundles READ hasBundles NOTIFY changed)
   Q_PROPERTY(bool noIncoming READ noIncoming NOTIFY changed)
   Q_PROPERTY(bool noOutgoing READ noOutgoing NOTIFY changed)
-  // Rows: name, avatar, title, line, items (maps {icon, title, detail}).
+  // Rows keyed by bundle id: name, avatar, title, line, items (a list of
+  // BundleItem).
   Q_PROPERTY(KeyedListModel* bundles READ bundles CONSTANT)
-  // Rows: the share maps' fields as roles.
+  // Rows keyed by share id: a ShareEntry's other fields as roles.
   Q_PROPERTY(KeyedListModel* incoming READ incoming CONSTANT)
-  // Rows keyed by recipient id: name, avatar, shares (share maps).
+  // Rows keyed by recipient id: name, avatar, shares (a list of ShareEntry).
   Q_PROPERTY(KeyedListModel* groups READ groups CONSTANT)
 
  public:

@@ -166,7 +166,12 @@ TEST_F(DnsPage, TheCardShowsTheSettings) {
 }
 
 TEST_F(DnsPage, ARefreshThatChangedNothingTellsThePageNothing) {
-  start(kConfig, {DnsSuggestion::fromJson({{"id", "q1"}})});
+  // The suggestion's diffs are values of its row: equal ones move nothing.
+  start(kConfig,
+        {DnsSuggestion::fromJson(
+            {{"id", "q1"},
+             {"diff",
+              {{{"field", "nameservers"}, {"before", {"1.1.1.1"}}, {"after", {"9.9.9.9"}}}}}})});
   QSignalSpy changed(model.get(), &DnsPageModel::changed);
   QSignalSpy rows(model->suggestions(), &QAbstractItemModel::dataChanged);
   mwtest::await(store->refresh());
@@ -280,12 +285,15 @@ TEST_F(DnsPage, SuggestionsShowTheirDiffAndApplyOffersRestore) {
   ASSERT_EQ(model->suggestions()->count(), 1);
   EXPECT_EQ(model->suggestions()->value(0, "title").toString(),
             "\u2068ann\u2069 suggested DNS settings");
-  const QVariantList diffs = model->suggestions()->value(0, "diffs").toList();
+  const auto diffs = model->suggestions()
+                         ->value(model->suggestions()->indexOf("g1"), "diffs")
+                         .value<QList<DnsSuggestionDiff>>();
   ASSERT_EQ(diffs.size(), 2);
-  EXPECT_EQ(diffs[0].toMap()["label"], "Mesh DNS");
-  EXPECT_EQ(diffs[0].toMap()["before"].toStringList(), QStringList{"\u2212 on"});
-  EXPECT_EQ(diffs[1].toMap()["before"].toStringList(), QStringList());
-  EXPECT_EQ(diffs[1].toMap()["after"].toStringList(), QStringList{"+ 9.9.9.9"});
+  EXPECT_EQ(diffs[0].label, "Mesh DNS");
+  EXPECT_EQ(diffs[0].before, QStringList{"\u2212 on"});
+  EXPECT_EQ(diffs[0].after, QStringList{"+ off"});
+  EXPECT_EQ(diffs[1].before, QStringList());
+  EXPECT_EQ(diffs[1].after, QStringList{"+ 9.9.9.9"});
 
   repo->answer("applyDnsSuggestion", DnsState::fromJson(applied));
   repo->answer("dns", DnsState::fromJson(applied));

@@ -39,9 +39,16 @@ class HomePage : public StorePageTest<HomePageModel> {
 TEST_F(HomePage, TilesCountOnlineDirectAndRelayed) {
   start({dev("desk", true, "self"), dev("nas", true, "direct"), dev("tv", true, "relay"),
          dev("old", false, "offline"), dev("pi", false, "unknown")});
-  EXPECT_EQ(model->onlineTile(), "3/5");
-  EXPECT_EQ(model->directTile(), "2");  // this device counts as not relayed
-  EXPECT_EQ(model->relayTile(), "1");
+  KeyedListModel* tiles = model->tiles();
+  const auto tile = [&](const char* key, const char* role) {
+    return tiles->value(tiles->indexOf(key), role);
+  };
+  ASSERT_EQ(tiles->count(), 3);
+  EXPECT_EQ(tile("online", "value"), "3/5");
+  EXPECT_EQ(tile("direct", "value"), "2");  // this device counts as not relayed
+  EXPECT_EQ(tile("relay", "value"), "1");
+  EXPECT_EQ(tile("online", "label"), "Online");
+  EXPECT_EQ(tile("direct", "tone").toInt(), int(Tone::Value::Green));
   // This device is on the card, not in the list.
   EXPECT_EQ(model->thisDeviceLine(), "desk · 100.64.0.1");
   EXPECT_EQ(model->devices()->count(), 4);
@@ -61,7 +68,7 @@ TEST_F(HomePage, DeviceRowsTakeTheirToneFromTheConnection) {
   } cases[] = {{"nas", Tone::Value::Green, Tone::Value::Green},
                {"tv", Tone::Value::Amber, Tone::Value::Amber},
                {"old", Tone::Value::Red, Tone::Value::Red},
-               {"pi", Tone::Value::Neutral, Tone::Value::Neutral},
+               {"pi", Tone::Value::Neutral, Tone::Value::Muted},
                {"gw", Tone::Value::Red, Tone::Value::Red}};
   for (const Case& c : cases) {
     const int row = model->devices()->indexOf(c.id);

@@ -89,13 +89,13 @@ TEST_F(SharesPage, OutgoingSharesGroupByRecipientAndOnlyLiveOnesShow) {
   ASSERT_EQ(model->groups()->count(), 2);
   EXPECT_EQ(model->groups()->keyAt(0), "A");
   EXPECT_EQ(model->groups()->keyAt(1), "B");
-  const QVariantList a = model->groups()->value(0, "shares").toList();
+  const auto a = model->groups()->value(0, "shares").value<QList<ShareEntry>>();
   ASSERT_EQ(a.size(), 2);
-  EXPECT_EQ(a[0].toMap()["id"], "s1");
-  EXPECT_EQ(a[1].toMap()["id"], "s3");
-  EXPECT_FALSE(a[0].toMap()["pending"].toBool());
-  EXPECT_TRUE(a[1].toMap()["pending"].toBool());
-  EXPECT_EQ(a[0].toMap()["line"], "permanent");
+  EXPECT_EQ(a[0].id, "s1");
+  EXPECT_EQ(a[1].id, "s3");
+  EXPECT_FALSE(a[0].pending);
+  EXPECT_TRUE(a[1].pending);
+  EXPECT_EQ(a[0].line, "permanent");
   ASSERT_EQ(model->incoming()->count(), 1);
   EXPECT_EQ(model->incoming()->value(0, "line").toString(), "from \u2068Z\u2069 · permanent");
   EXPECT_FALSE(model->hasBundles());  // absent, not an empty section
@@ -124,7 +124,7 @@ TEST_F(SharesPage, BundlesAcceptAndDeclineWithTheirSnacks) {
             "\u2068Kim\u2069 shared 1 thing with you");
   EXPECT_EQ(model->bundles()->value(1, "title").toString(),
             "\u2068Kim\u2069 shared 3 things with you");
-  EXPECT_EQ(model->bundles()->value(1, "items").toList().size(), 3);
+  EXPECT_EQ(model->bundles()->value(1, "items").value<QList<BundleItem>>().size(), 3);
 
   mwtest::await(model->acceptTask("b1"));
   EXPECT_EQ(repo->last("acceptBundle")->args, QStringList{"b1"});
