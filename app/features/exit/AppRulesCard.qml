@@ -394,7 +394,7 @@ MwCard {
                             height: card.defaultOpen ? implicitHeight : 0
                             options: card.defaultOpen ? card.model.openOptions : null
                             semanticsLabel: card.model.openOptionsLabel
-                            onPick: routeKey => card.model.pickRoute("_default", routeKey)
+                            onPick: routeKey => card.model.pickDefaultRoute(routeKey)
                         }
                         Item { width: 1; height: card.defaultOpen ? 12 : 0 }
                     }

@@ -202,7 +202,7 @@ MobilePage {
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             chip: pageModel.defaultChip
-            onTapped: pageModel.chooseRoute("_default")
+            onTapped: pageModel.chooseDefaultRoute()
         }
     }
 

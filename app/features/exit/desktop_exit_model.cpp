@@ -238,6 +238,10 @@ void DesktopExitModel::toggleDefault() {
   toggleRow(kEverythingElseId);
 }
 
+void DesktopExitModel::pickDefaultRoute(const QString& routeKey) {
+  pickRoute(kEverythingElseId, routeKey);
+}
+
 void DesktopExitModel::pickRoute(const QString& appId, const QString& routeKey) {
   const auto route = routeFromKey(routeKey);
   if (!store_ || !route) return;

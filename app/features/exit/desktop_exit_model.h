@@ -87,8 +87,9 @@ class DesktopExitModel : public StorePageModel {
 
   Q_INVOKABLE void toggleRow(const QString& appId);
   Q_INVOKABLE void toggleDefault();
-  // A pick in the open options of that rule ("_default": the default row).
+  // A pick in the open options of that rule, or of the everything-else row.
   Q_INVOKABLE void pickRoute(const QString& appId, const QString& routeKey);
+  Q_INVOKABLE void pickDefaultRoute(const QString& routeKey);
   Q_INVOKABLE void toggleKillSwitch(const QString& appId);
   Q_INVOKABLE void removeRule(const QString& appId);
   // "Pick from running apps" (false) and "Add app" (true).

@@ -99,6 +99,10 @@ void MobileExitAppsModel::pickMode(ExitChoice mode) {
                           "exit mode");
 }
 
+void MobileExitAppsModel::chooseDefaultRoute() {
+  chooseRoute(kEverythingElseId);
+}
+
 void MobileExitAppsModel::chooseRoute(const QString& appId) {
   mw::common::runDetached(runChooseRoute(appId), "route picker");
 }

@@ -46,9 +46,10 @@ class MobileExitAppsModel : public StorePageModel {
   void pickMode(ExitChoice mode);
   // QML form: a number that is no ExitChoice does nothing.
   Q_INVOKABLE void pickMode(int mode);
-  // Opens the route sheet for that rule ("_default": everything else) and
-  // applies what comes back.
+  // Opens the route sheet for that rule, or for everything else, and applies
+  // what comes back.
   Q_INVOKABLE void chooseRoute(const QString& appId);
+  Q_INVOKABLE void chooseDefaultRoute();
   Q_INVOKABLE void toggleKillSwitches();
   Q_INVOKABLE void addApps();
 

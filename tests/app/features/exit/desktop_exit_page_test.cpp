@@ -135,4 +135,18 @@ TEST_F(DesktopExitPageTest, RouteOptionsPickARouteAndStayOpen) {
   EXPECT_TRUE(mwtest::waitFor([&] { return store->local().appRules().isEmpty(); }));
 }
 
+// The everything-else row opens its own options and sets the default route.
+TEST_F(DesktopExitPageTest, TheEverythingElseRowPicksTheDefaultRoute) {
+  open();
+  mwtest::await(store->local().setExitMode(ExitMode::perApp));
+  ASSERT_NE(store->local().defaultRoute(), AppRoute::via("vps"));
+  click("routeButton__default");
+  auto* model = root->property("model").value<DesktopExitModel*>();
+  ASSERT_NE(model, nullptr);
+  ASSERT_TRUE(model->defaultExpanded());
+  click("routeOption_via:vps");
+  EXPECT_TRUE(
+      mwtest::waitFor([&] { return store->local().defaultRoute() == AppRoute::via("vps"); }));
+}
+
 }  // namespace

@@ -223,6 +223,19 @@ TEST_F(MobileExitPages, PerAppPageAddsFromTheAppPickerAndRoutesFromTheSheet) {
   EXPECT_TRUE(mwtest::waitForEq(chipLabel, QStringLiteral("vps")));
 }
 
+// The everything-else chip routes what no rule names, through the same sheet.
+TEST_F(MobileExitPages, TheEverythingElseChipRoutesTheRestFromTheSheet) {
+  open(someExits());
+  host("MobileExitAppsScreen");
+  ASSERT_NE(node->defaultRoute(), AppRoute::via("vps"));
+  ASSERT_TRUE(click("routeChip__default"));
+  ASSERT_TRUE(bindStore("RoutePickerSheet"));
+  ASSERT_TRUE(mwtest::waitFor([&] { return shown("sheetOption_via:vps"); }));
+  ASSERT_TRUE(click("sheetOption_via:vps"));
+  ASSERT_TRUE(mwtest::waitFor([&] { return item("RoutePickerSheet") == nullptr; }));
+  EXPECT_TRUE(mwtest::waitFor([&] { return node->defaultRoute() == AppRoute::via("vps"); }));
+}
+
 // A rule with traffic shows "↓" and its rate in the accent colour, with a
 // highlighted chip on the phone; no rate or a rate of 0 reads "idle". Both
 // exit pages read the same rows.
