@@ -26,8 +26,8 @@ struct RouteOption {
   AppRoute route;
   QString title;
   MwTone titleTone = MwTone::Text;
-  std::optional<MwTone> dot;  // none: the option shows no dot
-  QString trailing;
+  std::optional<MwTone> dot = std::nullopt;  // none: the option shows no dot
+  QString trailing = {};
   MwTone trailingTone = MwTone::Muted;
   // Neutral: the control's own border.
   MwTone borderTone = MwTone::Neutral;

@@ -27,6 +27,21 @@ class GamingPagesTest : public ScreenTest {
     CreateRoomModel::setDefaultScanner({});
     ScreenTest::TearDown();
   }
+
+  // The create-room dialog on its own, bound to the world's store.
+  void openCreateRoom(const World& w, QQuickItem*& dialog, CreateRoomModel*& model) {
+    ASSERT_NE(load(R"(
+      import QtQuick
+      import Marrowin.Features.Gaming
+      Item { width: 1280; height: 800; CreateRoomDialog { anchors.centerIn: parent } }
+    )"),
+              nullptr);
+    dialog = harness().find("createRoomDialog");
+    ASSERT_NE(dialog, nullptr);
+    dialog->setProperty("store", QVariant::fromValue(w.store.get()));
+    model = dialog->property("model").value<CreateRoomModel*>();
+    ASSERT_NE(model, nullptr);
+  }
 };
 
 bool shown(QQuickItem* item) {
@@ -280,17 +295,9 @@ TEST_F(GamingPagesTest, CreateRoomPicksAProgramInTheQtQuickFileDialog) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   }
   World w = world({});
-  QQuickItem* root = load(R"(
-    import QtQuick
-    import Marrowin.Features.Gaming
-    Item { width: 1280; height: 800; CreateRoomDialog { anchors.centerIn: parent } }
-  )");
-  ASSERT_NE(root, nullptr);
-  QQuickItem* dialog = harness().find("createRoomDialog");
-  ASSERT_NE(dialog, nullptr);
-  dialog->setProperty("store", QVariant::fromValue(w.store.get()));
-  auto* model = dialog->property("model").value<CreateRoomModel*>();
-  ASSERT_NE(model, nullptr);
+  QQuickItem* dialog = nullptr;
+  CreateRoomModel* model = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openCreateRoom(w, dialog, model));
   QQuickItem* loader = harness().find("programDialogLoader");
   ASSERT_NE(loader, nullptr);
   EXPECT_EQ(loader->property("item").value<QObject*>(), nullptr);  // made only when asked for
@@ -347,17 +354,9 @@ TEST_F(GamingPagesTest, CreateRoomChipsChooseTheirOwnRow) {
   World w = world(
       {.friends = json::array({friendJson("u2", "mira", true), friendJson("u3", "tarek", true)}),
        .games = {profile("cs2", "CS2", false), profile("mc", "Minecraft", true)}});
-  QQuickItem* root = load(R"(
-    import QtQuick
-    import Marrowin.Features.Gaming
-    Item { width: 1280; height: 800; CreateRoomDialog { anchors.centerIn: parent } }
-  )");
-  ASSERT_NE(root, nullptr);
-  QQuickItem* dialog = harness().find("createRoomDialog");
-  ASSERT_NE(dialog, nullptr);
-  dialog->setProperty("store", QVariant::fromValue(w.store.get()));
-  auto* model = dialog->property("model").value<CreateRoomModel*>();
-  ASSERT_NE(model, nullptr);
+  QQuickItem* dialog = nullptr;
+  CreateRoomModel* model = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openCreateRoom(w, dialog, model));
   ASSERT_TRUE(mwtest::waitFor([&] { return !model->scanning() && harness().laidOut(); }));
 
   auto tap = [&](const char* label) {
