@@ -21,14 +21,15 @@ Item {
                                      && Window.visibility !== Window.Minimized
 
     // The pulse: t runs 0 -> 1 -> 0, 1300 ms each way, eased in and out.
-    // A timer steps it about 30 times a second rather than an animation on
-    // every frame: each step redraws the window (the software renderer walks
-    // every item of the page for it), and a glow this slow looks the same.
+    // A timer steps it 20 times a second rather than an animation on every
+    // frame: each step redraws the window (the software renderer walks every
+    // item of the page for it), and a step of this slow, eased pulse changes
+    // the faint rings' strength by under a tenth, which reads as smooth.
     // It stops while the glow cannot be seen.
     Timer {
         readonly property int halfPeriod: 1300
         property real origin: 0
-        interval: 33
+        interval: 50
         repeat: true
         running: Motion.animationsAllowed && root.visible && root.onScreen
         onRunningChanged: {
