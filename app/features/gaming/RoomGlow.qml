@@ -11,38 +11,22 @@ Item {
     property color fill: MwTheme.pal.gamingSurface
     property color borderColor: MwTheme.pal.gamingBorderStrong
     property real padding: 0
-    property real t: 0.5
+    // The glow's strength: 0 -> 1 -> 0, 1300 ms each way, eased in and out,
+    // and steady at half strength without animations.
+    readonly property real t: Motion.animationsAllowed ? clock.wave : 0.5
 
     implicitWidth: holder.implicitWidth + 2 * padding
     implicitHeight: holder.childrenRect.height + 2 * padding
 
-    // A hidden or minimised window shows nothing: its glow does not tick.
-    readonly property bool onScreen: Window.visibility !== Window.Hidden
-                                     && Window.visibility !== Window.Minimized
-
-    // The pulse: t runs 0 -> 1 -> 0, 1300 ms each way, eased in and out.
-    // A timer steps it 20 times a second rather than an animation on every
-    // frame: each step redraws the window (the software renderer walks every
-    // item of the page for it), and a step of this slow, eased pulse changes
-    // the faint rings' strength by under a tenth, which reads as smooth.
-    // It stops while the glow cannot be seen.
-    Timer {
-        readonly property int halfPeriod: 1300
-        property real origin: 0
-        interval: 50
-        repeat: true
-        running: Motion.animationsAllowed && root.visible && root.onScreen
-        onRunningChanged: {
-            if (running)
-                origin = Date.now()
-            else if (!Motion.animationsAllowed)
-                root.t = 0.5
-        }
-        onTriggered: {
-            const phase = ((Date.now() - origin) % (2 * halfPeriod)) / halfPeriod
-            const x = phase <= 1 ? phase : 2 - phase
-            root.t = x < 0.5 ? 2 * x * x : 1 - 2 * (1 - x) * (1 - x)
-        }
+    // Ten steps a second: the rings are faint (a third of 0.35 at most), so
+    // a step changes their colour by under two hundredths, which reads as
+    // smooth, and a step costs a redraw of every strip and what lies under.
+    SteppedClock {
+        id: clock
+        running: Motion.animationsAllowed
+        period: 2600
+        interval: 100
+        easing: Easing.InOutQuad
     }
 
     // The shadow: rings of the accent fading outwards (blur 22, spread 2),

@@ -97,23 +97,14 @@ Rectangle {
                     y: -40
                     x: MwTheme.rtl ? -40 : card.width - width + 40
                     color: "transparent"
-                    property real pulse: 0.45
+                    // 0.25 -> 0.7 -> 0.25, 1200 ms each way.
+                    readonly property real pulse: 0.25 + 0.45 * glowClock.wave
                     opacity: Motion.animationsAllowed ? pulse : 0.45
-                    SequentialAnimation {
+                    SteppedClock {
+                        id: glowClock
                         running: Motion.animationsAllowed
-                        // A hidden or minimised window shows nothing: the
-                        // glow does not tick.
-                        paused: running && (glow.Window.visibility === Window.Hidden
-                                            || glow.Window.visibility === Window.Minimized)
-                        loops: Animation.Infinite
-                        NumberAnimation {
-                            target: glow; property: "pulse"; from: 0.25; to: 0.7
-                            duration: 1200; easing.type: Easing.InOutQuad
-                        }
-                        NumberAnimation {
-                            target: glow; property: "pulse"; from: 0.7; to: 0.25
-                            duration: 1200; easing.type: Easing.InOutQuad
-                        }
+                        period: 2400
+                        easing: Easing.InOutQuad
                     }
                     Canvas {
                         anchors.fill: parent

@@ -18,11 +18,8 @@ Item {
 
     // The animation time in seconds: one loop of 16.8 s, twelve dash cycles
     // and seven halo breaths, so its restart shows no jump.
-    property real time
+    readonly property real time: clock.time / 1000
     readonly property bool animated: Motion.animationsAllowed
-    // A hidden or minimised window shows nothing: its map does not tick.
-    readonly property bool onScreen: Window.visibility !== Window.Hidden
-                                     && Window.visibility !== Window.Minimized
     readonly property real dashShift: animated ? canvas.dashShiftAt(time) : 0
 
     implicitWidth: 640
@@ -34,13 +31,12 @@ Item {
     Accessible.name: semanticsLabel
     Accessible.ignored: !visible
 
-    NumberAnimation on time {
-        from: 0
-        to: 16.8
-        duration: 16800
-        loops: Animation.Infinite
+    // The dashes move under half a pixel and the halo's strength a few
+    // hundredths a step: stepped, they read as smooth.
+    SteppedClock {
+        id: clock
         running: map.animated
-        paused: running && !map.onScreen
+        period: 16800
     }
 
     MeshMapCanvas {

@@ -10,10 +10,8 @@ Item {
     property color trackColor: MwTheme.pal.gamingTrack
     property bool live: false
     readonly property real fraction: Surfaces.pingFraction(rttMs)
-    property real pulse: 1
-    // A hidden or minimised window shows nothing: its pulse does not tick.
-    readonly property bool onScreen: Window.visibility !== Window.Hidden
-                                     && Window.visibility !== Window.Minimized
+    // 1 -> 0.6 -> 1, 900 ms each way.
+    readonly property real pulse: 1 - 0.4 * pulseClock.wave
 
     implicitWidth: 120
     implicitHeight: 6
@@ -31,14 +29,12 @@ Item {
         radius: height / 2
         visible: bar.fraction > 0
         color: bar.fillColor
-        opacity: pulseAnimation.running ? bar.pulse : 1
+        opacity: pulseClock.running ? bar.pulse : 1
     }
-    SequentialAnimation {
-        id: pulseAnimation
+    SteppedClock {
+        id: pulseClock
         running: bar.live && Motion.animationsAllowed
-        paused: running && !bar.onScreen
-        loops: Animation.Infinite
-        NumberAnimation { target: bar; property: "pulse"; from: 1; to: 0.6; duration: 900 }
-        NumberAnimation { target: bar; property: "pulse"; from: 0.6; to: 1; duration: 900 }
+        period: 1800
+        easing: Easing.Linear
     }
 }

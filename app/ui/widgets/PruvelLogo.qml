@@ -12,10 +12,8 @@ Item {
     property string semanticsLabel: ""
     readonly property string effectiveVariant: LogoArt.variant(size, variant)
     readonly property bool pulsing: LogoArt.pulses(animate, effectiveVariant)
-    property real pulseLevel: LogoArt.pulseLow
-    // A hidden or minimised window shows nothing: its pulse does not tick.
-    readonly property bool onScreen: Window.visibility !== Window.Hidden
-                                     && Window.visibility !== Window.Minimized
+    readonly property real pulseLevel: LogoArt.pulseLow
+                                       + (LogoArt.pulseHigh - LogoArt.pulseLow) * pulseClock.wave
 
     implicitWidth: size
     implicitHeight: size
@@ -37,7 +35,7 @@ Item {
         sourceSize.width: logo.width * 2
         sourceSize.height: logo.height * 2
         source: logo.pulsing ? LogoArt.pulse(logo.effectiveVariant, MwTheme.pal.text) : ""
-        opacity: pulseAnimation.running ? logo.pulseLevel : LogoArt.pulseStill
+        opacity: pulseClock.running ? logo.pulseLevel : LogoArt.pulseStill
         smooth: true
     }
     Image {
@@ -48,20 +46,10 @@ Item {
         source: LogoArt.topNode(logo.effectiveVariant, MwTheme.pal.text)
         smooth: true
     }
-    SequentialAnimation {
-        id: pulseAnimation
+    SteppedClock {
+        id: pulseClock
         running: logo.pulsing && Motion.animationsAllowed
-        paused: running && !logo.onScreen
-        loops: Animation.Infinite
-        NumberAnimation {
-            target: logo; property: "pulseLevel"
-            from: LogoArt.pulseLow; to: LogoArt.pulseHigh
-            duration: LogoArt.pulseMs; easing.type: Easing.InOutQuad
-        }
-        NumberAnimation {
-            target: logo; property: "pulseLevel"
-            from: LogoArt.pulseHigh; to: LogoArt.pulseLow
-            duration: LogoArt.pulseMs; easing.type: Easing.InOutQuad
-        }
+        period: 2 * LogoArt.pulseMs
+        easing: Easing.InOutQuad
     }
 }

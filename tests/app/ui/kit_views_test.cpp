@@ -9,10 +9,12 @@
 #include "ui/motion.h"
 #include "ui/mw_format.h"
 #include "ui/mw_theme.h"
+#include "ui/widgets/stepped_clock.h"
 #include "wait_for.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -284,6 +286,84 @@ TEST_F(KitViews, StillPicturesWithoutAnimations) {
   ASSERT_TRUE(mwtest::waitFor([&] { return fullPulse->opacity() != 0.35; }));
   Motion::instance()->setAnimationsAllowed(false);
   EXPECT_DOUBLE_EQ(fullPulse->opacity(), 0.35);
+}
+
+// A clock steps while it runs and can be seen, and stands still, where it
+// stopped, while it is stopped, hidden, or its window is minimised.
+TEST_F(KitViews, SteppedClockTicksOnlyWhileRunningAndSeen) {
+  QuickHarness h({200, 100});
+  QQuickItem* root = h.load(R"(
+    import QtQuick
+    import Marrowin.Ui
+    Item {
+      SteppedClock { objectName: "clock"; running: true; period: 100000 }
+      Item { visible: false
+        SteppedClock { objectName: "unseen"; running: true; period: 100000 } }
+    })");
+  ASSERT_NE(root, nullptr);
+  auto* clock = h.find("clock");
+  auto* unseen = h.find("unseen");
+  const auto time = [](QObject* c) { return c->property("time").toDouble(); };
+  const auto ticking = [](QObject* c) { return c->property("ticking").toBool(); };
+  ASSERT_TRUE(mwtest::waitFor([&] { return time(clock) > 0; }));
+  EXPECT_FALSE(ticking(unseen));
+  EXPECT_EQ(time(unseen), 0);
+
+  const auto standsStill = [&](const char* why) {
+    SCOPED_TRACE(why);
+    EXPECT_FALSE(ticking(clock));
+    const double at = time(clock);
+    mwtest::drainQueued();
+    EXPECT_EQ(time(clock), at);
+    return at;
+  };
+  const auto resumesFrom = [&](double at) {
+    ASSERT_TRUE(mwtest::waitFor([&] { return time(clock) > at; }));
+    EXPECT_LT(time(clock), at + 5000);  // no jump over the time it stood still
+  };
+  clock->setProperty("running", false);
+  double at = standsStill("stopped");
+  clock->setProperty("running", true);
+  resumesFrom(at);
+
+  h.window()->showMinimized();
+  if (h.window()->visibility() == QWindow::Minimized) {
+    at = standsStill("minimised");
+    h.window()->showNormal();
+    resumesFrom(at);
+  }
+  h.window()->hide();
+  at = standsStill("hidden");
+  h.window()->show();
+  resumesFrom(at);
+}
+
+// A slower clock shows every n-th of the shared steps, with all the time
+// gone by, and wraps round its period.
+TEST_F(KitViews, SteppedClockShowsEveryIntervalAndWrapsAtItsPeriod) {
+  SteppedClock clock;
+  clock.setPeriod(250);
+  clock.setInterval(90);  // a whole number of steps: 100
+  EXPECT_EQ(clock.interval(), 100);
+  std::vector<double> shown;
+  QObject::connect(&clock, &SteppedClock::timeChanged, [&] { shown.push_back(clock.time()); });
+  for (qint64 now = 50; now <= 300; now += 50) clock.step(now);
+  EXPECT_EQ(shown, (std::vector<double>{100, 200, 50}));
+}
+
+TEST_F(KitViews, SteppedClockWaveRisesAndFallsOverItsPeriod) {
+  struct Case {
+    double ms;
+    int easing;
+    double wave;
+  } cases[] = {{0, QEasingCurve::InOutQuad, 0},    {250, QEasingCurve::InOutQuad, 0.5},
+               {500, QEasingCurve::InOutQuad, 1},  {750, QEasingCurve::InOutQuad, 0.5},
+               {1000, QEasingCurve::InOutQuad, 0}, {1125, QEasingCurve::InOutQuad, 0.125},
+               {100, QEasingCurve::Linear, 0.2},   {900, QEasingCurve::Linear, 0.2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ms);
+    EXPECT_NEAR(SteppedClock::waveAt(c.ms, 1000, c.easing), c.wave, 1e-9);
+  }
 }
 
 }  // namespace
