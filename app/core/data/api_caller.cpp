@@ -5,6 +5,8 @@
 #include "core/models/shown_text.h"
 
 #include <QByteArrayView>
+#include <QCryptographicHash>
+#include <QMutexLocker>
 
 #include <clocale>
 #include <cmath>
@@ -156,6 +158,69 @@ ApiCaller::ApiCaller(QUrl baseUrl, std::optional<QString> token, HttpTimeouts ti
 // The pool waits for a decoding still running; its result is dropped.
 ApiCaller::~ApiCaller() = default;
 
+void ApiCaller::setToken(std::optional<QString> token) {
+  token_ = std::move(token);
+  memo_->forgetAll();
+}
+
+QByteArray ApiCaller::Memo::digest(const QByteArray& body, const QByteArray& encoding) {
+  // BLAKE2b hashes at several hundred MB/s, a fraction of what parsing the
+  // same bytes costs. The encoding is part of what came: the same bytes
+  // under another encoding are another answer.
+  QCryptographicHash hash(QCryptographicHash::Blake2b_256);
+  hash.addData(encoding);
+  hash.addData(QByteArrayView("\n", 1));
+  hash.addData(body);
+  return hash.result();
+}
+
+std::shared_ptr<const void> ApiCaller::Memo::recall(const QByteArray& key,
+                                                    const QByteArray& digest) const {
+  const QMutexLocker lock(&mutex_);
+  const auto it = entries_.constFind(key);
+  if (it == entries_.constEnd() || it->digest != digest) return nullptr;
+  return it->value;
+}
+
+void ApiCaller::Memo::remember(const QByteArray& key, quint64 generation, QByteArray digest,
+                               std::shared_ptr<const void> value) {
+  std::shared_ptr<const void> replaced;
+  const QMutexLocker lock(&mutex_);
+  if (generation != generation_) return;
+  Entry& entry = entries_[key];
+  entry.digest = std::move(digest);
+  // The result it replaces is dropped outside the lock.
+  replaced = std::exchange(entry.value, std::move(value));
+}
+
+void ApiCaller::Memo::forget(const QByteArray& key) {
+  std::optional<Entry> gone;
+  const QMutexLocker lock(&mutex_);
+  const auto it = entries_.find(key);
+  if (it == entries_.end()) return;
+  gone.emplace(std::move(*it));
+  entries_.erase(it);
+}
+
+void ApiCaller::Memo::forgetAll() {
+  QHash<QByteArray, Entry> gone;
+  const QMutexLocker lock(&mutex_);
+  ++generation_;
+  gone.swap(entries_);
+}
+
+quint64 ApiCaller::Memo::generation() const {
+  const QMutexLocker lock(&mutex_);
+  return generation_;
+}
+
+QByteArray ApiCaller::memoKey(const QByteArray& method, const QUrl& url, bool auth,
+                              const void* reader) {
+  QByteArray key = method + ' ' + url.toEncoded() + (auth ? " auth " : " anon ");
+  key += QByteArray::number(reinterpret_cast<quintptr>(reader), 16);
+  return key;
+}
+
 QUrl ApiCaller::uri(const QString& path, const QueryMap& query) const {
   QByteArray text = baseUrl_.toEncoded(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
   text += baseUrl_.path(QUrl::FullyEncoded).toUtf8();
@@ -189,11 +254,9 @@ std::optional<nlohmann::json> ApiCaller::decode(const QByteArray& bytes, bool& i
   return v;
 }
 
-QCoro::Task<ApiCaller::Sent> ApiCaller::send(QByteArray method, QString path, bool auth,
-                                             std::optional<nlohmann::ordered_json> body,
-                                             QueryMap query) {
+QCoro::Task<ApiCaller::Sent> ApiCaller::send(QByteArray method, QUrl url, bool auth,
+                                             std::optional<nlohmann::ordered_json> body) {
   const auto self = shared_from_this();
-  const QUrl url = uri(path, query);
   // Asking for gzip here, not leaving it to Qt, keeps Qt from inflating
   // the answer on this thread: the decoder's worker inflates it.
   HttpTransport::Headers headers{{"Accept", "application/json"}, {"Accept-Encoding", "gzip"}};
@@ -232,8 +295,11 @@ QCoro::Task<ApiCaller::Sent> ApiCaller::send(QByteArray method, QString path, bo
   co_return Sent{answer.status, std::move(answer.body), std::move(answer.encoding)};
 }
 
-std::optional<QByteArray> ApiCaller::smallContent(const Sent& sent) const {
-  if (decoding_ > 0 || sent.body.size() > kDecodeHereBytes) return std::nullopt;
+bool ApiCaller::decodesHere(const Sent& sent) const {
+  return decoding_ == 0 && sent.body.size() <= kDecodeHereBytes;
+}
+
+std::optional<QByteArray> ApiCaller::smallContent(const Sent& sent) {
   // Inflating stops once past the limit; a broken or larger body goes to
   // the thread, which inflates it whole and judges it there.
   return decodeContent(sent.body, sent.encoding, kDecodeHereBytes);

@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QFuture>
+#include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QPair>
 #include <QString>
 #include <QThreadPool>
@@ -13,9 +15,11 @@
 #include <qcoro/qcorotask.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "core/data/content_encoding.h"
@@ -37,7 +41,14 @@ class ApiCaller : public std::enable_shared_from_this<ApiCaller> {
   const QUrl& baseUrl() const { return baseUrl_; }
 
   const std::optional<QString>& token() const { return token_; }
-  void setToken(std::optional<QString> token) { token_ = std::move(token); }
+  // Forgets every remembered answer: what one account was sent is never
+  // handed to the next, not even as an unchanged copy.
+  void setToken(std::optional<QString> token);
+
+  // How many answers this caller has decoded, as against those it found
+  // unchanged since it last read them and did not decode again. Equal
+  // before and after a round of requests: the round brought nothing new.
+  quint64 freshDecodes() const { return memo_->freshDecodes(); }
 
   void setOnUnauthorized(std::function<void()> callback) { onUnauthorized_ = std::move(callback); }
 
@@ -68,7 +79,11 @@ class ApiCaller : public std::enable_shared_from_this<ApiCaller> {
                                    bool auth = true);
 
   // One exchange whose 2xx answer becomes `T` through `read(status, body)`
-  // (body: the decoded JSON, nullopt when empty). Decoding and `read` run on
+  // (body: the decoded JSON, nullopt when empty). A GET whose answer is the
+  // same, byte for byte, as the last 2xx answer to the same request (URL,
+  // query and authorisation alike) read by the same `read` is neither
+  // inflated nor parsed again: it gets a copy of the result it gave then.
+  // So `read` must depend on the answer alone. Decoding and `read` run on
   // this caller's decoding thread, so a large answer does not hold the UI
   // thread; a small one is decoded where it arrives, as handing it over
   // would cost more than decoding it. Failures are thrown on the calling
@@ -100,20 +115,64 @@ class ApiCaller : public std::enable_shared_from_this<ApiCaller> {
     bool invalid = false;
     std::optional<nlohmann::json> body;  // kept only for a failed answer
     std::optional<T> value;
+    // Instead of `value`, for a result that is remembered.
+    std::shared_ptr<const T> shared;
   };
+
+  // The results of the last 2xx answer to each GET, known by a digest of
+  // the answer as it came (its bytes and their encoding); the bodies are not
+  // kept. It is shared with the decoding thread's work, which may still run
+  // while the caller goes away.
+  class Memo {
+   public:
+    static QByteArray digest(const QByteArray& body, const QByteArray& encoding);
+    // The result remembered for `key` from an answer with `digest`; null
+    // when there is none.
+    std::shared_ptr<const void> recall(const QByteArray& key, const QByteArray& digest) const;
+    // Kept unless everything was forgotten since `generation`, when the
+    // request went out.
+    void remember(const QByteArray& key, quint64 generation, QByteArray digest,
+                  std::shared_ptr<const void> value);
+    void forget(const QByteArray& key);
+    void forgetAll();
+    quint64 generation() const;
+    void countDecode() { ++freshDecodes_; }
+    quint64 freshDecodes() const { return freshDecodes_.load(); }
+
+   private:
+    struct Entry {
+      QByteArray digest;
+      std::shared_ptr<const void> value;
+    };
+    mutable QMutex mutex_;
+    QHash<QByteArray, Entry> entries_;
+    quint64 generation_ = 0;
+    std::atomic<quint64> freshDecodes_{0};
+  };
+  // One tag per result type and `read`, so a request read in two ways keeps
+  // one result for each and a result is only ever taken back as its type.
+  template <typename T, typename Read>
+  static const void* readerTag() {
+    static const char tag = 0;
+    return &tag;
+  }
+  static QByteArray memoKey(const QByteArray& method, const QUrl& url, bool auth,
+                            const void* reader);
 
   static const nlohmann::json& objectOrEmpty(const std::optional<nlohmann::json>& v);
   // The request as sent and its whole answer; a transport failure is thrown
   // as ApiException once the answers that came before it are decoded.
-  QCoro::Task<Sent> send(QByteArray method, QString path, bool auth,
-                         std::optional<nlohmann::ordered_json> body, QueryMap query);
+  QCoro::Task<Sent> send(QByteArray method, QUrl url, bool auth,
+                         std::optional<nlohmann::ordered_json> body);
   // The body as JSON; nullopt when empty or, with `invalid` set, not JSON.
   static std::optional<nlohmann::json> decode(const QByteArray& bytes, bool& invalid);
   static bool succeeded(int status) { return status >= 200 && status <= 299; }
-  // The content of an answer small enough to decode on the calling thread
-  // rather than hand to the decoding thread (see kDecodeHereBytes); nullopt
-  // for any other, or while the thread still has answers that came before.
-  std::optional<QByteArray> smallContent(const Sent& sent) const;
+  // Whether an answer is small enough to decode on the calling thread
+  // rather than hand to the decoding thread (see kDecodeHereBytes), and the
+  // thread has no answers that came before it.
+  bool decodesHere(const Sent& sent) const;
+  // The content of such an answer; nullopt when it inflates past the limit.
+  static std::optional<QByteArray> smallContent(const Sent& sent);
   // Throws what a failed or unreadable answer means; returns for a 2xx one.
   void check(int status, bool invalid, const std::optional<nlohmann::json>& body, bool auth) const;
 
@@ -124,7 +183,16 @@ class ApiCaller : public std::enable_shared_from_this<ApiCaller> {
   std::optional<QString> token_;
   std::function<void()> onUnauthorized_;
   std::unique_ptr<HttpTransport> transport_;
+  std::shared_ptr<Memo> memo_ = std::make_shared<Memo>();
 };
+
+// Results kept as JSON are not remembered: the tree takes more memory than
+// the text it came from and a copy of it is a deep one. No such GET runs
+// again and again.
+template <typename T>
+inline constexpr bool kRememberedResult =
+    !std::is_same_v<T, nlohmann::json> && !std::is_same_v<T, std::optional<nlohmann::json>> &&
+    !std::is_same_v<T, ApiCaller::Answer>;
 
 // Encodes one identifier as one path segment. Ids that are empty, "." or
 // ".." are refused with ApiException "bad_request", so no id can drop or
@@ -136,13 +204,36 @@ QCoro::Task<T> ApiCaller::fetch(QByteArray method, QString path, bool auth,
                                 std::optional<nlohmann::ordered_json> body, QueryMap query,
                                 Read read) {
   const auto self = shared_from_this();
-  auto sending = send(std::move(method), std::move(path), auth, std::move(body), std::move(query));
+  const QUrl url = uri(path, query);
+  const std::shared_ptr<Memo> memo = memo_;
+  QByteArray key;
+  if (kRememberedResult<T> && method == "GET")
+    key = memoKey(method, url, auth, readerTag<T, Read>());
+  const quint64 generation = memo->generation();
+  auto sending = send(std::move(method), url, auth, std::move(body));
   Sent sent = co_await sending;
   // A shared result: the future hands out copies, and a record list is
   // moved out of it, not copied.
   using Result = std::shared_ptr<Decoded<T>>;
   const int status = sent.status;
-  auto interpret = [status](std::optional<QByteArray>&& content, Read& read) -> Result {
+  // A remembered result for an unchanged 2xx answer; null otherwise, and
+  // then the request's old result is forgotten, whatever the new answer
+  // becomes: an error between two equal answers has the second read anew.
+  auto recall = [memo, key, status](const QByteArray& digest) -> Result {
+    std::shared_ptr<const void> value;
+    if (succeeded(status)) value = memo->recall(key, digest);
+    if (value) {
+      auto d = std::make_shared<Decoded<T>>();
+      d->status = status;
+      d->shared = std::static_pointer_cast<const T>(std::move(value));
+      return d;
+    }
+    memo->forget(key);
+    return nullptr;
+  };
+  auto interpret = [memo, key, generation, status](std::optional<QByteArray>&& content,
+                                                   const QByteArray& digest, Read& read) -> Result {
+    memo->countDecode();
     auto d = std::make_shared<Decoded<T>>();
     d->status = status;
     if (content)
@@ -153,18 +244,37 @@ QCoro::Task<T> ApiCaller::fetch(QByteArray method, QString path, bool auth,
     if (succeeded(d->status) && !d->invalid) {
       d->value.emplace(read(d->status, std::move(d->body)));
       d->body.reset();
+      if (!key.isEmpty()) {
+        d->shared = std::make_shared<const T>(std::move(*d->value));
+        d->value.reset();
+        memo->remember(key, generation, digest, d->shared);
+      }
     }
     return d;
   };
   Result decoded;
-  if (std::optional<QByteArray> small = smallContent(sent)) {
-    sent.body.clear();
-    decoded = interpret(std::move(small), read);
-  } else {
-    auto work = [sent = std::move(sent), read = std::move(read), interpret]() mutable {
+  QByteArray digest;
+  if (decodesHere(sent)) {
+    if (!key.isEmpty()) {
+      digest = Memo::digest(sent.body, sent.encoding);
+      decoded = recall(digest);
+    }
+    if (!decoded) {
+      if (std::optional<QByteArray> small = smallContent(sent))
+        decoded = interpret(std::move(small), digest, read);
+    }
+    if (decoded) sent.body.clear();
+  }
+  if (!decoded) {
+    auto work = [sent = std::move(sent), digest = std::move(digest), read = std::move(read), key,
+                 recall, interpret]() mutable -> Result {
+      if (!key.isEmpty() && digest.isEmpty()) {
+        digest = Memo::digest(sent.body, sent.encoding);
+        if (Result d = recall(digest)) return d;
+      }
       std::optional<QByteArray> content = decodeContent(sent.body, sent.encoding);
       sent.body.clear();
-      return interpret(std::move(content), read);
+      return interpret(std::move(content), digest, read);
     };
     ++decoding_;
     QFuture<Result> decoding = QtConcurrent::run(&decoder_, std::move(work));
@@ -172,5 +282,6 @@ QCoro::Task<T> ApiCaller::fetch(QByteArray method, QString path, bool auth,
     --decoding_;
   }
   check(decoded->status, decoded->invalid, decoded->body, auth);
+  if (decoded->shared) co_return T(*decoded->shared);
   co_return std::move(*decoded->value);
 }

@@ -85,6 +85,10 @@ QString ApiRepository::serverLabel() const {
   return QString::fromUtf8(caller_->baseUrl().toEncoded());
 }
 
+std::optional<quint64> ApiRepository::freshAnswers() const {
+  return caller_->freshDecodes();
+}
+
 std::optional<QString> ApiRepository::token() const {
   return caller_->token();
 }

@@ -32,6 +32,7 @@ class ApiRepository : public SessionRepository {
 
   QUrl baseUrl() const override;
   QString serverLabel() const override;
+  std::optional<quint64> freshAnswers() const override;
 
   std::optional<QString> token() const;
   // Called, synchronously and before the failure is thrown, for each

@@ -45,6 +45,11 @@ class PruvelRepository {
   // The base URL as text ("https://10.1.2.3", "http://localhost:8080/sub").
   virtual QString serverLabel() const = 0;
 
+  // How many answers the repository has decoded so far, not counting those
+  // it found unchanged and did not decode again; nullopt when it does not
+  // tell, and then every answer is taken for a new one.
+  virtual std::optional<quint64> freshAnswers() const { return std::nullopt; }
+
   virtual QCoro::Task<ServerInfo> info() = 0;
   virtual QCoro::Task<> logout() = 0;
 

@@ -15,7 +15,16 @@ void releaseFreedMemory() {
   // Other system heaps return free pages by themselves.
 }
 
+namespace {
+std::atomic<quint64> releasesAsked{0};
+}  // namespace
+
+quint64 freedMemoryReleasesAsked() {
+  return releasesAsked.load();
+}
+
 void releaseFreedMemorySoon() {
+  ++releasesAsked;
   static std::atomic<bool> running{false};
   if (running.exchange(true)) return;
   QThreadPool::globalInstance()->start([] {

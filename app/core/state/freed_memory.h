@@ -16,6 +16,8 @@ void releaseFreedMemory();
 // a refresh takes tens of milliseconds, which the UI thread cannot spare. A
 // release asked for while one runs is covered by that one.
 void releaseFreedMemorySoon();
+// How often releaseFreedMemorySoon has been asked for in this process.
+quint64 freedMemoryReleasesAsked();
 
 // Frees `value` on a worker thread. A refresh replaces every list at once,
 // and freeing the records it replaced (a thousand devices, hundreds of

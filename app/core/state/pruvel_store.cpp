@@ -350,7 +350,13 @@ QCoro::Task<> PruvelStore::refreshOnce() {
   refreshing_ = false;
   notify();
   // The answers' text is gone now; what the store and views keep is not.
-  releaseFreedMemorySoon();
+  // Answers found unchanged were not decoded and left nothing to hand back,
+  // so the heap is walked only once something was decoded since last time.
+  const std::optional<quint64> decoded = repository_->freshAnswers();
+  if (!decoded || decoded != decodedAtRelease_) {
+    decodedAtRelease_ = decoded;
+    releaseFreedMemorySoon();
+  }
 }
 
 QCoro::Task<> PruvelStore::resolveThisDevice() {

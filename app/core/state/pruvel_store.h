@@ -273,6 +273,9 @@ class PruvelStore : public QObject {
   NotificationsResult notifications_;
   bool loaded_ = false;
   bool refreshing_ = false;
+  // The repository's count of decoded answers when freed memory was last
+  // handed back.
+  std::optional<quint64> decodedAtRelease_;
   std::optional<ApiException> lastError_;
   std::optional<QString> chosenThisDeviceId_;
   std::optional<QString> thisDeviceId_;

@@ -98,6 +98,10 @@ class BasicFakeRepository : public Base {
   }
 
   QString serverLabel() const override { return QStringLiteral("https://fake.test"); }
+  // What freshAnswers() tells; by default nothing, as a repository that
+  // does not count.
+  std::optional<quint64> decodedAnswers;
+  std::optional<quint64> freshAnswers() const override { return decodedAnswers; }
 
   QCoro::Task<ServerInfo> info() override { return reply<ServerInfo>("info"); }
   QCoro::Task<> logout() override { return replyVoid("logout"); }

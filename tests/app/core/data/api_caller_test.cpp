@@ -208,6 +208,104 @@ TEST_F(ApiCallerTest, RefusedConnectionIsNetworkAndEmptyAnswersReadAsObjects) {
   EXPECT_EQ(mwtest::await(live->get(QStringLiteral("/friends"))), json::object());
 }
 
+TEST_F(ApiCallerTest, AnUnchangedAnswerIsNotDecodedAgainAndAnyOtherIs) {
+  // A small answer is read where it arrives, a large one on the decoding
+  // thread: both remember.
+  struct Size {
+    const char* name;
+    std::size_t pad;
+  };
+  for (const Size& size : {Size{"small", 0}, Size{"large", 64 * 1024}}) {
+    SCOPED_TRACE(size.name);
+    server.clearScripts();
+    const auto body = [&](int n) {
+      return "{\"n\":" + std::to_string(n) + ",\"pad\":\"" + std::string(size.pad, 'x') + "\"}";
+    };
+    const auto answerWith = [&](int n) {
+      server.script("GET", "/api/v1/list", Answer::json(200, body(n)));
+    };
+    auto caller = make();
+    int reads = 0;
+    const auto readN = [&reads](const json& object) {
+      ++reads;
+      return QStringList{QString::number(object.value("n", 0))};
+    };
+    const auto get = [&](QueryMap query = {}, bool auth = true) {
+      return mwtest::await(
+          caller->getAs<QStringList>(QStringLiteral("/list"), std::move(query), readN, auth));
+    };
+    const auto failsWith = [&](const char* code) {
+      try {
+        get();
+        ADD_FAILURE() << "no failure";
+      } catch (const ApiException& e) {
+        EXPECT_EQ(e.code().toStdString(), code);
+      }
+    };
+
+    answerWith(1);
+    EXPECT_EQ(get(), QStringList{"1"});
+    const quint64 decoded = caller->freshDecodes();
+    EXPECT_EQ(get(), QStringList{"1"});
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(caller->freshDecodes(), decoded);
+
+    answerWith(2);
+    EXPECT_EQ(get(), QStringList{"2"});
+    EXPECT_EQ(reads, 2);
+    EXPECT_GT(caller->freshDecodes(), decoded);
+
+    // An error in between: the same answer after it is read anew.
+    server.script("GET", "/api/v1/list", Answer::error(500, "boom"), 1);
+    failsWith("boom");
+    EXPECT_EQ(get(), QStringList{"2"});
+    EXPECT_EQ(reads, 3);
+
+    // The same bytes said to be gzip are no longer the same answer.
+    Answer mislabelled = Answer::json(200, body(2));
+    mislabelled.headers = {{"Content-Encoding", "gzip"}};
+    server.script("GET", "/api/v1/list", mislabelled, 1);
+    failsWith("bad_response");
+    EXPECT_EQ(get(), QStringList{"2"});
+    EXPECT_EQ(reads, 4);
+
+    // Another query and an unauthorised call are other requests; each keeps
+    // its own result.
+    EXPECT_EQ(get({{"view_from", QStringLiteral("d1")}}), QStringList{"2"});
+    EXPECT_EQ(get({}, false), QStringList{"2"});
+    EXPECT_EQ(reads, 6);
+    get();
+    get({{"view_from", QStringLiteral("d1")}});
+    EXPECT_EQ(reads, 6);
+
+    // Another account: nothing that was read for the last one is handed out.
+    caller->setToken(QStringLiteral("tok-2"));
+    EXPECT_EQ(get(), QStringList{"2"});
+    EXPECT_EQ(reads, 7);
+  }
+}
+
+TEST_F(ApiCallerTest, OnlyGetsAreRemembered) {
+  server.script("*", "/api/v1/list", Answer::json(200, "{\"n\":1}"));
+  auto caller = make();
+  int reads = 0;
+  const auto readN = [&reads](int, std::optional<json>&& v) {
+    ++reads;
+    return v->value("n", 0);
+  };
+  for (const char* method : {"POST", "PUT", "POST"}) {
+    EXPECT_EQ(mwtest::await(caller->fetch<int>(method, QStringLiteral("/list"), true,
+                                               ordered_json::object(), {}, readN)),
+              1);
+  }
+  EXPECT_EQ(reads, 3);
+  // A JSON result stays unremembered even for a GET.
+  const quint64 decoded = caller->freshDecodes();
+  mwtest::await(caller->get(QStringLiteral("/list")));
+  mwtest::await(caller->get(QStringLiteral("/list")));
+  EXPECT_EQ(caller->freshDecodes(), decoded + 2);
+}
+
 TEST_F(ApiCallerTest, UnauthorizedRunsTheCallbackOnceForAuthenticatedCallsOnly) {
   auto caller = make();
   int calls = 0;

@@ -11,6 +11,7 @@
 
 #include "core/local/mock_local_node.h"
 #include "core/models/me_result.h"
+#include "core/state/freed_memory.h"
 #include "qt_test_support.h"
 #include "state/fake_pruvel_repository.h"
 #include "state/memory_preferences_store.h"
@@ -233,6 +234,29 @@ TEST_F(PruvelStoreTest, NotifiesAtBeginAndEndOfARefresh) {
   ASSERT_GE(seen.size(), 2u);
   EXPECT_EQ(seen[1], false);
   EXPECT_TRUE(store->loaded());
+}
+
+TEST_F(PruvelStoreTest, HandsFreedMemoryBackOnlyOnceSomethingWasDecodedAnew) {
+  const quint64 asked = freedMemoryReleasesAsked();
+  repo->decodedAnswers = 14;
+  startWith({device("mine", "PC-7")});
+  EXPECT_EQ(freedMemoryReleasesAsked(), asked + 1);
+
+  // Every answer was found unchanged: nothing was decoded.
+  mwtest::await(store->refresh());
+  EXPECT_EQ(freedMemoryReleasesAsked(), asked + 1);
+
+  repo->decodedAnswers = 15;
+  mwtest::await(store->refresh());
+  EXPECT_EQ(freedMemoryReleasesAsked(), asked + 2);
+  mwtest::await(store->refresh());
+  EXPECT_EQ(freedMemoryReleasesAsked(), asked + 2);
+
+  // A repository that does not count has every refresh hand memory back.
+  repo->decodedAnswers.reset();
+  mwtest::await(store->refresh());
+  mwtest::await(store->refresh());
+  EXPECT_EQ(freedMemoryReleasesAsked(), asked + 4);
 }
 
 TEST_F(PruvelStoreTest, FailedLoadKeepsItsDataAndTheLastArrivalIsTheError) {
