@@ -102,12 +102,13 @@ fs::path commandsIn(const fs::path& home) {
 struct Measured {
   Measured(const mwbench::Programs& p, const fs::path& home, std::vector<std::string> argv,
            const std::string& probeItem, std::map<std::string, std::string> env = {})
-      : commands(commandsIn(home)) {
+      : name(home.filename().string()), commands(commandsIn(home)) {
     env["MW_PROBE_COMMANDS"] = commands.path().string();
     child = std::make_unique<mwbench::Child>(p, home, std::move(argv), probeItem, false,
                                              std::move(env));
   }
-  // Declared first: the FIFO is made before the process opens it.
+  std::string name;
+  // Declared before the child: the FIFO is made before the process opens it.
   Commands commands;
   std::unique_ptr<mwbench::Child> child;
 };
@@ -136,7 +137,11 @@ std::vector<Sample> sampleAll(const std::vector<Measured*>& measured, const fs::
   std::vector<fs::path> answers;
   for (std::size_t i = 0; i < measured.size(); ++i) {
     answers.push_back(dir / ("frames-" + std::to_string(round) + "-" + std::to_string(i)));
-    if (!measured[i]->commands.send("frames " + answers.back().string())) answers.back().clear();
+    if (!measured[i]->commands.send("frames " + answers.back().string())) {
+      std::fprintf(stderr, "bench_app_idle: could not ask %s for its frames\n",
+                   measured[i]->name.c_str());
+      answers.back().clear();
+    }
   }
   const auto end = Clock::now() + 5s;
   for (std::size_t i = 0; i < measured.size(); ++i) {
@@ -144,7 +149,11 @@ std::vector<Sample> sampleAll(const std::vector<Measured*>& measured, const fs::
     while (!fs::exists(answers[i]) && Clock::now() < end) std::this_thread::sleep_for(1ms);
     std::ifstream in(answers[i]);
     Frames f{};
-    if (in >> f.count >> f.ns) out[i].frames = f;
+    if (in >> f.count >> f.ns)
+      out[i].frames = f;
+    else
+      std::fprintf(stderr, "bench_app_idle: %s did not tell its frames\n",
+                   measured[i]->name.c_str());
   }
   return out;
 }
