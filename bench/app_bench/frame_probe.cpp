@@ -62,8 +62,8 @@ class FrameProbe : public QObject {
 
   // Windows shown after the first frame are still hooked, for the count.
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if ((event->type() == QEvent::PlatformSurface || event->type() == QEvent::Expose ||
-         event->type() == QEvent::Show)) {
+    if (event->type() == QEvent::PlatformSurface || event->type() == QEvent::Expose ||
+        event->type() == QEvent::Show) {
       if (auto* window = qobject_cast<QQuickWindow*>(watched)) hook(window);
     }
     return false;
