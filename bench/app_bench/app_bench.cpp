@@ -246,16 +246,13 @@ bool hasLoaded(pid_t pid, const std::string& name) {
 }
 
 double cpuSeconds(pid_t pid) {
-  // Each thread's time on a CPU in ns, the first field of its schedstat:
-  // finer than the clock ticks of /proc/<pid>/stat.
-  double ns = 0;
-  std::error_code error;
-  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-    std::ifstream in(task.path() / "schedstat");
-    double onCpu = 0;
-    if (in >> onCpu) ns += onCpu;
-  }
-  return ns / 1e9;
+  // The process's CPU-time clock counts the whole thread group to the
+  // nanosecond, threads that have already exited included; summing the
+  // live threads would lose a pool thread that ends between two samples.
+  clockid_t clock{};
+  timespec used{};
+  if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0) return 0;
+  return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
 }
 
 long residentKib(pid_t pid) {

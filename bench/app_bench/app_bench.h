@@ -94,7 +94,8 @@ class TrayDesktop {
 bool hasLoaded(pid_t pid, const std::string& name);
 
 long residentKib(pid_t pid);
-// CPU time of all of a process's threads so far, in seconds.
+// CPU time of all of a process's threads so far, those that have exited
+// included, in seconds; 0 when it cannot be read (the process is gone).
 double cpuSeconds(pid_t pid);
 double median(std::vector<double> values);
 

@@ -9,7 +9,10 @@
 //   MW_PROBE_COMMANDS  a FIFO the benchmark writes lines to, one action each:
 //                  "go N" (the sidebar's destination N, in the shell's
 //                  order), "hide" (the window hidden, as the tray hides it),
-//                  "minimise", "show"
+//                  "minimise", "show", "frames PATH" (PATH gets one line:
+//                  the frames swapped so far in all windows and the
+//                  CLOCK_MONOTONIC time in ns; written aside and renamed, so
+//                  a reader never sees half of it)
 //
 // The search runs in the frame's own thread, so the basic render loop
 // (QSG_RENDER_LOOP=basic) is required.
@@ -32,6 +35,15 @@
 
 namespace {
 
+// Only the GUI thread touches it: the basic render loop swaps there.
+long long framesSwapped = 0;
+
+long long monotonicNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
 bool visibleItemOfType(QQuickItem* item, const QByteArray& type) {
   if (!item || !item->isVisible() || item->opacity() <= 0) return false;
   const QByteArray name = item->metaObject()->className();
@@ -48,9 +60,10 @@ class FrameProbe : public QObject {
   FrameProbe(QString out, QByteArray type, bool exitAfter)
       : out_(std::move(out)), type_(std::move(type)), exitAfter_(exitAfter) {}
 
+  // Windows shown after the first frame are still hooked, for the count.
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (!done_ && (event->type() == QEvent::PlatformSurface || event->type() == QEvent::Expose ||
-                   event->type() == QEvent::Show)) {
+    if (event->type() == QEvent::PlatformSurface || event->type() == QEvent::Expose ||
+        event->type() == QEvent::Show) {
       if (auto* window = qobject_cast<QQuickWindow*>(watched)) hook(window);
     }
     return false;
@@ -64,12 +77,11 @@ class FrameProbe : public QObject {
     connect(
         window, &QQuickWindow::frameSwapped, this,
         [this, guard] {
+          ++framesSwapped;
           if (done_ || !guard) return;
           if (!type_.isEmpty() && !visibleItemOfType(guard->contentItem(), type_)) return;
           done_ = true;
-          timespec now{};
-          clock_gettime(CLOCK_MONOTONIC, &now);
-          const long long ns = now.tv_sec * 1000000000LL + now.tv_nsec;
+          const long long ns = monotonicNs();
           if (std::FILE* f = std::fopen(out_.toLocal8Bit().constData(), "w")) {
             std::fprintf(f, "%lld\n", ns);
             std::fclose(f);
@@ -101,7 +113,16 @@ QQuickWindow* firstQuickWindow() {
   return nullptr;
 }
 
+void writeFrames(const QByteArray& path) {
+  const QByteArray part = path + ".part";
+  std::FILE* f = std::fopen(part.constData(), "w");
+  if (!f) return;
+  std::fprintf(f, "%lld %lld\n", framesSwapped, monotonicNs());
+  if (std::fclose(f) == 0) std::rename(part.constData(), path.constData());
+}
+
 void run(const QByteArray& command) {
+  if (command.startsWith("frames ")) return writeFrames(command.mid(7));
   QQuickWindow* window = firstQuickWindow();
   if (!window) return;
   if (command.startsWith("go ")) {

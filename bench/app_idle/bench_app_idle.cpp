@@ -1,29 +1,48 @@
 // CPU time of the signed-in app left alone, in CPU seconds per minute: on
 // each desktop page, with reduced motion asked for, minimised, and hidden
-// as the tray hides it. The baselines run in the same run: a bare Qt Quick
-// window of the same size left idle, and the same window running one disc
-// pulsing in opacity. Every figure is measured over a short window once the
-// page has settled, and scaled to a minute. All run offscreen with the
-// software renderer and the frame probe preloaded, which also carries the
-// benchmark's commands into the app.
+// as the tray hides it.
 //
-// Targets: a page with a repeating animation at most 2x the pulsing window;
-// every other page, and every page with reduced motion, at most 1.2x the
-// idle window; minimised or hidden no more than the idle window. A figure
-// below the measurement's floor (kFloor) counts as the floor, so a ratio of
-// two near-zero figures says nothing it cannot.
+// The baselines run beside the app for the whole run, each its own
+// process: a bare Qt Quick window of the same size left idle, and three of
+// the same window running one disc pulsing in opacity. A process's CPU use
+// drifts on its own (the same bare pulsing window measures 0.4 to 1.5 s/min
+// from one start to the next, and two side by side differ for tens of
+// seconds), so a baseline measured once, before the app, says little about
+// the windows after it. Instead every figure samples the app and all four
+// baselines over the same wall-clock window, and an animated page is
+// compared with the median of the three pulsing windows over that window.
+// A window lasts 30 s by default, once the page has settled: the store
+// refreshes every 30 s, so each figure holds exactly one refresh. CPU time
+// is the process's CPU clock, which keeps the time of threads that exited
+// within the window. Beside each figure stand its baseline and the frames
+// each drew per second, which tell a page that draws too often from one
+// whose frames cost too much. All run offscreen with the software renderer
+// and the frame probe preloaded, which also carries the benchmark's
+// commands into each process.
 //
-//   bench_app_idle [--seconds N]     (measuring window per figure, default 5)
+// Targets: a page with a repeating animation at most 2x the pulsing
+// windows' median; every other page, and every page with reduced motion,
+// at most 1.2x the idle window; minimised or hidden no more than the idle
+// window. A figure below the measurement's floor (kFloor) counts as the
+// floor, so a ratio of two near-zero figures says nothing it cannot. The
+// program reports; a ratio over its target does not fail it.
+//
+//   bench_app_idle [--seconds N]     (measuring window per figure, default 30)
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,12 +51,15 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
 // CPU seconds per minute that the measurement cannot tell from nothing:
 // timer slack, the odd page fault.
 constexpr double kFloor = 0.05;
 constexpr auto kSettle = 1500ms;
+constexpr int kPulses = 3;
 
 struct Page {
   const char* name;
@@ -49,23 +71,17 @@ constexpr Page kPages[] = {{"devices", 0, true},     {"friends", 1, false}, {"sh
                            {"exit nodes", 3, false}, {"gaming", 4, true},   {"dns", 5, false},
                            {"settings", 6, false}};
 
-double perMinute(pid_t pid, double seconds) {
-  std::this_thread::sleep_for(kSettle);
-  const double before = mwbench::cpuSeconds(pid);
-  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-  return (mwbench::cpuSeconds(pid) - before) / seconds * 60;
-}
-
 class Commands {
  public:
-  explicit Commands(std::filesystem::path path) : path_(std::move(path)) {
-    ::mkfifo(path_.c_str(), 0600);
-  }
+  explicit Commands(fs::path path) : path_(std::move(path)) { ::mkfifo(path_.c_str(), 0600); }
   ~Commands() {
     if (fd_ >= 0) ::close(fd_);
   }
-  const std::filesystem::path& path() const { return path_; }
-  // The app opened its end when the probe was installed, before any frame.
+  Commands(const Commands&) = delete;
+  Commands& operator=(const Commands&) = delete;
+  const fs::path& path() const { return path_; }
+  // The process opened its end when the probe was installed, before any
+  // frame.
   bool send(const std::string& line) {
     if (fd_ < 0) fd_ = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
     const std::string text = line + "\n";
@@ -73,25 +89,172 @@ class Commands {
   }
 
  private:
-  std::filesystem::path path_;
+  fs::path path_;
   int fd_ = -1;
 };
 
+fs::path commandsIn(const fs::path& home) {
+  fs::create_directories(home);
+  return home / "commands";
+}
+
+// A process under measurement, with the FIFO its probe listens on.
+struct Measured {
+  Measured(const mwbench::Programs& p, const fs::path& home, std::vector<std::string> argv,
+           const std::string& probeItem, std::map<std::string, std::string> env = {})
+      : name(home.filename().string()), commands(commandsIn(home)) {
+    env["MW_PROBE_COMMANDS"] = commands.path().string();
+    child = std::make_unique<mwbench::Child>(p, home, std::move(argv), probeItem, false,
+                                             std::move(env));
+  }
+  std::string name;
+  // Declared before the child: the FIFO is made before the process opens it.
+  Commands commands;
+  std::unique_ptr<mwbench::Child> child;
+};
+
+struct Frames {
+  long long count;
+  long long ns;
+};
+
+// One process's state at one moment.
+struct Sample {
+  double cpu;
+  std::optional<Frames> frames;
+};
+
+// Samples all of `measured` at once: CPU clocks first, back to back, so
+// every process's window covers the same wall-clock span, then the frame
+// counts, which carry their own time.
+std::vector<Sample> sampleAll(const std::vector<Measured*>& measured, const fs::path& dir,
+                              Clock::time_point& at) {
+  static int round = 0;
+  ++round;
+  std::vector<Sample> out;
+  for (Measured* m : measured) out.push_back({mwbench::cpuSeconds(m->child->pid()), {}});
+  at = Clock::now();
+  std::vector<fs::path> answers;
+  for (std::size_t i = 0; i < measured.size(); ++i) {
+    answers.push_back(dir / ("frames-" + std::to_string(round) + "-" + std::to_string(i)));
+    if (!measured[i]->commands.send("frames " + answers.back().string())) {
+      std::fprintf(stderr, "bench_app_idle: could not ask %s for its frames\n",
+                   measured[i]->name.c_str());
+      answers.back().clear();
+    }
+  }
+  const auto end = Clock::now() + 5s;
+  for (std::size_t i = 0; i < measured.size(); ++i) {
+    if (answers[i].empty()) continue;
+    while (!fs::exists(answers[i]) && Clock::now() < end) std::this_thread::sleep_for(1ms);
+    std::ifstream in(answers[i]);
+    Frames f{};
+    if (in >> f.count >> f.ns)
+      out[i].frames = f;
+    else
+      std::fprintf(stderr, "bench_app_idle: %s did not tell its frames\n",
+                   measured[i]->name.c_str());
+  }
+  return out;
+}
+
+struct Figure {
+  double perMinute;
+  std::optional<double> fps;
+};
+
+// Each process's figure over `seconds`, after the settle time.
+std::vector<Figure> measure(const std::vector<Measured*>& measured, const fs::path& dir,
+                            double seconds) {
+  std::this_thread::sleep_for(kSettle);
+  Clock::time_point from, to;
+  const auto before = sampleAll(measured, dir, from);
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  const auto after = sampleAll(measured, dir, to);
+  const double wall = std::chrono::duration<double>(to - from).count();
+  std::vector<Figure> out;
+  for (std::size_t i = 0; i < measured.size(); ++i) {
+    Figure f{(after[i].cpu - before[i].cpu) / wall * 60, {}};
+    if (before[i].frames && after[i].frames && after[i].frames->ns > before[i].frames->ns)
+      f.fps = static_cast<double>(after[i].frames->count - before[i].frames->count) * 1e9 /
+              static_cast<double>(after[i].frames->ns - before[i].frames->ns);
+    out.push_back(f);
+  }
+  return out;
+}
+
+// The baselines' figures over one window.
+struct Baselines {
+  Figure idle;
+  std::vector<Figure> pulses;
+  Figure pulseMedian() const {
+    std::vector<double> cpu, fps;
+    for (const Figure& f : pulses) {
+      cpu.push_back(f.perMinute);
+      if (f.fps) fps.push_back(*f.fps);
+    }
+    Figure m{mwbench::median(cpu), {}};
+    if (fps.size() == pulses.size()) m.fps = mwbench::median(fps);
+    return m;
+  }
+  // Highest over lowest of the pulsing windows, each at least the floor.
+  double pulseSpread() const {
+    double lo = 1e9, hi = 0;
+    for (const Figure& f : pulses) {
+      lo = std::min(lo, std::max(f.perMinute, kFloor));
+      hi = std::max(hi, std::max(f.perMinute, kFloor));
+    }
+    return hi / lo;
+  }
+};
+
+std::string fpsText(const std::optional<double>& fps) {
+  char text[16];
+  if (fps)
+    std::snprintf(text, sizeof text, "%5.1f", *fps);
+  else
+    std::snprintf(text, sizeof text, "%5s", "-");
+  return text;
+}
+
 struct Row {
   std::string what;
-  double cpu;
-  double baseline;
+  Figure app;
+  Baselines base;
+  bool animated;  // compared with the pulsing windows
   double target;
 };
 
+void printBaselines(const Baselines& b) {
+  std::printf("  idle %7.3f s/min %s fps; pulsing", b.idle.perMinute, fpsText(b.idle.fps).c_str());
+  for (const Figure& f : b.pulses)
+    std::printf(" %.3f (%s fps)", f.perMinute, fpsText(f.fps).c_str());
+  std::printf(", median %.3f, spread %.2fx\n", b.pulseMedian().perMinute, b.pulseSpread());
+}
+
 bool print(const std::vector<Row>& rows) {
   bool ok = true;
+  std::printf("  %-34s %9s %5s %8s   %-15s %9s %5s  %5s\n", "", "app s/min", "fps", "ms/frame",
+              "against", "s/min", "fps", "ratio");
   for (const Row& r : rows) {
-    const double ratio = std::max(r.cpu, kFloor) / std::max(r.baseline, kFloor);
+    const Figure base = r.animated ? r.base.pulseMedian() : r.base.idle;
+    const double ratio = std::max(r.app.perMinute, kFloor) / std::max(base.perMinute, kFloor);
     const bool within = ratio <= r.target;
     ok = ok && within;
-    std::printf("  %-34s %7.3f s/min  ratio %5.2f (target <= %.1f) %s\n", r.what.c_str(), r.cpu,
+    char perFrame[16];
+    if (r.app.fps && *r.app.fps >= 0.1)
+      std::snprintf(perFrame, sizeof perFrame, "%8.2f", r.app.perMinute / 60 / *r.app.fps * 1000);
+    else
+      std::snprintf(perFrame, sizeof perFrame, "%8s", "-");
+    std::printf("  %-34s %9.3f %s %s   %-19s %9.3f %s  %5.2f (target <= %.1f) %s\n", r.what.c_str(),
+                r.app.perMinute, fpsText(r.app.fps).c_str(), perFrame,
+                r.animated ? "pulsing median" : "idle", base.perMinute, fpsText(base.fps).c_str(),
                 ratio, r.target, within ? "ok" : "OVER TARGET");
+  }
+  std::printf("the baselines over the same windows, in the same order:\n");
+  for (const Row& r : rows) {
+    std::printf("  %-34s", r.what.c_str());
+    printBaselines(r.base);
   }
   return ok;
 }
@@ -99,27 +262,44 @@ bool print(const std::vector<Row>& rows) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  double seconds = 5;
+  double seconds = 30;
   if (argc == 3 && std::strcmp(argv[1], "--seconds") == 0)
     seconds = std::max(1.0, std::atof(argv[2]));
   const auto p = mwbench::programs();
   mwbench::TempDir dir("mw-bench-app-idle");
 
-  const auto bareFigure = [&](const std::string& name, std::vector<std::string> argv) {
-    mwbench::Child bare(p, dir.path() / name, std::move(argv), "", false);
-    if (!bare.waitForFrame(std::chrono::seconds(30))) return -1.0;
-    return perMinute(bare.pid(), seconds);
-  };
-  const double idle = bareFigure("bare-idle", {p.bare});
-  const double pulse = bareFigure("bare-pulse", {p.bare, "--pulse"});
-  if (idle < 0 || pulse < 0) {
-    std::fprintf(stderr, "bench_app_idle: the bare window showed no frame\n");
+  // The baselines, started first and kept running to the end.
+  Measured idle(p, dir.path() / "bare-idle", {p.bare}, "");
+  std::vector<std::unique_ptr<Measured>> pulses;
+  for (int i = 0; i < kPulses; ++i)
+    pulses.push_back(std::make_unique<Measured>(p, dir.path() / ("bare-pulse-" + std::to_string(i)),
+                                                std::vector<std::string>{p.bare, "--pulse"}, ""));
+  bool framed = idle.child->waitForFrame(30s).has_value();
+  for (auto& pulse : pulses) framed = pulse->child->waitForFrame(30s).has_value() && framed;
+  if (!framed) {
+    std::fprintf(stderr, "bench_app_idle: a bare window showed no frame\n");
     return 1;
   }
-  std::printf("bare Qt Quick window 1280x800, idle:          %7.3f s/min\n", idle);
-  std::printf("the same with one 60 px disc pulsing:         %7.3f s/min\n", pulse);
+  std::vector<Measured*> baselines = {&idle};
+  for (auto& pulse : pulses) baselines.push_back(pulse.get());
+  // `figures` holds the baselines' figures in `baselines` order, after the
+  // app's when it was measured too.
+  const auto baselinesOf = [&](const std::vector<Figure>& figures) {
+    const std::size_t first = figures.size() - baselines.size();
+    Baselines b{figures[first], {}};
+    for (std::size_t i = first + 1; i < figures.size(); ++i) b.pulses.push_back(figures[i]);
+    return b;
+  };
+  std::printf(
+      "bare Qt Quick windows 1280x800 beside the app for the whole run, each its own process:\n"
+      "one idle, and %d with one 60 px disc pulsing\n",
+      kPulses);
   if (p.app.empty()) {
-    std::printf("marrowin is not built in this tree: only the baselines were measured\n");
+    std::printf(
+        "marrowin is not built in this tree: only the baselines were measured (over %.0f s, "
+        "per minute):\n",
+        seconds);
+    printBaselines(baselinesOf(measure(baselines, dir.path(), seconds)));
     return 0;
   }
 
@@ -129,55 +309,56 @@ int main(int argc, char** argv) {
     return 1;
   }
   // One signed-in app with animations, one with reduced motion asked for.
-  const auto startApp = [&](const std::string& name, bool animations,
-                            Commands& commands) -> std::unique_ptr<mwbench::Child> {
+  const auto startApp = [&](const std::string& name, bool animations) -> std::unique_ptr<Measured> {
     const auto home = dir.path() / name;
     if (!server.seedProfile(home)) return nullptr;
-    auto app = std::make_unique<mwbench::Child>(
-        p, home, std::vector<std::string>{p.app}, "DesktopDevicesScreen", false,
-        std::map<std::string, std::string>{{"MARROWIN_ANIMATIONS", animations ? "1" : "0"},
-                                           {"MW_PROBE_COMMANDS", commands.path().string()}});
-    if (!app->waitForFrame(std::chrono::seconds(60))) return nullptr;
+    auto app = std::make_unique<Measured>(
+        p, home, std::vector<std::string>{p.app}, "DesktopDevicesScreen",
+        std::map<std::string, std::string>{{"MARROWIN_ANIMATIONS", animations ? "1" : "0"}});
+    if (!app->child->waitForFrame(60s)) return nullptr;
     return app;
   };
-
   std::vector<Row> rows;
+  const auto figure = [&](Measured& app, const std::string& what, bool animated, double target) {
+    std::vector<Measured*> all = {&app};
+    all.insert(all.end(), baselines.begin(), baselines.end());
+    const auto figures = measure(all, dir.path(), seconds);
+    rows.push_back({what, figures.front(), baselinesOf(figures), animated, target});
+  };
   {
-    Commands commands(dir.path() / "commands");
-    auto app = startApp("app", true, commands);
+    auto app = startApp("app", true);
     if (!app) {
       std::fprintf(stderr, "bench_app_idle: the signed-in app never showed its devices page\n");
       return 1;
     }
     for (const Page& page : kPages) {
-      if (!commands.send("go " + std::to_string(page.dest))) return 1;
-      rows.push_back({std::string(page.name) + " page", perMinute(app->pid(), seconds),
-                      page.animated ? pulse : idle, page.animated ? 2.0 : 1.2});
+      if (!app->commands.send("go " + std::to_string(page.dest))) return 1;
+      figure(*app, std::string(page.name) + " page", page.animated, page.animated ? 2.0 : 1.2);
     }
     // From the devices page, whose map animates the most.
-    commands.send("go 0");
-    commands.send("minimise");
-    rows.push_back({"minimised, devices page", perMinute(app->pid(), seconds), idle, 1.0});
-    commands.send("show");
-    commands.send("hide");
-    rows.push_back({"hidden in the tray, devices page", perMinute(app->pid(), seconds), idle, 1.0});
+    app->commands.send("go 0");
+    app->commands.send("minimise");
+    figure(*app, "minimised, devices page", false, 1.0);
+    app->commands.send("show");
+    app->commands.send("hide");
+    figure(*app, "hidden in the tray, devices page", false, 1.0);
   }
   {
-    Commands commands(dir.path() / "commands-still");
-    auto app = startApp("app-still", false, commands);
+    auto app = startApp("app-still", false);
     if (!app) {
       std::fprintf(stderr, "bench_app_idle: the app with reduced motion never showed its page\n");
       return 1;
     }
     for (const Page& page : kPages) {
       if (!page.animated) continue;
-      commands.send("go " + std::to_string(page.dest));
-      rows.push_back({std::string(page.name) + " page, reduced motion",
-                      perMinute(app->pid(), seconds), idle, 1.2});
+      app->commands.send("go " + std::to_string(page.dest));
+      figure(*app, std::string(page.name) + " page, reduced motion", false, 1.2);
     }
   }
-  std::printf("marrowin signed in to the demo account, left alone (over %.0f s, per minute):\n",
-              seconds);
+  std::printf(
+      "marrowin signed in to the demo account, left alone; each figure over the same %.0f s "
+      "as its baselines, per minute:\n",
+      seconds);
   const bool ok = print(rows);
   std::printf("%s\n", ok ? "all within target" : "some OVER TARGET");
   return 0;
