@@ -98,8 +98,20 @@ QVariantMap TrayController::updateArgument(const QString& localeCode,
 }
 
 QCoro::Task<> TrayController::push() {
-  return channel_.invokeQuietly(QStringLiteral("update"),
-                                updateArgument(app_.effectiveLocaleCode(), last_));
+  // Where there is no tray, nothing shows the menu.
+  if (!channel_.served()) co_return;
+  QVariantMap update = updateArgument(app_.effectiveLocaleCode(), last_);
+  // The host keeps what it was sent, so a read that changed nothing sends
+  // nothing; one that did not reach the host is sent again next time.
+  if (pushed_ && *pushed_ == update) co_return;
+  QPointer<TrayController> self = this;
+  pushed_ = update;
+  try {
+    co_await channel_.invoke(QStringLiteral("update"), std::move(update));
+  } catch (...) {
+    if (self) pushed_.reset();
+    if (!HostChannel::isHostError(std::current_exception())) throw;
+  }
 }
 
 QCoro::Task<> TrayController::applyHideOnClose() {

@@ -82,6 +82,8 @@ class TrayController : public QObject {
   QTimer timer_;
   QMetaObject::Connection appListener_;
   std::optional<DaemonStatus> last_;
+  // The last "update" sent, unless it failed.
+  std::optional<QVariantMap> pushed_;
   bool busy_ = false;
   // Status reads: started, still waiting, and the newest whose answer was
   // applied.

@@ -259,9 +259,28 @@ TEST_F(TrayControllerTest, ATimerTickWhileAReadWaitsIsSkipped) {
   tray->tick();
   ASSERT_TRUE(mwtest::waitForEq([&] { return gated->waiting.size(); }, 1u));
   EXPECT_EQ(gated->calls.size(), 2);
-  gated->answer(0, connectedStatus());
+  gated->answer(0, connectedStatus(QStringLiteral("renamed")));
   // The second read ends with its update of the menu.
   EXPECT_TRUE(mwtest::waitFor([&] { return channel.argumentsOf("update").size() > updates; }));
+}
+
+// The host keeps the menu it was sent: a read that changes nothing sends
+// nothing, and an update the host failed is sent again by the next read.
+TEST_F(TrayControllerTest, OnlyAChangedMenuIsSentAgain) {
+  mwtest::await(tray->refresh());
+  const qsizetype updates = channel.argumentsOf("update").size();
+  ASSERT_GT(updates, 0);
+  mwtest::await(tray->refresh());
+  EXPECT_EQ(channel.argumentsOf("update").size(), updates);
+
+  FakeHostChannel flaky{TrayController::kChannel};
+  TrayController other(*controller, {}, flaky, std::chrono::hours(1));
+  flaky.fail("update", Failure::platform);
+  mwtest::await(other.refresh());
+  flaky.fail("update", Failure::none);
+  mwtest::await(other.refresh());
+  mwtest::await(other.refresh());
+  EXPECT_EQ(flaky.argumentsOf("update").size(), 2);
 }
 
 TEST_F(TrayControllerTest, AnAnswerOlderThanTheLastAppliedIsDropped) {
