@@ -96,8 +96,8 @@ std::string randomPassword() {
 }  // namespace
 
 Programs programs() {
-  return {MW_APP_EXE,         MW_BARE_EXE,         MW_PROBE_LIB,
-          MW_DEMO_SERVER_EXE, MW_DEMO_PROFILE_EXE, MW_TRAY_WATCHER_EXE};
+  return {MW_APP_EXE,          MW_BARE_EXE,         MW_PROBE_LIB,      MW_DEMO_SERVER_EXE,
+          MW_DEMO_PROFILE_EXE, MW_TRAY_WATCHER_EXE, MW_BARE_POLLER_EXE};
 }
 
 TempDir::TempDir(const std::string& name) {
@@ -299,14 +299,17 @@ DemoServer::~DemoServer() {
   stopProcess(pid_);
 }
 
-bool DemoServer::seedProfile(const fs::path& home) {
-  if (url_.empty()) return false;
+std::string DemoServer::signIn() const {
+  if (url_.empty()) return {};
   httplib::Client client(url_);
   const nlohmann::json login = {{"login", "demo"}, {"password", password_}};
   auto r = client.Post("/api/v1/auth/login", login.dump(), "application/json");
-  if (!r || r->status != 200) return false;
-  const std::string token =
-      nlohmann::json::parse(r->body, nullptr, false).value("token", std::string());
+  if (!r || r->status != 200) return {};
+  return nlohmann::json::parse(r->body, nullptr, false).value("token", std::string());
+}
+
+bool DemoServer::seedProfile(const fs::path& home) {
+  const std::string token = signIn();
   if (token.empty()) return false;
   int fds[2];
   if (::pipe(fds) != 0) return false;
@@ -322,6 +325,16 @@ bool DemoServer::seedProfile(const fs::path& home) {
   int status = 0;
   ::waitpid(pid, &status, 0);
   return written && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::map<std::string, std::size_t> DemoServer::gets() const {
+  // Each line: time, method, path, status.
+  std::ifstream in(dir_ / "requests.log");
+  std::map<std::string, std::size_t> counts;
+  std::string time, method, path, status;
+  while (in >> time >> method >> path >> status)
+    if (method == "GET") ++counts[path];
+  return counts;
 }
 
 std::size_t DemoServer::answered(const std::string& request) const {

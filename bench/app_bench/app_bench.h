@@ -24,6 +24,7 @@ struct Programs {
   std::string demoServer;
   std::string demoProfile;
   std::string trayWatcher;  // empty: built without Qt D-Bus
+  std::string barePoller;   // empty: built without Qt Network
 };
 Programs programs();
 
@@ -111,8 +112,13 @@ class DemoServer {
 
   pid_t pid() const { return pid_; }
   const std::string& url() const { return url_; }
-  // Signs in over HTTP and stores the token in `home` with mw_demo_profile.
+  // Signs in over HTTP as the demo user: the token, or empty.
+  std::string signIn() const;
+  // Signs in and stores the token in `home` with mw_demo_profile.
   bool seedProfile(const std::filesystem::path& home);
+  // The GETs answered so far, by path (the log keeps no query), and how
+  // many times each.
+  std::map<std::string, std::size_t> gets() const;
   // Requests answered so far, and those whose method and path begin with
   // `request` ("GET /api/v1/devices").
   std::size_t answered(const std::string& request = "") const;

@@ -27,6 +27,13 @@
 // floor, so a ratio of two near-zero figures says nothing it cannot. The
 // program reports; a ratio over its target does not fail it.
 //
+// A signed-in app that shows nothing new still polls: the store's refresh
+// every 30 s and the tray's daemon status every 5 s. Once the app's first
+// refresh has ended, one more window joins the baselines: the idle window
+// making those same polls with bare Qt (mw_bare_poller), and every figure
+// of a page that draws nothing is also printed against it, which tells what
+// the app costs beyond its polls.
+//
 //   bench_app_idle [--seconds N]     (measuring window per figure, default 30)
 
 #include <fcntl.h>
@@ -187,6 +194,8 @@ std::vector<Figure> measure(const std::vector<Measured*>& measured, const fs::pa
 struct Baselines {
   Figure idle;
   std::vector<Figure> pulses;
+  // The idle window making the app's idle polls, once it runs.
+  std::optional<Figure> polls;
   Figure pulseMedian() const {
     std::vector<double> cpu, fps;
     for (const Figure& f : pulses) {
@@ -229,7 +238,9 @@ void printBaselines(const Baselines& b) {
   std::printf("  idle %7.3f s/min %s fps; pulsing", b.idle.perMinute, fpsText(b.idle.fps).c_str());
   for (const Figure& f : b.pulses)
     std::printf(" %.3f (%s fps)", f.perMinute, fpsText(f.fps).c_str());
-  std::printf(", median %.3f, spread %.2fx\n", b.pulseMedian().perMinute, b.pulseSpread());
+  std::printf(", median %.3f, spread %.2fx", b.pulseMedian().perMinute, b.pulseSpread());
+  if (b.polls) std::printf("; polling %.3f", b.polls->perMinute);
+  std::printf("\n");
 }
 
 bool print(const std::vector<Row>& rows) {
@@ -251,12 +262,71 @@ bool print(const std::vector<Row>& rows) {
                 r.animated ? "pulsing median" : "idle", base.perMinute, fpsText(base.fps).c_str(),
                 ratio, r.target, within ? "ok" : "OVER TARGET");
   }
+  std::printf(
+      "a page that draws nothing against the idle window making the app's idle polls "
+      "(the refresh's GETs every 30 s, the tray's status read every 5 s):\n");
+  for (const Row& r : rows) {
+    if (r.animated || !r.base.polls) continue;
+    std::printf("  %-34s %9.3f against %.3f s/min  %5.2fx\n", r.what.c_str(), r.app.perMinute,
+                r.base.polls->perMinute,
+                std::max(r.app.perMinute, kFloor) / std::max(r.base.polls->perMinute, kFloor));
+  }
   std::printf("the baselines over the same windows, in the same order:\n");
   for (const Row& r : rows) {
     std::printf("  %-34s", r.what.c_str());
     printBaselines(r.base);
   }
   return ok;
+}
+
+// Blocks until the server has answered `n` refreshes in all (each asks for
+// the notifications once) and their last answers are in; false after 60 s.
+bool refreshesAnswered(const mwbench::DemoServer& server, std::size_t n) {
+  const auto until = Clock::now() + 60s;
+  while (server.answered("GET /api/v1/notifications") < n) {
+    if (Clock::now() > until) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  std::this_thread::sleep_for(1s);
+  return true;
+}
+
+// The idle window making the polls of the app signed in to `server`: the
+// GETs the server answered after `before` was read, as one refresh asked
+// for them (`before` is read once the first refresh, which also looks for
+// this PC among the devices, has ended). None without Qt Network.
+std::unique_ptr<Measured> startPoller(const mwbench::Programs& p, const fs::path& home,
+                                      const mwbench::DemoServer& server,
+                                      const std::map<std::string, std::size_t>& before) {
+  if (p.barePoller.empty()) return nullptr;
+  std::vector<std::string> paths;
+  if (refreshesAnswered(server, 2))
+    for (const auto& [path, n] : server.gets()) {
+      const auto was = before.find(path);
+      for (std::size_t i = was == before.end() ? 0 : was->second; i < n; ++i) paths.push_back(path);
+    }
+  const std::string token = server.signIn();
+  if (paths.empty() || token.empty()) {
+    std::fprintf(stderr, "bench_app_idle: no refresh to copy: the polls are not measured\n");
+    return nullptr;
+  }
+  fs::create_directories(home);
+  {
+    std::ofstream out(home / "token");
+    out << token << "\n";
+  }
+  fs::permissions(home / "token", fs::perms::owner_read | fs::perms::owner_write);
+  std::vector<std::string> argv = {p.barePoller, server.url(), (home / "token").string(),
+                                   (home / "no-daemon.sock").string()};
+  argv.insert(argv.end(), paths.begin(), paths.end());
+  auto poller = std::make_unique<Measured>(p, home, std::move(argv), "");
+  if (!poller->child->waitForFrame(30s)) {
+    std::fprintf(stderr, "bench_app_idle: the polling window showed no frame\n");
+    return nullptr;
+  }
+  std::printf("the app's idle polls, copied from its second refresh: %zu GETs every 30 s\n",
+              paths.size());
+  return poller;
 }
 
 }  // namespace
@@ -282,11 +352,19 @@ int main(int argc, char** argv) {
   }
   std::vector<Measured*> baselines = {&idle};
   for (auto& pulse : pulses) baselines.push_back(pulse.get());
+  // The idle window making the app's polls, started once the app's first
+  // refresh has shown what they are.
+  std::unique_ptr<Measured> poller;
   // `figures` holds the baselines' figures in `baselines` order, after the
-  // app's when it was measured too.
-  const auto baselinesOf = [&](const std::vector<Figure>& figures) {
+  // app's when it was measured too, and the poller's last when it runs.
+  const auto baselinesOf = [&](std::vector<Figure> figures) {
+    Baselines b{};
+    if (poller) {
+      b.polls = figures.back();
+      figures.pop_back();
+    }
     const std::size_t first = figures.size() - baselines.size();
-    Baselines b{figures[first], {}};
+    b.idle = figures[first];
     for (std::size_t i = first + 1; i < figures.size(); ++i) b.pulses.push_back(figures[i]);
     return b;
   };
@@ -322,6 +400,7 @@ int main(int argc, char** argv) {
   const auto figure = [&](Measured& app, const std::string& what, bool animated, double target) {
     std::vector<Measured*> all = {&app};
     all.insert(all.end(), baselines.begin(), baselines.end());
+    if (poller) all.push_back(poller.get());
     const auto figures = measure(all, dir.path(), seconds);
     rows.push_back({what, figures.front(), baselinesOf(figures), animated, target});
   };
@@ -331,9 +410,14 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "bench_app_idle: the signed-in app never showed its devices page\n");
       return 1;
     }
+    const auto firstRefresh =
+        refreshesAnswered(server, 1) ? server.gets() : std::map<std::string, std::size_t>{};
     for (const Page& page : kPages) {
       if (!app->commands.send("go " + std::to_string(page.dest))) return 1;
       figure(*app, std::string(page.name) + " page", page.animated, page.animated ? 2.0 : 1.2);
+      // After the first page's window the app has refreshed again.
+      if (!poller && !firstRefresh.empty())
+        poller = startPoller(p, dir.path() / "bare-poller", server, firstRefresh);
     }
     // From the devices page, whose map animates the most.
     app->commands.send("go 0");
