@@ -28,11 +28,11 @@
 // program reports; a ratio over its target does not fail it.
 //
 // A signed-in app that shows nothing new still polls: the store's refresh
-// every 30 s and the tray's daemon status every 5 s. Once the app's first
-// refresh has ended, one more window joins the baselines: the idle window
-// making those same polls with bare Qt (mw_bare_poller), and every figure
-// of a page that draws nothing is also printed against it, which tells what
-// the app costs beyond its polls.
+// every 30 s and the tray's daemon status every 5 s. After the first page's
+// figure, by when the app has refreshed twice, one more window joins the
+// baselines: the idle window making those same polls with bare Qt
+// (mw_bare_poller). Every later figure of a page that draws nothing is also
+// printed against it, which tells what the app costs beyond its polls.
 //
 //   bench_app_idle [--seconds N]     (measuring window per figure, default 30)
 
@@ -352,9 +352,10 @@ int main(int argc, char** argv) {
   }
   std::vector<Measured*> baselines = {&idle};
   for (auto& pulse : pulses) baselines.push_back(pulse.get());
-  // The idle window making the app's polls, started once the app's first
+  // The idle window making the app's polls, started once the app's second
   // refresh has shown what they are.
   std::unique_ptr<Measured> poller;
+  bool pollerTried = false;
   // `figures` holds the baselines' figures in `baselines` order, after the
   // app's when it was measured too, and the poller's last when it runs.
   const auto baselinesOf = [&](std::vector<Figure> figures) {
@@ -416,8 +417,10 @@ int main(int argc, char** argv) {
       if (!app->commands.send("go " + std::to_string(page.dest))) return 1;
       figure(*app, std::string(page.name) + " page", page.animated, page.animated ? 2.0 : 1.2);
       // After the first page's window the app has refreshed again.
-      if (!poller && !firstRefresh.empty())
+      if (!pollerTried && !firstRefresh.empty()) {
+        pollerTried = true;
         poller = startPoller(p, dir.path() / "bare-poller", server, firstRefresh);
+      }
     }
     // From the devices page, whose map animates the most.
     app->commands.send("go 0");
