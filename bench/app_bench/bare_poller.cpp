@@ -1,4 +1,4 @@
-// The bare idle window of bare_quick_window.cpp that also makes the polls
+// The bare idle window (bare_scene.h) that also makes the polls
 // the signed-in app makes while it shows nothing new, with nothing on top:
 // every 30 s the refresh's GETs, all at once, through as many network
 // managers as the app's client spreads them over, each answer read whole
@@ -23,6 +23,8 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include "bare_scene.h"
 
 namespace {
 
@@ -53,10 +55,7 @@ int main(int argc, char** argv) {
   const QStringList paths = args.mid(4);
 
   QQmlApplicationEngine engine;
-  engine.loadData(
-      "import QtQuick\n"
-      "Window { width: 1280; height: 800; visible: true;"
-      " color: \"#10141a\"; Text { text: \"Marrowin\" } }\n");
+  engine.loadData(bareScene(false));
   if (engine.rootObjects().isEmpty()) return 1;
 
   std::vector<std::unique_ptr<QNetworkAccessManager>> lanes;

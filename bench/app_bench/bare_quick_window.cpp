@@ -6,25 +6,13 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 
+#include "bare_scene.h"
+
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   const bool pulse = app.arguments().contains(QStringLiteral("--pulse"));
   QQmlApplicationEngine engine;
-  QByteArray qml = QByteArrayLiteral(
-      "import QtQuick\n"
-      "Window { width: 1280; height: 800; visible: true;"
-      " color: \"#10141a\"; Text { text: \"Marrowin\" }\n");
-  if (pulse) {
-    qml += QByteArrayLiteral(
-        "Rectangle { x: 610; y: 370; width: 60; height: 60; radius: 30; color: \"#22d3ee\"\n"
-        "  SequentialAnimation on opacity { loops: Animation.Infinite\n"
-        "    NumberAnimation { from: 0.2; to: 0.6; duration: 1200; easing.type: Easing.InOutSine "
-        "}\n"
-        "    NumberAnimation { from: 0.6; to: 0.2; duration: 1200; easing.type: Easing.InOutSine }"
-        " } }\n");
-  }
-  qml += "}\n";
-  engine.loadData(qml);
+  engine.loadData(bareScene(pulse));
   if (engine.rootObjects().isEmpty()) return 1;
   return app.exec();
 }
