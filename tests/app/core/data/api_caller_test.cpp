@@ -163,9 +163,9 @@ TEST_F(ApiCallerTest, MapsEveryFailure) {
 
 TEST_F(ApiCallerTest, RefusesAnAnswerPastTheCapWhileItStreams) {
   // The server counts what its sockets took: what the client read plus what
-  // the loopback's socket buffers hold in between. Under Wine the client's
-  // network thread can also read on past the cap until the abort reaches it:
-  // 48 MiB on one run.
+  // the loopback's socket buffers hold in between. On Windows the client's
+  // network thread can also read on past the cap until the abort reaches it
+  // (48 MiB on one run under Wine).
 #ifdef Q_OS_WIN
   constexpr std::size_t kBufferedBetween = 80u << 20;
 #else
