@@ -327,25 +327,26 @@ bool DemoServer::seedProfile(const fs::path& home) {
   return written && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-std::map<std::string, std::size_t> DemoServer::gets() const {
+std::vector<DemoServer::Request> DemoServer::requests() const {
   // Each line: time, method, path, status.
   std::ifstream in(dir_ / "requests.log");
-  std::map<std::string, std::size_t> counts;
+  std::vector<Request> out;
   std::string time, method, path, status;
-  while (in >> time >> method >> path >> status)
-    if (method == "GET") ++counts[path];
+  while (in >> time >> method >> path >> status) out.push_back({method, path});
+  return out;
+}
+
+std::map<std::string, std::size_t> DemoServer::gets() const {
+  std::map<std::string, std::size_t> counts;
+  for (const Request& r : requests())
+    if (r.method == "GET") ++counts[r.path];
   return counts;
 }
 
 std::size_t DemoServer::answered(const std::string& request) const {
-  // Each line: time, method, path, status.
-  std::ifstream in(dir_ / "requests.log");
   std::size_t n = 0;
-  std::string line;
-  while (std::getline(in, line)) {
-    const auto space = line.find(' ');
-    if (space != std::string::npos && line.compare(space + 1, request.size(), request) == 0) ++n;
-  }
+  for (const Request& r : requests())
+    if ((r.method + ' ' + r.path).compare(0, request.size(), request) == 0) ++n;
   return n;
 }
 

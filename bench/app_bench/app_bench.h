@@ -124,6 +124,13 @@ class DemoServer {
   std::size_t answered(const std::string& request = "") const;
 
  private:
+  struct Request {
+    std::string method;
+    std::string path;
+  };
+  // The requests answered so far, in order, from the server's log.
+  std::vector<Request> requests() const;
+
   const Programs& programs_;
   std::filesystem::path dir_;
   pid_t pid_ = -1;
