@@ -85,7 +85,7 @@ QString exitDetail(const AppLocalizations& l10n, const ExitNode& exit, const QDa
     parts << ExitTexts::of(l10n).exitAmountLeft(
         mw::ui::ltr(mw::fmt::fmtGb(left) + QStringLiteral(" GB")));
   }
-  parts << (exit.expiresAt() ? mw::ui::ltr(timeLeftShort(l10n, exit.expiresAt(), now))
+  parts << (exit.expiresAt() ? mw::ui::isolateValue(timeLeftShort(l10n, exit.expiresAt(), now))
                              : FormatTexts::of(l10n).fmtPermanent());
   return parts.join(QStringLiteral(" · "));
 }

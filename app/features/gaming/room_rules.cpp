@@ -38,7 +38,7 @@ QString oneDecimal(double value, const char* unit) {
 QString liveText(const AppLocalizations& l10n, const Room& room, const QDateTime& now) {
   const qint64 seconds = room.createdAt() ? std::max<qint64>(0, room.createdAt()->secsTo(now)) : 0;
   return QStringLiteral("\u25CF ") + GamingTexts::of(l10n).gamingLive() +
-         mw::ui::ltr(mw::fmt::fmtDuration(l10n, seconds));
+         mw::ui::isolateValue(mw::fmt::fmtDuration(l10n, seconds));
 }
 
 ToneText memberPillLabel(const AppLocalizations& l10n, const Room& room, const RoomMember& member,

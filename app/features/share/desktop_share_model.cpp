@@ -7,6 +7,7 @@
 #include "l10n/app_language.h"
 #include "l10n/gen/common_views_texts.h"
 #include "l10n/gen/share_texts.h"
+#include "share_cap_choices_model.h"
 #include "ui/feedback.h"
 #include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
@@ -159,8 +160,7 @@ QString DesktopShareModel::summaryExit() const {
   if (!exitEffective()) return QString();
   const AppLocalizations& t = AppLanguage::texts();
   if (!draft_->capOn) return ShareTexts::of(t).shareNoCap();
-  return mw::ui::ltr(QString::number(draft_->capGb)) + QLatin1Char(' ') +
-         ShareTexts::of(t).shareGbMo();
+  return ShareTexts::of(t).shareCapPerMo(capAmount(draft_->capGb));
 }
 
 QString DesktopShareModel::endsText() const {

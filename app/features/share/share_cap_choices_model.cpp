@@ -7,7 +7,11 @@
 QString capChoiceLabel(int gb) {
   const ShareTexts& t = ShareTexts::of();
   if (gb <= 0) return t.shareNoCap();
-  return mw::ui::ltr(QString::number(gb)) + QLatin1Char(' ') + t.shareGbMonth();
+  return t.shareCapPerMonth(capAmount(gb));
+}
+
+QString capAmount(int gb) {
+  return mw::ui::ltr(QString::number(gb) + QStringLiteral(" GB"));
 }
 
 ShareCapChoicesModel::ShareCapChoicesModel(QObject* parent)

@@ -38,3 +38,6 @@ class ShareCapChoicesModel : public QObject {
 
 // "25 GB / month", or "no cap" for 0.
 QString capChoiceLabel(int gb);
+// The amount with its unit, isolated as one technical value: the Arabic
+// words around it then read in Arabic order ("25 GB / شهرياً" from the right).
+QString capAmount(int gb);

@@ -181,7 +181,7 @@ QString connectionLabel(const AppLocalizations& l10n, const Device& device, cons
       return relayText(l10n, c, false);
     case ConnectionType::offline:
       return FormatTexts::of(l10n).fmtOfflineSince(
-          mw::ui::ltr(fmtAgoShort(l10n, device.lastSeenAt(), now)));
+          mw::ui::isolateValue(fmtAgoShort(l10n, device.lastSeenAt(), now)));
     case ConnectionType::unknown:
       break;
   }

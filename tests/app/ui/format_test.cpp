@@ -9,9 +9,11 @@
 #include "core/models/exit_nodes.h"
 #include "l10n/app_localizations.h"
 #include "l10n/gen/format_texts.h"
+#include "quick_harness.h"
 #include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
 #include "ui/mw_format.h"
+#include "visual_words.h"
 
 using namespace mw::fmt;
 using mw::ui::ltr;
@@ -159,6 +161,33 @@ TEST(Format, DeviceLabels) {
   EXPECT_EQ(deviceIcon(DeviceKind::desktop), "devices");
   EXPECT_EQ(deviceIcon(DeviceKind::tv), "tv");
   EXPECT_EQ(lanKindLabel(ar(), LanDeviceKind::nas), "NAS");
+}
+
+// Numbers with their units as they stand on screen, left to right. English
+// reads that way; an Arabic phrase reads from the right, so there each unit
+// stands to the left of its own number, and only a technical value ("12 ms")
+// keeps its left-to-right order inside it.
+TEST(Format, ValuesWithUnitsStandBesideTheirOwnNumbersOnScreen) {
+  QuickHarness::ensureApp();
+  const QDateTime now = at(3, 14, 10, 0);
+  const Device offline = device(
+      R"({"id":"a","name":"nas","online":false,"connection":{"type":"offline"},
+          "last_seen_at":"2026-03-14T07:00:00Z"})");
+  const Device direct =
+      device(R"({"id":"b","name":"nas","online":true,"connection":{"type":"direct","rtt_ms":12}})");
+  const struct {
+    QString text;
+    QStringList seen;
+  } cases[] = {
+      {fmtDuration(en(), 145 * 60), {"2", "h", "25", "min"}},
+      {fmtDuration(ar(), 145 * 60), {"د", "25", "س", "2"}},
+      {fmtIn(ar(), at(3, 15, 10, 30), now), {"س", "25", "بعد"}},
+      {connectionLabel(en(), offline, now), {"Offline", "·", "2", "h"}},
+      {connectionLabel(ar(), offline, now), {"س", "2", "·", "متصل", "غير"}},
+      {connectionLabel(ar(), direct, now), {"12", "ms", "·", "مباشر"}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(mwtest::visualWords(c.text), c.seen) << c.text.toStdString();
 }
 
 TEST(Format, NamesHostnamesAndIsolates) {

@@ -9,6 +9,7 @@
 #include "l10n/app_localizations.h"
 #include "qt_test_support.h"
 #include "quick_harness.h"
+#include "visual_words.h"
 
 using namespace mw::exits;
 using namespace exitfx;
@@ -111,6 +112,18 @@ TEST_F(ExitHelpers, TitleLatencyAndDetailOfOwnAndSharedExits) {
   EXPECT_EQ(
       exitDetail(l10n(), ExitNode::fromJson(capped), now),
       QString::fromUtf8("Dana · Frankfurt · متبقٍ ") + ltr("0 GB") + QString::fromUtf8(" · دائم"));
+}
+
+// The time left as it stands on screen, left to right: an Arabic line reads
+// from the right, so its unit stands to the left of its number.
+TEST_F(ExitHelpers, TimeLeftInAnArabicDetailKeepsItsNumberBesideItsUnit) {
+  QuickHarness::ensureApp();
+  json shared = exitJson("vps", false, true, std::nullopt);
+  shared["owner"] = {{"id", "u2"}, {"username", "dana"}, {"display_name", "دانة"}};
+  shared["expires_at"] = isoAt(now.addSecs(5 * 3600)).toStdString();
+  AppLanguage::instance()->setChosenCode(QStringLiteral("ar"));
+  EXPECT_EQ(mwtest::visualWords(exitDetail(l10n(), ExitNode::fromJson(shared), now)),
+            (QStringList{"س", "5", "·", "دانة"}));
 }
 
 TEST_F(ExitHelpers, TonesFollowOnlineStateAndConnectionType) {

@@ -5,6 +5,7 @@
 #include "features/gaming/room_rules.h"
 #include "gaming_fixture.h"
 #include "l10n/app_language.h"
+#include "visual_words.h"
 
 using namespace mw::gaming;
 using namespace gamingfx;
@@ -177,6 +178,27 @@ TEST(RoomTexts, LiveChipStatsAndLaunchFallback) {
   RoomStats loss = roomStats(t, Room::fromJson(j));
   EXPECT_TRUE(loss.jitter.isEmpty());
   EXPECT_EQ(loss.loss, QString::fromUtf8("loss \u20660.5%\u2069"));
+}
+
+// The live chip as it stands on screen, left to right: Arabic reads from the
+// right, so each unit stands to the left of its own number.
+TEST(RoomTexts, LiveChipKeepsEachNumberBesideItsUnit) {
+  json j = roomJson();
+  j["created_at"] = "2026-01-01T10:00:00Z";
+  const Room r = Room::fromJson(j);
+  const QDateTime now = QDateTime::fromString("2026-01-01T12:25:00Z", Qt::ISODate);
+  const struct {
+    const char* language;
+    QStringList seen;
+  } cases[] = {
+      {"en", {"●", "LIVE", "·", "2", "h", "25", "min"}},
+      {"ar", {"د", "25", "س", "2", "·", "نشطة", "●"}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(mwtest::visualWords(
+                  liveText(lookupAppLocalizations(QString::fromLatin1(c.language)), r, now)),
+              c.seen)
+        << c.language;
 }
 
 TEST(FeaturedFriend, FirstRuleThatFindsOne) {

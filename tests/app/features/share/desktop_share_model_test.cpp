@@ -12,6 +12,7 @@
 #include "share_fixtures.h"
 #include "ui/feedback.h"
 #include "ui/format/ltr.h"
+#include "visual_words.h"
 #include "wait_for.h"
 
 using namespace sharetest;
@@ -54,7 +55,7 @@ TEST_F(DesktopShareFlow, SendPostsTheDraftShowsTheSnackAndReturns) {
   EXPECT_EQ(page.friendOptions()->value(1, "chosen").toBool(), true);
   EXPECT_EQ(page.friendOptions()->value(1, "status").toString(), q("Online · 2 devices"));
   EXPECT_EQ(page.summaryTitle(), isolateName(q("Bo")) + q(" will get 2 things"));
-  EXPECT_EQ(page.summaryExit(), mw::ui::ltr(q("10")) + q(" GB / mo"));
+  EXPECT_EQ(page.summaryExit(), mw::ui::ltr(q("10 GB")) + q(" / mo"));
   EXPECT_EQ(page.sendLabel(), q("Send to ") + isolateName(q("Bo")));
 
   page.chooseFriend(q("u1"));
@@ -150,7 +151,11 @@ TEST_F(DesktopShareFlow, TheCapFieldClampsAndAClearedFieldKeepsTheCap) {
     EXPECT_EQ(page.capText(), q(c.typed));
   }
   page.editCap(q("0"));
-  EXPECT_EQ(page.summaryExit(), mw::ui::ltr(q("1")) + q(" GB / mo"));
+  EXPECT_EQ(page.summaryExit(), mw::ui::ltr(q("1 GB")) + q(" / mo"));
+  // On screen, left to right: Arabic reads the amount first, from the right.
+  AppLanguage::instance()->setChosenCode(q("ar"));
+  EXPECT_EQ(mwtest::visualWords(page.summaryExit()), (QStringList{"شهر", "/", "1", "GB"}));
+  AppLanguage::instance()->setChosenCode(q("en"));
   page.toggleCap();
   EXPECT_EQ(page.summaryExit(), q("no cap"));
   EXPECT_EQ(page.capGb(), 1);

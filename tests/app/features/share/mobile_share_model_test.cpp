@@ -14,6 +14,7 @@
 #include "share_fixtures.h"
 #include "ui/feedback.h"
 #include "ui/format/ltr.h"
+#include "visual_words.h"
 #include "wait_for.h"
 
 using namespace sharetest;
@@ -119,7 +120,7 @@ TEST_F(MobileShareFlow, TheLanSubtitleArrowPointsFromTheNameToTheAddress) {
 
 TEST_F(MobileShareFlow, TheCapDialogTurnsTheCapOffAndOnAgain) {
   auto& sheet = open();
-  EXPECT_EQ(sheet.capValue(), mw::ui::ltr(q("10")) + q(" GB / month"));
+  EXPECT_EQ(sheet.capValue(), mw::ui::ltr(q("10 GB")) + q(" / month"));
   sheet.pickCap();
   ASSERT_EQ(routes.depth(), 2);
   EXPECT_EQ(routes.top().name, q("ShareCapDialog"));
@@ -128,11 +129,30 @@ TEST_F(MobileShareFlow, TheCapDialogTurnsTheCapOffAndOnAgain) {
   EXPECT_EQ(sheet.draft()->capGb, 10);
   sheet.pickCap();
   routes.pop(25);
-  EXPECT_EQ(sheet.capValue(), mw::ui::ltr(q("25")) + q(" GB / month"));
+  EXPECT_EQ(sheet.capValue(), mw::ui::ltr(q("25 GB")) + q(" / month"));
   sheet.send();
   ASSERT_TRUE(mwtest::waitFor([&] { return !sheet.busy(); }));
   ASSERT_EQ(repo->sent.size(), 1);
   EXPECT_EQ(std::get<ExitShareItem>(repo->sent[0].items.last()).dataCapBytes, 25'000'000'000);
+}
+
+// The cap box and the cap dialog's rows as they stand on screen, left to
+// right: Arabic reads from the right, so the amount with its unit comes first
+// there and the word for a month after it.
+TEST_F(MobileShareFlow, TheCapLabelReadsAmountThenMonthInBothLanguages) {
+  const struct {
+    const char* language;
+    int gb;
+    QStringList seen;
+  } cases[] = {
+      {"en", 10, {"10", "GB", "/", "month"}},
+      {"ar", 10, {"شهرياً", "/", "10", "GB"}},
+      {"ar", 0, {"حد", "بلا"}},
+  };
+  for (const auto& c : cases) {
+    AppLanguage::instance()->setChosenCode(QString::fromLatin1(c.language));
+    EXPECT_EQ(mwtest::visualWords(capChoiceLabel(c.gb)), c.seen) << c.language << " " << c.gb;
+  }
 }
 
 TEST_F(MobileShareFlow, NothingChosenCountsZeroAndIsRefused) {
