@@ -249,6 +249,9 @@ Rectangle {
             }
 
             MwText {
+                objectName: "shareSheetDurationLabel"
+                width: parent.width
+                horizontalAlignment: Text.AlignLeft
                 text: ShareTexts.shareDuration
                 textFormat: Text.PlainText
                 font: MwTheme.body(12, 600)

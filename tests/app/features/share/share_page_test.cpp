@@ -287,8 +287,8 @@ TEST_F(SharePageTest, RowsLineUpAtTheReadingStartInBothDirections) {
 
 // The sheet's friend strip starts at the reading start: in Arabic the first
 // friend stands at the strip's right edge, whether the strip has room to
-// spare or has to scroll.
-TEST_F(SharePageTest, TheSheetsFriendStripStartsAtTheReadingStart) {
+// spare or has to scroll. The duration's label starts where its segments do.
+TEST_F(SharePageTest, TheSheetsFriendStripAndLabelsStartAtTheReadingStart) {
   const Roles roles{.subnet = true, .exit = true};
   const QList<Friend> few{friendOf("u1", "Ann", true), friendOf("u2", "Bo", false)};
   QList<Friend> many = few;
@@ -331,6 +331,13 @@ TEST_F(SharePageTest, TheSheetsFriendStripStartsAtTheReadingStart) {
     ASSERT_NE(strip, nullptr);
     ASSERT_NE(first, nullptr);
     EXPECT_NEAR(startEdge(boxOf(first), rtl), startEdge(boxOf(strip), rtl), 0.5);
+
+    QQuickItem* label = harness().find("shareSheetDurationLabel");
+    QQuickItem* segments = harness().find("shareSheetDuration");
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(segments, nullptr);
+    EXPECT_NEAR(startEdge(label->mapRectToScene(label->boundingRect()), rtl),
+                startEdge(boxOf(segments), rtl), 0.5);
     sheet->setProperty("store", QVariant());
   }
 }
