@@ -4,6 +4,7 @@
 
 #include "l10n/app_localizations.h"
 #include "l10n/gen/dns_texts.h"
+#include "ui/format/ltr.h"
 
 namespace mw::dns {
 
@@ -45,7 +46,9 @@ QString diffChip(const AppLocalizations& l10n, const QString& value, bool after)
   QString shown = value;
   if (value == QLatin1String("on")) shown = DnsTexts::of(l10n).dnsOn();
   if (value == QLatin1String("off")) shown = DnsTexts::of(l10n).dnsOff();
-  return (after ? QStringLiteral("+ ") : QStringLiteral("\u2212 ")) + shown;
+  // One left-to-right run, so the sign stays before the value even when the
+  // value is an Arabic word or has no letters at all.
+  return mw::ui::ltr((after ? QStringLiteral("+ ") : QStringLiteral("\u2212 ")) + shown);
 }
 
 }  // namespace mw::dns

@@ -17,6 +17,7 @@
 #include "state/fake_pruvel_repository.h"
 #include "store_page_test.h"
 #include "ui/feedback.h"
+#include "visual_words.h"
 #include "wait_for.h"
 
 using namespace std::chrono_literals;
@@ -44,14 +45,40 @@ TEST(DnsRules, HintsChipsAndSplitTexts) {
             "nas.pruvel");
   EXPECT_EQ(mw::dns::hintName({dev("me", "me.pruvel")}, QString("me")), "home-server.pruvel");
   EXPECT_EQ(mw::dns::hintName({dev("x", "")}, std::nullopt), "");
-  EXPECT_EQ(mw::dns::diffChip(l10n, "on", true), "+ on");
-  EXPECT_EQ(mw::dns::diffChip(l10n, "1.1.1.1", false), "\u2212 1.1.1.1");
+  EXPECT_EQ(mw::dns::diffChip(l10n, "on", true), "\u2066+ on\u2069");
+  EXPECT_EQ(mw::dns::diffChip(l10n, "1.1.1.1", false), "\u2066\u2212 1.1.1.1\u2069");
   EXPECT_EQ(mw::dns::splitText(SplitDns("corp", {"10.0.0.53", "10.0.0.54"})),
             "corp → 10.0.0.53, 10.0.0.54");
   EXPECT_EQ(mw::dns::splitText(SplitDns("corp", {})), "corp → ");
   AppLanguage::instance()->setChosenCode("ar");
-  EXPECT_EQ(mw::dns::diffChip(AppLanguage::texts(), "off", false), "\u2212 معطّل");
-  EXPECT_EQ(mw::dns::diffChip(AppLanguage::texts(), "offline", false), "\u2212 offline");
+  EXPECT_EQ(mw::dns::diffChip(AppLanguage::texts(), "off", false), "\u2066\u2212 معطّل\u2069");
+  EXPECT_EQ(mw::dns::diffChip(AppLanguage::texts(), "offline", false),
+            "\u2066\u2212 offline\u2069");
+  AppLanguage::instance()->reset();
+}
+
+// A diff chip as it stands on screen: left to right in both languages, its
+// sign before the value, whatever the value's own letters.
+TEST(DnsRules, DiffChipsReadLeftToRightWithTheSignFirst) {
+  const struct {
+    const char* language;
+    const char* value;
+    bool after;
+    QStringList seen;
+  } cases[] = {
+      {"en", "home.arpa", false, {"\u2212", "home.arpa"}},
+      {"ar", "home.arpa", false, {"\u2212", "home.arpa"}},
+      {"ar", "1.1.1.1", false, {"\u2212", "1.1.1.1"}},
+      {"ar", "mira.lan", true, {"+", "mira.lan"}},
+      {"ar", "on", false, {"\u2212", "مفعّل"}},
+      {"ar", "off", true, {"+", "معطّل"}},
+  };
+  for (const auto& c : cases) {
+    AppLanguage::instance()->setChosenCode(QString::fromLatin1(c.language));
+    const QString chip =
+        mw::dns::diffChip(AppLanguage::texts(), QString::fromUtf8(c.value), c.after);
+    EXPECT_EQ(mwtest::visualWords(chip), c.seen) << c.language << " " << c.value;
+  }
   AppLanguage::instance()->reset();
 }
 
@@ -290,10 +317,10 @@ TEST_F(DnsPage, SuggestionsShowTheirDiffAndApplyOffersRestore) {
                          .value<QList<DnsSuggestionDiff>>();
   ASSERT_EQ(diffs.size(), 2);
   EXPECT_EQ(diffs[0].label, "Mesh DNS");
-  EXPECT_EQ(diffs[0].before, QStringList{"\u2212 on"});
-  EXPECT_EQ(diffs[0].after, QStringList{"+ off"});
+  EXPECT_EQ(diffs[0].before, QStringList{"\u2066\u2212 on\u2069"});
+  EXPECT_EQ(diffs[0].after, QStringList{"\u2066+ off\u2069"});
   EXPECT_EQ(diffs[1].before, QStringList());
-  EXPECT_EQ(diffs[1].after, QStringList{"+ 9.9.9.9"});
+  EXPECT_EQ(diffs[1].after, QStringList{"\u2066+ 9.9.9.9\u2069"});
 
   repo->answer("applyDnsSuggestion", DnsState::fromJson(applied));
   repo->answer("dns", DnsState::fromJson(applied));
