@@ -152,6 +152,8 @@ Rectangle {
                     icon: "copy"
                     label: GamingTexts.gamingCopyServer
                     tooltip: GamingTexts.gamingCopyServer
+                    interactive: roomModel.hasAddress
+                    opacity: interactive ? 1 : 0.5
                     onTapped: roomModel.copyAddress()
                 }
             }
@@ -366,6 +368,7 @@ Rectangle {
                 expand: true
                 kind: ButtonKind.Gaming
                 label: GamingTexts.gamingLaunchGame
+                interactive: roomModel.hasAddress
                 onTapped: roomModel.launch()
             }
         }

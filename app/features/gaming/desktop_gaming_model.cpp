@@ -63,7 +63,8 @@ QString DesktopGamingModel::liveText() const {
 }
 QString DesktopGamingModel::serverAddress() const {
   const auto r = room();
-  return r ? mw::ui::ltr(r->serverAddress()) : QString();
+  if (!r) return QString();
+  return hasServerAddress(*r) ? mw::ui::ltr(r->serverAddress()) : serverAddressText(*r);
 }
 bool DesktopGamingModel::lanEmulation() const {
   const auto r = room();
@@ -71,7 +72,9 @@ bool DesktopGamingModel::lanEmulation() const {
 }
 QString DesktopGamingModel::hostTag() const {
   const auto r = room();
-  return r ? GamingTexts::of().gamingHostTag().arg(mw::ui::ltr(r->host().deviceName())) : QString();
+  const AppLocalizations& t = AppLanguage::texts();
+  return r ? GamingTexts::of(t).gamingHostTag().arg(hostDeviceText(t, r->host().deviceName()))
+           : QString();
 }
 bool DesktopGamingModel::owner() const {
   const auto r = room();

@@ -59,7 +59,11 @@ QString MobileRoomModel::liveText() const {
 }
 QString MobileRoomModel::serverAddress() const {
   const auto r = room();
-  return r ? r->serverAddress() : QString();
+  return r ? serverAddressText(*r) : QString();
+}
+bool MobileRoomModel::hasAddress() const {
+  const auto r = room();
+  return r && hasServerAddress(*r);
 }
 QString MobileRoomModel::playersTitle() const {
   const auto r = room();
@@ -87,7 +91,7 @@ QList<KeyedListModel::Row> MobileRoomModel::playerRows() const {
     bool mono = true;
     if (m.isHost()) {
       path = GamingTexts::of(t).gamingPathHost().arg(
-          mw::ui::ltr(m.device() ? device : r->host().deviceName()));
+          hostDeviceText(t, m.device() ? device : r->host().deviceName()));
       tone = MwTone::Violet;
       mono = false;
     } else if (!cell) {
@@ -162,7 +166,8 @@ void MobileRoomModel::refresh() {
 
 void MobileRoomModel::copyAddress() {
   const auto r = room();
-  if (r) mw::common::runDetached(mw::common::copyToClipboard(this, r->serverAddress()), "copy");
+  if (r && hasServerAddress(*r))
+    mw::common::runDetached(mw::common::copyToClipboard(this, r->serverAddress()), "copy");
 }
 
 void MobileRoomModel::toggleReady() {
@@ -222,7 +227,7 @@ void MobileRoomModel::leave() {
 
 void MobileRoomModel::launch() {
   const auto r = room();
-  if (r) mw::common::runDetached(launchGame(*r), "launch game");
+  if (r && hasServerAddress(*r)) mw::common::runDetached(launchGame(*r), "launch game");
 }
 
 QCoro::Task<> MobileRoomModel::launchGame(Room room) {

@@ -23,7 +23,10 @@ class MobileRoomModel : public StorePageModel {
   Q_PROPERTY(QString abbr READ abbr NOTIFY changed)
   Q_PROPERTY(QString gameLine READ gameLine NOTIFY changed)
   Q_PROPERTY(QString liveText READ liveText NOTIFY changed)
+  // "—" while the room has no address (its host device was removed); then
+  // there is nothing to copy or launch.
   Q_PROPERTY(QString serverAddress READ serverAddress NOTIFY changed)
+  Q_PROPERTY(bool hasAddress READ hasAddress NOTIFY changed)
   Q_PROPERTY(QString playersTitle READ playersTitle NOTIFY changed)
   // Keyed by user id: name, avatar, userName, path, pathTone, mono, rtt, relay,
   // live (false: no ping to me, and rtt is 0), badge, ready, mine,
@@ -48,6 +51,7 @@ class MobileRoomModel : public StorePageModel {
   QString gameLine() const;
   QString liveText() const;
   QString serverAddress() const;
+  bool hasAddress() const;
   QString playersTitle() const;
   KeyedListModel* players() const { return players_; }
   bool betterHost() const;

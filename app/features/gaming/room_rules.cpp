@@ -1,5 +1,6 @@
 #include "room_rules.h"
 
+#include "l10n/gen/format_texts.h"
 #include "l10n/gen/gaming_texts.h"
 #include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
@@ -190,6 +191,19 @@ std::optional<BetterHostHint> betterHostHint(const AppLocalizations& l10n, const
                      .arg(list);
   }
   return hint;
+}
+
+QString hostDeviceText(const AppLocalizations& l10n, const QString& deviceName) {
+  if (deviceName.trimmed().isEmpty()) return FormatTexts::of(l10n).fmtUnknown();
+  return mw::ui::ltr(deviceName);
+}
+
+QString serverAddressText(const Room& room) {
+  return hasServerAddress(room) ? room.serverAddress() : kDash;
+}
+
+bool hasServerAddress(const Room& room) {
+  return !room.serverAddress().trimmed().isEmpty();
 }
 
 QString launchFallbackText(const AppLocalizations& l10n, const Room& room) {

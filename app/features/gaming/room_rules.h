@@ -77,6 +77,13 @@ struct BetterHostHint {
 };
 std::optional<BetterHostHint> betterHostHint(const AppLocalizations& l10n, const Room& room);
 
+// A room whose host device was removed comes without the device's name and
+// without an address: the name reads "Unknown", the address "—", and there
+// is nothing to launch or copy. A known name is isolated for its sentence.
+QString hostDeviceText(const AppLocalizations& l10n, const QString& deviceName);
+QString serverAddressText(const Room& room);
+bool hasServerAddress(const Room& room);
+
 // "Start <game> and join <address>": what the room page shows when the game
 // did not start by itself.
 QString launchFallbackText(const AppLocalizations& l10n, const Room& room);

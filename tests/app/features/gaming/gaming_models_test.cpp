@@ -376,6 +376,7 @@ TEST_F(GamingModelsTest, RoomPageReadyToggleAndLaunchFallback) {
   model.setRoomId("r1");
   ASSERT_TRUE(model.found());
   EXPECT_TRUE(model.member());
+  EXPECT_TRUE(model.hasAddress());
   const KeyedListModel* players = model.players();
   EXPECT_EQ(keys(players), (QStringList{"u1", "u2", "u3"}));
   EXPECT_EQ(at(players, "u1", "name").toString(), "You");
@@ -398,6 +399,28 @@ TEST_F(GamingModelsTest, RoomPageReadyToggleAndLaunchFallback) {
                                 QStringLiteral("100.64.0.1:27015")));
   EXPECT_EQ(Feedback::instance()->snackText(),
             QString::fromUtf8("Start CS2 and join \u2066100.64.0.1:27015\u2069"));
+}
+
+// The server keeps a room whose host device was removed, with neither the
+// device's name nor an address.
+TEST_F(GamingModelsTest, ARoomWhoseHostDeviceIsGoneShowsItAsUnknown) {
+  json r = roomJson();
+  r["host"]["device_name"] = "";
+  r["server_address"] = "";
+  World w = world({.mine = json::array({r})});
+
+  DesktopGamingModel desktop;
+  desktop.setStore(w.store.get());
+  EXPECT_EQ(desktop.serverAddress(), QString::fromUtf8("—"));
+  EXPECT_EQ(desktop.hostTag(), QString::fromUtf8("Host · Unknown"));
+
+  MobileRoomModel phone;
+  phone.setStore(w.store.get());
+  phone.setRoomId("r1");
+  ASSERT_TRUE(phone.found());
+  EXPECT_EQ(phone.serverAddress(), QString::fromUtf8("—"));
+  EXPECT_EQ(at(phone.players(), "u1", "path").toString(), QString::fromUtf8("host · Unknown"));
+  EXPECT_FALSE(phone.hasAddress());  // nothing to copy, and Launch is not offered
 }
 
 TEST_F(GamingModelsTest, RoomPageForAJoiningMemberAndAnUnknownRoom) {
