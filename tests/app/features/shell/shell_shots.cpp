@@ -60,7 +60,7 @@ using namespace std::chrono_literals;
 // The account a scene shows: the shell's own, the devices pages' account of
 // every device state, the friends, requests, shares and DNS settings, or a
 // gaming account with or without a live room of mine.
-enum class Fixture { Shell, Devices, Social, Gaming, GamingNoRoom };
+enum class Fixture { Shell, Devices, Social, Gaming, GamingNoRoom, GamingHostGone };
 
 struct Scene {
   const char* name;
@@ -125,8 +125,9 @@ json gamingUser(const char* id, const char* name, const char* display) {
 }
 
 // A gaming world: me (u9) hosting a live room on this PC with two friends,
-// a friend's room to join, game profiles and common games.
-void gamingWorld(FakeSessionRepository& repo, bool withRoom) {
+// a friend's room to join, game profiles and common games. `hostGone`: the
+// room's host device was removed, so the server gives no name and no address.
+void gamingWorld(FakeSessionRepository& repo, bool withRoom, bool hostGone = false) {
   repo.answer(QStringLiteral("me"),
               MeResult::fromJson({{"user", gamingUser("u9", "demo", "Demo")}}));
   auto cell = [](int rtt, const char* path) { return json{{"rtt_ms", rtt}, {"path", path}}; };
@@ -145,8 +146,10 @@ void gamingWorld(FakeSessionRepository& repo, bool withRoom) {
        {{"device_id", "d0"}, {"device_name", "pc"}, {"user", gamingUser("u9", "demo", "Demo")}}},
       {"server_address", "100.64.0.1:27015"},
       {"lan_emulation", true},
-      {"created_at",
-       QDateTime::currentDateTimeUtc().addSecs(-47 * 60).toString(Qt::ISODate).toStdString()},
+      {"created_at", QDateTime::currentDateTimeUtc()
+                         .addSecs(-(2 * 60 + 25) * 60)
+                         .toString(Qt::ISODate)
+                         .toStdString()},
       {"members",
        {{{"user", gamingUser("u9", "demo", "Demo")}, {"state", "ready"}, {"is_host", true}},
         {{"user", gamingUser("u0", "friend0", "Mira")},
@@ -165,6 +168,10 @@ void gamingWorld(FakeSessionRepository& repo, bool withRoom) {
         {"device_id", "dm"},
         {"device_name", "mira-pc"},
         {"max_rtt_ms", 22}}}};
+  if (hostGone) {
+    room["host"]["device_name"] = "";
+    room["server_address"] = "";
+  }
   const json theirs = {
       {"id", "rf"},
       {"name", "Minecraft survival"},
@@ -296,8 +303,9 @@ bool shoot(const Scene& scene, bool dark, bool arabic, const Look& look) {
     shellfixture::answer(*r);
     if (fixture == Fixture::Devices) answerDevicesAccount(*r);
     if (fixture == Fixture::Social) socialfixture::answer(*r);
-    if (fixture == Fixture::Gaming || fixture == Fixture::GamingNoRoom)
-      gamingWorld(*r, fixture == Fixture::Gaming);
+    if (fixture == Fixture::Gaming || fixture == Fixture::GamingNoRoom ||
+        fixture == Fixture::GamingHostGone)
+      gamingWorld(*r, fixture != Fixture::GamingNoRoom, fixture == Fixture::GamingHostGone);
     if (scene.server) scene.server(*r);
     return r;
   };
@@ -462,6 +470,20 @@ int main(int argc, char** argv) {
        true,
        [&] { hub()->openRoom("r1"); },
        Fixture::Gaming},
+      {"app_desktop_gaming_host_gone",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] { hub()->go(Dest::Gaming); },
+       Fixture::GamingHostGone},
+      {"app_phone_room_host_gone",
+       {430, 900},
+       true,
+       false,
+       true,
+       [&] { hub()->openRoom("r1"); },
+       Fixture::GamingHostGone},
       {"app_desktop_share", {1280, 800}, true, false, true, [] { shareshots::openPage(); }},
       // Wide enough for the three steps side by side, the limits column too.
       {"app_desktop_share_wide", {1700, 1000}, true, false, true, [] { shareshots::openPage(); }},
