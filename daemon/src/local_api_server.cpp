@@ -49,15 +49,24 @@ void answer_busy(PipeConnection& connection, std::chrono::milliseconds patience)
   connection.close();
 }
 
+// The reply of a connection that sent nothing before its first-byte limit.
+// Such a client may not read either: the reply gets no longer than the
+// first byte had.
+void answer_timed_out(const Timings& timings, PipeConnection& connection) {
+  const auto deadline = std::chrono::steady_clock::now() + timings.request_start_deadline;
+  write_reply(connection, Response::failure({"bad_request", "request timed out"}), deadline);
+  connection.flush(deadline);
+  connection.close();
+}
+
 // Serves connections on "pipe-client" threads that stay a while after their
 // connection: starting and ending a thread for each connection costs more
-// than the request itself. At most `limit` connections are in hand (being
-// served or waiting for a thread); the accept loop waits for room before it
-// accepts the next client, so further clients wait in the listen backlog.
-// The service socket is open to every local user, so one user's silent
-// connections must not keep the others waiting: a user has at most
-// `per_caller` connections in hand; the user's further ones wait, without
-// taking room, for one of that user's to end. Waiting connections hold a
+// than the request itself. Only a connection whose request has begun comes
+// here; at most `limit` are served at once. The service socket is open to
+// every local user, so one user's slow connections must not keep the
+// others waiting: a user has at most `per_caller` served at once; the
+// user's further ones, and any past `limit`, wait their turn, users taking
+// turns for the room that comes free. Waiting connections hold a
 // descriptor each, so at most `waiting_limit` wait in all; one beyond is
 // answered that the daemon is busy.
 class Workers : public std::enable_shared_from_this<Workers> {
@@ -70,43 +79,25 @@ class Workers : public std::enable_shared_from_this<Workers> {
         waiting_limit_(waiting_limit),
         linger_(linger) {}
 
-  void reserve_room() {
-    std::unique_lock<std::mutex> l(m_);
-    room_.wait(l, [&] { return in_hand_ < limit_; });
-    ++in_hand_;
-  }
-
-  void release_room() {
-    {
-      std::lock_guard<std::mutex> l(m_);
-      --in_hand_;
-    }
-    room_.notify_one();
-  }
-
-  // Takes a connection accepted within reserved room.
-  void hand_over(std::shared_ptr<PipeConnection> connection) {
+  void submit(std::shared_ptr<PipeConnection> connection) {
     Job job{std::move(connection), std::string()};
     job.key = job.connection->caller_key();
     std::unique_lock<std::mutex> l(m_);
-    UserShare& caller = by_caller_[job.key];
-    if (caller.in_hand >= per_caller_) {
-      std::shared_ptr<PipeConnection> busy;
-      if (waiting_ < waiting_limit_) {
-        caller.waiting.push_back(std::move(job));
-        ++waiting_;
-      } else {
-        busy = std::move(job.connection);
-      }
-      --in_hand_;  // a waiting connection holds no room
-      l.unlock();
-      room_.notify_one();
-      if (busy) answer_busy(*busy, shared_->timings.busy_reply_patience);
-      return;
+    UserShare& user = by_caller_[job.key];
+    if (user.in_hand < per_caller_ && in_hand_ < limit_) {
+      ++user.in_hand;
+      ++in_hand_;
+      queue_.push_back(std::move(job));
+      start_work();
+    } else if (waiting_ < waiting_limit_) {
+      if (user.waiting.empty()) turns_.push_back(job.key);
+      user.waiting.push_back(std::move(job));
+      ++waiting_;
+    } else {
+      if (user.in_hand == 0 && user.waiting.empty()) by_caller_.erase(job.key);
+      refused_.push_back(std::move(job.connection));
     }
-    ++caller.in_hand;
-    queue_.push_back(std::move(job));
-    start_work(l);
+    answer_refused(l);
   }
 
  private:
@@ -121,7 +112,7 @@ class Workers : public std::enable_shared_from_this<Workers> {
 
   // With m_ held, after a job was queued: an idle thread takes it, or a new
   // one is started.
-  void start_work(std::unique_lock<std::mutex>& l) {
+  void start_work() {
     if (idle_ >= queue_.size()) {
       work_.notify_one();
       return;
@@ -135,27 +126,51 @@ class Workers : public std::enable_shared_from_this<Workers> {
       if (threads_ > 0) return;
       Job refused = std::move(queue_.back());
       queue_.pop_back();
-      finished(refused.key, l);
-      l.unlock();
-      room_.notify_one();
-      answer_busy(*refused.connection, shared_->timings.busy_reply_patience);
-      l.lock();
+      release(refused.key);
+      refused_.push_back(std::move(refused.connection));
     }
   }
 
-  // With m_ held: one of the user's connections has ended. The user's next
-  // waiting one takes over its room, else the room is free again.
-  void finished(const std::string& key, std::unique_lock<std::mutex>& l) {
-    auto it = by_caller_.find(key);
-    if (it != by_caller_.end() && !it->second.waiting.empty()) {
-      queue_.push_back(std::move(it->second.waiting.front()));
-      it->second.waiting.pop_front();
-      --waiting_;
-      start_work(l);
-      return;
-    }
+  // With m_ held: one of the user's served connections has ended.
+  void release(const std::string& key) {
     --in_hand_;
-    if (it != by_caller_.end() && --it->second.in_hand == 0) by_caller_.erase(it);
+    auto it = by_caller_.find(key);
+    if (it == by_caller_.end()) return;
+    --it->second.in_hand;
+    if (it->second.in_hand == 0 && it->second.waiting.empty()) by_caller_.erase(it);
+  }
+
+  // With m_ held: waiting connections take the room that is free, one user
+  // after the other, each within its share.
+  void promote() {
+    std::size_t passed = 0;
+    while (in_hand_ < limit_ && passed < turns_.size()) {
+      std::string key = std::move(turns_.front());
+      turns_.pop_front();
+      UserShare& user = by_caller_[key];
+      if (user.in_hand < per_caller_) {
+        queue_.push_back(std::move(user.waiting.front()));
+        user.waiting.pop_front();
+        --waiting_;
+        ++user.in_hand;
+        ++in_hand_;
+        passed = 0;
+        start_work();
+      } else {
+        ++passed;
+      }
+      if (!user.waiting.empty()) turns_.push_back(std::move(key));
+    }
+  }
+
+  // The busy answers are given without m_.
+  void answer_refused(std::unique_lock<std::mutex>& l) {
+    if (refused_.empty()) return;
+    auto refused = std::move(refused_);
+    refused_.clear();
+    l.unlock();
+    for (auto& c : refused) answer_busy(*c, shared_->timings.busy_reply_patience);
+    l.lock();
   }
 
   void work() {
@@ -175,8 +190,9 @@ class Workers : public std::enable_shared_from_this<Workers> {
       handle_connection(shared_, *job.connection);
       job.connection.reset();
       l.lock();
-      finished(job.key, l);
-      room_.notify_one();
+      release(job.key);
+      promote();
+      answer_refused(l);
     }
   }
 
@@ -186,10 +202,11 @@ class Workers : public std::enable_shared_from_this<Workers> {
   const std::size_t waiting_limit_;
   const std::chrono::milliseconds linger_;
   std::mutex m_;
-  std::condition_variable room_;
   std::condition_variable work_;
   std::deque<Job> queue_;
   std::map<std::string, UserShare> by_caller_;
+  std::deque<std::string> turns_;  // users with waiting connections, in turn
+  std::vector<std::shared_ptr<PipeConnection>> refused_;
   std::size_t in_hand_ = 0;
   std::size_t waiting_ = 0;
   std::size_t threads_ = 0;
@@ -330,32 +347,36 @@ void accept_loop(std::shared_ptr<DaemonShared> shared, std::unique_ptr<PipeServe
     }
     return false;
   };
+  const Timings& timings = shared->timings;
   for (;;) {
-    bool holding_room = false;
     try {
-      workers->reserve_room();
-      holding_room = true;
       auto client = server->wait_for_client();
       // The next instance first: until it exists, a client that opens the
       // pipe finds no pipe at all, and handing over asks the system who
       // the caller is.
       bool listening = next_instance();
       if (client) {
-        workers->hand_over(std::move(client.value()));  // the room goes with it
-        holding_room = false;
+        // Until its first bytes come, a connection holds no serving thread:
+        // silent clients cannot keep anyone waiting, their own user's
+        // other calls included.
+        std::shared_ptr<PipeConnection> connection(std::move(client).value());
+        connection->await_request(std::chrono::steady_clock::now() + timings.request_start_deadline,
+                                  [connection, workers, shared](bool arrived) {
+                                    if (arrived)
+                                      workers->submit(connection);
+                                    else
+                                      answer_timed_out(shared->timings, *connection);
+                                  });
       } else {
-        holding_room = false;
-        workers->release_room();
         // Out of descriptors or memory: give the system a moment.
-        std::this_thread::sleep_for(shared->timings.accept_retry / 10);
+        std::this_thread::sleep_for(timings.accept_retry / 10);
       }
       while (!listening) {
-        std::this_thread::sleep_for(shared->timings.accept_retry);
+        std::this_thread::sleep_for(timings.accept_retry);
         listening = next_instance();
       }
     } catch (...) {
-      if (holding_room) workers->release_room();
-      std::this_thread::sleep_for(shared->timings.accept_retry);
+      std::this_thread::sleep_for(timings.accept_retry);
     }
   }
 }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,16 @@ class PipeConnection {
   // Up to `size` bytes; fails with timed_out when the other end has taken
   // nothing before the deadline.
   virtual Result<std::size_t> write(const char* data, std::size_t size, Deadline deadline) = 0;
+  // Server side: calls `ready(true)` once the request's first bytes have
+  // come (or the other end has closed or failed) and `ready(false)` at
+  // `deadline` when nothing came, holding no thread while it waits. `ready`
+  // runs on a thread of the transport's, perhaps before this returns, and
+  // must not block for long. By default it is called at once, and the read
+  // that follows does the waiting.
+  virtual void await_request(Deadline deadline, std::function<void(bool arrived)> ready) {
+    (void)deadline;
+    ready(true);
+  }
   // Server side: who is calling.
   virtual Result<Caller> identify_caller() = 0;
   // Server side: a key for the calling user (uid, user SID) that is known

@@ -388,18 +388,21 @@ TEST_F(ServedDaemon, ConnectionsBeyondTheLimitWaitTheirTurn) {
   const auto earlier = thread_ids_named("pipe-client");
   const auto new_ones = [&] { return new_threads_named("pipe-client", earlier); };
   start(1);
-  auto hog = connect_pipe(RunMode::Dev);  // holds the only slot until it sends its line
+  // Holds the only slot once it has begun its line, until it ends it.
+  auto hog = connect_pipe(RunMode::Dev);
   ASSERT_TRUE(hog);
-  // The hog is being served once a serving thread of this server exists.
   const auto give_up = std::chrono::steady_clock::now() + 10s;
+  const std::string begun = "{\"cmd\":";
+  ASSERT_TRUE(hog.value()->write(begun.data(), begun.size(), give_up));
+  // The hog is being served once a serving thread of this server exists.
   while (new_ones() == 0 && std::chrono::steady_clock::now() < give_up) std::this_thread::yield();
   ASSERT_EQ(new_ones(), 1);
   auto status = std::async(std::launch::async,
                            [&] { return testing::talk_to(socket, "{\"cmd\":\"status\"}\n"); });
   // Not served while the hog holds the slot, however long it is given.
   EXPECT_EQ(status.wait_for(300ms), std::future_status::timeout);
-  const std::string line = "{\"cmd\":\"status\"}\n";
-  ASSERT_TRUE(hog.value()->write(line.data(), line.size(), give_up));
+  const std::string rest = "\"status\"}\n";
+  ASSERT_TRUE(hog.value()->write(rest.data(), rest.size(), give_up));
   auto hog_reply = read_line(*hog.value(), give_up);
   ASSERT_TRUE(hog_reply);
   hog.value()->close();
@@ -431,10 +434,15 @@ TEST_F(ServedDaemon, PastTheWaitingLimitTheCommandLineSaysTheDaemonIsBusy) {
     t.max_waiting_connections = 1;
   };
   start(64);
-  // One served and one waiting, both silent.
+  // One served and one waiting, both with their line begun and not ended.
+  const auto give_up = std::chrono::steady_clock::now() + 10s;
+  const std::string begun = "{\"cmd\":";
   auto served = connect_pipe(RunMode::Dev);
+  ASSERT_TRUE(served);
+  ASSERT_TRUE(served.value()->write(begun.data(), begun.size(), give_up));
   auto waiting = connect_pipe(RunMode::Dev);
-  ASSERT_TRUE(served && waiting);
+  ASSERT_TRUE(waiting);
+  ASSERT_TRUE(waiting.value()->write(begun.data(), begun.size(), give_up));
   testing::Env env;
   env.set = {{"XDG_RUNTIME_DIR", dir.path().string()},
              {"LOCALAPPDATA", (dir / "lad").string()},
@@ -443,12 +451,11 @@ TEST_F(ServedDaemon, PastTheWaitingLimitTheCommandLineSaysTheDaemonIsBusy) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "marrowind: The daemon is busy; try again in a moment. (busy)\n");
   // The waiting one is served once the first is done.
-  const std::string line = "{\"cmd\":\"status\"}\n";
-  const auto give_up = std::chrono::steady_clock::now() + 10s;
-  ASSERT_TRUE(served.value()->write(line.data(), line.size(), give_up));
+  const std::string rest = "\"status\"}\n";
+  ASSERT_TRUE(served.value()->write(rest.data(), rest.size(), give_up));
   ASSERT_TRUE(read_line(*served.value(), give_up));
   served.value()->close();
-  ASSERT_TRUE(waiting.value()->write(line.data(), line.size(), give_up));
+  ASSERT_TRUE(waiting.value()->write(rest.data(), rest.size(), give_up));
   auto reply = read_line(*waiting.value(), give_up);
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->rfind("{\"ok\":true,", 0), 0u) << *reply;
@@ -500,6 +507,79 @@ TEST_F(ServedDaemon, ServingThreadsAreReusedAndLeaveWhenIdle) {
   auto reply = testing::talk_to(socket, "{\"cmd\":\"status\"}\n");
   ASSERT_TRUE(reply);
   EXPECT_NE(reply->find("\"ok\":true"), std::string::npos);
+}
+
+// A raw connection to the socket that sends nothing.
+int connect_silent(const std::string& socket) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un a{};
+  a.sun_family = AF_UNIX;
+  std::strncpy(a.sun_path, socket.c_str(), sizeof a.sun_path - 1);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+TEST_F(ServedDaemon, OneUsersSilentFloodDoesNotDelayTheirOwnStatus) {
+  // The product's limits: a silent connection is answered after a second.
+  tune = [](Timings& t) {
+    t.request_start_deadline = 1s;
+    t.request_line_deadline = 10s;
+  };
+  start(64);
+  // A hundred silent connections of this same user, each opened again as
+  // soon as it has its answer, until two rounds of them have timed out.
+  constexpr int kSilent = 100;
+  constexpr int kRounds = 2;
+  const std::string timed_out =
+      "{\"ok\":false,\"error\":{\"code\":\"bad_request\",\"message\":\"request timed out\"}}\n";
+  std::atomic<int> answered{0};
+  std::atomic<bool> done{false};
+  std::vector<std::string> wrong;  // replies other than the time-out; read after the join
+  std::thread flood([&] {
+    std::vector<pollfd> open;
+    std::vector<std::string> replies(kSilent);
+    for (int i = 0; i < kSilent; ++i) open.push_back({connect_silent(socket), POLLIN, 0});
+    while (!done.load()) {
+      if (::poll(open.data(), open.size(), 50) < 0) break;
+      for (int i = 0; i < kSilent; ++i) {
+        if (open[i].revents == 0) continue;
+        char buffer[512];
+        const ssize_t n = open[i].fd < 0 ? 0 : ::read(open[i].fd, buffer, sizeof buffer);
+        if (n > 0) {
+          replies[i].append(buffer, static_cast<std::size_t>(n));
+          continue;
+        }
+        if (replies[i] == timed_out)
+          ++answered;
+        else
+          wrong.push_back(replies[i]);
+        replies[i].clear();
+        if (open[i].fd >= 0) ::close(open[i].fd);
+        open[i].fd = connect_silent(socket);
+      }
+    }
+    for (const auto& p : open)
+      if (p.fd >= 0) ::close(p.fd);
+  });
+  // Status calls one after the other all along, each answered at once.
+  const auto give_up = std::chrono::steady_clock::now() + 60s;
+  int calls = 0;
+  while (answered.load() < kSilent * kRounds && std::chrono::steady_clock::now() < give_up) {
+    const auto before = std::chrono::steady_clock::now();
+    const auto reply = testing::talk_to(socket, "{\"cmd\":\"status\"}\n");
+    const auto took = std::chrono::steady_clock::now() - before;
+    ++calls;
+    ASSERT_TRUE(reply && reply->rfind("{\"ok\":true,", 0) == 0) << reply.value_or("(none)");
+    EXPECT_LT(took, 1s) << "call " << calls;
+  }
+  done = true;
+  flood.join();
+  EXPECT_GE(answered.load(), kSilent * kRounds);
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " other replies, the first: "
+                             << (wrong.empty() ? "" : wrong.front());
 }
 
 TEST(DevSocket, EmptyRuntimeFolderVariableFallsBackToAPrivateTmpFolder) {

@@ -18,6 +18,7 @@
 
 #include <fmt/format.h>
 
+#include "first_bytes_watch.h"
 #include "pipe_server.h"
 #include "system_info.h"
 #include "text_escape.h"
@@ -88,8 +89,10 @@ Result<sockaddr_un> socket_address(const std::string& path) {
 
 class SocketConnection final : public PipeConnection {
  public:
-  // `host` names the account domain of callers; empty on the client side.
-  SocketConnection(int fd, std::string host) : fd_(fd), host_(std::move(host)) {}
+  // `host` names the account domain of callers; empty on the client side,
+  // which has no `watch` either.
+  SocketConnection(int fd, std::string host, std::shared_ptr<FirstBytesWatch> watch = nullptr)
+      : fd_(fd), host_(std::move(host)), watch_(std::move(watch)) {}
   ~SocketConnection() override { close(); }
 
   Result<std::size_t> read(char* buffer, std::size_t size, Deadline deadline) override {
@@ -130,6 +133,11 @@ class SocketConnection final : public PipeConnection {
     }
   }
 
+  void await_request(Deadline deadline, std::function<void(bool)> ready) override {
+    if (!watch_ || fd_ < 0) return ready(true);
+    watch_->watch(fd_, deadline, std::move(ready));
+  }
+
   std::string caller_key() override {
     ucred cred{};
     socklen_t len = sizeof cred;
@@ -165,12 +173,16 @@ class SocketConnection final : public PipeConnection {
  private:
   int fd_;
   std::string host_;
+  std::shared_ptr<FirstBytesWatch> watch_;
 };
 
 class SocketServer final : public PipeServer {
  public:
   SocketServer(int listen_fd, int lock_fd)
-      : fd_(listen_fd), lock_fd_(lock_fd), host_(host_upper()) {}
+      : fd_(listen_fd),
+        lock_fd_(lock_fd),
+        host_(host_upper()),
+        watch_(std::make_shared<FirstBytesWatch>()) {}
   // The lock and the socket are held for the life of the process.
   ~SocketServer() override = default;
 
@@ -181,7 +193,7 @@ class SocketServer final : public PipeServer {
         if (errno == EINTR || errno == ECONNABORTED) continue;
         return last_os_error();
       }
-      return std::unique_ptr<PipeConnection>(new SocketConnection(c, host_));
+      return std::unique_ptr<PipeConnection>(new SocketConnection(c, host_, watch_));
     }
   }
 
@@ -191,6 +203,7 @@ class SocketServer final : public PipeServer {
   int fd_;
   [[maybe_unused]] int lock_fd_;  // never closed: the lock lasts as long as the process
   std::string host_;              // looked up once, not per connection
+  std::shared_ptr<FirstBytesWatch> watch_;
 };
 
 }  // namespace

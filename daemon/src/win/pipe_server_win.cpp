@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "caller_identity.h"
@@ -26,6 +29,8 @@ namespace {
 constexpr const wchar_t* kPipeSddl = L"D:P(A;;GA;;;SY)(A;;GA;;;BA)(A;;GA;;;OW)(A;;0x0012019b;;;IU)";
 constexpr DWORD kBufferSize = 65536;
 constexpr DWORD kBusyWaitMs = 5000;
+// The first read of a served instance, made before a thread takes it.
+constexpr DWORD kFirstReadSize = 4096;
 
 class Event {
  public:
@@ -171,9 +176,48 @@ struct FlushCanceller {
 class PipeHandleConnection final : public PipeConnection {
  public:
   PipeHandleConnection(HANDLE pipe, bool server) : pipe_(pipe), server_(server) {}
-  ~PipeHandleConnection() override { close(); }
+  ~PipeHandleConnection() override {
+    close();
+    if (wait_ != nullptr) CloseThreadpoolWait(wait_);
+  }
+
+  // The first read is overlapped and the thread pool watches its event, so
+  // that a client that has sent nothing holds its instance and no thread.
+  void await_request(Deadline deadline, std::function<void(bool)> ready) override {
+    if (!server_ || wait_ != nullptr) return ready(true);
+    wait_ = CreateThreadpoolWait(&PipeHandleConnection::first_read_done, this, nullptr);
+    if (wait_ == nullptr) return ready(true);  // the read that follows waits instead
+    ready_ = std::move(ready);
+    first_.assign(kFirstReadSize, 0);
+    first_ov_ = OVERLAPPED{};
+    first_ov_.hEvent = event_.get();
+    ResetEvent(first_ov_.hEvent);
+    if (!ReadFile(pipe_, first_.data(), kFirstReadSize, nullptr, &first_ov_) &&
+        GetLastError() != ERROR_IO_PENDING) {
+      first_.clear();
+      first_error_ = last_os_error();
+      return fire(true);
+    }
+    // Relative due time in 100 ns units.
+    ULARGE_INTEGER due;
+    due.QuadPart = static_cast<ULONGLONG>(-static_cast<LONGLONG>(remaining_ms(deadline)) * 10000);
+    FILETIME due_time{due.LowPart, due.HighPart};
+    SetThreadpoolWait(wait_, first_ov_.hEvent, &due_time);
+  }
 
   Result<std::size_t> read(char* buffer, std::size_t size, Deadline deadline) override {
+    if (first_error_) {
+      const OsError e = *first_error_;
+      first_error_.reset();
+      if (e.code == ERROR_BROKEN_PIPE || e.code == ERROR_PIPE_NOT_CONNECTED) return std::size_t{0};
+      return fail(e);
+    }
+    if (first_at_ < first_.size()) {
+      const std::size_t n = std::min(size, first_.size() - first_at_);
+      std::memcpy(buffer, first_.data() + first_at_, n);
+      first_at_ += n;
+      return n;
+    }
     OVERLAPPED ov{};
     ov.hEvent = event_.get();
     ResetEvent(ov.hEvent);
@@ -270,9 +314,46 @@ class PipeHandleConnection final : public PipeConnection {
   }
 
  private:
+  static void CALLBACK first_read_done(PTP_CALLBACK_INSTANCE instance, void* context, PTP_WAIT,
+                                       TP_WAIT_RESULT result) {
+    // Answering a silent client may wait for it to take the reply.
+    CallbackMayRunLong(instance);
+    auto& self = *static_cast<PipeHandleConnection*>(context);
+    self.fire(self.finish_first_read(result != WAIT_OBJECT_0));
+  }
+
+  // Ends the first read, cancelled at its deadline; whether anything came
+  // (bytes, the end of the data or an error, kept for read()).
+  bool finish_first_read(bool cancel) {
+    if (cancel) CancelIoEx(pipe_, &first_ov_);
+    DWORD done = 0;
+    if (GetOverlappedResult(pipe_, &first_ov_, &done, TRUE)) {
+      first_.resize(done);
+      return true;
+    }
+    const DWORD err = GetLastError();
+    first_.clear();
+    if (err == ERROR_OPERATION_ABORTED) return false;
+    first_error_ = os_error(static_cast<int>(err));
+    return true;
+  }
+
+  // The callback may hold the last reference to this connection.
+  void fire(bool arrived) {
+    auto ready = std::move(ready_);
+    ready_ = nullptr;
+    ready(arrived);
+  }
+
   HANDLE pipe_;
   bool server_;
   Event event_;
+  PTP_WAIT wait_ = nullptr;
+  OVERLAPPED first_ov_{};
+  std::function<void(bool)> ready_;
+  std::vector<char> first_;  // what the first read brought, handed out by read()
+  std::size_t first_at_ = 0;
+  std::optional<OsError> first_error_;
 };
 
 class NamedPipeCalls final : public PipeInstanceCalls {

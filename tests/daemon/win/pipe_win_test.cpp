@@ -204,20 +204,30 @@ TEST_F(DevPipe, ClientsThatNeverReadHoldTheirThreadOnlyToTheirDeadline) {
   shared_->state.name.reset();
 }
 
-TEST_F(DevPipe, OneUsersSilentClientsHoldOnlyItsShare) {
-  // Every connection here is of one account: past its share of serving
-  // threads a status waits for the silent ones, and is still answered.
+TEST_F(DevPipe, SilentClientsHoldNoServingThread) {
+  // Every connection here is of one account, three times its share of
+  // serving threads, and none sends a byte: a status of that same account
+  // does not wait behind them, and each of them still gets its time-out.
   std::vector<HANDLE> silent;
-  for (std::size_t i = 0; i < shared_->timings.max_connections_per_caller; ++i)
+  for (std::size_t i = 0; i < 3 * shared_->timings.max_connections_per_caller; ++i)
     silent.push_back(connect_raw(""));
   const auto start = std::chrono::steady_clock::now();
   auto line = exchange_through_client("{\"cmd\":\"status\"}\n");
   const auto took = std::chrono::steady_clock::now() - start;
   ASSERT_TRUE(line) << line.error().text();
   EXPECT_EQ(line->rfind("{\"ok\":true", 0), 0u) << *line;
-  // It waited its turn: the share was the account's, not the connection's.
-  EXPECT_GE(took, kFirstByte / 2);
-  for (HANDLE h : silent) CloseHandle(h);
+  EXPECT_LT(took, kFirstByte);
+  for (HANDLE h : silent) {
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    std::string reply;
+    char buffer[256];
+    DWORD n = 0;
+    while (reply.find('\n') == std::string::npos &&
+           ReadFile(h, buffer, sizeof buffer, &n, nullptr) && n > 0)
+      reply.append(buffer, n);
+    EXPECT_NE(reply.find("\"request timed out\""), std::string::npos) << reply;
+    CloseHandle(h);
+  }
 }
 
 TEST(PipeClient, NoServerIsNotFound) {
