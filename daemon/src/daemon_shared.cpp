@@ -19,6 +19,8 @@ DaemonShared::DaemonShared(RunMode m, std::filesystem::path folder)
 Result<void, ErrorBody> commit_state(DaemonShared& shared) {
   shared.status.generation += 1;
   if (!shared.state.want_running) shared.status.last_contact.reset();
+  if (shared.poll_client && shared.state.server != shared.polled_server)
+    shared.poll_client->cancel();
   auto saved = save_state(shared.state, shared.state_file);
   if (!saved) {
     return ErrorBody{"internal",

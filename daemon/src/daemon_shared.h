@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "clock.h"
+#include "http_client.h"
 #include "local_api.h"
 #include "logger.h"
 #include "run_mode.h"
@@ -48,6 +49,11 @@ struct DaemonShared {
   State state;           // guarded by state_lock
   RuntimeStatus status;  // guarded by state_lock
   std::atomic<bool> stop_requested{false};
+  // The net-map poll under way and the server it asks (state_lock): a
+  // commit that moves the device off that server ends it, as its answer
+  // would only be dropped.
+  HttpClient* poll_client = nullptr;
+  std::string polled_server;
 
   // Stands in for the wait on `changed` when set, with state_lock held:
   // tests see the waits the poll loop asks for without spending them.

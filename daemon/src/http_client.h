@@ -47,7 +47,14 @@ class HttpClient {
  public:
   virtual ~HttpClient() = default;
   virtual HttpResult send(const HttpRequest& request) = 0;
+  // From any thread: the request under way ends at once with a failure, and
+  // so does every later one until rearm(), which the sending thread calls.
+  virtual void cancel() {}
+  virtual void rearm() {}
 };
+
+// The failure text of a cancelled request.
+inline constexpr const char* kCancelledText = "the request was cancelled";
 
 using HttpClientOrFailure = std::variant<std::unique_ptr<HttpClient>, HttpFailure>;
 

@@ -66,6 +66,13 @@ void poll_rounds(DaemonShared& shared, HttpClient& client, PollProgress& progres
 
   while (true) {
     std::unique_lock lock(shared.state_lock);
+    if (shared.status.registrations_running > 0) {
+      // Its end (stored or failed) wakes this wait.
+      shared.wait_changed(lock, timings.idle_recheck);
+      lock.unlock();
+      if (shared.stop_requested.load()) return;
+      continue;
+    }
     if (!is_active(shared)) {
       shared.status.last_contact.reset();
       shared.wait_changed(lock, timings.idle_recheck);
@@ -76,6 +83,10 @@ void poll_rounds(DaemonShared& shared, HttpClient& client, PollProgress& progres
     const std::string server = *shared.state.server;
     const std::string token = *shared.state.device_token;
     const std::uint64_t generation = shared.status.generation;
+    const std::uint64_t registrations = shared.status.registrations_begun;
+    client.rearm();
+    shared.poll_client = &client;
+    shared.polled_server = server;
     lock.unlock();
 
     std::optional<std::int64_t> since;
@@ -90,8 +101,12 @@ void poll_rounds(DaemonShared& shared, HttpClient& client, PollProgress& progres
     auto answer = fetch_netmap(client, server, token, since);
 
     lock.lock();
-    if (shared.status.generation != generation) {
-      // A command changed the state meanwhile: this answer is about the old one.
+    shared.poll_client = nullptr;
+    if (shared.status.generation != generation ||
+        shared.status.registrations_begun != registrations) {
+      // A command changed the state meanwhile, or a registration began that
+      // replaces the identity this was asked with: the answer is about the
+      // old one, a 401 included.
       lock.unlock();
       if (shared.stop_requested.load()) return;
       continue;
@@ -162,6 +177,7 @@ void poll_netmap_loop(std::shared_ptr<DaemonShared> owner) {
     }
     try {
       std::unique_lock lock(shared.state_lock);
+      shared.poll_client = nullptr;  // a request that threw is over
       if (!shared.stop_requested.load()) shared.wait_changed(lock, progress.backoff);
     } catch (...) {
       // Waiting itself failed: the stop check below still ends the thread.

@@ -132,7 +132,21 @@ Result<void, ErrorBody> handle_up(DaemonShared& shared, const Request::Up& up,
     body.node_key = std::move(keys->node_key);
     body.hostname = shared.host_name;
     body.auth_key = std::move(auth_key);
+    ++shared.status.registrations_begun;
+    ++shared.status.registrations_running;
   }
+  // Until the exchange has ended the poll loop holds back: the server may
+  // already have replaced the token that it polls with.
+  struct Running {
+    DaemonShared& shared;
+    bool counted = true;
+    ~Running() {
+      if (!counted) return;
+      std::lock_guard lock(shared.state_lock);
+      --shared.status.registrations_running;
+      shared.notify_changed();
+    }
+  } running{shared};
 
   // No lock during the exchange: status requests and the poll loop go on.
   auto client = build_http_client(http_client_settings(shared.timings));
@@ -142,6 +156,8 @@ Result<void, ErrorBody> handle_up(DaemonShared& shared, const Request::Up& up,
   RegisterResponse& answer = registered.value();
 
   std::unique_lock lock(shared.state_lock);
+  --shared.status.registrations_running;
+  running.counted = false;
   State& s = shared.state;
   s.server = *server;
   s.device_id = answer.device.id;

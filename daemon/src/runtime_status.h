@@ -15,6 +15,10 @@ struct RuntimeStatus {
   std::uint64_t peers = 0;
   std::optional<std::string> last_error;  // meant for the user
   std::uint64_t generation = 0;           // +1 on every commit_state
+  // Registrations begun so far and under way: a poll answer that crossed
+  // one may speak of the identity being replaced.
+  std::uint64_t registrations_begun = 0;
+  unsigned registrations_running = 0;
 };
 
 }  // namespace marrowind

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cstdlib>
 #include <string>
 
@@ -20,12 +21,19 @@ class CurlHttpClient final : public HttpClient {
   explicit CurlHttpClient(HttpClientSettings settings) : settings_(std::move(settings)) {}
   ~CurlHttpClient() override {
     if (handle_ != nullptr) curl_->easy_cleanup(handle_);
-    if (multi_ != nullptr) curl_->multi_cleanup(multi_);
+    if (multi_.load() != nullptr) curl_->multi_cleanup(multi_.load());
   }
   CurlHttpClient(const CurlHttpClient&) = delete;
   CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
   HttpResult send(const HttpRequest& request) override;
+
+  void cancel() override {
+    cancelled_.store(true);
+    // curl_multi_wakeup is the one call that is safe from another thread.
+    if (CURLM* multi = multi_.load()) curl_->multi_wakeup(multi);
+  }
+  void rearm() override { cancelled_.store(false); }
 
  private:
   struct Sink {
@@ -54,8 +62,11 @@ class CurlHttpClient final : public HttpClient {
     curl_->easy_setopt(handle_, option, value);
   }
 
+  // Set before multi_, which cancel() reads from another thread.
   const CurlLibrary* curl_ = nullptr;
-  CURLM* multi_ = nullptr;  // holds the connection cache, so a long poll keeps its connection
+  // Holds the connection cache, so a long poll keeps its connection.
+  std::atomic<CURLM*> multi_{nullptr};
+  std::atomic<bool> cancelled_{false};
   CURL* handle_ = nullptr;
   HttpClientSettings settings_;
 };
@@ -64,8 +75,8 @@ bool CurlHttpClient::ready(std::string& error) {
   if (handle_ != nullptr) return true;
   if (curl_ == nullptr) curl_ = shared_curl_library(error);
   if (curl_ == nullptr) return false;
-  if (multi_ == nullptr) multi_ = curl_->multi_init();
-  if (multi_ != nullptr) handle_ = curl_->easy_init();
+  if (multi_.load() == nullptr) multi_.store(curl_->multi_init());
+  if (multi_.load() != nullptr) handle_ = curl_->easy_init();
   if (handle_ == nullptr) {
     error = "the HTTP library cannot create a client";
     return false;
@@ -77,17 +88,22 @@ bool CurlHttpClient::ready(std::string& error) {
 // driving the transfer through a multi handle sleeps until curl's own next
 // deadline instead, which keeps an idle daemon's CPU use near zero.
 CURLcode CurlHttpClient::perform() {
-  if (curl_->multi_add_handle(multi_, handle_) != CURLM_OK) return CURLE_FAILED_INIT;
+  CURLM* multi_h = multi_.load();
+  if (curl_->multi_add_handle(multi_h, handle_) != CURLM_OK) return CURLE_FAILED_INIT;
   CURLcode result = CURLE_OK;
   bool done = false;
   while (!done) {
+    if (cancelled_.load()) {
+      result = CURLE_ABORTED_BY_CALLBACK;
+      break;
+    }
     int running = 0;
-    if (curl_->multi_perform(multi_, &running) != CURLM_OK) {
+    if (curl_->multi_perform(multi_h, &running) != CURLM_OK) {
       result = CURLE_FAILED_INIT;
       break;
     }
     int queued = 0;
-    while (CURLMsg* msg = curl_->multi_info_read(multi_, &queued)) {
+    while (CURLMsg* msg = curl_->multi_info_read(multi_h, &queued)) {
       if (msg->msg == CURLMSG_DONE && msg->easy_handle == handle_) {
         result = msg->data.result;
         done = true;
@@ -95,14 +111,14 @@ CURLcode CurlHttpClient::perform() {
     }
     if (done || running == 0) break;
     long wait_ms = -1;
-    curl_->multi_timeout(multi_, &wait_ms);
+    curl_->multi_timeout(multi_h, &wait_ms);
     if (wait_ms < 0) wait_ms = 1000;
-    if (curl_->multi_poll(multi_, nullptr, 0, static_cast<int>(wait_ms), nullptr) != CURLM_OK) {
+    if (curl_->multi_poll(multi_h, nullptr, 0, static_cast<int>(wait_ms), nullptr) != CURLM_OK) {
       result = CURLE_FAILED_INIT;
       break;
     }
   }
-  curl_->multi_remove_handle(multi_, handle_);
+  curl_->multi_remove_handle(multi_h, handle_);
   return result;
 }
 
@@ -169,6 +185,7 @@ HttpResult CurlHttpClient::send(const HttpRequest& request) {
                                                            ? std::to_string(limit / mib) + " MiB"
                                                            : std::to_string(limit) + " bytes")};
   }
+  if (code == CURLE_ABORTED_BY_CALLBACK && cancelled_.load()) return HttpFailure{kCancelledText};
   if (code != CURLE_OK) {
     std::string text = error_text[0] != '\0' ? std::string(error_text) : curl_->easy_strerror(code);
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();

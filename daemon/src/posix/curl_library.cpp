@@ -40,6 +40,7 @@ std::variant<CurlLibrary, std::string> load_curl_library(const char* file) {
   resolve(lib, "curl_multi_info_read", api.multi_info_read, missing);
   resolve(lib, "curl_multi_timeout", api.multi_timeout, missing);
   resolve(lib, "curl_multi_poll", api.multi_poll, missing);
+  resolve(lib, "curl_multi_wakeup", api.multi_wakeup, missing);
   resolve(lib, "curl_slist_append", api.slist_append, missing);
   resolve(lib, "curl_slist_free_all", api.slist_free_all, missing);
   if (!missing.empty()) {

@@ -155,6 +155,7 @@ struct Outcome {
   std::mutex lock;
   std::condition_variable done_changed;
   bool done = false;
+  bool cancelled = false;
   HttpResult result = HttpFailure{};
 };
 
@@ -286,6 +287,22 @@ class WinHttpClient final : public HttpClient {
 
   HttpResult send(const HttpRequest& request) override;
 
+  // The waiting send() returns; its worker finishes on its own and its
+  // answer is dropped, as after a time-out.
+  void cancel() override {
+    std::lock_guard<std::mutex> hold(cancel_lock_);
+    cancelled_ = true;
+    if (auto outcome = current_.lock()) {
+      std::lock_guard<std::mutex> o(outcome->lock);
+      outcome->cancelled = true;
+      outcome->done_changed.notify_all();
+    }
+  }
+  void rearm() override {
+    std::lock_guard<std::mutex> hold(cancel_lock_);
+    cancelled_ = false;
+  }
+
  private:
   // One session per route: WinHTTP takes the proxy from the session that a
   // connection is made in. Proxies come from the environment only, never
@@ -308,6 +325,9 @@ class WinHttpClient final : public HttpClient {
 
   HttpClientSettings settings_;
   std::map<std::wstring, SharedHandle> sessions_;
+  std::mutex cancel_lock_;
+  bool cancelled_ = false;
+  std::weak_ptr<Outcome> current_;  // the exchange that send() waits for
 };
 
 HttpResult WinHttpClient::send(const HttpRequest& request) {
@@ -367,6 +387,11 @@ HttpResult WinHttpClient::send(const HttpRequest& request) {
   // where a wait inside WinHTTP outlasts the time-out it was given; a late
   // worker finishes on its own and its answer is dropped.
   auto outcome = std::make_shared<Outcome>();
+  {
+    std::lock_guard<std::mutex> hold(cancel_lock_);
+    if (cancelled_) return HttpFailure{kCancelledText};
+    current_ = outcome;
+  }
   std::thread([outcome, p, session = std::get<SharedHandle>(session), settings = settings_,
                deadline] {
     HttpResult result = exchange(session, *p, settings, deadline);
@@ -377,8 +402,10 @@ HttpResult WinHttpClient::send(const HttpRequest& request) {
   }).detach();
 
   std::unique_lock<std::mutex> hold(outcome->lock);
-  if (!outcome->done_changed.wait_until(hold, deadline, [&] { return outcome->done; }))
+  if (!outcome->done_changed.wait_until(hold, deadline,
+                                        [&] { return outcome->done || outcome->cancelled; }))
     return HttpFailure{error_text(ERROR_WINHTTP_TIMEOUT)};
+  if (!outcome->done) return HttpFailure{kCancelledText};
   return std::move(outcome->result);
 }
 

@@ -222,6 +222,58 @@ TEST_F(NetmapPoll, AnswerToAChangedStateIsDropped) {
   EXPECT_EQ(daemon.log().find("poll failed"), std::string::npos);
 }
 
+TEST_F(NetmapPoll, ANewKeyForTheSameServerRemovesNothing) {
+  // The held poll is answered 401 as soon as the server has issued the new
+  // token, and the registration's answer comes only after that 401: the
+  // poll's answer was asked under the identity being replaced.
+  api.setHold(2s);
+  api.addAuthKey("key-2");
+  start();
+  ASSERT_TRUE(api.waitForPolls(2, 5s));  // the second one is held
+  api.holdRegistrationAnswers(
+      [&] {
+        for (const auto& p : api.polls())
+          if (p.status == 401) return true;
+        return false;
+      },
+      300ms);
+  Request::Up up;
+  up.server = server.baseUrl();
+  up.auth_key = "key-2";
+  ASSERT_TRUE(handle_up(shared, up, kOwner)) << daemon.log();
+  const std::string token = api.devices().at(0).token;
+  ASSERT_TRUE(eventually([&] {
+    for (const auto& p : api.polls())
+      if (p.authorization == "Bearer " + token && p.status == 200) return true;
+    return false;
+  }));
+  const std::string log = daemon.log();
+  EXPECT_EQ(log.find("no longer accepts"), std::string::npos) << log;
+  EXPECT_EQ(locked([&] { return shared.state.device_token; }), token);
+  EXPECT_EQ(locked([&] { return shared.status.last_error; }), std::nullopt);
+}
+
+TEST_F(NetmapPoll, ASwitchOfServerEndsThePollToTheOldOne) {
+  api.setHold(30s);
+  start();
+  ASSERT_TRUE(api.waitForPolls(2, 5s));  // the second one is held
+  FakeHttpServer other;
+  FakeMachineApi other_api{other};
+  other_api.setHold(200ms);
+  other_api.addAuthKey("key-b");
+  Request::Up up;
+  up.server = other.baseUrl();
+  up.auth_key = "key-b";
+  ASSERT_TRUE(handle_up(shared, up, kOwner)) << daemon.log();
+  // The new server is asked at once, not once the old one's hold has ended,
+  // and the old one is asked no more.
+  EXPECT_TRUE(other_api.waitForPolls(1, 5s));
+  EXPECT_EQ(api.polls().size(), 2u);
+  EXPECT_TRUE(
+      eventually([&] { return locked([&] { return shared.status.last_contact.has_value(); }); }));
+  stop();
+}
+
 TEST_F(NetmapPoll, OwnerGateKeepsTheLoopIdleUntilTheOwnerSignsIn) {
   std::atomic<bool> signed_in{false};
   shared.owner_gate = true;

@@ -120,6 +120,13 @@ void FakeMachineApi::setOmitSelf(bool omit) {
   omitSelf_ = omit;
 }
 
+void FakeMachineApi::holdRegistrationAnswers(std::function<bool()> until,
+                                             std::chrono::milliseconds after) {
+  std::lock_guard lock(mutex_);
+  registerUntil_ = std::move(until);
+  registerAfter_ = after;
+}
+
 void FakeMachineApi::failPolls(Answer answer, int times) {
   std::lock_guard lock(mutex_);
   if (times > 0) faults_.emplace_back(std::move(answer), times);
@@ -251,6 +258,14 @@ Answer FakeMachineApi::handleRegister(const Call& call) {
     ++changeCount_;
   }
   server_.notify();
+  std::function<bool()> until;
+  std::chrono::milliseconds after{0};
+  {
+    std::lock_guard lock(mutex_);
+    until = registerUntil_;
+    after = registerAfter_;
+  }
+  if (until) server_.waitUntil(until, std::chrono::seconds(30));
   nlohmann::json out = {{"device",
                          {{"id", made.id},
                           {"name", made.name},
@@ -258,7 +273,7 @@ Answer FakeMachineApi::handleRegister(const Call& call) {
                           {"fqdn", nullable(made.fqdn)},
                           {"approved", nullable(made.approved)}}},
                         {"device_token", made.token}};
-  return finish(Answer::json(200, out.dump()));
+  return finish(Answer::json(200, out.dump()).after(after));
 }
 
 std::string FakeMachineApi::netmapBody(const Device& self) const {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -84,6 +85,11 @@ class FakeMachineApi {
   // Leave "self" out of the net map.
   void setOmitSelf(bool omit);
 
+  // Registrations are carried out at once but answered only once `until`
+  // holds (checked under the server's lock, like waitUntil's predicate),
+  // and `after` later still; a null `until` answers at once again.
+  void holdRegistrationAnswers(std::function<bool()> until, std::chrono::milliseconds after);
+
   // The next `times` polls get this answer instead (after being journalled).
   void failPolls(Answer answer, int times = 1);
   // Every poll gets this answer until cleared.
@@ -123,6 +129,8 @@ class FakeMachineApi {
   std::deque<std::pair<Answer, int>> faults_;
   std::optional<Answer> permanentFault_;
   std::chrono::milliseconds hold_{25000};
+  std::function<bool()> registerUntil_;
+  std::chrono::milliseconds registerAfter_{0};
   std::int64_t version_ = 1;
   std::uint64_t changeCount_ = 0;
   std::size_t peers_ = 0;
