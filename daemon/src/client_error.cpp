@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <regex>
 #include <utility>
 
 #include "daemon_shared.h"
@@ -205,6 +206,11 @@ ErrorBody map_client_error(DaemonShared& shared, ClientError error) {
   std::string text = error.text();
   log_line(shared.logger, fmt::format("register failed: {}", escape_control(text)));
   return ErrorBody{client_error_code(error), std::move(text)};
+}
+
+std::string without_timings(std::string_view text) {
+  static const std::regex timing(R"( after [0-9]+ (ms|milliseconds)\b)");
+  return std::regex_replace(std::string(text), timing, "");
 }
 
 std::string http_status_text(int status) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "local_api.h"
 
@@ -33,6 +34,10 @@ std::string client_error_code(const ClientError& error);
 // Logs "register failed: ..." and gives the local client the code and the
 // error's text form.
 ErrorBody map_client_error(DaemonShared& shared, ClientError error);
+
+// A failure text without its timings ("after 12 ms", "after 10001
+// milliseconds"), which change between attempts at one lasting failure.
+std::string without_timings(std::string_view text);
 
 // "502 Bad Gateway", or "599 <unknown status code>".
 std::string http_status_text(int status);

@@ -7,6 +7,9 @@ namespace {
 template <class T, class Reader>
 ClientResult<T> read_answer(HttpResult sent, Reader read_record) {
   if (auto* failure = std::get_if<HttpFailure>(&sent)) {
+    if (!failure->proxy.empty())
+      return ClientError::network("cannot connect to the proxy " + failure->proxy + ": " +
+                                  failure->text);
     return ClientError::network(std::move(failure->text));
   }
   auto& response = std::get<HttpResponse>(sent);
@@ -20,6 +23,10 @@ ClientResult<T> read_answer(HttpResult sent, Reader read_record) {
   if (auto envelope = read_error_envelope(response.body); envelope.value) {
     code = std::move(envelope.value->error.code);
     message = std::move(envelope.value->error.message);
+  } else if (!response.proxy.empty() && (response.status == 403 || response.status == 407)) {
+    // Without the server's error body, the proxy's own refusal: said so,
+    // or it reads as the server's.
+    message += " from the proxy " + response.proxy;
   }
   if (response.status == 401) return ClientError::unauthorized(std::move(message));
   return ClientError::server(std::move(code), static_cast<std::uint16_t>(response.status),

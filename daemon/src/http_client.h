@@ -31,12 +31,19 @@ struct HttpRequest {
 struct HttpResponse {
   int status = 0;
   std::string body;
+  // "host:port" of the proxy that gave this answer to a plain-HTTP request
+  // (which may be its own); empty when the request went direct or through
+  // a tunnel.
+  std::string proxy = {};
 };
 
 // A transport failure: the request could not be sent or the whole answer was
 // not received. The text never holds the request URL or any header value.
 struct HttpFailure {
   std::string text;
+  // "host:port" of the proxy when it was the proxy that could not be
+  // reached; empty otherwise.
+  std::string proxy = {};
 };
 
 using HttpResult = std::variant<HttpResponse, HttpFailure>;

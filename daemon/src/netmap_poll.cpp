@@ -132,7 +132,8 @@ void poll_rounds(DaemonShared& shared, HttpClient& client, PollProgress& progres
       remove_identity(shared);
     } else {
       const std::string text = answer.error().text();
-      if (text != last_logged) {
+      // One lasting failure is logged once, though its timings change.
+      if (without_timings(text) != without_timings(last_logged)) {
         log_line(shared.logger, fmt::format("poll failed: {}", escape_control(text)));
         last_logged = text;
       }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "../http_client.h"
+#include "../proxy_rules.h"
 #include "curl_library.h"
 
 namespace marrowind {
@@ -173,6 +174,17 @@ HttpResult CurlHttpClient::send(const HttpRequest& request) {
     set(CURLOPT_CUSTOMREQUEST, request.method.c_str());
   }
 
+  // libcurl reads the proxy variables by the same rules; named here for the
+  // failure and answer texts only.
+  std::string proxy;
+  auto route = proxy_for_url(request.url, [](const char* name) -> std::optional<std::string> {
+    const char* value = std::getenv(name);
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+  });
+  if (auto* through = std::get_if<ProxyServer>(&route))
+    proxy = through->host + ":" + std::to_string(through->port);
+
   const CURLcode code = perform();
   curl_->slist_free_all(headers);
   // The handle must not keep pointers into this frame.
@@ -194,11 +206,15 @@ HttpResult CurlHttpClient::send(const HttpRequest& request) {
          at = text.find(request.url)) {
       text.replace(at, request.url.size(), "the server");
     }
-    return HttpFailure{text};
+    // Through a proxy, the connection made is the one to the proxy.
+    const bool proxy_unreachable =
+        code == CURLE_COULDNT_RESOLVE_PROXY || code == CURLE_COULDNT_CONNECT || code == CURLE_PROXY;
+    return HttpFailure{text, proxy_unreachable ? proxy : std::string()};
   }
   long status = 0;
   curl_->easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
-  return HttpResponse{static_cast<int>(status), std::move(sink.body)};
+  const bool plain = request.url.rfind("http://", 0) == 0;
+  return HttpResponse{static_cast<int>(status), std::move(sink.body), plain ? proxy : ""};
 }
 
 }  // namespace

@@ -227,7 +227,14 @@ HttpResult exchange(const SharedHandle& session, Prepared& p, const HttpClientSe
       static_cast<DWORD>(p.headers.size()), body, body_later ? 0 : body_size, body_size, 0);
   if (check.closed) handle.forget();
   if (check.refused || (sent && p.roots && !check.checked)) return HttpFailure{kUntrusted};
-  if (!sent) return last_failure();
+  if (!sent) {
+    // Through a proxy, the connection made is the one to the proxy.
+    const DWORD err = GetLastError();
+    HttpFailure failure{error_text(err)};
+    if (p.proxy && (err == ERROR_WINHTTP_CANNOT_CONNECT || err == ERROR_WINHTTP_NAME_NOT_RESOLVED))
+      failure.proxy = fmt::format("{}:{}", p.proxy->host, p.proxy->port);
+    return failure;
+  }
   if (body_later) {
     DWORD written = 0;
     for (DWORD at = 0; at < body_size; at += written) {
@@ -270,7 +277,9 @@ HttpResult exchange(const SharedHandle& session, Prepared& p, const HttpClientSe
     answer.resize(at + got);
     if (got == 0) break;
   }
-  return HttpResponse{static_cast<int>(status), std::move(answer)};
+  std::string proxy;
+  if (p.proxy && !p.secure) proxy = fmt::format("{}:{}", p.proxy->host, p.proxy->port);
+  return HttpResponse{static_cast<int>(status), std::move(answer), std::move(proxy)};
 }
 
 class WinHttpClient final : public HttpClient {

@@ -196,6 +196,91 @@ TEST(ControlClient, TransportFailuresAreNetworkErrorsWithoutTheUrl) {
   EXPECT_EQ(refused.error().text().rfind("cannot reach the server: ", 0), 0u);
 }
 
+// Gives one canned outcome to every request.
+class CannedClient final : public HttpClient {
+ public:
+  explicit CannedClient(HttpResult result) : result_(std::move(result)) {}
+  HttpResult send(const HttpRequest&) override { return result_; }
+
+ private:
+  HttpResult result_;
+};
+
+TEST(ControlClient, WhatAProxyDidIsSaid) {
+  struct Case {
+    HttpResult outcome;
+    std::string text;
+  };
+  const std::string refused =
+      "Failed to connect to 127.0.0.1 port 3999 after 0 ms: Connection refused";
+  const std::vector<Case> cases = {
+      {HttpFailure{refused, "127.0.0.1:3999"},
+       "cannot reach the server: cannot connect to the proxy 127.0.0.1:3999: " + refused},
+      {HttpFailure{refused}, "cannot reach the server: " + refused},
+      // A plain-HTTP answer without the server's error body.
+      {HttpResponse{403, "<html>Access Denied</html>", "127.0.0.1:3128"},
+       "http_403 (403): 403 Forbidden from the proxy 127.0.0.1:3128"},
+      {HttpResponse{407, "", "127.0.0.1:3128"},
+       "http_407 (407): 407 Proxy Authentication Required from the proxy 127.0.0.1:3128"},
+      // The server's own refusal, through the proxy; and a gateway's, direct.
+      {HttpResponse{403, R"({"error":{"code":"forbidden","message":"no"}})", "127.0.0.1:3128"},
+       "forbidden (403): no"},
+      {HttpResponse{403, "<html>Forbidden</html>", ""}, "http_403 (403): 403 Forbidden"},
+  };
+  for (const auto& c : cases) {
+    CannedClient http(c.outcome);
+    auto got = fetch_netmap(http, "http://10.1.2.3", "tok", 3);
+    ASSERT_FALSE(got.ok()) << c.text;
+    EXPECT_EQ(got.error().text(), c.text);
+  }
+}
+
+TEST(ControlClient, AProxyThatIsDownIsNamed) {
+  FakeHttpServer server;
+  FakeHttpServer proxy;
+  const int port = proxy.port();
+  proxy.stop();
+  marrowind::testing::ScopedEnv http_proxy("http_proxy",
+                                           "http://127.0.0.1:" + std::to_string(port));
+  marrowind::testing::ScopedEnv no_proxy("no_proxy", std::nullopt);
+  marrowind::testing::ScopedEnv no_proxy_upper("NO_PROXY", std::nullopt);
+  auto http = client();
+  auto got = fetch_netmap(*http, server.baseUrl(), "tok", std::nullopt);
+  ASSERT_FALSE(got.ok());
+  EXPECT_EQ(
+      got.error().text().rfind("cannot reach the server: cannot connect to the proxy 127.0.0.1:" +
+                                   std::to_string(port) + ": ",
+                               0),
+      0u)
+      << got.error().text();
+}
+
+TEST(ClientError, FailuresCompareWithoutTheirTimings) {
+  struct Case {
+    std::string text;
+    std::string key;
+  };
+  const std::vector<Case> cases = {
+      {"cannot reach the server: Failed to connect to 127.0.0.1 port 3999 after 0 ms: Connection "
+       "refused",
+       "cannot reach the server: Failed to connect to 127.0.0.1 port 3999: Connection refused"},
+      {"cannot reach the server: Failed to connect to 127.0.0.1 port 3999 after 1203 ms: "
+       "Connection "
+       "refused",
+       "cannot reach the server: Failed to connect to 127.0.0.1 port 3999: Connection refused"},
+      {"cannot reach the server: Connection timed out after 10001 milliseconds",
+       "cannot reach the server: Connection timed out"},
+      {"cannot reach the server: Operation timed out after 45000 milliseconds with 0 bytes "
+       "received",
+       "cannot reach the server: Operation timed out with 0 bytes received"},
+      // Only a timing: other numbers stay.
+      {"http_502 (502): 502 Bad Gateway", "http_502 (502): 502 Bad Gateway"},
+      {"internal (500): retry after 5 minutes", "internal (500): retry after 5 minutes"},
+      {"internal (500): after 5 msgs", "internal (500): after 5 msgs"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(without_timings(c.text), c.key) << c.text;
+}
+
 TEST(ControlClient, AnswersLargerThanTheLimitAreRefused) {
   constexpr std::size_t kLimit = 16u * 1024 * 1024;
   const std::string map = R"({"version":1})";
