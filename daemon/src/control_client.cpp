@@ -54,10 +54,10 @@ ClientResult<std::shared_ptr<HttpClient>> build_http_client(const HttpClientSett
   return std::shared_ptr<HttpClient>(std::move(std::get<std::unique_ptr<HttpClient>>(made)));
 }
 
-std::string netmap_url(const std::string& server, std::optional<std::int64_t> since) {
+std::string netmap_url(const std::string& server, std::optional<std::int64_t> since, int hold) {
   std::string url = server + "/api/v1/machine/netmap";
   if (since) {
-    url += "?since=" + std::to_string(*since) + "&timeout=" + std::to_string(kNetmapHoldSeconds);
+    url += "?since=" + std::to_string(*since) + "&timeout=" + std::to_string(hold);
   }
   return url;
 }
@@ -74,10 +74,10 @@ ClientResult<RegisterResponse> register_device(HttpClient& client, const std::st
 
 ClientResult<NetMapLite> fetch_netmap(HttpClient& client, const std::string& server,
                                       const std::string& device_token,
-                                      std::optional<std::int64_t> since) {
+                                      std::optional<std::int64_t> since, int hold) {
   HttpRequest request;
   request.method = "GET";
-  request.url = netmap_url(server, since);
+  request.url = netmap_url(server, since, hold);
   request.headers.emplace_back("Authorization", "Bearer " + device_token);
   return read_answer<NetMapLite>(client.send(request), read_netmap);
 }

@@ -32,10 +32,13 @@ ClientResult<std::shared_ptr<HttpClient>> build_http_client(const HttpClientSett
 ClientResult<RegisterResponse> register_device(HttpClient& client, const std::string& server,
                                                const RegisterBody& body);
 
+// `hold`: how long the server may hold a request that carries `since`.
 ClientResult<NetMapLite> fetch_netmap(HttpClient& client, const std::string& server,
                                       const std::string& device_token,
-                                      std::optional<std::int64_t> since);
+                                      std::optional<std::int64_t> since,
+                                      int hold = kNetmapHoldSeconds);
 
-std::string netmap_url(const std::string& server, std::optional<std::int64_t> since);
+std::string netmap_url(const std::string& server, std::optional<std::int64_t> since,
+                       int hold = kNetmapHoldSeconds);
 
 }  // namespace marrowind

@@ -57,12 +57,22 @@ struct PollProgress {
   std::int64_t version = 0;
   std::chrono::milliseconds backoff{0};
   std::string last_logged;
+  // The hold asked of `hold_server`: shortened when a gateway on the way
+  // cuts held polls, and kept while that server is polled.
+  std::string hold_server;
+  std::chrono::seconds hold{0};
 };
+
+// A gateway's answer when the server did not answer in its time.
+bool gateway_cut(const ClientError& e) {
+  return e.kind == ClientError::Kind::Server && (e.status == 502 || e.status == 504);
+}
 
 // Polls until a stop is requested; exceptions leave to the caller.
 void poll_rounds(DaemonShared& shared, HttpClient& client, PollProgress& progress) {
   const Timings& timings = shared.timings;
-  auto& [last_generation, have_version, version, backoff, last_logged] = progress;
+  auto& [last_generation, have_version, version, backoff, last_logged, hold_server, hold] =
+      progress;
 
   while (true) {
     std::unique_lock lock(shared.state_lock);
@@ -98,7 +108,13 @@ void poll_rounds(DaemonShared& shared, HttpClient& client, PollProgress& progres
       since = version;
     }
 
-    auto answer = fetch_netmap(client, server, token, since);
+    if (server != hold_server) {
+      hold_server = server;
+      hold = timings.longpoll_wait;
+    }
+    const auto asked = std::chrono::steady_clock::now();
+    auto answer = fetch_netmap(client, server, token, since, static_cast<int>(hold.count()));
+    const auto held = std::chrono::steady_clock::now() - asked;
 
     lock.lock();
     shared.poll_client = nullptr;
@@ -130,6 +146,16 @@ void poll_rounds(DaemonShared& shared, HttpClient& client, PollProgress& progres
                fmt::format("the server no longer accepts this device ({}); identity removed",
                            escape_control(answer.error().message)));
       remove_identity(shared);
+    } else if (since && gateway_cut(answer.error()) && held >= timings.gateway_cut_after &&
+               hold > timings.longpoll_floor) {
+      // The path's limit, not the server's answer: asked again at once with
+      // a shorter hold, and nothing failed.
+      const auto shorter = std::max(timings.longpoll_floor, hold * 3 / 5);
+      log_line(shared.logger,
+               fmt::format("a gateway ended the held poll after {} ms; holding {} s from now on",
+                           std::chrono::duration_cast<std::chrono::milliseconds>(held).count(),
+                           shorter.count()));
+      hold = shorter;
     } else {
       const std::string text = answer.error().text();
       // One lasting failure is logged once, though its timings change.

@@ -14,6 +14,8 @@ Status build_status_locked(DaemonShared& shared, const Caller& caller) {
     const auto age = std::chrono::duration_cast<std::chrono::seconds>(now - *rt.last_contact);
     online = age < shared.timings.online_window;
   }
+  // A failure since the last contact: nothing gets through now.
+  if (rt.last_error) online = false;
 
   Status s;
   if (!st.device_token) {

@@ -15,6 +15,11 @@ struct Timings {
   ms backoff_max{60000};
   // The server-side wait of one long poll, and the HTTP client's limits.
   std::chrono::seconds longpoll_wait{25};
+  // A 502 or 504 to a held poll that came this late is the limit of a
+  // gateway on the way, not the server's answer: the hold is shortened,
+  // down to the floor, and the poll asked again at once.
+  ms gateway_cut_after{5000};
+  std::chrono::seconds longpoll_floor{5};
   ms http_connect_timeout{10000};
   ms http_request_timeout{45000};
   // A device counts as online while its last contact is younger than this.

@@ -195,7 +195,11 @@ TEST_F(StatusTest, StateDerivationInRuleOrder) {
   owner_in = true;
   shared->status.last_error = "poll failed";
   EXPECT_EQ(state_name(), "error");
+  // A recent contact with a failure since is not online: nothing gets
+  // through now.
   shared->status.last_contact = clock.now;
+  EXPECT_EQ(state_name(), "error");
+  shared->status.last_error.reset();
   EXPECT_EQ(state_name(), "connected");  // unknown approval counts as approved
   shared->status.approved = false;
   EXPECT_EQ(state_name(), "pending_approval");

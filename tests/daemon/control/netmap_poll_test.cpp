@@ -12,6 +12,7 @@
 #include "fake_control_server/fake_http_server.h"
 #include "fake_control_server/fake_machine_api.h"
 #include "registration.h"
+#include "status_builder.h"
 
 using namespace marrowind;
 using namespace std::chrono_literals;
@@ -272,6 +273,42 @@ TEST_F(NetmapPoll, ASwitchOfServerEndsThePollToTheOldOne) {
   EXPECT_TRUE(
       eventually([&] { return locked([&] { return shared.status.last_contact.has_value(); }); }));
   stop();
+}
+
+TEST_F(NetmapPoll, AGatewayThatCutsHeldPollsShortensTheHold) {
+  // A second of hold lasts 20 ms here, and a gateway cuts what the server
+  // holds past 240 ms (12 s): holds of 25 and 15 s are cut, 9 s passes.
+  api.setHoldPerSecond(20ms);
+  api.setGatewayLimit(240ms);
+  shared.timings.gateway_cut_after = 100ms;
+  start();
+  ASSERT_TRUE(eventually([&] {
+    const auto polls = api.polls();
+    return polls.size() >= 6 && polls[polls.size() - 2].status == 200;
+  }));
+  const auto polls = api.polls();
+  const std::vector<std::string> asked = {"25", "15", "9", "9"};
+  for (std::size_t i = 0; i < asked.size(); ++i) EXPECT_EQ(polls.at(i + 1).timeout, asked[i]) << i;
+  // Never a failure meanwhile: the device stayed online.
+  const Caller caller{};
+  const auto status = build_status(shared, caller);
+  EXPECT_EQ(status.state, "connected");
+  EXPECT_TRUE(status.online);
+  EXPECT_EQ(status.error, std::nullopt);
+  EXPECT_EQ(daemon.log().find("poll failed"), std::string::npos) << daemon.log();
+
+  // A 504 that comes at once is the server's trouble: a failure, backed
+  // off, and the device is not online while nothing gets through.
+  api.failAllPolls(Answer::empty(504));
+  api.setPeers(2);  // ends the held poll
+  ASSERT_TRUE(
+      eventually([&] { return locked([&] { return shared.status.last_error.has_value(); }); }));
+  const auto failing = build_status(shared, caller);
+  EXPECT_EQ(failing.state, "error");
+  EXPECT_FALSE(failing.online);
+  EXPECT_EQ(failing.error, "http_504 (504): 504 Gateway Timeout");
+  EXPECT_NE(daemon.log().find("poll failed: http_504 (504): 504 Gateway Timeout"),
+            std::string::npos);
 }
 
 TEST_F(NetmapPoll, OwnerGateKeepsTheLoopIdleUntilTheOwnerSignsIn) {

@@ -120,6 +120,16 @@ void FakeMachineApi::setOmitSelf(bool omit) {
   omitSelf_ = omit;
 }
 
+void FakeMachineApi::setHoldPerSecond(std::chrono::milliseconds perSecond) {
+  std::lock_guard lock(mutex_);
+  holdPerSecond_ = perSecond;
+}
+
+void FakeMachineApi::setGatewayLimit(std::optional<std::chrono::milliseconds> limit) {
+  std::lock_guard lock(mutex_);
+  gatewayLimit_ = limit;
+}
+
 void FakeMachineApi::holdRegistrationAnswers(std::function<bool()> until,
                                              std::chrono::milliseconds after) {
   std::lock_guard lock(mutex_);
@@ -306,6 +316,7 @@ Answer FakeMachineApi::handleNetmap(const Call& call) {
   std::uint64_t epoch = 0;
   std::optional<Answer> fault;
   std::chrono::milliseconds hold{0};
+  bool gatewayCut = false;
   std::uint64_t seenChanges = 0;
   {
     std::lock_guard lock(mutex_);
@@ -322,6 +333,11 @@ Answer FakeMachineApi::handleNetmap(const Call& call) {
       fault = permanentFault_;
     }
     hold = hold_;
+    if (holdPerSecond_.count() > 0 && rec.timeout) hold = std::stoi(*rec.timeout) * holdPerSecond_;
+    if (gatewayLimit_ && hold > *gatewayLimit_) {
+      gatewayCut = true;
+      hold = *gatewayLimit_;
+    }
     seenChanges = changeCount_;
   }
   // The server woke its waiters when the request arrived, before this
@@ -361,12 +377,15 @@ Answer FakeMachineApi::handleNetmap(const Call& call) {
   }
   if (immediate) return finish(*immediate);
   // Long poll: hold until anything changes or the hold ends.
-  server_.waitUntil(
+  const bool changed = server_.waitUntil(
       [&] {
         std::lock_guard lock(mutex_);
         return changeCount_ != seenChanges;
       },
       hold);
+  if (gatewayCut && !changed)
+    return finish(
+        Answer::text(504, "<html><body><h1>504 Gateway Time-out</h1></body></html>", "text/html"));
   Answer answer;
   {
     std::lock_guard lock(mutex_);

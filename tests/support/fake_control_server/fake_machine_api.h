@@ -85,6 +85,13 @@ class FakeMachineApi {
   // Leave "self" out of the net map.
   void setOmitSelf(bool omit);
 
+  // Hold a long poll for its `timeout` query value times `perSecond`
+  // instead of setHold's time; zero goes back to setHold's.
+  void setHoldPerSecond(std::chrono::milliseconds perSecond);
+  // A gateway on the way that answers 504, as a proxy does, for a poll the
+  // server has held this long; none: the polls reach the server unbounded.
+  void setGatewayLimit(std::optional<std::chrono::milliseconds> limit);
+
   // Registrations are carried out at once but answered only once `until`
   // holds (checked under the server's lock, like waitUntil's predicate),
   // and `after` later still; a null `until` answers at once again.
@@ -129,6 +136,8 @@ class FakeMachineApi {
   std::deque<std::pair<Answer, int>> faults_;
   std::optional<Answer> permanentFault_;
   std::chrono::milliseconds hold_{25000};
+  std::chrono::milliseconds holdPerSecond_{0};
+  std::optional<std::chrono::milliseconds> gatewayLimit_;
   std::function<bool()> registerUntil_;
   std::chrono::milliseconds registerAfter_{0};
   std::int64_t version_ = 1;
