@@ -1,6 +1,8 @@
 // Status round trips against a real `marrowind run --dev`, next to a bare
 // Unix-socket echo server measured in the same run (connect, one line each
-// way, close), at 1 and 16 clients; then the idle daemon's resident memory.
+// way, close), at 1 and 16 clients; a status's time while 100 silent
+// connections of the same user are open and reconnecting, against its time
+// without them; then the idle daemon's resident memory.
 
 #include <signal.h>
 #include <sys/socket.h>
@@ -9,6 +11,7 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -23,6 +26,8 @@
 #include <vector>
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -125,6 +130,47 @@ double load_average() {
   return one;
 }
 
+// Sequential status round trips, each timed: median and worst in ms.
+std::pair<double, double> status_times(const std::string& path, int calls) {
+  const auto addr = address(path);
+  std::vector<double> ms;
+  for (int i = 0; i < calls; ++i) {
+    const auto t0 = Clock::now();
+    if (!round_trip(addr, "{\"cmd\":\"status\"}\n")) std::puts("  (a status failed)");
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  return {ms[ms.size() / 2], ms.back()};
+}
+
+// Keeps `count` connections open that send nothing, each opened again once
+// the daemon has answered it, until `stop`.
+void silent_flood(const std::string& path, int count, const std::atomic<bool>& stop) {
+  const auto addr = address(path);
+  const auto open_one = [&] {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
+      ::close(fd);
+      return -1;
+    }
+    return fd;
+  };
+  std::vector<pollfd> fds;
+  for (int i = 0; i < count; ++i) fds.push_back({open_one(), POLLIN, 0});
+  while (!stop.load()) {
+    if (::poll(fds.data(), fds.size(), 50) < 0) break;
+    for (auto& p : fds) {
+      if (p.revents == 0) continue;
+      char buf[512];
+      if (p.fd >= 0 && ::read(p.fd, buf, sizeof buf) > 0) continue;
+      if (p.fd >= 0) ::close(p.fd);
+      p.fd = open_one();
+    }
+  }
+  for (auto& p : fds)
+    if (p.fd >= 0) ::close(p.fd);
+}
+
 bool wait_for(const std::string& path) {
   const auto addr = address(path);
   for (int i = 0; i < 500; ++i) {
@@ -190,6 +236,30 @@ int main() {
     if (clients == 1 && ratio > 3.0) std::puts("  MISSED: above the 3x target");
     if (clients == 16 && daemon < 10000)
       std::puts("  MISSED: below 10,000 status replies per second");
+  }
+  {
+    // Long enough for the flood's connections to time out and come back
+    // several times (the daemon answers a silent one after 1 s).
+    constexpr int kCalls = 60;
+    const auto [quiet_median, quiet_worst] = status_times(daemon_path, kCalls);
+    std::atomic<bool> stop{false};
+    std::thread flood(silent_flood, daemon_path, 100, std::cref(stop));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    double median = 0, worst = 0;
+    const auto t0 = Clock::now();
+    // Calls for at least three of the flood's rounds.
+    while (Clock::now() - t0 < std::chrono::seconds(3)) {
+      const auto [m, w] = status_times(daemon_path, kCalls / 6);
+      median = std::max(median, m);
+      worst = std::max(worst, w);
+    }
+    stop = true;
+    flood.join();
+    std::printf(
+        "status with 100 silent connections of the same user: median %.2f ms, worst %.2f ms; "
+        "without: median %.2f ms, worst %.2f ms; worst %.1fx the quiet median\n",
+        median, worst, quiet_median, quiet_worst, worst / quiet_median);
+    if (worst > 1000) std::puts("  MISSED: a status took more than 1 s under the flood");
   }
   std::printf(
       "idle daemon resident memory: %.2f MiB (target <= 8 MiB): %.2f MiB anonymous, %.2f MiB "

@@ -283,6 +283,8 @@ TEST(WinHttpClient, ProxyComesFromTheEnvironment) {
   auto got = http->send({"GET", "http://cs.invalid/api/v1/machine/netmap", {}, ""});
   ASSERT_TRUE(std::holds_alternative<HttpResponse>(got)) << failure_of(got);
   EXPECT_EQ(std::get<HttpResponse>(got).body, R"({"via":"proxy"})");
+  // A plain-HTTP answer names the proxy that gave it.
+  EXPECT_EQ(std::get<HttpResponse>(got).proxy, "127.0.0.1:" + std::to_string(proxy.port()));
   ASSERT_EQ(proxy.requests().size(), 1u);
   const std::string seen = proxy.requests()[0];
   // The absolute form a proxy needs; the default port may be written out.
@@ -300,6 +302,20 @@ TEST(WinHttpClient, ProxyComesFromTheEnvironment) {
   EnvVar socks(L"http_proxy", L"socks5://127.0.0.1:1");
   EXPECT_EQ(failure_of(http->send({"GET", "http://cs.invalid/x", {}, ""})),
             "the proxy scheme socks5 is not supported");
+}
+
+TEST(WinHttpClient, AProxyThatIsDownIsNamed) {
+  int port = 0;
+  {
+    LoopbackServer gone(LoopbackServer::fixed(ok_answer("{}")));
+    port = gone.port();
+  }
+  const std::wstring address = L"http://127.0.0.1:" + std::to_wstring(port);
+  EnvVar http_proxy(L"http_proxy", address.c_str());
+  auto got = client()->send({"GET", "http://cs.invalid/x", {}, ""});
+  ASSERT_TRUE(std::holds_alternative<HttpFailure>(got));
+  EXPECT_EQ(std::get<HttpFailure>(got).proxy, "127.0.0.1:" + std::to_string(port))
+      << std::get<HttpFailure>(got).text;
 }
 
 // Needs the HTTPS server the Windows job starts (tls_test_server.py) with a
