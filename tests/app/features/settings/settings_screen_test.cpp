@@ -330,6 +330,33 @@ class SettingsPageTest : public ScreenTest {
   Controller fixture;
 };
 
+// The phone keeps the settings tab built while another tab shows; its
+// model hears when the page is off screen.
+TEST_F(SettingsPageTest, ThePageTellsItsModelWhetherItIsShown) {
+  fixture.SetUp();
+  fixture.signIn();
+  QQuickItem* root = load(R"(
+    import QtQuick
+    import Marrowin.Features.Settings
+    Item {
+      width: 430; height: 900
+      property alias page: page
+      SettingsScreen { id: page; anchors.fill: parent; desktop: false; store: null; controller: null }
+    }
+  )",
+                          {430, 900});
+  ASSERT_NE(root, nullptr);
+  auto* page = root->property("page").value<QQuickItem*>();
+  ASSERT_NE(page, nullptr);
+  auto* model = qobject_cast<SettingsScreenModel*>(page->property("model").value<QObject*>());
+  ASSERT_NE(model, nullptr);
+  EXPECT_TRUE(model->shown());
+  root->setVisible(false);  // another tab
+  EXPECT_FALSE(model->shown());
+  root->setVisible(true);
+  EXPECT_TRUE(model->shown());
+}
+
 // The page through the real QML, on the phone: the This PC card reads the
 // daemon, the More card is there, and a theme press reaches the controller.
 TEST_F(SettingsPageTest, PhonePageShowsTheCardsAndTakesChoices) {
