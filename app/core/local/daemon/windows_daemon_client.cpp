@@ -48,23 +48,25 @@ ApiException startupSettingFailed() {
 // its arguments as a list, no shell.
 QCoro::Task<int> runWithQProcess(QString program, QStringList arguments,
                                  QProcessEnvironment environment) {
+  // Not QCoro's start(): it waits up to 30 s for a `started` that a
+  // program which cannot start never sends. The state leaves Starting
+  // either way. The promise outlives the process, whose destructor may
+  // still signal.
+  QPromise<void> settled;
+  QFuture<void> startEnded = settled.future();
+  settled.start();
   QProcess process;
   process.setProcessEnvironment(environment);
   process.setStandardInputFile(QProcess::nullDevice());
   process.setStandardOutputFile(QProcess::nullDevice());
   process.setStandardErrorFile(QProcess::nullDevice());
-  // Not QCoro's start(): it waits up to 30 s for a `started` that a
-  // program which cannot start never sends. The state leaves Starting
-  // either way.
-  QPromise<void> settled;
-  QFuture<void> startEnded = settled.future();
-  settled.start();
-  QObject::connect(&process, &QProcess::stateChanged, &process,
-                   [&settled](QProcess::ProcessState state) {
-                     if (state != QProcess::Starting) settled.finish();
-                   });
+  const auto watch = QObject::connect(&process, &QProcess::stateChanged, &process,
+                                      [&settled](QProcess::ProcessState state) {
+                                        if (state != QProcess::Starting) settled.finish();
+                                      });
   process.start(program, arguments);
   if (process.state() == QProcess::Starting) co_await startEnded;
+  QObject::disconnect(watch);
   if (process.state() == QProcess::NotRunning && process.error() == QProcess::FailedToStart)
     throw ApiException(QStringLiteral("internal"), QStringLiteral("Could not start ") + program +
                                                        QStringLiteral(": ") +
