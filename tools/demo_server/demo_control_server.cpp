@@ -36,6 +36,17 @@ std::string queryValue(const RecordedRequest& request, const std::string& name) 
   return {};
 }
 
+// The first three dot-separated parts of an address; fewer when it has fewer.
+std::string firstThreeParts(const std::string& ip) {
+  std::size_t end = 0, from = 0;
+  for (int i = 0; i < 3; ++i) {
+    end = ip.find('.', from);
+    if (end == std::string::npos) return ip;
+    from = end + 1;
+  }
+  return ip.substr(0, end);
+}
+
 std::string randomHex(std::size_t bytes) {
   static std::mutex m;
   static std::random_device device;
@@ -280,8 +291,10 @@ ojson DemoControlServer::deviceJson(const Device& d, const std::string& viewFrom
   bool allPorts = false;
   ojson kinds = ojson::array();
   out["shared_with"] = ojson::array();
+  // Pending shares count: the device's share list shows them too, marked
+  // pending, and both must name the same friends.
   for (const auto& s : shares_) {
-    if (s.deviceId != id || s.ownerId != d.ownerId || s.status != "active") continue;
+    if (s.deviceId != id || s.ownerId != d.ownerId || !live(s)) continue;
     if (with.insert(s.recipientId).second) out["shared_with"].push_back(summary(s.recipientId));
     if (s.kind == "device") s.ports.is_array() ? ports += s.ports.size() : allPorts = true;
     if (std::find(kinds.begin(), kinds.end(), s.kind) == kinds.end()) kinds.push_back(s.kind);
@@ -299,7 +312,7 @@ ojson DemoControlServer::deviceDetail(const Device& d, const std::string& viewFr
   out["shares"] = ojson::array();
   out["exit_usage"] = ojson::array();
   for (const auto& s : shares_) {
-    if (s.deviceId != d.data["id"] || (s.status != "active" && s.status != "pending")) continue;
+    if (s.deviceId != d.data["id"] || !live(s)) continue;
     out["shares"].push_back(shareJson(s));
     if (s.kind == "exit_node" && s.status == "active") {
       out["exit_usage"].push_back({{"share_id", s.id},
@@ -313,6 +326,33 @@ ojson DemoControlServer::deviceDetail(const Device& d, const std::string& viewFr
     }
   }
   return out;
+}
+
+bool DemoControlServer::live(const Share& s) {
+  return s.status == "pending" || s.status == "active";
+}
+
+// The friend sees each device's LAN under a range of its own, numbered in
+// the order the devices were shared: the one this device already has, else
+// the next. Worked out from what the sharer's app reads (its pending and
+// active shares), so the share page's preview is the address given.
+std::string DemoControlServer::virtualPrefix(const std::string& owner, const std::string& recipient,
+                                             const std::string& deviceId,
+                                             const std::vector<Share>& sending) const {
+  std::vector<const Share*> lanShares;
+  for (const auto* list : {&shares_, &sending})
+    for (const auto& s : *list)
+      if (s.kind == "subnet" && s.ownerId == owner && s.recipientId == recipient && live(s) &&
+          s.lan.is_object())
+        lanShares.push_back(&s);
+  std::set<std::string> prefixes;
+  for (const Share* s : lanShares) {
+    const std::string ip = s->lan.value("virtual_ip", "");
+    const std::string prefix = firstThreeParts(ip);
+    if (s->deviceId == deviceId && std::count(ip.begin(), ip.end(), '.') == 3) return prefix;
+    prefixes.insert(prefix);
+  }
+  return "10.77." + std::to_string(prefixes.size() + 1);
 }
 
 ojson DemoControlServer::shareJson(const Share& s) {
@@ -832,8 +872,8 @@ void DemoControlServer::addRoutes() {
         if (lan == d->lanDevices.end()) return bad("That LAN device is not known.");
         s.lan = {{"ip", ip},
                  {"name", (*lan)["name"]},
-                 {"virtual_ip",
-                  "100.100." + std::to_string(serial_ % 250) + "." + ip.substr(ip.rfind('.') + 1)}};
+                 {"virtual_ip", virtualPrefix(me, recipient, s.deviceId, made) + "." +
+                                    ip.substr(ip.rfind('.') + 1)}};
       } else if (kind == "exit_node") {
         if (!d->data["roles"]["exit_node"].get<bool>())
           return bad("That device is not an exit node.");

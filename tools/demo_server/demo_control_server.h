@@ -130,6 +130,12 @@ class DemoControlServer : public mwtest::FakeControlServer {
   ojson userJson(const std::string& userId);
   ojson deviceJson(const Device& d, const std::string& viewFrom);
   ojson deviceDetail(const Device& d, const std::string& viewFrom);
+  // A share the recipient has been offered or is using.
+  static bool live(const Share& s);
+  // The first three octets under which `recipient` sees `deviceId`'s LAN;
+  // `sending` holds the shares of the request being answered.
+  std::string virtualPrefix(const std::string& owner, const std::string& recipient,
+                            const std::string& deviceId, const std::vector<Share>& sending) const;
   ojson shareJson(const Share& s);
   ojson bundleJson(const Bundle& b);
   ojson friendJson(const std::string& me, const std::string& other);

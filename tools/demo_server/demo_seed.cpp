@@ -289,7 +289,7 @@ void DemoSeeder::seed(Server& s) {
   share(demo, mira, idOf("studio-pc"), "device", "active", "accepted", std::nullopt).ports =
       ojson::array({port("tcp", 3389, 3389, "Remote desktop")});
   share(demo, tarek, idOf("home-nas"), "subnet", "pending", "pending", 48h).lan = {
-      {"ip", "192.168.1.20"}, {"name", "Office printer"}, {"virtual_ip", "100.100.7.20"}};
+      {"ip", "192.168.1.20"}, {"name", "Office printer"}, {"virtual_ip", "10.77.1.20"}};
   auto& lenaExit = share(demo, lena, idOf("vps-fra"), "exit_node", "active", "accepted", 24h);
   lenaExit.dataCap = 50 * kGB;
   lenaExit.usedBytes = 12'400'000'000LL;

@@ -357,7 +357,13 @@ QCoro::Task<DaemonStatus> AppController::connectThisPc() {
   const AuthKey key = co_await repository->createAuthKey(kThisPcKeySeconds);
   const DaemonStatus status =
       co_await daemon->up(repository->serverLabel(), key.key(), QStringLiteral("desktop"));
-  if (alive && store && !store->disposed()) detach(store->refresh(), "refresh");
+  if (alive && store && !store->disposed()) {
+    // The server may have replaced the device this PC was before.
+    if (status.deviceId)
+      store->thisPcRegistered(*status.deviceId, status.deviceName.value_or(QString()),
+                              status.meshIp.value_or(QString()));
+    detach(store->refresh(), "refresh");
+  }
   co_return status;
 }
 

@@ -345,10 +345,13 @@ QCoro::Task<> PruvelStore::refreshOnce() {
   for (auto& task : detailLoads) co_await task;
   if (!alive) co_return;
 
+  const bool moved = resolveAgain();
   attachLocal();
   loaded_ = true;
   refreshing_ = false;
   notify();
+  // What was asked "as seen from" the old device is asked again.
+  if (moved) refresh();
   // The answers' text is gone now; what the store and views keep is not.
   // Answers found unchanged were not decoded and left nothing to hand back,
   // so the heap is walked only once something was decoded since last time.
@@ -377,6 +380,8 @@ QCoro::Task<> PruvelStore::resolveThisDevice() {
 std::optional<QString> PruvelStore::resolve() const {
   if (chosenThisDeviceId_ && (devices_.isEmpty() || deviceById(chosenThisDeviceId_)))
     return chosenThisDeviceId_;
+  // The daemon knows which device it registered; the host name only guesses.
+  if (auto registered = registeredDevice()) return registered;
   auto host = hostname();
   if (!host) return std::nullopt;
   const QString lower = host->toLower();
@@ -386,6 +391,37 @@ std::optional<QString> PruvelStore::resolve() const {
       return device.id();
   }
   return std::nullopt;
+}
+
+std::optional<QString> PruvelStore::registeredDevice() const {
+  if (!registered_) return std::nullopt;
+  for (const Device& device : devices_) {
+    if (device.id() == registered_->id ||
+        (!registered_->meshIp.isEmpty() && device.name() == registered_->name &&
+         device.meshIp() == registered_->meshIp))
+      return device.id();
+  }
+  return std::nullopt;
+}
+
+bool PruvelStore::resolveAgain() {
+  if (!resolved_) return false;
+  const bool lost = thisDeviceId_ && !devices_.isEmpty() && !deviceById(thisDeviceId_);
+  // A choice the list lacked for a while is the user's again once it is back.
+  const bool choiceBack = chosenThisDeviceId_ && chosenThisDeviceId_ != thisDeviceId_ &&
+                          deviceById(chosenThisDeviceId_);
+  if (!lost && !choiceBack && !registeredUnseen_) return false;
+  // Until the registered device shows up in the list, every refresh looks.
+  if (registeredDevice()) registeredUnseen_ = false;
+  auto id = resolve();
+  if (id == thisDeviceId_) return false;
+  thisDeviceId_ = std::move(id);
+  return true;
+}
+
+void PruvelStore::thisPcRegistered(QString id, QString name, QString meshIp) {
+  registered_ = RegisteredDevice{std::move(id), std::move(name), std::move(meshIp)};
+  registeredUnseen_ = true;
 }
 
 void PruvelStore::attachLocal() {

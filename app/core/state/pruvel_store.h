@@ -188,6 +188,10 @@ class PruvelStore : public QObject {
   QCoro::Task<> markAllRead();
   // None: detect this device from the host name again.
   QCoro::Task<> chooseThisDevice(std::optional<QString> deviceId);
+  // The device this PC's daemon has just registered (its id, name and mesh
+  // address, as the daemon reports them). It is this device from the next
+  // refresh on, unless the user's own choice is still among the devices.
+  void thisPcRegistered(QString id, QString name, QString meshIp);
 
  Q_SIGNALS:
   void changed();
@@ -225,6 +229,12 @@ class PruvelStore : public QObject {
   QCoro::Task<> refreshOnce();
   QCoro::Task<> resolveThisDevice();
   std::optional<QString> resolve() const;
+  // After a refresh: this device again when the daemon registered one, the
+  // list no longer holds it or holds the user's choice again. True when it
+  // changed.
+  bool resolveAgain();
+  // The id of the daemon's registered device in the list, if it is there.
+  std::optional<QString> registeredDevice() const;
   void attachLocal();
   void fail(const ApiException& error);
   void storeDetail(const QString& id, DeviceDetail detail);
@@ -279,6 +289,11 @@ class PruvelStore : public QObject {
   std::optional<ApiException> lastError_;
   std::optional<QString> chosenThisDeviceId_;
   std::optional<QString> thisDeviceId_;
+  struct RegisteredDevice {
+    QString id, name, meshIp;
+  };
+  std::optional<RegisteredDevice> registered_;
+  bool registeredUnseen_ = false;
   bool desktopLayout_ = true;
   bool resolved_ = false;
   bool started_ = false;

@@ -21,6 +21,7 @@ Item {
         controller: screen.controller
         store: screen.store
         desktop: screen.desktop
+        shown: screen.visible
     }
 
     Rectangle {

@@ -1,5 +1,9 @@
 #include "settings_screen_model.h"
 
+#include <QHash>
+
+#include <algorithm>
+
 #include "core/state/theme_mode.h"
 #include "features/common/common_views.h"
 #include "features/common/dest.h"
@@ -64,10 +68,19 @@ void SettingsScreenModel::setController(AppController* controller) {
 }
 
 void SettingsScreenModel::storeReplaced() {
+  optionOrder_.clear();
   if (store_ && !infoAsked_) {
     infoAsked_ = true;
     mw::common::runDetached(readInfo(store_), "server information read");
   }
+  rebuild();
+}
+
+void SettingsScreenModel::setShown(bool shown) {
+  if (shown_ == shown) return;
+  shown_ = shown;
+  // The next visit starts from the store's order.
+  optionOrder_.clear();
   rebuild();
 }
 
@@ -173,8 +186,21 @@ void SettingsScreenModel::rebuild() {
   QList<KeyedListModel::Row> rows;
   if (store_) {
     const bool chosen = store_->chosenThisDeviceId().has_value();
-    for (const Device& d : store_->sortedDevices()) {
-      if (!d.approved()) continue;
+    QList<Device> devices;
+    for (const Device& d : store_->sortedDevices())
+      if (d.approved()) devices.append(d);
+    // Those already listed keep their places; new ones follow.
+    QHash<QString, qsizetype> places;
+    places.reserve(optionOrder_.size());
+    for (qsizetype i = 0; i < optionOrder_.size(); ++i) places.insert(optionOrder_[i], i);
+    const auto place = [&](const Device& d) { return places.value(d.id(), optionOrder_.size()); };
+    std::stable_sort(devices.begin(), devices.end(),
+                     [&](const Device& a, const Device& b) { return place(a) < place(b); });
+    if (shown_) {
+      optionOrder_.clear();
+      for (const Device& d : devices) optionOrder_.append(d.id());
+    }
+    for (const Device& d : std::as_const(devices)) {
       QString subtitle = mw::fmt::osLabel(d);
       if (!d.meshIp().isEmpty()) subtitle += QStringLiteral(" · ") + ltr(d.meshIp());
       rows.append(

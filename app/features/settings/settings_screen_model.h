@@ -26,6 +26,9 @@ class SettingsScreenModel : public StorePageModel {
   QML_ELEMENT
   Q_PROPERTY(AppController* controller READ controller WRITE setController NOTIFY changed)
   Q_PROPERTY(bool desktop READ desktop WRITE setDesktop NOTIFY changed)
+  // Whether the page is on screen (the phone keeps its tab built while
+  // another one shows). The device options keep their order while it is.
+  Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY changed)
 
   Q_PROPERTY(bool hasMe READ hasMe NOTIFY changed)
   Q_PROPERTY(QString accountName READ accountName NOTIFY changed)
@@ -73,6 +76,8 @@ class SettingsScreenModel : public StorePageModel {
   void setController(AppController* controller);
   bool desktop() const { return desktop_; }
   void setDesktop(bool desktop);
+  bool shown() const { return shown_; }
+  void setShown(bool shown);
 
   bool hasMe() const { return me().has_value(); }
   QString accountName() const;
@@ -139,6 +144,10 @@ class SettingsScreenModel : public StorePageModel {
   QPointer<AppController> controller_;
   QMetaObject::Connection controllerChanged_;
   bool desktop_ = false;
+  bool shown_ = true;
+  // The device options' order since the page was last shown: choosing one
+  // moves it first in the store's order, not under the pointer.
+  QStringList optionOrder_;
   bool infoAsked_ = false;
   std::optional<ServerInfo> info_;
   bool googleBusy_ = false;

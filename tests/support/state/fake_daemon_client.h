@@ -12,7 +12,7 @@
 
 // A node daemon in memory. `running` false: status() gives none and every
 // command fails with "daemon_missing" (installing the service starts one). `calls` logs each call
-// with its arguments; `fail` makes one command fail; `onUp` runs inside up().
+// with its arguments; `fail` makes one command fail; `onUp` runs inside up(), before it answers.
 class FakeDaemonClient : public DaemonClient {
  public:
   bool running = true;
@@ -37,10 +37,11 @@ class FakeDaemonClient : public DaemonClient {
                  .arg(server, authKey.value_or(QStringLiteral("-")),
                       kind.value_or(QStringLiteral("-")));
     check("up");
-    if (onUp) onUp();
     current.state = QStringLiteral("running");
     current.server = server;
     current.deviceId = QStringLiteral("pc-1");
+    // May register elsewhere and change what is answered.
+    if (onUp) onUp();
     co_return DaemonStatus(current);
   }
   QCoro::Task<DaemonStatus> down() override { co_return command("down"); }

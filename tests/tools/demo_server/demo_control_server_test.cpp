@@ -214,6 +214,57 @@ TEST_F(DemoServerTest, ASentShareReachesTheRecipient) {
   EXPECT_EQ(call("GET", "/exit-nodes", mira).body["shared"].size(), 0u);
 }
 
+TEST_F(DemoServerTest, LanSharesGetOneRangePerFriendAndDevice) {
+  const std::string demo = signIn("demo");
+  const std::string nas = byName(call("GET", "/devices", demo).body["devices"], "home-nas")["id"];
+  const auto lanShare = [&](const std::string& to, const std::string& ip) {
+    const Reply sent =
+        call("POST", "/shares", demo,
+             {{"recipient_id", to},
+              {"duration_seconds", nullptr},
+              {"items", {{{"kind", "subnet"}, {"device_id", nas}, {"lan_ip", ip}}}}});
+    return sent.status == 200 ? sent.body["shares"][0]["lan"].value("virtual_ip", "") : "";
+  };
+  struct Case {
+    const char* to;
+    const char* ip;
+    const char* seenAs;
+  } cases[] = {
+      {"u-mira", "192.168.1.20", "10.77.1.20"},   // Mira's first LAN share
+      {"u-mira", "192.168.1.30", "10.77.1.30"},   // the same device keeps its range
+      {"u-tarek", "192.168.1.40", "10.77.1.40"},  // Tarek's pending one is this device's
+  };
+  for (const Case& c : cases) EXPECT_EQ(lanShare(c.to, c.ip), c.seenAs) << c.to << " " << c.ip;
+}
+
+TEST_F(DemoServerTest, APendingShareNamesItsFriendWhereverTheDeviceIsShown) {
+  const std::string demo = signIn("demo");
+  const std::string mira = signIn("mira");
+  const std::string nas = byName(call("GET", "/devices", demo).body["devices"], "home-nas")["id"];
+  const auto sharedWithMira = [&] {
+    const json listed = byName(call("GET", "/devices", demo).body["devices"], "home-nas");
+    const json detail = call("GET", "/devices/" + nas, demo).body;
+    int inList = 0, inDetail = 0;
+    for (const auto& u : listed["shared_with"]) inList += u["id"] == "u-mira";
+    for (const auto& s : detail["shares"]) inDetail += s["recipient"]["id"] == "u-mira";
+    EXPECT_EQ(listed["share_summary"]["friends"], listed["shared_with"].size());
+    EXPECT_EQ(inList > 0, inDetail > 0) << "the list and the detail disagree";
+    return inList > 0;
+  };
+  ASSERT_FALSE(sharedWithMira());
+  const Reply sent =
+      call("POST", "/shares", demo,
+           {{"recipient_id", "u-mira"},
+            {"duration_seconds", 86400},
+            {"items", {{{"kind", "device"}, {"device_id", nas}, {"ports", nullptr}}}}});
+  ASSERT_EQ(sent.status, 200);
+  EXPECT_TRUE(sharedWithMira());  // pending
+  const std::string bundle = sent.body["id"];
+  ASSERT_EQ(call("POST", "/shares/bundles/" + bundle + "/decline", mira, json::object()).status,
+            200);
+  EXPECT_FALSE(sharedWithMira());
+}
+
 TEST_F(DemoServerTest, BadInputIsRefusedAndChangesNothing) {
   const std::string demo = signIn("demo");
   const std::string pi =

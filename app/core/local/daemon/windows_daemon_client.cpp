@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPromise>
 #include <QSaveFile>
 #include <QtConcurrent>
 
@@ -47,15 +48,29 @@ ApiException startupSettingFailed() {
 // its arguments as a list, no shell.
 QCoro::Task<int> runWithQProcess(QString program, QStringList arguments,
                                  QProcessEnvironment environment) {
+  // Not QCoro's start(): it waits up to 30 s for a `started` that a
+  // program which cannot start never sends. The state leaves Starting
+  // either way. The promise outlives the process, whose destructor may
+  // still signal.
+  QPromise<void> settled;
+  QFuture<void> startEnded = settled.future();
+  settled.start();
   QProcess process;
   process.setProcessEnvironment(environment);
   process.setStandardInputFile(QProcess::nullDevice());
   process.setStandardOutputFile(QProcess::nullDevice());
   process.setStandardErrorFile(QProcess::nullDevice());
-  auto started = co_await qCoro(process).start(program, arguments);
-  if (!started)
-    throw ApiException(QStringLiteral("internal"),
-                       QStringLiteral("Could not start ") + program + QStringLiteral("."));
+  const auto watch = QObject::connect(&process, &QProcess::stateChanged, &process,
+                                      [&settled](QProcess::ProcessState state) {
+                                        if (state != QProcess::Starting) settled.finish();
+                                      });
+  process.start(program, arguments);
+  if (process.state() == QProcess::Starting) co_await startEnded;
+  QObject::disconnect(watch);
+  if (process.state() == QProcess::NotRunning && process.error() == QProcess::FailedToStart)
+    throw ApiException(QStringLiteral("internal"), QStringLiteral("Could not start ") + program +
+                                                       QStringLiteral(": ") +
+                                                       process.errorString());
   co_await qCoro(process).waitForFinished(-1);
   co_return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
@@ -246,8 +261,18 @@ QCoro::Task<void> WindowsDaemonClient::runElevated(QString argument) {
   if (settings_.windowsSide)
     command = sys::elevationCommand(systemFolder().toStdString(), daemon.toStdString(),
                                     argument.toStdString());
-  const int exitCode = co_await run(fromUtf8(command.program), argumentsOf(command));
+  // An approval prompt that cannot even be shown is one more way the
+  // service stays as it was; what went wrong is for the log.
+  int exitCode = -1;
+  try {
+    exitCode = co_await run(fromUtf8(command.program), argumentsOf(command));
+  } catch (const ApiException& e) {
+    qWarning("daemon client: %s: %s", qPrintable(argument), qPrintable(e.message()));
+  }
   ++commandsEnded_;
+  if (exitCode > 0)
+    qWarning("daemon client: %s: the elevated run ended with code %d", qPrintable(argument),
+             exitCode);
   if (exitCode != 0)
     throw ApiException(
         QStringLiteral("service_failed"),

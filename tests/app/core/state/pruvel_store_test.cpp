@@ -132,14 +132,14 @@ TEST_F(PruvelStoreTest, FirstRefreshFindsThisDeviceByHostName) {
 
 TEST_F(PruvelStoreTest, StoredDeviceIsUsedWithoutAnExtraDeviceList) {
   prefs->values.insert(kThisDeviceKey, "stored");
-  repo->answer("devices", QList<Device>{device("pc", "pc-7")});
+  repo->answer("devices", QList<Device>{device("stored", "desk"), device("pc", "pc-7")});
   make();
   mwtest::await(store->start());
   EXPECT_EQ(repo->names(), kRefreshCalls);
   EXPECT_EQ(repo->last("devices")->viewFrom, "stored");
   EXPECT_EQ(store->thisDeviceId(), "stored");
 
-  // Later refreshes keep it although the list now lacks it.
+  // Later refreshes keep it while the list holds it.
   mwtest::await(store->refresh());
   EXPECT_EQ(store->thisDeviceId(), "stored");
   EXPECT_EQ(repo->last("rooms")->viewFrom, "stored");
@@ -760,4 +760,84 @@ TEST_F(PruvelStoreTest, ChooseThisDeviceStoresTheChoiceAndFallsBack) {
   EXPECT_EQ(store->thisDeviceId(), "auto");
 }
 
+TEST_F(PruvelStoreTest, ThisDeviceFollowsTheDeviceThisPcBecomes) {
+  struct Registered {
+    const char* id;
+    const char* name;
+    const char* meshIp;
+  };
+  const json vm2 = {{"mesh_ip", "100.64.0.1"}};
+  struct Case {
+    const char* name;
+    const char* chosen;  // null: detected
+    QList<Device> before, after;
+    std::optional<Registered> registered;
+    std::optional<QString> want;
+  } cases[] = {
+      {"a namesake replaces the detected device",
+       nullptr,
+       {device("old", "pc-7"), device("desk", "desk")},
+       {device("new", "pc-7"), device("desk", "desk")},
+       std::nullopt,
+       "new"},
+      {"the chosen device is gone, the daemon's is there",
+       "old",
+       {device("old", "vm"), device("desk", "desk")},
+       {device("desk", "desk"), device("new", "vm-2", vm2)},
+       Registered{"new", "vm-2", "100.64.0.1"},
+       "new"},
+      {"a choice still there is kept",
+       "desk",
+       {device("old", "pc-7"), device("desk", "desk")},
+       {device("old", "pc-7"), device("desk", "desk"), device("new", "vm-2", vm2)},
+       Registered{"new", "vm-2", "100.64.0.1"},
+       "desk"},
+      {"the daemon's device over the host name's guess",
+       nullptr,
+       {device("old", "pc-7")},
+       {device("old", "pc-7"), device("new", "vm-2", vm2)},
+       Registered{"new", "vm-2", "100.64.0.1"},
+       "new"},
+      {"the daemon's device by its name and address",
+       nullptr,
+       {device("old", "pc-7")},
+       {device("old", "pc-7"), device("new", "vm-2", vm2)},
+       Registered{"elsewhere", "vm-2", "100.64.0.1"},
+       "new"},
+      {"the choice comes back",
+       "desk",
+       {device("old", "pc-7")},
+       {device("old", "pc-7"), device("desk", "desk")},
+       std::nullopt,
+       "desk"},
+      {"nothing takes the lost device's place",
+       nullptr,
+       {device("old", "pc-7"), device("desk", "desk")},
+       {device("desk", "desk")},
+       std::nullopt,
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    repo = std::make_shared<FakePruvelRepository>();
+    prefs = std::make_shared<MemoryPreferencesStore>();
+    if (c.chosen) prefs->values.insert(kThisDeviceKey, c.chosen);
+    startWith(c.before);
+    if (c.registered)
+      store->thisPcRegistered(c.registered->id, c.registered->name, c.registered->meshIp);
+    repo->answer("devices", c.after);
+
+    mwtest::await(store->refresh());
+    ASSERT_TRUE(mwtest::waitFor([&] { return !store->refreshing(); }));
+    EXPECT_EQ(store->thisDeviceId(), c.want);
+    // Asked again as seen from the device that is this one now.
+    EXPECT_EQ(repo->last("devices")->viewFrom, c.want);
+    EXPECT_EQ(node->attaches.back().id, c.want);
+    // Settled: the next refresh asks once, from the same device.
+    repo->calls.clear();
+    mwtest::await(store->refresh());
+    EXPECT_EQ(callsNamed("devices").size(), 1u);
+    EXPECT_EQ(store->thisDeviceId(), c.want);
+  }
+}
 }  // namespace

@@ -112,6 +112,30 @@ TEST_F(SettingsScreenTest, ThisDeviceOffersApprovedDevicesOnly) {
   EXPECT_FALSE(pref(QStringLiteral("this_device:https://a.test")).isValid());
 }
 
+TEST_F(SettingsScreenTest, ChoosingADeviceKeepsTheListInPlaceUntilTheNextVisit) {
+  const KeyedListModel& options = *model.deviceOptions();
+  const auto keys = [&] {
+    QStringList out;
+    for (int i = 0; i < options.count(); ++i) out << options.keyAt(i);
+    return out;
+  };
+  ASSERT_EQ(keys(), QStringList({"d1", "d2"}));
+
+  // The store puts the chosen device first; the rows stay under the pointer.
+  QList<Device> more = devices();
+  more.append(Device::fromJson({{"id", "d4"}, {"name", "aaa"}}));
+  repo().answer(QStringLiteral("devices"), more);
+  model.chooseThisDevice(QStringLiteral("d2"));
+  ASSERT_TRUE(mwtest::waitFor([&] { return !model.autoSelected() && reloaded(); }));
+  EXPECT_EQ(controller->store()->sortedDevices().first().id(), "d2");
+  EXPECT_EQ(keys(), QStringList({"d1", "d2", "d4"}));  // a new one comes last
+  EXPECT_TRUE(options.value(options.indexOf("d2"), "selected").toBool());
+
+  model.setShown(false);
+  model.setShown(true);
+  EXPECT_EQ(keys(), QStringList({"d2", "d4", "d1"}));
+}
+
 TEST_F(SettingsScreenTest, PreferencesGoThroughTheController) {
   EXPECT_EQ(model.localeCode(), "");
   model.chooseLocale(QStringLiteral("ar"));
@@ -305,6 +329,33 @@ class SettingsPageTest : public ScreenTest {
   }
   Controller fixture;
 };
+
+// The phone keeps the settings tab built while another tab shows; its
+// model hears when the page is off screen.
+TEST_F(SettingsPageTest, ThePageTellsItsModelWhetherItIsShown) {
+  fixture.SetUp();
+  fixture.signIn();
+  QQuickItem* root = load(R"(
+    import QtQuick
+    import Marrowin.Features.Settings
+    Item {
+      width: 430; height: 900
+      property alias page: page
+      SettingsScreen { id: page; anchors.fill: parent; desktop: false; store: null; controller: null }
+    }
+  )",
+                          {430, 900});
+  ASSERT_NE(root, nullptr);
+  auto* page = root->property("page").value<QQuickItem*>();
+  ASSERT_NE(page, nullptr);
+  auto* model = qobject_cast<SettingsScreenModel*>(page->property("model").value<QObject*>());
+  ASSERT_NE(model, nullptr);
+  EXPECT_TRUE(model->shown());
+  root->setVisible(false);  // another tab
+  EXPECT_FALSE(model->shown());
+  root->setVisible(true);
+  EXPECT_TRUE(model->shown());
+}
 
 // The page through the real QML, on the phone: the This PC card reads the
 // daemon, the More card is there, and a theme press reaches the controller.

@@ -370,6 +370,41 @@ TEST(WindowsDaemonClient, ElevatedInstallAndRemoval) {
             daemon + QStringLiteral("\ninstall\n") + daemon + QStringLiteral("\nuninstall\n"));
 }
 
+QCoro::Task<> keepCode(QCoro::Task<QString> task, std::shared_ptr<std::optional<QString>> out) {
+  *out = co_await std::move(task);
+}
+
+TEST(WindowsDaemonClient, AnElevationThatCannotStartFailsAtOnce) {
+  struct Case {
+    const char* name;
+    const char* program;
+    bool present;  // a file that is not executable
+  } cases[] = {{"missing", "nowhere/pkexec", false}, {"not executable", "pkexec", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    auto settings = shortSettings(dir);
+    settings.elevateProgram = dir.filePath(QString::fromUtf8(c.program));
+    if (c.present) QFile(settings.elevateProgram).open(QIODevice::WriteOnly);
+    QDir().mkpath(dir.filePath(QStringLiteral("app")));
+    QFile(dir.filePath(QStringLiteral("app/marrowind"))).open(QIODevice::WriteOnly);
+    WindowsDaemonClient client({}, settings);
+
+    using Action = QCoro::Task<> (WindowsDaemonClient::*)();
+    for (Action action :
+         {&WindowsDaemonClient::installService, &WindowsDaemonClient::uninstallService}) {
+      auto code = std::make_shared<std::optional<QString>>();
+      keepCode(codeTask((client.*action)()), code);
+      // Long before any wait for a program that never says it started.
+      ASSERT_TRUE(mwtest::waitFor([&] { return code->has_value(); }));
+      // The card's sentence, not the program's path.
+      EXPECT_TRUE(code->value().startsWith(QStringLiteral("service_failed|")))
+          << code->value().toStdString();
+      EXPECT_FALSE(code->value().contains(settings.elevateProgram));
+    }
+  }
+}
+
 TEST(WindowsDaemonClient, StartEntryAndInstallerFolder) {
   QTemporaryDir dir;
   auto settings = shortSettings(dir);
