@@ -22,6 +22,7 @@
 #include "a11y_check.h"
 #include "fixtures.h"
 #include "layout_check.h"
+#include "press_check.h"
 #include "ui/fonts.h"
 #include "ui/motion.h"
 #include "ui/mw_pressable_area.h"
@@ -221,7 +222,12 @@ int main(int argc, char** argv) {
             if (!checking) return window.grabWindow().save(path);
             const QList<layoutcheck::Fault> faults = layoutcheck::check(&window);
             const QList<a11ycheck::Fault> unread = a11ycheck::check(&window);
-            if (faults.isEmpty() && unread.isEmpty()) return true;
+            const QList<presscheck::Fault> taps = presscheck::check(&window);
+            if (!taps.isEmpty())
+              std::fprintf(stderr, "%s: %lld tap faults\n%s\n", qPrintable(file),
+                           static_cast<long long>(taps.size()),
+                           qPrintable(presscheck::describe(taps)));
+            if (faults.isEmpty() && unread.isEmpty()) return taps.isEmpty();
             if (!faults.isEmpty())
               std::fprintf(stderr, "%s: %lld layout faults\n%s\n", qPrintable(file),
                            static_cast<long long>(faults.size()),

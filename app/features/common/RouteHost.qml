@@ -47,6 +47,8 @@ Item {
             // Each route draws over the ones below it: to the layout check
             // it is a layer of its own, whose items may lie over theirs.
             readonly property bool layoutLayer: true
+            // An open dialog, sheet or panel holds the keyboard.
+            readonly property bool focusLayer: kind !== Routes.Page
 
             objectName: "route_" + routeName
             width: host.width

@@ -42,6 +42,7 @@ Item {
     Rectangle {
         id: barrier
         objectName: "confirmBarrier"
+        readonly property bool focusLayer: true
         anchors.fill: parent
         visible: Feedback.confirmOpen
         color: MwTheme.pal.barrier

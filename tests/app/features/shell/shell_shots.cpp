@@ -37,7 +37,9 @@
 #include "features/common/shell_nav.h"
 #include "features/devices/add_device_model.h"
 #include "features/gaming/create_room_model.h"
+#include "focus_check.h"
 #include "layout_check.h"
+#include "press_check.h"
 #include "qml_warnings.h"
 #include "qt_test_support.h"
 #include "share_shots.h"
@@ -1010,10 +1012,14 @@ int main(int argc, char** argv) {
     ++checked;
     const QList<layoutcheck::Fault> faults = layoutcheck::check(&window);
     const QList<a11ycheck::Fault> unread = a11ycheck::check(&window);
+    const QList<presscheck::Fault> taps = presscheck::check(&window);
     // What QML printed while the scene was made counts as a fault too.
     const QStringList warnings = qmlwarnings::take();
-    if (faults.isEmpty() && unread.isEmpty() && warnings.isEmpty()) return;
+    if (faults.isEmpty() && unread.isEmpty() && taps.isEmpty() && warnings.isEmpty()) return;
     ++failures;
+    if (!taps.isEmpty())
+      std::fprintf(stderr, "%s: %lld tap faults\n%s\n", qPrintable(file),
+                   static_cast<long long>(taps.size()), qPrintable(presscheck::describe(taps)));
     for (const QString& warning : warnings)
       std::fprintf(stderr, "%s: QML warning: %s\n", qPrintable(file), qPrintable(warning));
     if (!unread.isEmpty())
@@ -1025,6 +1031,12 @@ int main(int argc, char** argv) {
     if (window.grabWindow().save(out.filePath(file)))
       std::fprintf(stderr, "  picture saved to %s\n", qPrintable(out.filePath(file)));
   };
+  const auto checkKeys = [&](const QList<focuscheck::Fault>& faults, const QString& file) {
+    if (faults.isEmpty()) return;
+    ++failures;
+    std::fprintf(stderr, "%s: %lld keyboard faults\n%s\n", qPrintable(file),
+                 static_cast<long long>(faults.size()), qPrintable(focuscheck::describe(faults)));
+  };
   for (size_t index = 0; index < all.size(); ++index) {
     const Scene& scene = all[index];
     if (!wanted(scene.name) || static_cast<int>(index % parts) != part) continue;
@@ -1032,16 +1044,26 @@ int main(int argc, char** argv) {
     for (bool arabic : {false, true}) {
       if (checking) {
         // A theme changes colours, not places: one start checks both.
+        // The keys change the scene (Escape closes the layer), so they
+        // come last, once per language; Enter runs a form's action, so it
+        // gets a start of its own.
+        bool form = false;
         const Look look = [&](QQuickWindow& window, AppController& controller) {
           checkWindow(window, fileOf(scene, true, arabic));
           controller.setThemeMode(ThemeMode::light);
           settle();
           checkWindow(window, fileOf(scene, false, arabic));
+          form = focuscheck::isForm(&window);
+          checkKeys(focuscheck::check(&window), fileOf(scene, false, arabic));
         };
         if (!shoot(scene, true, arabic, look)) {
           std::fprintf(stderr, "marrowin_shell_shots: %s did not load\n", scene.name);
           ++failures;
         }
+        const Look enter = [&](QQuickWindow& window, AppController&) {
+          checkKeys(focuscheck::checkEnter(&window), fileOf(scene, true, arabic));
+        };
+        if (form && !shoot(scene, true, arabic, enter)) ++failures;
         continue;
       }
       for (bool dark : {true, false}) {

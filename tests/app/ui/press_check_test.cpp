@@ -1,0 +1,91 @@
+// The tap check finds a tap that two pressables take, leaves alone a
+// control that takes its tap alone inside a row, and acts on nothing.
+#include <gtest/gtest.h>
+
+#include <QQuickWindow>
+#include <QTest>
+
+#include "layout_check.h"
+#include "press_check.h"
+#include "quick_harness.h"
+
+namespace {
+
+struct PressCase {
+  const char* name;
+  const char* body;      // children of a 400x300 root Item with a `taps` count
+  const char* expected;  // the start of the one fault, or "" for none
+};
+
+class PressCheck : public ::testing::TestWithParam<PressCase> {};
+
+TEST_P(PressCheck, FindsATapThatActsTwice) {
+  const PressCase& c = GetParam();
+  QuickHarness h({400, 300});
+  const QByteArray qml = QByteArray(R"(
+    import QtQuick
+    import Marrowin.Ui
+    Item {
+      width: 400; height: 300
+      property int taps: 0
+      )") + c.body + "\n}";
+  ASSERT_NE(h.load(qml), nullptr);
+  ASSERT_TRUE(layoutcheck::settle(h.window(), &h.engine()));
+  const QList<presscheck::Fault> faults = presscheck::check(h.window());
+  const QString report = presscheck::describe(faults);
+  if (*c.expected == 0) {
+    EXPECT_TRUE(faults.isEmpty()) << report.toStdString();
+  } else {
+    ASSERT_EQ(faults.size(), 1) << report.toStdString();
+    EXPECT_TRUE(faults.first().line.startsWith(QLatin1String(c.expected))) << report.toStdString();
+  }
+  // The check's presses act on nothing, and leave the controls as a
+  // person finds them: a click on the inner control still acts once.
+  EXPECT_EQ(h.root()->property("taps").toInt(), 0);
+  QQuickItem* inner = h.find("inner");
+  ASSERT_NE(inner, nullptr);
+  QTest::mouseClick(h.window(), Qt::LeftButton, {}, h.centreOf(inner));
+  EXPECT_GE(h.root()->property("taps").toInt(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PressCheck,
+                         ::testing::Values(
+                             // A subtitle with a tap handler over the row that toggles: the tap
+                             // opens the picker and unticks the row.
+                             PressCase{"HandlerOverARow",
+                                       R"(MwPressable { width: 300; height: 60; onTapped: taps += 1
+                       Item { width: 300; height: 60 } }
+                     Text { objectName: "inner"; x: 20; y: 20; text: "Office printer"
+                            TapHandler { onTapped: taps += 1 } })",
+                                       "one tap, two actions: a tap at"},
+                             PressCase{"HandlerInsideAHandler",
+                                       R"(Item { width: 300; height: 60
+                       TapHandler { onTapped: taps += 1 }
+                       Text { objectName: "inner"; x: 20; y: 20; text: "Office printer"
+                              TapHandler { onTapped: taps += 1 } } })",
+                                       "one tap, two actions: a tap at"},
+                             // A barrier that closes on a click, under a dialog that takes its
+                             // own clicks.
+                             PressCase{"DialogOverABarrier",
+                                       R"(MouseArea { anchors.fill: parent; onClicked: taps += 1
+                       MouseArea { objectName: "inner"; x: 100; y: 100; width: 200; height: 100
+                                   onClicked: taps += 1 } })",
+                                       ""},
+                             PressCase{"ButtonInsideARow",
+                                       R"(MwPressable { width: 300; height: 60; onTapped: taps += 1
+                       Item { width: 300; height: 60
+                         MwButton { objectName: "inner"; x: 20; y: 8; label: "Pick"
+                                    onTapped: taps += 1 } } })",
+                                       ""},
+                             // The same subtitle as a pressable of its own, above the row.
+                             PressCase{"OwnTapTarget",
+                                       R"(MwPressable { width: 300; height: 60; onTapped: taps += 1
+                       Item { width: 300; height: 60 } }
+                     MwPressable { objectName: "inner"; x: 20; y: 20; onTapped: taps += 1
+                       Text { text: "Office printer" } })",
+                                       ""}),
+                         [](const ::testing::TestParamInfo<PressCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
