@@ -54,19 +54,38 @@ Item {
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignLeft
         }
-        MwText {
+        // A tap target of its own where it acts (the LAN picker), taking
+        // the tap alone: the row under it keeps its tick. It lies inside
+        // the row's area by design.
+        MwPressable {
+            id: subtitleTarget
+            objectName: "rowSubtitleTarget"
+            readonly property bool designedOverlap: true
             width: parent.width
-            text: root.subtitle
-            textFormat: Text.PlainText
-            font: root.mono ? MwTheme.mono(11) : MwTheme.body(12)
-            color: MwTheme.pal.textMuted
-            maximumLineCount: root.mono ? 1 : 2
-            wrapMode: Text.Wrap
-            elide: Text.ElideRight
-            horizontalAlignment: Text.AlignLeft
-            TapHandler {
-                enabled: root.subtitleTappable
-                onTapped: root.subtitleTapped()
+            fillWidth: true
+            alignStart: true
+            interactive: root.subtitleTappable
+            button: root.subtitleTappable
+            semanticsLabel: root.subtitleTappable ? root.subtitle : ""
+            onTapped: root.subtitleTapped()
+
+            Item {
+                implicitWidth: subtitle.implicitWidth
+                implicitHeight: subtitle.implicitHeight
+                MwFocusRing { target: subtitle; states: subtitleTarget.interactionStates }
+                MwText {
+                    id: subtitle
+                    objectName: "rowSubtitle"
+                    width: parent.width
+                    text: root.subtitle
+                    textFormat: Text.PlainText
+                    font: root.mono ? MwTheme.mono(11) : MwTheme.body(12)
+                    color: MwTheme.pal.textMuted
+                    maximumLineCount: root.mono ? 1 : 2
+                    wrapMode: Text.Wrap
+                    elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignLeft
+                }
             }
         }
     }

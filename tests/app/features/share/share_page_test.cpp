@@ -192,6 +192,39 @@ TEST_F(ShareSheetPageTest, AFailedLoadOffersRetryAndCloseSendsNothing) {
   EXPECT_TRUE(repo->sent.isEmpty());
 }
 
+// The LAN row's subtitle is a tap target of its own: tapping it opens the
+// LAN picker and leaves the row's tick alone, and Cancel in the picker
+// changes nothing either.
+TEST_F(ShareSheetPageTest, TheLanSubtitleOpensThePickerAndLeavesTheRowTicked) {
+  const Roles roles{.subnet = true, .exit = true};
+  // Bo already reaches the printer: the draft starts with it ticked.
+  repo->answerDevice(
+      "d1", detailOf(deviceJson("d1", "box", roles),
+                     json::array({lanJson("192.168.1.20", "Office printer")}),
+                     json::array({subnetShare("u2", "d1", "192.168.1.20", "10.77.1.20")})));
+  MobileShareModel* model = openSheet();
+  ASSERT_NE(model, nullptr);
+  ASSERT_TRUE(mwtest::waitFor([&] { return model->ready(); }));
+  QQuickItem* send = harness().find("shareSheetSend");
+  ASSERT_NE(send, nullptr);
+  const auto label = [&] { return send->property("label").toString(); };
+  ASSERT_EQ(label(), q("Send 3 shares to ") + isolateName(q("Bo")));
+  auto* subtitle = qobject_cast<QQuickItem*>(
+      QuickHarness::findIn(harness().find("shareLanRow"), q("rowSubtitle")));
+  ASSERT_NE(subtitle, nullptr);
+  subtitle->setObjectName(q("lanSubtitle"));
+
+  ASSERT_TRUE(click("lanSubtitle"));
+  ASSERT_TRUE(mwtest::waitFor([&] { return harness().find("ShareLanPickerDialog") != nullptr; }));
+  EXPECT_TRUE(model->lanEffective());
+  EXPECT_EQ(label(), q("Send 3 shares to ") + isolateName(q("Bo")));
+  ASSERT_TRUE(mwtest::waitFor([&] { return harness().laidOut(); }));
+  ASSERT_TRUE(click("lanPickCancel"));
+  ASSERT_TRUE(mwtest::waitFor([&] { return key.navigator()->depth() == 2; }));
+  EXPECT_EQ(label(), q("Send 3 shares to ") + isolateName(q("Bo")));
+  EXPECT_EQ(model->draft()->lanIps, QStringList{q("192.168.1.20")});
+}
+
 // Where a line starts in the scene in the reading direction.
 double startEdge(const QRectF& r, bool rtl) {
   return rtl ? r.right() : r.left();
