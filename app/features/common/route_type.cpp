@@ -78,6 +78,7 @@ constexpr std::array kRouteEntries{
                {{{"name", A::Text}}}},
     RouteEntry{RouteType::EditDnsDialog, K::Dialog, "Dns", "EditDnsDialog.qml"},
     RouteEntry{RouteType::DnsFriendPicker, K::Dialog, "Dns", "DnsFriendPickerDialog.qml"},
+    RouteEntry{RouteType::ShareDevicePicker, K::Dialog, "Friends", "ShareDevicePickerDialog.qml"},
 };
 
 // In enumerator order (checked by the tests).

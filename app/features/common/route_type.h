@@ -51,6 +51,8 @@ enum class RouteType {
   // settings go to.
   EditDnsDialog,
   DnsFriendPicker,
+  // The friends page's "Which device?" before a share.
+  ShareDevicePicker,
 };
 Q_ENUM_NS(RouteType)
 }  // namespace RouteTypes

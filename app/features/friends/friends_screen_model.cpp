@@ -16,8 +16,7 @@ FriendsScreenModel::FriendsScreenModel(QObject* parent)
                                    "statusMuted", "canJoin", "shareLabel"},
                                   this)),
       incoming_(new KeyedListModel({"name", "avatar", "line"}, this)),
-      outgoing_(new KeyedListModel({"name", "avatar"}, this)),
-      deviceChoices_(new KeyedListModel({"name", "kind", "os"}, this)) {}
+      outgoing_(new KeyedListModel({"name", "avatar"}, this)) {}
 
 bool FriendsScreenModel::showList() const {
   return store_ && (store_->loaded() || !store_->friends().isEmpty());
@@ -115,31 +114,19 @@ void FriendsScreenModel::join(const QString& userId) {
 }
 
 void FriendsScreenModel::shareWith(const QString& userId) {
-  if (!store_ || !store_->friendById(userId)) return;
-  QList<KeyedListModel::Row> rows;
-  for (const Device& d : store_->sortedDevices()) {
-    if (!d.approved()) continue;
-    rows.append(deviceChoices_->row(d.id(), {{"name", d.name()},
-                                             {"kind", mw::fmt::deviceIcon(d.kind())},
-                                             {"os", mw::fmt::osLabel(d)}}));
-  }
-  deviceChoices_->setRows(std::move(rows));
-  choosingFor_ = userId;
-  Q_EMIT changed();
+  mw::common::runDetached(shareTask(userId), "share with a friend");
 }
 
-void FriendsScreenModel::chooseDevice(const QString& deviceId) {
-  if (!choosingFor_) return;
-  const QString friendId = *std::exchange(choosingFor_, std::nullopt);
-  Q_EMIT changed();
-  if (deviceChoices_->indexOf(deviceId) < 0) return;
-  if (ShellHub* hub = ShellNav::hub()) hub->share(deviceId, std::optional<QString>(friendId));
-}
-
-void FriendsScreenModel::cancelDeviceChoice() {
-  if (!choosingFor_) return;
-  choosingFor_.reset();
-  Q_EMIT changed();
+QCoro::Task<> FriendsScreenModel::shareTask(QString userId) {
+  if (!store_ || !store_->friendById(userId)) co_return;
+  const Liveness::Token alive = liveness_.token();
+  auto waiting = openAndWait(RouteNav::instance()->stack(), RouteType::ShareDevicePicker);
+  const std::optional<QVariant> picked = co_await std::move(waiting);
+  if (!alive || !picked || picked->typeId() != QMetaType::QString || !store_) co_return;
+  // Only a device the dialog could offer: one still there and approved.
+  const auto device = store_->deviceById(picked->toString());
+  if (!device || !device->approved()) co_return;
+  if (ShellHub* hub = ShellNav::hub()) hub->share(device->id(), std::optional<QString>(userId));
 }
 
 QCoro::Task<> FriendsScreenModel::removeTask(QString userId) {

@@ -16,8 +16,8 @@
 // Join, Share and Remove, and the requests card with Accept and Decline.
 // While a request runs, `busyKey` names the control that runs it ("join:",
 // "remove:", "accept:" or "decline:" and the id) and every other request
-// control is disabled. "Share" asks "Which device?" through `choosingDevice`
-// and `deviceChoices`, then hands the device and friend to the shell.
+// control is disabled. "Share" asks "Which device?" (a dialog route), then
+// hands the device and friend to the shell.
 class FriendsScreenModel : public RequestPageModel {
   Q_OBJECT
   QML_ELEMENT
@@ -29,8 +29,6 @@ class FriendsScreenModel : public RequestPageModel {
   Q_PROPERTY(KeyedListModel* friends READ friends CONSTANT)
   Q_PROPERTY(KeyedListModel* incoming READ incoming CONSTANT)
   Q_PROPERTY(KeyedListModel* outgoing READ outgoing CONSTANT)
-  Q_PROPERTY(bool choosingDevice READ choosingDevice NOTIFY changed)
-  Q_PROPERTY(KeyedListModel* deviceChoices READ deviceChoices CONSTANT)
 
  public:
   explicit FriendsScreenModel(QObject* parent = nullptr);
@@ -45,14 +43,10 @@ class FriendsScreenModel : public RequestPageModel {
   KeyedListModel* friends() const { return friends_; }
   KeyedListModel* incoming() const { return incoming_; }
   KeyedListModel* outgoing() const { return outgoing_; }
-  bool choosingDevice() const { return choosingFor_.has_value(); }
-  KeyedListModel* deviceChoices() const { return deviceChoices_; }
 
   Q_INVOKABLE void addFriend();
   Q_INVOKABLE void join(const QString& userId);
   Q_INVOKABLE void shareWith(const QString& userId);
-  Q_INVOKABLE void chooseDevice(const QString& deviceId);
-  Q_INVOKABLE void cancelDeviceChoice();
   Q_INVOKABLE void removeFriend(const QString& userId);
   Q_INVOKABLE void accept(const QString& requestId);
   Q_INVOKABLE void decline(const QString& requestId);
@@ -61,6 +55,7 @@ class FriendsScreenModel : public RequestPageModel {
   // The tasks behind the intents above, awaitable from tests.
   QCoro::Task<> joinTask(QString userId);
   QCoro::Task<> removeTask(QString userId);
+  QCoro::Task<> shareTask(QString userId);
 
  private:
   void rebuild() override;
@@ -70,9 +65,7 @@ class FriendsScreenModel : public RequestPageModel {
   void rebuildRows();
   QVariantList outputs() const;
 
-  std::optional<QString> choosingFor_;
   KeyedListModel* friends_;
   KeyedListModel* incoming_;
   KeyedListModel* outgoing_;
-  KeyedListModel* deviceChoices_;
 };

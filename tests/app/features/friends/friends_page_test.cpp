@@ -7,10 +7,13 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 #include "fake_shell.h"
+#include "features/common/route_nav.h"
 #include "features/friends/friend_rows.h"
+#include "features/friends/share_device_picker_model.h"
 #include "l10n/app_language.h"
 #include "qt_test_support.h"
 #include "state/fake_pruvel_repository.h"
@@ -169,25 +172,89 @@ TEST_F(FriendsPage, JoinOpensTheRoomOnlyAfterItWorked) {
   EXPECT_EQ(shell.calls, QStringList{"openRoom r1"});
 }
 
+// "Which device?" is a dialog route offering the approved devices: Cancel
+// and a device it did not offer share nothing; the chosen device goes to
+// the shell with the friend.
 TEST_F(FriendsPage, ShareAsksWhichApprovedDeviceAndHandsItToTheShell) {
+  RouteStack routes{makeRoute(RouteType::Home)};
+  NavigatorKey key;
+  key.attach(&routes);
+  RouteNav::instance()->setNavigatorKey(&key);
   start({buddy("f1", "Fay", true)}, {},
         {Device::fromJson({{"id", "d1"}, {"name", "nas"}, {"kind", "server"}, {"os", "linux"}}),
          Device::fromJson({{"id", "d2"}, {"name", "new-box"}, {"approved", false}})});
-  model->shareWith("f1");
-  ASSERT_TRUE(model->choosingDevice());
-  EXPECT_EQ(column(model->deviceChoices(), "key"), QStringList{"d1"});
-  EXPECT_EQ(model->deviceChoices()->value(0, "os").toString(), "Linux");
-  model->cancelDeviceChoice();
-  EXPECT_FALSE(model->choosingDevice());
-  EXPECT_TRUE(shell.calls.isEmpty());
+  ShareDevicePickerModel picker;
+  picker.setStore(store.get());
+  EXPECT_EQ(column(picker.devices(), "key"), QStringList{"d1"});
+  EXPECT_EQ(picker.devices()->value(0, "os").toString(), "Linux");
 
-  model->shareWith("f1");
-  model->chooseDevice("d2");  // not offered: nothing is shared
-  EXPECT_TRUE(shell.calls.isEmpty());
-  model->shareWith("f1");
-  model->chooseDevice("d1");
-  EXPECT_EQ(shell.calls, QStringList{"share d1"});
+  const struct {
+    QVariant answer;
+    QStringList calls;
+  } cases[] = {{QVariant(), {}},
+               {QVariant(QStringLiteral("d2")), {}},
+               {QVariant(QStringLiteral("d1")), {"share d1"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer.toString().toStdString());
+    shell.calls.clear();
+    model->shareWith("f1");
+    ASSERT_EQ(routes.depth(), 2);
+    EXPECT_EQ(routes.top().name, "ShareDevicePicker");
+    EXPECT_EQ(routes.top().kind, Routes::Kind::Dialog);
+    routes.pop(c.answer);
+    mwtest::drainQueued();
+    EXPECT_EQ(shell.calls, c.calls);
+  }
   EXPECT_EQ(shell.lastFriendId, std::optional<QString>("f1"));
+  RouteNav::instance()->setNavigatorKey(nullptr);
+}
+
+// The share button's tooltip goes when "Which device?" opens over the page
+// from that very button: the dialog takes the pointer's hover.
+TEST_F(FriendsPage, WhichDeviceOpensWithoutTheShareTooltipOverIt) {
+  NavigatorKey key;
+  RouteNav::instance()->setNavigatorKey(&key);
+  start({buddy("f1", "Fay", true)}, {},
+        {Device::fromJson({{"id", "d1"}, {"name", "nas"}, {"kind", "server"}, {"os", "linux"}})});
+  QQuickItem* root = load(R"(
+    import QtQuick
+    import Marrowin.Features.Common
+    import Marrowin.Features.Friends
+    RouteHost {
+        width: 1280; height: 800
+        home: Component { FriendsScreen { objectName: "page"; desktop: true } }
+    }
+  )");
+  ASSERT_NE(root, nullptr);
+  root->setProperty("navigatorKey", QVariant::fromValue(&key));
+  ASSERT_TRUE(mwtest::waitFor([&] { return harness().find("page") != nullptr; }));
+  harness().find("page")->setProperty("store", QVariant::fromValue(store.get()));
+  ASSERT_TRUE(mwtest::waitFor(
+      [&] { return harness().find("friendRow_f1") != nullptr && harness().laidOut(); }));
+  auto* share = qobject_cast<QQuickItem*>(
+      QuickHarness::findIn(harness().find("friendRow_f1"), QStringLiteral("share")));
+  ASSERT_NE(share, nullptr);
+  QTest::mouseMove(harness().window(), harness().centreOf(share));
+  ASSERT_TRUE(mwtest::waitFor([&] {
+    auto* tip = share->property("tooltipPopup").value<QObject*>();
+    return tip != nullptr && tip->property("visible").toBool();
+  }));
+  QObject* tip = share->property("tooltipPopup").value<QObject*>();
+
+  QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(share));
+  // The dialog's title, wherever the dialog stands.
+  const std::function<bool(QQuickItem*)> shows = [&](QQuickItem* item) {
+    if (!item->isVisible()) return false;
+    if (item->property("text").toString() == QStringLiteral("Which device?")) return true;
+    for (QQuickItem* child : item->childItems())
+      if (shows(child)) return true;
+    return false;
+  };
+  const auto titleShown = [&] { return shows(harness().window()->contentItem()); };
+  ASSERT_TRUE(mwtest::waitFor(titleShown));
+  EXPECT_TRUE(mwtest::waitFor([&] { return !tip->property("visible").toBool(); }));
+  harness().find("page")->setProperty("store", QVariant());
+  RouteNav::instance()->setNavigatorKey(nullptr);
 }
 
 TEST_F(FriendsPage, RemoveAsksFirstAndSendsOnlyWhenConfirmed) {

@@ -558,6 +558,16 @@ int main(int argc, char** argv) {
          RouteNav::instance()->open(RouteType::AddFriendDialog);
        },
        Fixture::Social},
+      {"app_desktop_which_device",
+       {1280, 800},
+       true,
+       false,
+       true,
+       [&] {
+         hub()->go(Dest::Friends);
+         RouteNav::instance()->open(RouteType::ShareDevicePicker);
+       },
+       Fixture::Social},
       {"app_desktop_shares",
        {1280, 800},
        true,
