@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
+#include <QPointer>
 #include <QQuickItem>
 
 // A layer that holds the keyboard while it is open (a dialog, a sheet, a
-// panel, the confirmation): a focus scope whose Tab chain wraps inside it,
-// so Tab and Shift+Tab never reach the controls it covers. With
+// panel, the confirmation): a focus scope in which Tab and Shift+Tab go
+// round its own controls and never reach the ones it covers. With
 // `focusLayer: false` it is a plain focus scope (a page, whose Tab may
 // reach the window's frame).
 class FocusLayer : public QQuickItem {
@@ -15,6 +16,7 @@ class FocusLayer : public QQuickItem {
 
  public:
   explicit FocusLayer(QQuickItem* parent = nullptr);
+  ~FocusLayer() override;
 
   bool focusLayer() const { return focusLayer_; }
   void setFocusLayer(bool on);
@@ -22,6 +24,14 @@ class FocusLayer : public QQuickItem {
  Q_SIGNALS:
   void focusLayerChanged();
 
+ protected:
+  void itemChange(ItemChange change, const ItemChangeData& value) override;
+  // Tab and Shift+Tab on the window while the focus is inside.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  void watch(QQuickWindow* window);
+
   bool focusLayer_ = true;
+  QPointer<QQuickWindow> watched_;
 };

@@ -47,8 +47,6 @@ Item {
             // Each route draws over the ones below it: to the layout check
             // it is a layer of its own, whose items may lie over theirs.
             readonly property bool layoutLayer: true
-            // An open dialog, sheet or panel holds the keyboard.
-            readonly property bool focusLayer: kind !== Routes.Page
 
             objectName: "route_" + routeName
             width: host.width
@@ -58,6 +56,9 @@ Item {
             kind: frame.model.kind
             arguments: frame.model.arguments
             focus: onTop
+            // An open dialog, sheet or panel holds the keyboard: Tab stays
+            // inside it.
+            focusLayer: kind !== Routes.Page
             enabled: !leaving
             opacity: 1
             transform: Translate { x: frame.shift }

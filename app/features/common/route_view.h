@@ -8,10 +8,12 @@
 #include <QVariantMap>
 
 #include "core/state/route_stack.h"
+#include "ui/focus_layer.h"
 
 // One route as the route host shows it: the barrier and the route's view
-// live inside it. Views reach it through the RouteView attached type.
-class RouteFrame : public QQuickItem {
+// live inside it. Views reach it through the RouteView attached type. A
+// dialog's, sheet's or panel's frame holds the keyboard (`focusLayer`).
+class RouteFrame : public FocusLayer {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(RouteStack* stack READ stack WRITE setStack NOTIFY changed)
@@ -25,9 +27,7 @@ class RouteFrame : public QQuickItem {
   // A focus scope, so the top route's view keeps the focus it asks for
   // (an autofocused field) while the frame itself takes the focus among the
   // routes.
-  explicit RouteFrame(QQuickItem* parent = nullptr) : QQuickItem(parent) {
-    setFlag(ItemIsFocusScope);
-  }
+  explicit RouteFrame(QQuickItem* parent = nullptr) : FocusLayer(parent) {}
 
   RouteStack* stack() const { return stack_.data(); }
   void setStack(RouteStack* stack);

@@ -39,49 +39,56 @@ Item {
         function onChanged() { host.sync() }
     }
 
-    Rectangle {
-        id: barrier
-        objectName: "confirmBarrier"
-        readonly property bool focusLayer: true
+    // The confirmation holds the keyboard while it is open: Tab stays in
+    // it and Escape answers no.
+    FocusLayer {
         anchors.fill: parent
         visible: Feedback.confirmOpen
-        color: MwTheme.pal.barrier
-        MouseArea {
+        focus: Feedback.confirmOpen
+
+        Rectangle {
+            id: barrier
+            objectName: "confirmBarrier"
             anchors.fill: parent
-            onClicked: Feedback.answerConfirm(false)
-        }
-        MwDialog {
-            objectName: "confirmDialog"
-            anchors.centerIn: parent
-            maxWidth: 460
-            title: Feedback.confirmTitle
-            focus: Feedback.confirmOpen
-            Keys.onEscapePressed: Feedback.answerConfirm(false)
-            MwText {
-                text: Feedback.confirmMessage
-                // Start-aligned whatever the text; mirrored in right-to-left pages.
-                horizontalAlignment: Text.AlignLeft
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                font: MwTheme.body(14)
-                lineHeightMode: Text.FixedHeight
-                lineHeight: MwTheme.lineHeight(font.pixelSize, 1.5)
-                color: MwTheme.pal.textSoft
+            visible: Feedback.confirmOpen
+            color: MwTheme.pal.barrier
+            MouseArea {
+                anchors.fill: parent
+                onClicked: Feedback.answerConfirm(false)
             }
-            actions: [
-                MwButton {
-                    objectName: "confirmCancel"
-                    kind: ButtonKind.Outline
-                    label: Feedback.cancelLabel
-                    onTapped: Feedback.answerConfirm(false)
-                },
-                MwButton {
-                    objectName: "confirmAccept"
-                    kind: ButtonKind.Danger
-                    label: Feedback.confirmLabel
-                    onTapped: Feedback.answerConfirm(true)
+            MwDialog {
+                objectName: "confirmDialog"
+                anchors.centerIn: parent
+                maxWidth: 460
+                title: Feedback.confirmTitle
+                focus: true
+                Keys.onEscapePressed: Feedback.answerConfirm(false)
+                MwText {
+                    text: Feedback.confirmMessage
+                    // Start-aligned whatever the text; mirrored in right-to-left pages.
+                    horizontalAlignment: Text.AlignLeft
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: MwTheme.body(14)
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: MwTheme.lineHeight(font.pixelSize, 1.5)
+                    color: MwTheme.pal.textSoft
                 }
-            ]
+                actions: [
+                    MwButton {
+                        objectName: "confirmCancel"
+                        kind: ButtonKind.Outline
+                        label: Feedback.cancelLabel
+                        onTapped: Feedback.answerConfirm(false)
+                    },
+                    MwButton {
+                        objectName: "confirmAccept"
+                        kind: ButtonKind.Danger
+                        label: Feedback.confirmLabel
+                        onTapped: Feedback.answerConfirm(true)
+                    }
+                ]
+            }
         }
     }
 

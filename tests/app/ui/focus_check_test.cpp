@@ -59,7 +59,14 @@ INSTANTIATE_TEST_SUITE_P(
                                 "FocusLayer { y: 60; width: 400; height: 240; focus: true\n"
                                 "  Keys.onEscapePressed: visible = false\n" MW_FORM "}",
                                 false, ""},
-                      // A focus scope alone lets Tab through to the bell behind it.
+                      // Qt's own Tab from a focus that rests on the layer, or from its
+        // only control, leaves it.
+        FocusCase{"OneControlAndTheFocusOnTheLayer",
+                  R"(FocusLayer { y: 60; width: 400; height: 240; focus: true
+                       Keys.onEscapePressed: visible = false
+                       MwButton { label: "Close" } })",
+                  false, ""},
+        // A focus scope alone lets Tab through to the bell behind it.
                       FocusCase{"TabLeaves",
                                 "FocusScope { y: 60; width: 400; height: 240; focus: true\n"
                                 "  property bool focusLayer: true\n"

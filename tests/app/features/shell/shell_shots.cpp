@@ -51,6 +51,7 @@
 #include "state/manual_delay.h"
 #include "state/memory_preferences_store.h"
 #include "state/memory_token_store.h"
+#include "ui/focus_highlight.h"
 #include "ui/fonts.h"
 #include "ui/motion.h"
 #include "ui/mw_format.h"
@@ -1065,6 +1066,8 @@ int main(int argc, char** argv) {
           checkWindow(window, fileOf(scene, false, arabic));
           form = focuscheck::isForm(&window);
           checkKeys(focuscheck::check(&window), fileOf(scene, false, arabic));
+          // The next scene starts as a pointer user sees it, without rings.
+          FocusHighlight::instance()->reset();
         };
         if (!shoot(scene, true, arabic, look)) {
           std::fprintf(stderr, "marrowin_shell_shots: %s did not load\n", scene.name);
