@@ -29,7 +29,6 @@ MwDialog {
             maximumLength: rename.maximumLength
             text: rename.text
             onEdited: text => rename.text = text
-            onSubmitted: text => dialog.RouteView.close(text)
         }
         MwText {
             objectName: "renameHint"

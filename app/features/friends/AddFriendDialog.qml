@@ -33,7 +33,6 @@ MwDialog {
             maximumLength: 254
             autofocus: true
             errorText: dialogModel.fieldError
-            onSubmitted: dialogModel.submit(query.text)
         }
         MwText {
             objectName: "submitError"

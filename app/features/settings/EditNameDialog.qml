@@ -20,7 +20,6 @@ MwDialog {
         maximumLength: 64
         autofocus: true
         text: dialog.RouteView.arguments.name
-        onSubmitted: text => dialog.RouteView.close(text)
     }
 
     actions: [

@@ -34,7 +34,6 @@ MwDialog {
             inputMethodHints: Qt.ImhDigitsOnly
             errorText: form.errorText
             onEdited: text => form.portText = text
-            onSubmitted: dialog.save()
         }
         MwText {
             text: ShareTexts.shareProtocol
@@ -57,7 +56,6 @@ MwDialog {
             label: ShareTexts.shareLabelOptional
             maximumLength: 24
             onEdited: text => form.labelText = text
-            onSubmitted: dialog.save()
         }
     }
 

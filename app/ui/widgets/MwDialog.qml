@@ -13,6 +13,16 @@ Rectangle {
     property alias actions: actionRow.data
     property real maxWidth: 400
     readonly property real naturalHeight: column.implicitHeight + 48
+    // What Enter runs in a form: the last filled (primary or gaming) action.
+    readonly property Item primaryAction: {
+        const items = actionRow.children
+        for (let i = items.length - 1; i >= 0; --i) {
+            const button = items[i] as MwButton
+            if (button && (button.kind === ButtonKind.Primary || button.kind === ButtonKind.Gaming))
+                return button
+        }
+        return null
+    }
 
     width: Window.width > 0 ? Math.min(maxWidth, Window.width - 40) : maxWidth
     height: Window.height > 0 ? Math.min(naturalHeight, Window.height - 40) : naturalHeight
@@ -20,6 +30,16 @@ Rectangle {
     radius: 20
     border.width: 1
     border.color: MwTheme.pal.border
+
+    // Enter anywhere in the dialog but on a button (which takes its own
+    // Enter) runs the primary action, as long as it can act.
+    function submit(event: KeyEvent) {
+        const action = dialog.primaryAction as MwButton
+        event.accepted = action !== null && action.visible && action.enabled
+        if (event.accepted) action.activate()
+    }
+    Keys.onReturnPressed: event => dialog.submit(event)
+    Keys.onEnterPressed: event => dialog.submit(event)
 
     // Taps on the dialog never reach the barrier behind it.
     MouseArea { anchors.fill: parent }

@@ -282,9 +282,9 @@ TEST_F(DnsPage, TheEditDialogIsModalAndAFailedSaveKeepsWhatWasTyped) {
   EXPECT_EQ(inputOf("nameserversField")->property("text").toString(), "1.1.1.1, 9.9.9.9");
   EXPECT_EQ(inputOf("searchDomainsField")->property("text").toString(), "corp.example");
 
+  // Enter in a field saves, as in every dialog.
   repo->succeed("setDns");
-  QTest::mouseClick(harness().window(), Qt::LeftButton, {},
-                    harness().centreOf(harness().find("saveEdit")));
+  QTest::keyClick(harness().window(), Qt::Key_Return);
   ASSERT_TRUE(mwtest::waitForEq([&] { return depth(); }, 1));
   EXPECT_EQ(repo->count("setDns"), 2);
   EXPECT_EQ(sent()["nameservers"], json({"1.1.1.1", "9.9.9.9"}));
