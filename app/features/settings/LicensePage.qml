@@ -11,6 +11,10 @@ MobilePage {
     objectName: "licensePage"
     title: licenses.title
     gap: 12
+    // Opened over the whole window on both layouts: Escape closes it as
+    // Back does.
+    focus: true
+    Keys.onEscapePressed: page.RouteView.close()
 
     LicensePageModel {
         id: licenses

@@ -103,8 +103,9 @@ TEST_F(LicensePageModelTest, TheToolkitEntryFollowsTheLanguage) {
 }
 
 // Through the real QML: the About card's button opens the page above the
-// settings screen, the page shows every package, and Back closes it.
-TEST_F(LicensePageModelTest, TheAboutButtonOpensThePageAndBackClosesIt) {
+// settings screen, the page shows every package, and Back or Escape closes
+// it.
+TEST_F(LicensePageModelTest, TheAboutButtonOpensThePageAndBackOrEscapeClosesIt) {
   NavigatorKey key;
   RouteNav::instance()->setNavigatorKey(&key);
   QQuickItem* root = load(R"(
@@ -150,6 +151,15 @@ TEST_F(LicensePageModelTest, TheAboutButtonOpensThePageAndBackClosesIt) {
   EXPECT_TRUE(mwtest::waitForEq([&] { return key.navigator()->depth(); }, 1));
   // The page's item goes with the deferred deletes.
   EXPECT_TRUE(mwtest::waitFor([&] { return harness().find("licensePage") == nullptr; }));
+
+  // Escape closes it as Back does.
+  ASSERT_TRUE(mwtest::waitFor([&] { return harness().laidOut(); }));
+  QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(button));
+  ASSERT_TRUE(mwtest::waitForEq([&] { return key.navigator()->depth(); }, 2));
+  ASSERT_TRUE(
+      mwtest::waitFor([&] { return harness().find("licensePage") && harness().laidOut(); }));
+  QTest::keyClick(harness().window(), Qt::Key_Escape);
+  EXPECT_TRUE(mwtest::waitForEq([&] { return key.navigator()->depth(); }, 1));
   RouteNav::instance()->setNavigatorKey(nullptr);
 }
 
