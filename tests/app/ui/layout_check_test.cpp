@@ -1,6 +1,7 @@
 // The layout check finds each kind of fault a person would see, and leaves
 // alone what is laid out on purpose: content scrolled out of view, a badge
-// marked as a designed overlap, a dialog over a page.
+// marked as a designed overlap, a dialog over a page, a width marked as a
+// designed cut.
 #include <gtest/gtest.h>
 
 #include <QQuickWindow>
@@ -49,8 +50,60 @@ INSTANTIATE_TEST_SUITE_P(
                    R"(RowLayout { Text { text: "Maya Haddad"; elide: Text.ElideRight;
                  Layout.maximumWidth: Math.floor(implicitWidth) } })",
                    "cut with room: text \"Maya Haddad\""},
+        // A row that is full: the name gives way to what stands beside it.
         LayoutCase{"CutWhereItDoesNotFit",
-                   R"(Text { width: 30; text: "Maya Haddad"; elide: Text.ElideRight })", ""},
+                   R"(Rectangle { width: 150; height: 40; color: "#223"
+                 RowLayout { anchors.fill: parent; spacing: 8
+                   Text { text: "Maya Haddad al-Khatib"; elide: Text.ElideRight
+                          Layout.fillWidth: true }
+                   Rectangle { implicitWidth: 80; implicitHeight: 20; color: "#345" } } })",
+                   ""},
+        // Cut beside free space, whatever holds the text narrow: a maximum
+        // width, a preferred width, a flex share of a row whose other cells
+        // are nearly empty, a box that does not fill its row.
+        LayoutCase{"CutBesideRoomByMaximumWidth",
+                   R"(RowLayout { width: 400
+                 Text { text: "mira-desktop-12"; elide: Text.ElideRight; Layout.maximumWidth: 60 }
+                 Text { text: "Online" } })",
+                   "cut beside free space: text \"mira-desk"},
+        LayoutCase{"CutBesideRoomByPreferredWidth",
+                   R"(RowLayout { width: 400
+                 Text { text: "100.101.0.12"; elide: Text.ElideRight; Layout.preferredWidth: 50 }
+                 Item { Layout.fillWidth: true } })",
+                   "cut beside free space: text \"100.1"},
+        LayoutCase{"CutBesideRoomByFlexShare",
+                   R"(Rectangle { width: 400; height: 40; color: "#223"
+                 Row { anchors.fill: parent
+                   Item { width: parent.width * 0.3; height: 40
+                     Text { x: 12; width: parent.width - 24; text: "Relay FRA · 38 ms"
+                            elide: Text.ElideRight } }
+                   Item { width: parent.width * 0.35; height: 40; Text { x: 12; text: "—" } }
+                   Item { width: parent.width * 0.35; height: 40; Text { x: 12; text: "—" } } } })",
+                   "cut beside free space: text \"Relay FRA"},
+        LayoutCase{"CutBesideRoomInABoxThatDoesNotFill",
+                   R"(Rectangle { width: 400; height: 40; color: "#223"
+                 Text { width: 60; text: "living-room-tv"; elide: Text.ElideRight } })",
+                   "cut beside free space: text \"living-r"},
+        LayoutCase{"CutBesideRoomPainted",
+                   R"(Rectangle { width: 400; height: 60; color: "#223"
+                 Item { anchors.fill: parent
+                   property var paintedTexts: [{ text: "you · 100.101.0.1", x: 40, y: 10,
+                     width: 50, height: 16, implicitWidth: 120, truncated: true }]
+                   property var paintedMarks: [Qt.rect(10, 10, 20, 20)] } })",
+                   "cut beside free space: QQuickItem painting \"you"},
+        // Only the spacing of the row lies beside it: no room to give.
+        LayoutCase{"CutBesideItsNeighbour",
+                   R"(RowLayout { width: 200; spacing: 20
+                 Text { text: "Maya Haddad al-Khatib"; elide: Text.ElideRight
+                        Layout.fillWidth: true }
+                 Text { text: "Online" } })",
+                   ""},
+        // A width the screen fixes says so.
+        LayoutCase{"DesignedCut",
+                   R"(RowLayout { width: 400
+                 Text { text: "mira-desktop-12"; elide: Text.ElideRight; Layout.maximumWidth: 60
+                        property bool designedCut: true } })",
+                   ""},
         LayoutCase{"TextsOverlap",
                    R"(Text { text: "Open at sign-in" }
                 Text { x: 20; y: 4; text: "Stay connected" })",

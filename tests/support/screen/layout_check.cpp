@@ -10,6 +10,7 @@
 #endif
 #include <private/qabstractanimationjob_p.h>
 #include <private/qquickitem_p.h>
+#include <private/qquickrectangle_p.h>
 #include <private/qquickwindow_p.h>
 #ifdef MW_LAYOUT_CHECK_EMIT
 #undef emit
@@ -20,12 +21,14 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QHash>
+#include <QJSValue>
 #include <QQmlEngine>
 #include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -37,6 +40,10 @@ namespace {
 constexpr double kOverlapSlack = 2.0;
 // Rounding a layout may do to a width or an edge.
 constexpr double kRounding = 1.0;
+// The widest spacing the kit sets between neighbours in a row, or between a
+// row's edge and its first item (a table cell's padding on both sides of a
+// column line): a gap counts as free room only past it.
+constexpr double kSpacing = 32.0;
 
 using screencheck::isText;
 
@@ -81,7 +88,46 @@ struct Seen {
   QRectF rect;  // what of it shows
   int layer;
   bool designed;
+  QString painted = {};  // a text the item paints itself: its name in a fault line
 };
+
+// Something that draws in the scene, for the free room beside a cut text.
+struct Drawn {
+  const QQuickItem* item;
+  QRectF rect;  // what of it shows
+  int layer;
+};
+
+// A text that was cut, to look beside it once every item is known.
+struct Cut {
+  const QQuickItem* item;
+  QString name;
+  QRectF rect;     // what of it shows
+  double missing;  // what it lacks of its own width
+  int layer;
+};
+
+// Whether a plain item shows anything of itself: a rectangle only with a
+// fill or an outline that can be seen.
+bool drawsItself(const QQuickItem* item) {
+  if (!(item->flags() & QQuickItem::ItemHasContents)) return false;
+  if (!item->inherits("QQuickRectangle")) return true;
+  if (item->property("color").value<QColor>().alpha() > 0) return true;
+  // A border is drawn only once set (a pen of its own, isValid()).
+  const auto* border = qobject_cast<QQuickPen*>(item->property("border").value<QObject*>());
+  return border && border->isValid() && border->color().alpha() > 0;
+}
+
+// The texts and marks an item paints itself (a drawing with labels), as it
+// publishes them: `paintedTexts`, maps of text, x, y, width, height (its
+// box, item coordinates), implicitWidth (what it needs) and truncated;
+// `paintedMarks`, rectangles.
+QVariantList paintedList(const QQuickItem* item, const char* name) {
+  const QVariant v = item->property(name);
+  if (!v.isValid()) return {};
+  return v.metaType() == QMetaType::fromType<QJSValue>() ? v.value<QJSValue>().toVariant().toList()
+                                                         : v.toList();
+}
 
 // What holds for an item from its ancestors.
 struct Context {
@@ -91,6 +137,7 @@ struct Context {
   double opacity = 1;
   int layer = 0;
   bool designed = false;
+  bool designedCut = false;
 };
 
 class Walker {
@@ -99,8 +146,9 @@ class Walker {
 
   QList<Fault> run() {
     const QRectF whole(0, 0, window_->width(), window_->height());
-    Context top{whole, whole, nullptr, 1, 0, false};
+    Context top{whole, whole, nullptr, 1, 0, false, false};
     walk(window_->contentItem(), top);
+    for (const Cut& cut : cuts_) besideCut(cut);
     compare(texts_);
     compare(controls_);
     return faults_;
@@ -119,8 +167,13 @@ class Walker {
     if (item->property("layoutLayer").toBool()) context.layer = ++layers_;
     if (item->property("designedOverlap").toBool()) context.designed = true;
 
+    if (item->property("designedCut").toBool()) context.designedCut = true;
+
     const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     if (isText(item) && !shownText(item).isEmpty()) text(item, box, context);
+    if (!isText(item) && drawsItself(item) && box.intersects(context.visible))
+      drawn_.push_back({item, box & context.visible, context.layer});
+    painted(item, context);
     if (isControl(item) && item->isEnabled() && box.intersects(context.visible))
       controls_.push_back({item, box & context.visible, context.layer, context.designed});
 
@@ -153,13 +206,18 @@ class Walker {
     }
     const QRectF drawn = drawnRect(item);
     if (!drawn.intersects(context.visible)) return;  // scrolled or clipped away
-    if (item->inherits("QQuickText") && item->property("truncated").toBool() &&
-        item->width() >= item->implicitWidth() - kRounding) {
-      add(Kind::CutWithRoom,
-          QStringLiteral("cut with room: %1 is cut at %2 wide though it needs %3")
-              .arg(nameOf(item))
-              .arg(item->width())
-              .arg(item->implicitWidth()));
+    drawn_.push_back({item, drawn & context.visible, context.layer});
+    if (item->inherits("QQuickText") && item->property("truncated").toBool()) {
+      if (item->width() >= item->implicitWidth() - kRounding) {
+        add(Kind::CutWithRoom,
+            QStringLiteral("cut with room: %1 is cut at %2 wide though it needs %3")
+                .arg(nameOf(item))
+                .arg(item->width())
+                .arg(item->implicitWidth()));
+      } else if (!context.designedCut) {
+        cuts_.push_back({item, nameOf(item), drawn & context.visible,
+                         item->implicitWidth() - item->width(), context.layer});
+      }
     }
     if (context.bounds) {
       const QRectF& b = *context.bounds;
@@ -176,6 +234,82 @@ class Walker {
     texts_.push_back({item, drawn & context.visible, context.layer, context.designed});
   }
 
+  // The texts and marks an item paints: its marks draw like items, its
+  // texts are texts (cut, overlapping, past a clip) like any other.
+  void painted(const QQuickItem* item, const Context& context) {
+    for (const QVariant& v : paintedList(item, "paintedMarks")) {
+      const QRectF r = item->mapRectToScene(v.toRectF());
+      if (r.intersects(context.visible))
+        drawn_.push_back({item, r & context.visible, context.layer});
+    }
+    for (const QVariant& v : paintedList(item, "paintedTexts")) {
+      const QVariantMap m = v.toMap();
+      const QString words = m.value(QStringLiteral("text")).toString().simplified();
+      if (words.isEmpty()) continue;
+      const QRectF r = item->mapRectToScene(QRectF(m.value(QStringLiteral("x")).toDouble(),
+                                                   m.value(QStringLiteral("y")).toDouble(),
+                                                   m.value(QStringLiteral("width")).toDouble(),
+                                                   m.value(QStringLiteral("height")).toDouble()));
+      if (!r.intersects(context.visible)) continue;
+      const QString name = screencheck::reportName(item, {}) +
+                           QStringLiteral(" painting \"%1\"").arg(words.left(48));
+      const double missing = m.value(QStringLiteral("implicitWidth")).toDouble() - r.width();
+      if (m.value(QStringLiteral("truncated")).toBool() && missing > kRounding &&
+          !context.designedCut)
+        cuts_.push_back({item, name, r & context.visible, missing, context.layer});
+      if (context.bounds) {
+        const QRectF& b = *context.bounds;
+        if (r.left() < b.left() - kRounding || r.right() > b.right() + kRounding ||
+            r.top() < b.top() - kRounding || r.bottom() > b.bottom() + kRounding)
+          add(Kind::Outside, QStringLiteral("outside: %1 at %2 extends past %3")
+                                 .arg(name, rectText(r), rectText(b)));
+      }
+      drawn_.push_back({item, r & context.visible, context.layer});
+      texts_.push_back({item, r & context.visible, context.layer, context.designed, name});
+    }
+  }
+
+  // A text cut while its row has room: the free width across the row's
+  // band, within the smallest drawn thing behind the text (its cell, row or
+  // card), that no other item draws in, less the spacing of each gap.
+  void besideCut(const Cut& cut) {
+    const QRectF& r = cut.rect;
+    const auto contains = [&r](const QRectF& box) {
+      return box.adjusted(-kRounding, -kRounding, kRounding, kRounding).contains(r);
+    };
+    QRectF bounds(0, 0, window_->width(), window_->height());
+    for (const Drawn& d : drawn_) {
+      if (d.layer != cut.layer || d.item == cut.item || !contains(d.rect)) continue;
+      if (d.rect.width() * d.rect.height() < bounds.width() * bounds.height()) bounds = d.rect;
+    }
+    // What draws across the band, as spans of x inside the bounds.
+    std::vector<std::pair<double, double>> spans{{r.left(), r.right()}};
+    for (const Drawn& d : drawn_) {
+      if (d.layer != cut.layer || contains(d.rect)) continue;
+      if (d.item == cut.item && d.rect == r) continue;
+      const double high = std::min(d.rect.bottom(), r.bottom()) - std::max(d.rect.top(), r.top());
+      if (high <= kOverlapSlack) continue;
+      const double left = std::max(d.rect.left(), bounds.left());
+      const double right = std::min(d.rect.right(), bounds.right());
+      if (right > left) spans.emplace_back(left, right);
+    }
+    std::sort(spans.begin(), spans.end());
+    double free = 0;
+    double reached = bounds.left();
+    for (const auto& [left, right] : spans) {
+      free += std::max(0.0, left - reached - kSpacing);
+      reached = std::max(reached, right);
+    }
+    free += std::max(0.0, bounds.right() - reached - kSpacing);
+    if (free + kRounding < cut.missing) return;
+    add(Kind::CutBesideRoom,
+        QStringLiteral("cut beside free space: %1 lacks %2 px while its row at %3 has %4 px free")
+            .arg(cut.name)
+            .arg(std::round(cut.missing))
+            .arg(rectText(bounds))
+            .arg(std::round(free)));
+  }
+
   void compare(const std::vector<Seen>& seen) {
     for (size_t i = 0; i < seen.size(); ++i) {
       const Seen& a = seen[i];
@@ -186,9 +320,11 @@ class Walker {
         const QRectF both = a.rect & b.rect;
         if (both.width() <= kOverlapSlack || both.height() <= kOverlapSlack) continue;
         if (a.item->isAncestorOf(b.item) || b.item->isAncestorOf(a.item)) continue;
+        if (a.item == b.item && a.painted.isEmpty()) continue;
         add(Kind::Overlap,
             QStringLiteral("overlap: %1 at %2 and %3 at %4")
-                .arg(nameOf(a.item), rectText(a.rect), nameOf(b.item), rectText(b.rect)));
+                .arg(a.painted.isEmpty() ? nameOf(a.item) : a.painted, rectText(a.rect),
+                     b.painted.isEmpty() ? nameOf(b.item) : b.painted, rectText(b.rect)));
       }
     }
   }
@@ -197,6 +333,8 @@ class Walker {
   int layers_ = 0;
   std::vector<Seen> texts_;
   std::vector<Seen> controls_;
+  std::vector<Drawn> drawn_;
+  std::vector<Cut> cuts_;
   QList<Fault> faults_;
 };
 

@@ -12,6 +12,14 @@ class QQmlEngine;
 // the window and the clipping ancestors, not culled) and reports:
 //  - cut with room: a Text truncated although it has its implicit width
 //    (less a pixel of rounding);
+//  - cut beside free space: a Text truncated while its row has room for
+//    what it lacks: width across the text's band, inside the smallest drawn
+//    thing behind it (its cell, row or card), that no other item draws in,
+//    counting of each gap only what is wider than the kit's widest spacing.
+//    Whatever holds it narrow (a maximum or preferred width, a flex share,
+//    a layout that does not let it fill), a person sees a cut name beside
+//    empty space. An item whose `designedCut` property is true (a width
+//    its screen fixes) and what it holds are left out;
 //  - overlap: two texts, or two controls, of one layer whose visible
 //    rectangles overlap by more than 2 px both ways, neither inside the
 //    other. Each popup and each item whose `layoutLayer` property is true
@@ -21,9 +29,13 @@ class QQmlEngine;
 //  - collapsed: a visible item holding text with no width or no height;
 //  - outside: a text that extends past the window or past a clipping
 //    ancestor that does not scroll.
+// An item that paints texts of its own (a drawing with labels) publishes
+// them as `paintedTexts` (maps of text, x, y, width, height, implicitWidth,
+// truncated, color; item coordinates) and what else it paints as
+// `paintedMarks` (rectangles); the check takes them as it takes items.
 namespace layoutcheck {
 
-enum class Kind { CutWithRoom, Overlap, Collapsed, Outside };
+enum class Kind { CutWithRoom, CutBesideRoom, Overlap, Collapsed, Outside };
 
 struct Fault {
   Kind kind;
