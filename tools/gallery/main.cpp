@@ -20,6 +20,7 @@
 #include <functional>
 
 #include "a11y_check.h"
+#include "contrast_check.h"
 #include "fixtures.h"
 #include "layout_check.h"
 #include "press_check.h"
@@ -227,7 +228,14 @@ int main(int argc, char** argv) {
               std::fprintf(stderr, "%s: %lld tap faults\n%s\n", qPrintable(file),
                            static_cast<long long>(taps.size()),
                            qPrintable(presscheck::describe(taps)));
-            if (faults.isEmpty() && unread.isEmpty()) return taps.isEmpty();
+            // One picture: what the contrast check reads, saved on a failure.
+            const QImage frame = window.grabWindow();
+            const QList<contrastcheck::Fault> pale = contrastcheck::check(&window, frame);
+            if (!pale.isEmpty())
+              std::fprintf(stderr, "%s: %lld contrast faults\n%s\n", qPrintable(file),
+                           static_cast<long long>(pale.size()),
+                           qPrintable(contrastcheck::describe(pale)));
+            if (faults.isEmpty() && unread.isEmpty() && pale.isEmpty()) return taps.isEmpty();
             if (!faults.isEmpty())
               std::fprintf(stderr, "%s: %lld layout faults\n%s\n", qPrintable(file),
                            static_cast<long long>(faults.size()),
@@ -236,8 +244,7 @@ int main(int argc, char** argv) {
               std::fprintf(stderr, "%s: %lld accessibility faults\n%s\n", qPrintable(file),
                            static_cast<long long>(unread.size()),
                            qPrintable(a11ycheck::describe(unread)));
-            if (window.grabWindow().save(path))
-              std::fprintf(stderr, "  picture saved to %s\n", qPrintable(path));
+            if (frame.save(path)) std::fprintf(stderr, "  picture saved to %s\n", qPrintable(path));
             return false;
           };
           if (!shoot(engine, page, width, look)) {

@@ -42,6 +42,8 @@ Item {
     // The confirmation holds the keyboard while it is open: Tab stays in
     // it and Escape answers no.
     FocusLayer {
+        // Drawn over the page: to the screen checks a layer of its own.
+        readonly property bool layoutLayer: true
         anchors.fill: parent
         visible: Feedback.confirmOpen
         focus: Feedback.confirmOpen

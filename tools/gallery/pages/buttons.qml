@@ -52,7 +52,7 @@ Item {
             MwIconButton { icon: "bell"; label: "Notifications"; count: 0 }
             MwIconButton { icon: "bell"; label: "Notifications"; count: 99 }
             MwIconButton { icon: "bell"; label: "Notifications"; count: 100 }
-            MwIconButton { icon: "sidebar"; label: "Sidebar"; borderColor: MwTheme.pal.border }
+            MwIconButton { icon: "sidebar"; label: "Sidebar"; borderColor: MwTheme.pal.textMuted }
             MwIconButton { icon: "chevronRight"; label: "Next"; boxSize: 34; iconSize: 16; radius: 8 }
             MwLink { text: ar ? "نسيت كلمة المرور؟" : "Forgot password?" }
             MwLink { text: ar ? "رابط ملوّن" : "Cyan link"; color: MwTheme.pal.cyanText }

@@ -108,7 +108,7 @@ Item {
             StepBadge { number: 2 }
             Dot { diameter: 8; color: MwTheme.pal.green; anchors.verticalCenter: parent.verticalCenter }
             Monogram { text: "CS"; background: MwKit.hexColor("#3b82f6"); foreground: "white"; radius: 8 }
-            Monogram { text: "MC"; background: MwKit.hexColor("not a colour"); radius: 8 }
+            Monogram { text: "MC"; background: MwKit.hexColor("not a colour"); foreground: "white"; radius: 8 }
         }
     }
 }

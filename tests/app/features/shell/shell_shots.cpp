@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "a11y_check.h"
+#include "contrast_check.h"
 #include "core/data/server_url.h"
 #include "core/local/mock_local_node.h"
 #include "core/models/me_result.h"
@@ -1024,22 +1025,33 @@ int main(int argc, char** argv) {
     const QList<layoutcheck::Fault> faults = layoutcheck::check(&window);
     const QList<a11ycheck::Fault> unread = a11ycheck::check(&window);
     const QList<presscheck::Fault> taps = presscheck::check(&window);
+    // One picture of the window: what the contrast check reads, and what is
+    // saved when a check fails.
+    const QImage frame = window.grabWindow();
+    const QList<contrastcheck::Fault> pale = contrastcheck::check(&window, frame);
     // What QML printed while the scene was made counts as a fault too.
     const QStringList warnings = qmlwarnings::take();
-    if (faults.isEmpty() && unread.isEmpty() && taps.isEmpty() && warnings.isEmpty()) return;
+    if (faults.isEmpty() && unread.isEmpty() && taps.isEmpty() && pale.isEmpty() &&
+        warnings.isEmpty())
+      return;
     ++failures;
     if (!taps.isEmpty())
       std::fprintf(stderr, "%s: %lld tap faults\n%s\n", qPrintable(file),
                    static_cast<long long>(taps.size()), qPrintable(presscheck::describe(taps)));
+    if (!pale.isEmpty())
+      std::fprintf(stderr, "%s: %lld contrast faults\n%s\n", qPrintable(file),
+                   static_cast<long long>(pale.size()), qPrintable(contrastcheck::describe(pale)));
     for (const QString& warning : warnings)
       std::fprintf(stderr, "%s: QML warning: %s\n", qPrintable(file), qPrintable(warning));
     if (!unread.isEmpty())
       std::fprintf(stderr, "%s: %lld accessibility faults\n%s\n", qPrintable(file),
                    static_cast<long long>(unread.size()), qPrintable(a11ycheck::describe(unread)));
-    if (faults.isEmpty()) return;
-    std::fprintf(stderr, "%s: %lld layout faults\n%s\n", qPrintable(file),
-                 static_cast<long long>(faults.size()), qPrintable(layoutcheck::describe(faults)));
-    if (window.grabWindow().save(out.filePath(file)))
+    if (faults.isEmpty() && pale.isEmpty()) return;
+    if (!faults.isEmpty())
+      std::fprintf(stderr, "%s: %lld layout faults\n%s\n", qPrintable(file),
+                   static_cast<long long>(faults.size()),
+                   qPrintable(layoutcheck::describe(faults)));
+    if (frame.save(out.filePath(file)))
       std::fprintf(stderr, "  picture saved to %s\n", qPrintable(out.filePath(file)));
   };
   const auto checkKeys = [&](const QList<focuscheck::Fault>& faults, const QString& file) {
