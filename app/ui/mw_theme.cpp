@@ -130,29 +130,32 @@ QFont MwTheme::mono(double size, int weight) const {
   return MwType(rtl()).mono(size, weight);
 }
 
-QColor MwTheme::toneFill(Tone::Value tone) const {
-  return MwToneColors::fill(tone, pal());
+QColor MwTheme::toneFill(const MwPalette& pal, Tone::Value tone) const {
+  return MwToneColors::fill(tone, pal);
 }
-QColor MwTheme::toneText(Tone::Value tone) const {
-  return MwToneColors::text(tone, pal());
+QColor MwTheme::toneText(const MwPalette& pal, Tone::Value tone) const {
+  return MwToneColors::text(tone, pal);
 }
-QColor MwTheme::toneTint(Tone::Value tone) const {
-  return MwToneColors::tint(tone, pal());
+QColor MwTheme::toneTint(const MwPalette& pal, Tone::Value tone) const {
+  return MwToneColors::tint(tone, pal);
 }
-QColor MwTheme::tagTint(Tone::Value tone) const {
-  return MwToneColors::tagTint(tone, pal());
+QColor MwTheme::tagTint(const MwPalette& pal, Tone::Value tone) const {
+  return MwToneColors::tagTint(tone, pal);
 }
-QColor MwTheme::tagText(Tone::Value tone) const {
-  return MwToneColors::tagText(tone, pal());
+QColor MwTheme::tagText(const MwPalette& pal, Tone::Value tone) const {
+  return MwToneColors::tagText(tone, pal);
 }
-QColor MwTheme::badgeTint(Tone::Value tone) const {
-  return MwToneColors::badgeTint(tone, pal());
+QColor MwTheme::badgeTint(const MwPalette& pal, Tone::Value tone) const {
+  return MwToneColors::badgeTint(tone, pal);
 }
-QColor MwTheme::cellTint(Tone::Value tone) const {
-  return MwToneColors::cellTint(tone, pal());
+QColor MwTheme::badgeText(const MwPalette& pal, Tone::Value tone) const {
+  return MwToneColors::badgeText(tone, pal);
 }
-QColor MwTheme::toneBorder(Tone::Value tone) const {
-  return MwToneColors::border(tone, pal());
+QColor MwTheme::cellTint(const MwPalette& pal, Tone::Value tone) const {
+  return MwToneColors::cellTint(tone, pal);
+}
+QColor MwTheme::toneBorder(const MwPalette& pal, Tone::Value tone) const {
+  return MwToneColors::border(tone, pal);
 }
 
 QColor MwTheme::alpha(const QColor& color, double alpha) const {

@@ -103,15 +103,18 @@ class MwTheme : public QObject {
   Q_INVOKABLE QFont body(double size, int weight = 400) const;
   Q_INVOKABLE QFont mono(double size, int weight = 400) const;
 
-  // Colours of a tone (`Tone.Green`, ...).
-  Q_INVOKABLE QColor toneFill(Tone::Value tone) const;
-  Q_INVOKABLE QColor toneText(Tone::Value tone) const;
-  Q_INVOKABLE QColor toneTint(Tone::Value tone) const;
-  Q_INVOKABLE QColor tagTint(Tone::Value tone) const;
-  Q_INVOKABLE QColor tagText(Tone::Value tone) const;
-  Q_INVOKABLE QColor badgeTint(Tone::Value tone) const;
-  Q_INVOKABLE QColor cellTint(Tone::Value tone) const;
-  Q_INVOKABLE QColor toneBorder(Tone::Value tone) const;
+  // Colours of a tone (`Tone.Green`, ...) in a palette. QML passes
+  // `MwTheme.pal`, so a binding that asks follows a change of theme: a call
+  // alone would not tell it.
+  Q_INVOKABLE QColor toneFill(const MwPalette& pal, Tone::Value tone) const;
+  Q_INVOKABLE QColor toneText(const MwPalette& pal, Tone::Value tone) const;
+  Q_INVOKABLE QColor toneTint(const MwPalette& pal, Tone::Value tone) const;
+  Q_INVOKABLE QColor tagTint(const MwPalette& pal, Tone::Value tone) const;
+  Q_INVOKABLE QColor tagText(const MwPalette& pal, Tone::Value tone) const;
+  Q_INVOKABLE QColor badgeTint(const MwPalette& pal, Tone::Value tone) const;
+  Q_INVOKABLE QColor badgeText(const MwPalette& pal, Tone::Value tone) const;
+  Q_INVOKABLE QColor cellTint(const MwPalette& pal, Tone::Value tone) const;
+  Q_INVOKABLE QColor toneBorder(const MwPalette& pal, Tone::Value tone) const;
 
   // `color` at `alpha` (0..1), for the translucent fills views derive.
   Q_INVOKABLE QColor alpha(const QColor& color, double alpha) const;

@@ -68,12 +68,12 @@ Column {
                     width: 36
                     height: 36
                     radius: 10
-                    color: MwTheme.toneTint(row.tone)
+                    color: MwTheme.toneTint(MwTheme.pal, row.tone)
                     MwIcon {
                         anchors.centerIn: parent
                         icon: row.icon
                         size: 18
-                        color: MwTheme.toneText(row.tone)
+                        color: MwTheme.toneText(MwTheme.pal, row.tone)
                     }
                 }
                 Column {

@@ -138,8 +138,8 @@ MwCard {
                         required text
                         required mono
                         required property int tone
-                        borderColor: MwTheme.toneFill(pill.tone)
-                        textColor: MwTheme.toneText(pill.tone)
+                        borderColor: MwTheme.toneFill(MwTheme.pal, pill.tone)
+                        textColor: MwTheme.toneText(MwTheme.pal, pill.tone)
                     }
                 }
             }

@@ -63,7 +63,7 @@ Item {
                     spacing: 12
                     Dot {
                         anchors.verticalCenter: parent.verticalCenter
-                        color: row.online ? MwTheme.toneFill(Tone.Green) : MwTheme.toneFill(Tone.Red)
+                        color: row.online ? MwTheme.toneFill(MwTheme.pal, Tone.Green) : MwTheme.toneFill(MwTheme.pal, Tone.Red)
                     }
                     MwText {
                         textFormat: Text.PlainText

@@ -265,7 +265,7 @@ MwCard {
                                         anchors.verticalCenter: parent.verticalCenter
                                         text: ruleRow.rate
                                         font: MwTheme.mono(12)
-                                        color: MwTheme.toneText(ruleRow.rateTone)
+                                        color: MwTheme.toneText(MwTheme.pal, ruleRow.rateTone)
                                     }
                                 }
                                 Item {

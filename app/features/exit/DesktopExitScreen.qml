@@ -97,7 +97,7 @@ Item {
                                         anchors.left: parent.left
                                         anchors.verticalCenter: parent.verticalCenter
                                         diameter: 8
-                                        color: MwTheme.toneFill(availableRow.statusTone)
+                                        color: MwTheme.toneFill(MwTheme.pal, availableRow.statusTone)
                                     }
                                     Column {
                                         id: availableText
@@ -129,7 +129,7 @@ Item {
                                         textFormat: Text.PlainText
                                         text: availableRow.latency
                                         font: MwTheme.mono(12)
-                                        color: MwTheme.toneText(availableRow.latencyTone)
+                                        color: MwTheme.toneText(MwTheme.pal, availableRow.latencyTone)
                                     }
                                 }
                             }
@@ -237,7 +237,7 @@ Item {
                                         textFormat: Text.PlainText
                                         text: ipRow.address
                                         font: MwTheme.mono(13)
-                                        color: MwTheme.toneText(ipRow.addressTone)
+                                        color: MwTheme.toneText(MwTheme.pal, ipRow.addressTone)
                                     }
                                 }
                             }
@@ -401,7 +401,7 @@ Item {
                                 textFormat: Text.PlainText
                                 text: exitRow.latency
                                 font: MwTheme.mono(12)
-                                color: MwTheme.toneText(exitRow.latencyTone)
+                                color: MwTheme.toneText(MwTheme.pal, exitRow.latencyTone)
                             }
                         }
                     }

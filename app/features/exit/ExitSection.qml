@@ -76,7 +76,7 @@ Column {
                             textFormat: Text.PlainText
                             text: exitRow.latency
                             font: MwTheme.mono(12)
-                            color: MwTheme.toneText(exitRow.latencyTone)
+                            color: MwTheme.toneText(MwTheme.pal, exitRow.latencyTone)
                         }
                     }
                     MwText {

@@ -131,7 +131,7 @@ MobilePage {
                         width: parent.width
                         text: ruleBox.rate
                         font: MwTheme.mono(11)
-                        color: MwTheme.toneText(ruleBox.rateTone)
+                        color: MwTheme.toneText(MwTheme.pal, ruleBox.rateTone)
                     }
                 }
                 RouteChip {

@@ -32,7 +32,7 @@ MwPressable {
                 visible: root.route.hasDot
                 anchors.verticalCenter: parent.verticalCenter
                 diameter: 8
-                color: MwTheme.toneFill(root.route.dotTone)
+                color: MwTheme.toneFill(MwTheme.pal, root.route.dotTone)
             }
             MwText {
                 horizontalAlignment: Text.AlignLeft
@@ -41,7 +41,7 @@ MwPressable {
                 textFormat: Text.PlainText
                 text: root.route.label
                 font: MwTheme.body(13, 600)
-                color: MwTheme.toneText(root.route.textTone)
+                color: MwTheme.toneText(MwTheme.pal, root.route.textTone)
                 maximumLineCount: 1
                 elide: Text.ElideRight
             }

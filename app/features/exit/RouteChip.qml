@@ -32,7 +32,7 @@ MwPressable {
                 visible: root.chip.hasDot
                 anchors.verticalCenter: parent.verticalCenter
                 diameter: 7
-                color: MwTheme.toneFill(root.chip.dotTone)
+                color: MwTheme.toneFill(MwTheme.pal, root.chip.dotTone)
             }
             MwText {
                 horizontalAlignment: Text.AlignLeft
@@ -42,7 +42,7 @@ MwPressable {
                 textFormat: Text.PlainText
                 text: root.chip.label
                 font: root.chip.ownExit ? MwTheme.mono(12, 600) : MwTheme.body(13, 600)
-                color: MwTheme.toneText(root.chip.textTone)
+                color: MwTheme.toneText(MwTheme.pal, root.chip.textTone)
                 maximumLineCount: 1
                 elide: Text.ElideRight
             }

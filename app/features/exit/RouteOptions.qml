@@ -55,7 +55,7 @@ Rectangle {
                            : chip.hovered ? Qt.alpha(MwTheme.pal.text, 0.04) : "transparent"
                     border.width: 1
                     border.color: chip.selected ? MwTheme.pal.cyan
-                                  : MwTheme.toneBorder(chip.borderTone)
+                                  : MwTheme.toneBorder(MwTheme.pal, chip.borderTone)
                     Row {
                         id: chipRow
                         anchors.centerIn: parent
@@ -64,7 +64,7 @@ Rectangle {
                             visible: chip.hasDot
                             anchors.verticalCenter: parent.verticalCenter
                             diameter: 7
-                            color: MwTheme.toneFill(chip.dotTone)
+                            color: MwTheme.toneFill(MwTheme.pal, chip.dotTone)
                         }
                         MwText {
                             horizontalAlignment: Text.AlignLeft
@@ -72,7 +72,7 @@ Rectangle {
                             textFormat: Text.PlainText
                             text: chip.title
                             font: MwTheme.body(13, chip.selected ? 600 : 400)
-                            color: MwTheme.toneText(chip.titleTone)
+                            color: MwTheme.toneText(MwTheme.pal, chip.titleTone)
                         }
                         MwText {
                             horizontalAlignment: Text.AlignLeft
@@ -81,7 +81,7 @@ Rectangle {
                             textFormat: Text.PlainText
                             text: chip.trailing
                             font: MwTheme.mono(11)
-                            color: MwTheme.toneText(chip.trailingTone)
+                            color: MwTheme.toneText(MwTheme.pal, chip.trailingTone)
                         }
                     }
                 }

@@ -90,7 +90,7 @@ Rectangle {
                         anchors.leftMargin: 12
                         anchors.verticalCenter: parent.verticalCenter
                         diameter: 8
-                        color: MwTheme.toneFill(option.dotTone)
+                        color: MwTheme.toneFill(MwTheme.pal, option.dotTone)
                     }
                     MwText {
                         horizontalAlignment: Text.AlignLeft
@@ -102,7 +102,7 @@ Rectangle {
                         textFormat: Text.PlainText
                         text: option.title
                         font: MwTheme.body(14, option.selected ? 600 : 400)
-                        color: MwTheme.toneText(option.titleTone)
+                        color: MwTheme.toneText(MwTheme.pal, option.titleTone)
                         elide: Text.ElideRight
                     }
                     MwText {
@@ -113,7 +113,7 @@ Rectangle {
                         textFormat: Text.PlainText
                         text: option.trailing
                         font: MwTheme.mono(12)
-                        color: MwTheme.toneText(option.trailingTone)
+                        color: MwTheme.toneText(MwTheme.pal, option.trailingTone)
                     }
                 }
             }

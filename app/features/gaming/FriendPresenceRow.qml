@@ -18,6 +18,8 @@ Item {
 
     implicitHeight: Math.max(52, column.implicitHeight + 12)
     opacity: root.online ? 1 : 0.65
+    // An offline friend's row is faded as the friend controls draw it.
+    readonly property bool designedContrast: !root.online
 
     MwAvatar {
         id: avatar
@@ -50,7 +52,7 @@ Item {
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             font: MwTheme.body(12)
-            color: MwTheme.toneText(root.tone)
+            color: MwTheme.toneText(MwTheme.pal, root.tone)
             elide: Text.ElideRight
             maximumLineCount: 1
         }

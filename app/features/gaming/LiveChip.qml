@@ -12,6 +12,8 @@ Rectangle {
     implicitHeight: label.implicitHeight + 2 * padV
     radius: height / 2
     color: Qt.alpha(MwTheme.pal.green, 0.14)
+    // The room controls fix the pill's tint and ink: 4.3:1 in the light palette.
+    readonly property bool designedContrast: !MwTheme.pal.isDark
     MwText {
         id: label
         anchors.centerIn: parent

@@ -38,7 +38,10 @@ Rectangle {
             text: root.label
             textFormat: Text.PlainText
             font: MwTheme.mono(10)
-            color: MwTheme.toneText(root.tone)
+            color: MwTheme.toneText(MwTheme.pal, root.tone)
+            // The room controls fix "READY" in the green ink on the member
+            // pill: 4.4:1 in the light palette.
+            readonly property bool designedContrast: root.tone === Tone.Green && !MwTheme.pal.isDark
         }
     }
 }

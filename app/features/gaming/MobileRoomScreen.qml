@@ -234,7 +234,7 @@ Rectangle {
                                 textFormat: Text.PlainText
                                 horizontalAlignment: Text.AlignLeft
                                 font: player.mono ? MwTheme.mono(11) : MwTheme.body(11, 500)
-                                color: MwTheme.toneText(player.pathTone)
+                                color: MwTheme.toneText(MwTheme.pal, player.pathTone)
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
                             }
@@ -277,6 +277,9 @@ Rectangle {
                                     horizontalAlignment: Text.AlignLeft
                                     font: MwTheme.mono(10, 600)
                                     color: player.ready ? MwTheme.pal.greenText : MwTheme.pal.gamingTextMuted
+                                    // The room page fixes "READY" in green on
+                                    // its green tint: 4.4:1 in the light palette.
+                                    readonly property bool designedContrast: player.ready && !MwTheme.pal.isDark
                                 }
                             }
                         }

@@ -78,13 +78,16 @@ Item {
                             anchors.fill: parent
                             anchors.margins: 2
                             radius: 8
-                            color: MwTheme.cellTint(cellItem.modelData.tone)
+                            color: MwTheme.cellTint(MwTheme.pal, cellItem.modelData.tone)
                             MwText {
+                                // The room controls draw an empty cell's
+                                // dash in the faint mark on the inset fill.
+                                readonly property bool designedContrast: cellItem.modelData.tone === Tone.Faint
                                 anchors.centerIn: parent
                                 text: cellItem.modelData.text
                                 textFormat: Text.PlainText
                                 font: MwTheme.mono(13)
-                                color: MwTheme.toneText(cellItem.modelData.tone)
+                                color: MwTheme.toneText(MwTheme.pal, cellItem.modelData.tone)
                             }
                         }
                     }

@@ -27,7 +27,7 @@ Column {
                 width: 8
                 height: 8
                 radius: 4
-                color: MwTheme.toneText(line.dot)
+                color: MwTheme.toneText(MwTheme.pal, line.dot)
             }
             Column {
                 id: lineText

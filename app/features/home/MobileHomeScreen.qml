@@ -191,7 +191,7 @@ Rectangle {
                                         width: parent.width
                                         text: tile.value
                                         font: MwTheme.mono(16, 600)
-                                        color: MwTheme.toneText(tile.tone)
+                                        color: MwTheme.toneText(MwTheme.pal, tile.tone)
                                     }
                                 }
                             }
@@ -291,7 +291,7 @@ Rectangle {
                         width: parent.width
                         spacing: 12
                         Dot {
-                            color: MwTheme.toneFill(row.dotTone)
+                            color: MwTheme.toneFill(MwTheme.pal, row.dotTone)
                         }
                         ColumnLayout {
                             Layout.fillWidth: true
@@ -316,7 +316,7 @@ Rectangle {
                             text: row.latency
                             textFormat: Text.PlainText
                             font: MwTheme.mono(12)
-                            color: MwTheme.toneText(row.latencyTone)
+                            color: MwTheme.toneText(MwTheme.pal, row.latencyTone)
                         }
                     }
                 }

@@ -34,12 +34,12 @@ Column {
                     {name: "violet", tone: Tone.Violet}, {name: "neutral", tone: Tone.Neutral}]
             Rectangle {
                 width: 80; height: 32; radius: 8
-                color: MwTheme.toneTint(modelData.tone)
+                color: MwTheme.toneTint(MwTheme.pal, modelData.tone)
                 MwText {
                     anchors.centerIn: parent
                     text: modelData.name
                     font: MwTheme.body(12, 600)
-                    color: MwTheme.toneText(modelData.tone)
+                    color: MwTheme.toneText(MwTheme.pal, modelData.tone)
                 }
             }
         }
