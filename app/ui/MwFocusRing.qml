@@ -7,16 +7,28 @@ Rectangle {
     id: ring
     property Item target
     property int states: 0  // a pressable's interactionStates
-    readonly property var drawing: MwKit.focusRing(states)
-    // A rounded box gets a ring with the same corners.
+    // A rounded box gets a ring with the same corners; a filled one a ring
+    // that stands off it when their colours are close.
     readonly property Rectangle roundedTarget: target as Rectangle
+    // The box's edge: its outline where it has one, else its fill.
+    readonly property color edge: roundedTarget
+        ? MwKit.boxEdge(roundedTarget, roundedTarget.color, roundedTarget.border.color,
+                        roundedTarget.border.width)
+        : "transparent"
+    readonly property var drawing: MwKit.focusRing(MwTheme.pal, states, edge)
+    // What the ring is drawn in once focused, for the contrast check of the
+    // shots, which reads it while the ring does not show.
+    readonly property color focusRingColor: drawing.color
+    readonly property real focusRingGap: drawing.gap
+    readonly property real focusRingSpread: drawing.spread
+    readonly property real reach: drawing.gap + drawing.spread
 
     visible: drawing.visible && target !== null
-    x: target ? target.x - drawing.spread : 0
-    y: target ? target.y - drawing.spread : 0
-    width: target ? target.width + 2 * drawing.spread : 0
-    height: target ? target.height + 2 * drawing.spread : 0
-    radius: roundedTarget ? roundedTarget.radius + drawing.spread : drawing.spread
+    x: target ? target.x - reach : 0
+    y: target ? target.y - reach : 0
+    width: target ? target.width + 2 * reach : 0
+    height: target ? target.height + 2 * reach : 0
+    radius: roundedTarget ? roundedTarget.radius + reach : reach
     color: "transparent"
     border.width: drawing.spread
     border.color: drawing.color

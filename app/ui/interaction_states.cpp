@@ -1,5 +1,6 @@
 #include "ui/interaction_states.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ui/mw_palette.h"
@@ -34,11 +35,27 @@ QColor stateColor(const MwPalette& pal, const QColor& base, int states) {
   return alphaBlend(overlay, base);
 }
 
-FocusRing focusRing(int states) {
-  if (!(states & MwStates::focused)) return {};
-  QColor c = QColor::fromRgba(0xFF22D3EE);
+double contrastRatio(const QColor& a, const QColor& b) {
+  const auto linear = [](double v) {
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  const auto luminance = [&](const QColor& c) {
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+  };
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+FocusRing focusRing(const MwPalette& pal, int states, const QColor& fill) {
+  QColor c = pal.isDark ? QColor::fromRgba(0xFF22D3EE) : pal.cyanText;
   c.setAlphaF(0.9f);
-  return {true, 2, c};
+  FocusRing ring{(states & MwStates::focused) != 0, 2, c, 0};
+  if (fill.alphaF() > 0.5) {
+    const QColor box = alphaBlend(fill, pal.bg);
+    if (contrastRatio(alphaBlend(c, box), box) < 3) ring.gap = 2;
+  }
+  return ring;
 }
 
 }  // namespace mw::ui

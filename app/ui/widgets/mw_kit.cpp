@@ -1,6 +1,8 @@
 #include "ui/widgets/mw_kit.h"
 
+#include <private/qquickrectangle_p.h>
 #include <QJSEngine>
+#include <QQuickItem>
 #include <QTextDocumentFragment>
 
 #include "ui/interaction_states.h"
@@ -25,9 +27,19 @@ QColor MwKit::stateColor(const MwPalette& pal, const QColor& base, int states) c
   return mw::ui::stateColor(pal, base, states);
 }
 
-QVariantMap MwKit::focusRing(int states) const {
-  const mw::ui::FocusRing ring = mw::ui::focusRing(states);
-  return {{"visible", ring.visible}, {"spread", ring.spread}, {"color", ring.color}};
+QColor MwKit::boxEdge(QQuickItem* box, const QColor& fill, const QColor& border,
+                      double borderWidth) const {
+  // A rectangle's border is drawn only once set: its pen is then valid.
+  auto* rectangle = qobject_cast<QQuickRectangle*>(box);
+  if (rectangle && borderWidth > 0 && border.alpha() > 0 && rectangle->border()->isValid())
+    return border;
+  return fill;
+}
+
+QVariantMap MwKit::focusRing(const MwPalette& pal, int states, const QColor& fill) const {
+  const mw::ui::FocusRing ring = mw::ui::focusRing(pal, states, fill);
+  return {
+      {"visible", ring.visible}, {"spread", ring.spread}, {"color", ring.color}, {"gap", ring.gap}};
 }
 
 bool MwKit::isHovered(int states) const {

@@ -11,6 +11,7 @@
 
 class QQmlEngine;
 class QJSEngine;
+class QQuickItem;
 
 // The kit's decisions as QML sees them. Functions whose answer depends on the
 // palette take it as their first argument (pass MwTheme.pal), so bindings
@@ -28,8 +29,12 @@ class MwKit : public QObject {
   Q_INVOKABLE QString plainText(const QString& styled) const;
 
   Q_INVOKABLE QColor stateColor(const MwPalette& pal, const QColor& base, int states) const;
-  // {visible, spread, color}
-  Q_INVOKABLE QVariantMap focusRing(int states) const;
+  // The colour at a rectangle's edge: its border where one is set, else its
+  // fill (the colours are passed so a binding follows them).
+  Q_INVOKABLE QColor boxEdge(QQuickItem* box, const QColor& fill, const QColor& border,
+                             double borderWidth) const;
+  // {visible, spread, color, gap} for a box filled with `fill`
+  Q_INVOKABLE QVariantMap focusRing(const MwPalette& pal, int states, const QColor& fill) const;
   Q_INVOKABLE bool isHovered(int states) const;
   Q_INVOKABLE bool isPressed(int states) const;
 

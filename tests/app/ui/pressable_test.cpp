@@ -61,12 +61,41 @@ TEST(StateColor, OverlaysByStateWithPressedWinning) {
 }
 
 TEST(StateColor, FocusRingOnlyWhenFocused) {
-  EXPECT_FALSE(mw::ui::focusRing(MwStates::hovered | MwStates::pressed).visible);
-  const auto ring = mw::ui::focusRing(MwStates::focused);
+  const MwPalette dark = MwPalette::dark();
+  EXPECT_FALSE(mw::ui::focusRing(dark, MwStates::hovered | MwStates::pressed).visible);
+  const auto ring = mw::ui::focusRing(dark, MwStates::focused);
   EXPECT_TRUE(ring.visible);
   EXPECT_EQ(ring.spread, 2);
   EXPECT_EQ(ring.color.rgb(), kCyan.rgb());
   EXPECT_NEAR(ring.color.alphaF(), 0.9, 0.01);
+  EXPECT_EQ(ring.gap, 0);
+}
+
+// The ring reads at 3:1 wherever it is drawn: in the light palette's cyan
+// ink, and off the box of a control filled with a colour close to its own.
+TEST(StateColor, FocusRingReadsOnItsPaletteAndAroundItsControl) {
+  struct Case {
+    const char* name;
+    MwPalette pal;
+    QColor fill;
+    QRgb colour;
+    double gap;
+  };
+  const Case cases[] = {
+      {"dark, no fill", MwPalette::dark(), Qt::transparent, 0xFF22D3EE, 0},
+      {"dark, primary button", MwPalette::dark(), kCyan, 0xFF22D3EE, 2},
+      {"dark, surface", MwPalette::dark(), MwPalette::dark().surface, 0xFF22D3EE, 0},
+      {"light, no fill", MwPalette::light(), Qt::transparent, MwPalette::light().cyanText.rgba(),
+       0},
+      {"light, primary button", MwPalette::light(), kCyan, MwPalette::light().cyanText.rgba(), 2},
+      {"light, faint tint", MwPalette::light(), QColor(0x22, 0xD3, 0xEE, 0x24),
+       MwPalette::light().cyanText.rgba(), 0},
+  };
+  for (const Case& c : cases) {
+    const auto ring = mw::ui::focusRing(c.pal, MwStates::focused, c.fill);
+    EXPECT_EQ(ring.color.rgb(), QColor::fromRgba(c.colour).rgb()) << c.name;
+    EXPECT_EQ(ring.gap, c.gap) << c.name;
+  }
 }
 
 TEST(ButtonStyle, DefaultsByHeightAndBadgeText) {
@@ -145,11 +174,12 @@ TEST(Pressable, FocusRingOnlyAfterTab) {
   ASSERT_TRUE(on->hasActiveFocus());
   EXPECT_TRUE(on->property("focused").toBool());
   EXPECT_TRUE(on->property("interactionStates").toInt() & MwStates::focused);
-  // The ring is drawn 2 px outside the button's box.
+  // The ring of a primary button is drawn 2 px wide, 2 px off the cyan
+  // box, so the page shows between them.
   auto* ring = on->findChild<QQuickItem*>("focusRing");
   ASSERT_NE(ring, nullptr);
   EXPECT_TRUE(ring->isVisible());
-  EXPECT_EQ(ring->height(), on->findChild<QQuickItem*>("buttonBox")->height() + 4);
+  EXPECT_EQ(ring->height(), on->findChild<QQuickItem*>("buttonBox")->height() + 8);
 
   // A pointer press anywhere hides it again while focus stays.
   QTest::mouseClick(h.window(), Qt::LeftButton, {}, QPoint(400, 280));
