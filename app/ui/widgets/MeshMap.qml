@@ -26,6 +26,8 @@ Item {
     implicitHeight: width * 300 / 640
     height: width * 300 / 640
     opacity: dimmed ? 0.45 : 1
+    // A dimmed map (this PC switched off) is faded on purpose.
+    readonly property bool designedContrast: dimmed
     Behavior on opacity { enabled: Motion.animationsAllowed; NumberAnimation { duration: 200 } }
     Accessible.role: Accessible.Graphic
     Accessible.name: semanticsLabel
@@ -112,6 +114,9 @@ Item {
     MeshMapCanvas {
         id: canvas
         objectName: "meshCanvas"
+        // Labels stand on one line at their nodes, clamped only to the
+        // canvas: a name long enough to reach a neighbour's label runs over it.
+        readonly property bool designedOverlap: true
         anchors.fill: parent
         part: MeshMapCanvas.Nodes
         selfNode: map.selfNode

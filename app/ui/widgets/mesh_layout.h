@@ -54,40 +54,6 @@ struct LabelBox {
 // left margin and is elided to the canvas instead of overflowing it.
 LabelBox labelBox(double anchorX, double textWidth, bool flip, bool rtl);
 
-// How far a node's two label lines reach above and below their baselines.
-struct LabelExtent {
-  double nameAscent = 0;
-  double nameDescent = 0;
-  double subAscent = 0;
-  double subDescent = 0;
-};
-
-// Space kept between a label and the next thing on its line.
-inline constexpr double kLabelGap = 6;
-// No label is wider than a quarter of the canvas, so it stays beside its
-// node; that still holds about 20 characters of a name.
-inline constexpr double kLabelMaxWidth = kWidth / 4;
-
-// How wide a node's name and sub-label are, or may be drawn.
-struct LabelWidths {
-  double name = 0;
-  double sub = 0;
-};
-
-// The widest each placed node's name and sub-label may be drawn, in
-// `placed` order (left-to-right canvas units; the mirrored picture has the
-// same rooms). A label runs from its anchor away from its node, at most
-// kLabelMaxWidth, and may reach as far as the first of these on its line:
-// another node (with its selection circle or halo), the start of another
-// node's label further on that runs the same way, or a label coming the
-// other way, of which each side gets half the space between their anchors
-// (or the rest of it, when the other side's text is shorter than its half);
-// and never past the canvas margin, so the clamp does not push it back over
-// its own node. `widths` are the labels' own widths. Longer labels are
-// elided to their room.
-std::vector<LabelWidths> labelRooms(const std::vector<Placed>& placed, const LabelExtent& extent,
-                                    const std::vector<LabelWidths>& widths);
-
 // Dash segments (start, end) along a line of `length` starting at its origin,
 // moved by `shift` away from it.
 std::vector<std::pair<double, double>> dashes(double length, double dash, double gap, double shift);

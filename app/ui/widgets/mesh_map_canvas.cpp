@@ -172,30 +172,17 @@ void MeshMapCanvas::relayout() {
   const QFontMetricsF subMetrics(subFont_);
   labels_.clear();
   preparedScale_ = 0;
-  std::vector<mesh::LabelWidths> widths;
-  widths.reserve(placed_.size());
-  for (const mesh::Placed& p : placed_) {
-    widths.push_back(
-        {p.node.name.isEmpty() ? 0 : nameMetrics.horizontalAdvance(p.node.name),
-         p.node.subLabel.isEmpty() ? 0 : subMetrics.horizontalAdvance(p.node.subLabel)});
-  }
-  const std::vector<mesh::LabelWidths> rooms = mesh::labelRooms(
-      placed_,
-      {nameMetrics.ascent(), nameMetrics.descent(), subMetrics.ascent(), subMetrics.descent()},
-      widths);
+  // Each label on one line, clamped only to the canvas: it is elided only
+  // when it is wider than the canvas itself.
   auto add = [&](const QString& text, const QFont& font, const QFontMetricsF& metrics,
-                 const QColor& colour, QPointF anchor, bool flip, double width, double room) {
+                 const QColor& colour, QPointF anchor, bool flip) {
     if (text.isEmpty()) return;
     // Each label in its own direction, so a Latin name in an Arabic page
     // still reads left to right and is elided at its right end.
     const bool rtlText = text.isRightToLeft();
-    QString shown = text;
-    if (width > room) {
-      shown = metrics.elidedText(text, Qt::ElideRight, room);
-      width = metrics.horizontalAdvance(shown);
-    }
+    const double width = metrics.horizontalAdvance(text);
     const auto box = mesh::labelBox(anchor.x(), width, flip, laidOutRtl_);
-    if (box.elided) shown = metrics.elidedText(shown, Qt::ElideRight, box.width);
+    const QString shown = box.elided ? metrics.elidedText(text, Qt::ElideRight, box.width) : text;
     Label label;
     label.text.setText(shown);
     label.text.setTextFormat(Qt::PlainText);
@@ -207,16 +194,49 @@ void MeshMapCanvas::relayout() {
     label.font = &font;
     label.left = box.left;
     label.top = anchor.y() - metrics.ascent();
+    label.width = box.elided ? metrics.horizontalAdvance(shown) : width;
+    label.ownWidth = width;
+    label.height = metrics.ascent() + metrics.descent();
+    label.elided = box.elided;
     labels_.push_back(std::move(label));
   };
-  for (std::size_t i = 0; i < placed_.size(); ++i) {
-    const mesh::Placed& p = placed_[i];
+  for (const mesh::Placed& p : placed_) {
     const bool offline = p.node.status == mesh::Status::offline;
-    add(p.node.name, nameFont_, nameMetrics, offline ? pal.textMuted : pal.text, p.nameAt, p.flip,
-        widths[i].name, rooms[i].name);
-    add(p.node.subLabel, subFont_, subMetrics, pal.textMuted, p.subAt, p.flip, widths[i].sub,
-        rooms[i].sub);
+    add(p.node.name, nameFont_, nameMetrics, offline ? pal.textMuted : pal.text, p.nameAt, p.flip);
+    add(p.node.subLabel, subFont_, subMetrics, pal.textMuted, p.subAt, p.flip);
   }
+}
+
+QVariantList MeshMapCanvas::paintedTexts() const {
+  QVariantList out;
+  if (part_ != Part::Nodes) return out;
+  const double scale = unitScale();
+  for (const Label& label : labels_) {
+    out.append(QVariantMap{{QStringLiteral("text"), label.text.text()},
+                           {QStringLiteral("x"), label.left * scale},
+                           {QStringLiteral("y"), label.top * scale},
+                           {QStringLiteral("width"), label.width * scale},
+                           {QStringLiteral("height"), label.height * scale},
+                           {QStringLiteral("implicitWidth"), label.ownWidth * scale},
+                           {QStringLiteral("truncated"), label.elided},
+                           {QStringLiteral("color"), label.colour},
+                           {QStringLiteral("pixelSize"), label.font->pixelSize() * scale},
+                           {QStringLiteral("weight"), label.font->weight()}});
+  }
+  return out;
+}
+
+QVariantList MeshMapCanvas::paintedMarks() const {
+  QVariantList out;
+  if (part_ != Part::Nodes) return out;
+  const double scale = unitScale();
+  for (const mesh::Placed& p : placed_) {
+    // The disc and its ring, 3 wide.
+    const double r = (p.isSelf ? 16 : p.node.status == mesh::Status::offline ? 9 : 11) + 1.5;
+    const QPointF c = at(p.centre);
+    out.append(QRectF((c.x() - r) * scale, (c.y() - r) * scale, 2 * r * scale, 2 * r * scale));
+  }
+  return out;
 }
 
 void MeshMapCanvas::paint(QPainter* p) {

@@ -41,6 +41,12 @@ class MeshMapCanvas : public QQuickPaintedItem {
   Q_PROPERTY(bool hasSelf READ hasSelf NOTIFY geometryChanged)
   // Item pixels per canvas unit.
   Q_PROPERTY(double unit READ unitScale NOTIFY geometryChanged)
+  // The labels and nodes the `Nodes` layer paints, in item pixels, for the
+  // checks of what a person sees (layout_check.h): labels as {text, x, y,
+  // width, height, implicitWidth, truncated, color, pixelSize, weight},
+  // nodes as the rectangles of their discs.
+  Q_PROPERTY(QVariantList paintedTexts READ paintedTexts NOTIFY geometryChanged)
+  Q_PROPERTY(QVariantList paintedMarks READ paintedMarks NOTIFY geometryChanged)
 
  public:
   enum class Part { Links, Nodes };
@@ -63,6 +69,8 @@ class MeshMapCanvas : public QQuickPaintedItem {
   QPointF selfCentre() const;
   bool hasSelf() const { return !placed_.empty() && placed_.front().isSelf; }
   double unitScale() const;
+  QVariantList paintedTexts() const;
+  QVariantList paintedMarks() const;
 
   // The peer under a point of the item, or "" (for tests and QML).
   Q_INVOKABLE QString idAt(double x, double y) const;
@@ -95,6 +103,10 @@ class MeshMapCanvas : public QQuickPaintedItem {
     QStaticText text;
     double left = 0;
     double top = 0;
+    double width = 0;     // as drawn
+    double ownWidth = 0;  // the whole text's
+    double height = 0;
+    bool elided = false;
     QColor colour;
     const QFont* font = nullptr;
   };

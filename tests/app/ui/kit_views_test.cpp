@@ -160,8 +160,44 @@ TEST_F(KitViews, MeshMapHoversAndTapsPeersOnly) {
   }
 }
 
+// Labels stand on one line, clamped only to the canvas: a name far longer
+// than its place beside its node, and the self node's address, are drawn
+// whole, and what the map paints is published for the layout check.
+TEST_F(KitViews, MeshMapDrawsEachLabelWholeUpToTheCanvas) {
+  for (bool rtl : {false, true}) {
+    SCOPED_TRACE(rtl ? "right to left" : "left to right");
+    MwTheme::instance()->setRtl(rtl);
+    QuickHarness h({700, 400});
+    ASSERT_NE(h.load(R"(
+      import QtQuick
+      import Marrowin.Ui
+      MeshMap {
+        width: 560
+        selfNode: ({id: "me", name: "mira-desktop", subLabel: "you · 100.101.0.12", status: "self"})
+        peers: [{id: "a", name: "living-room-tv-upstairs-in-the-den", subLabel: "61 ms · Relay FRA",
+                 status: "relay"},
+                {id: "b", name: "yusuf-laptop", subLabel: "100.101.0.7", status: "direct"}]
+      })"),
+              nullptr);
+    auto* canvas = h.find("meshCanvas");
+    ASSERT_NE(canvas, nullptr);
+    const QVariantList labels = canvas->property("paintedTexts").toList();
+    ASSERT_EQ(labels.size(), 6);
+    for (const QVariant& v : labels) {
+      const QVariantMap label = v.toMap();
+      SCOPED_TRACE(label.value("text").toString().toStdString());
+      EXPECT_FALSE(label.value("truncated").toBool());
+      EXPECT_DOUBLE_EQ(label.value("width").toDouble(), label.value("implicitWidth").toDouble());
+      EXPECT_GE(label.value("x").toDouble(), 0);
+      EXPECT_LE(label.value("x").toDouble() + label.value("width").toDouble(), 560);
+    }
+    EXPECT_EQ(canvas->property("paintedMarks").toList().size(), 3);
+  }
+  MwTheme::instance()->setRtl(false);
+}
+
 // A Latin name reads left to right in either language, so when it is too
-// long for its place on the map its ellipsis is at its right end. Seen in
+// long for the map its ellipsis is at its right end. Seen in
 // the picture: the dark, unsaturated pixels of the label, where the three
 // dots of an ellipsis are far shorter than the letters.
 TEST_F(KitViews, MeshMapElidesALatinNameAtItsRightEnd) {
@@ -177,7 +213,7 @@ TEST_F(KitViews, MeshMapElidesALatinNameAtItsRightEnd) {
         color: "white"
         MeshMap {
           width: 640
-          peers: [{id: "a", name: "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm",
+          peers: [{id: "a", name: "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm",
                    subLabel: "", status: "direct"}]
         }
       })"),
