@@ -31,6 +31,13 @@ Item {
 
     readonly property real innerWidth: Math.max(0, list.width - 64)
     readonly property real tableWidth: DevicesTable.tableWidth(innerWidth)
+    // The columns' shares, widened where a column's cells need more and
+    // another's leave room.
+    readonly property var columns: DevicesTable.columnWidths(tableWidth, page.columnNeeds)
+    // The columns stand aligned from row to row: when their widest cells
+    // pass the width, a long cell is cut beside the room that the same
+    // column holds for another row.
+    readonly property bool tableFull: DevicesTable.overfull(tableWidth, page.columnNeeds)
     property real tableShift: 0
 
     Rectangle {
@@ -105,6 +112,8 @@ Item {
                     accessibleName: slot.model.accessibleName
                     current: slot.key === page.currentId
                     tableWidth: root.tableWidth
+                    columns: root.columns
+                    designedCut: root.tableFull
                     shift: root.tableShift
                     onTapped: page.choose(slot.key)
                 }
@@ -264,7 +273,7 @@ Item {
                     clip: true
                     Row {
                         id: headings
-                        readonly property var widths: DevicesTable.columnWidths(root.tableWidth)
+                        readonly property var widths: root.columns
                         x: MwTheme.rtl ? parent.width - width + root.tableShift : -root.tableShift
                         width: root.tableWidth
                         height: parent.height

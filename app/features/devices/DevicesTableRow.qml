@@ -24,8 +24,10 @@ MwPressable {
     property bool current: false
     property real tableWidth: 820
     property real shift: 0
+    // Cut on purpose: the table's columns cannot hold every widest cell.
+    property bool designedCut: false
 
-    readonly property var columns: DevicesTable.columnWidths(tableWidth)
+    property var columns: DevicesTable.columnWidths(tableWidth)
 
     objectName: "deviceRow_" + key
     button: true
@@ -67,7 +69,7 @@ MwPressable {
                         anchors.verticalCenter: parent.verticalCenter
                         text: row.name
                         font: MwTheme.body(14, 600)
-                        color: MwTheme.toneText(row.nameTone)
+                        color: MwTheme.toneText(MwTheme.pal, row.nameTone)
                     }
                     MwText {
                         id: suffix
@@ -114,13 +116,13 @@ MwPressable {
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.meshIp
                     font: MwTheme.mono(14)
-                    color: MwTheme.toneText(row.valueTone)
+                    color: MwTheme.toneText(MwTheme.pal, row.valueTone)
                 }
             }
             Item {
                 width: row.columns[2]
                 height: 22
-                Cell { cellWidth: parent.width; text: row.os; color: MwTheme.toneText(row.valueTone) }
+                Cell { cellWidth: parent.width; text: row.os; color: MwTheme.toneText(MwTheme.pal, row.valueTone) }
             }
             Item {
                 width: row.columns[3]
@@ -130,13 +132,13 @@ MwPressable {
                     cellWidth: parent.width
                     text: row.connection
                     font: row.thisDevice ? MwTheme.body(14) : MwTheme.mono(14)
-                    color: MwTheme.toneText(row.connectionTone)
+                    color: MwTheme.toneText(MwTheme.pal, row.connectionTone)
                 }
             }
             Item {
                 width: row.columns[4]
                 height: 22
-                Cell { cellWidth: parent.width; text: row.roles; color: MwTheme.toneText(row.rolesTone) }
+                Cell { cellWidth: parent.width; text: row.roles; color: MwTheme.toneText(MwTheme.pal, row.rolesTone) }
             }
             Item {
                 width: row.columns[5]
@@ -144,7 +146,7 @@ MwPressable {
                 Cell {
                     cellWidth: parent.width - 8
                     text: row.shared
-                    color: MwTheme.toneText(row.sharedTone)
+                    color: MwTheme.toneText(MwTheme.pal, row.sharedTone)
                 }
             }
         }

@@ -7,6 +7,7 @@
 #include "core/state/freed_memory.h"
 #include "features/common/common_views.h"
 #include "features/common/device_summaries.h"
+#include "features/devices/devices_table.h"
 #include "l10n/app_language.h"
 #include "l10n/gen/common_views_texts.h"
 #include "l10n/gen/devices_texts.h"
@@ -72,10 +73,17 @@ void DesktopDevicesScreenModel::languageChanged() {
 }
 
 QVariantList DesktopDevicesScreenModel::outputs() const {
-  return {connected(),      connectionText(), countText(),
-          exitStatusText(), showBanner(),     static_cast<int>(content()),
-          currentId_,       meshSelf_,        meshLabel_,
-          noMatchText()};
+  return {connected(),
+          connectionText(),
+          countText(),
+          exitStatusText(),
+          showBanner(),
+          static_cast<int>(content()),
+          currentId_,
+          meshSelf_,
+          meshLabel_,
+          noMatchText(),
+          QVariant::fromValue(columnNeeds_)};
 }
 
 qint64 DesktopDevicesScreenModel::minuteNow() const {
@@ -280,7 +288,13 @@ DesktopDevicesScreenModel::Shown DesktopDevicesScreenModel::format(const Device&
             tone(shared == CommonViewsTexts::of(l10n).noneDash() ? MwTone::Muted : MwTone::Soft)},
            {"accessibleName", d.name() + QStringLiteral(", ") +
                                   (self ? DevicesTexts::of(l10n).devThisDevice() : label)}}),
-      std::nullopt};
+      std::nullopt,
+      DevicesTable::needsOf(
+          {d.name(), self ? DevicesTexts::of(l10n).devThisDeviceSuffix() : QString(),
+           d.approved() ? QString() : DevicesTexts::of(l10n).devWaitingApproval(), d.meshIp(),
+           mw::fmt::osLabel(d),
+           self ? CommonViewsTexts::of(l10n).noneDash() : QStringLiteral("● ") + label, !self,
+           roles, shared})};
   // The mesh leaves out this device (drawn as its centre) and the ones
   // still waiting for approval.
   if (!self && d.approved())
@@ -290,6 +304,13 @@ DesktopDevicesScreenModel::Shown DesktopDevicesScreenModel::format(const Device&
 }
 
 void DesktopDevicesScreenModel::rebuildRows() {
+  // The columns follow every device, not the search's, so they stand still
+  // while the user types.
+  const DevicesTexts& t = DevicesTexts::of(AppLanguage::texts());
+  columnNeeds_ =
+      DevicesTable::headerNeeds({t.devColDevice(), t.devColMeshIp(), t.devColOs(),
+                                 t.devColConnection(), t.devColRoles(), t.devColShared()});
+  for (const Shown& shown : shown_) columnNeeds_ = DevicesTable::widest(columnNeeds_, shown.needs);
   QList<KeyedListModel::Row> rows;
   const QString q = query_.trimmed().toLower();
   rows.reserve(static_cast<qsizetype>(shown_.size()));

@@ -43,6 +43,9 @@ class DesktopDevicesScreenModel : public StorePageModel {
   Q_PROPERTY(QVariant meshPeers READ meshPeersValue NOTIFY meshChanged)
   Q_PROPERTY(QString meshLabel READ meshLabel NOTIFY meshChanged)
   Q_PROPERTY(KeyedListModel* rows READ rows CONSTANT)
+  // Each table column's widest cell over every device and its title, for
+  // DevicesTable.columnWidths.
+  Q_PROPERTY(QList<qreal> columnNeeds READ columnNeeds NOTIFY changed)
   // Empty unless the search leaves no device.
   Q_PROPERTY(QString noMatchText READ noMatchText NOTIFY changed)
 
@@ -70,6 +73,7 @@ class DesktopDevicesScreenModel : public StorePageModel {
   const QString& meshLabel() const { return meshLabel_; }
   KeyedListModel* rows() const { return rows_; }
   QString noMatchText() const;
+  QList<qreal> columnNeeds() const { return columnNeeds_; }
 
   // A row or a mesh node was clicked.
   Q_INVOKABLE void choose(const QString& deviceId);
@@ -89,6 +93,7 @@ class DesktopDevicesScreenModel : public StorePageModel {
   struct Shown {
     KeyedListModel::Row row;
     std::optional<mw::ui::mesh::Node> node;
+    QList<qreal> needs;  // of its table cells
   };
 
   // Everything anew, then changed().
@@ -116,6 +121,7 @@ class DesktopDevicesScreenModel : public StorePageModel {
   MeshNodeList meshPeers_;
   QString meshLabel_;
   int listed_ = 0;
+  QList<qreal> columnNeeds_;
   KeyedListModel* rows_;
   // What the mesh nodes and rows were last built from.
   QList<Device> seenDevices_;

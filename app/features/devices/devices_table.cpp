@@ -1,15 +1,54 @@
 #include "devices_table.h"
 
+#include <QFontMetricsF>
 #include <QJSEngine>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+
+#include "ui/mw_theme.h"
 
 namespace {
 
 constexpr std::array<double, 6> kFlex{26, 13, 15, 19, 14, 16};
 
 }  // namespace
+
+QList<qreal> DevicesTable::needsOf(const Cells& c) {
+  const MwTheme* theme = MwTheme::instance();
+  const QFontMetricsF name(theme->body(14, 600));
+  const QFontMetricsF body(theme->body(14));
+  const QFontMetricsF mono(theme->mono(14));
+  // The name cell: 20 px before, 12 after; "· this device" 4 px on, the chip
+  // 8 px on. The last cell keeps 20 px at its end, the others 12 a side.
+  double first = 32 + name.horizontalAdvance(c.name);
+  if (!c.suffix.isEmpty())
+    first += 4 + QFontMetricsF(theme->body(12, 500)).horizontalAdvance(c.suffix);
+  if (!c.chip.isEmpty()) first += 8 + 16 + QFontMetricsF(theme->body(11)).horizontalAdvance(c.chip);
+  const auto cell = [](const QFontMetricsF& m, const QString& text, double padding) {
+    return std::ceil(m.horizontalAdvance(text)) + padding;
+  };
+  return {std::ceil(first),        cell(mono, c.meshIp, 24),
+          cell(body, c.os, 24),    cell(c.connectionMono ? mono : body, c.connection, 24),
+          cell(body, c.roles, 24), cell(body, c.shared, 32)};
+}
+
+QList<qreal> DevicesTable::headerNeeds(const QStringList& titles) {
+  QFont font = MwTheme::instance()->body(12, 500);
+  font.setLetterSpacing(QFont::AbsoluteSpacing, MwTheme::instance()->rtl() ? 0 : 0.48);
+  const QFontMetricsF m(font);
+  QList<qreal> out;
+  for (qsizetype i = 0; i < titles.size() && i < kColumns; ++i)
+    out.append(std::ceil(m.horizontalAdvance(titles[i])) + (i == 0 || i == kColumns - 1 ? 32 : 24));
+  return out;
+}
+
+QList<qreal> DevicesTable::widest(const QList<qreal>& a, const QList<qreal>& b) {
+  QList<qreal> out = a.size() >= b.size() ? a : b;
+  for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i) out[i] = std::max(a[i], b[i]);
+  return out;
+}
 
 DevicesTable* DevicesTable::create(QQmlEngine*, QJSEngine*) {
   static DevicesTable* table = new DevicesTable();
@@ -21,10 +60,43 @@ double DevicesTable::tableWidth(double available) const {
   return std::max(available, kMinimumWidth);
 }
 
-QVariantList DevicesTable::columnWidths(double tableWidth) const {
+QList<qreal> DevicesTable::widths(double tableWidth, const QList<qreal>& needs) {
   double total = 0;
   for (double f : kFlex) total += f;
-  QVariantList out;
+  QList<qreal> out;
   for (double f : kFlex) out.append(tableWidth * f / total);
+  if (needs.size() != kColumns) return out;
+  // What the columns lack of their needs, and what the others can spare.
+  double lacking = 0;
+  double spare = 0;
+  for (int i = 0; i < kColumns; ++i) {
+    const double need = std::isfinite(needs[i]) ? std::max(0.0, needs[i]) : 0.0;
+    lacking += std::max(0.0, need - out[i]);
+    spare += std::max(0.0, out[i] - need);
+  }
+  if (lacking <= 0 || spare <= 0) return out;
+  // Spare enough: every column gets its need, the others give in proportion
+  // to what they spare. Too little: the others shrink to their needs and the
+  // short columns share it in proportion to what they lack.
+  const double given = std::min(lacking, spare);
+  for (int i = 0; i < kColumns; ++i) {
+    const double need = std::isfinite(needs[i]) ? std::max(0.0, needs[i]) : 0.0;
+    if (need > out[i])
+      out[i] += (need - out[i]) * given / lacking;
+    else
+      out[i] -= (out[i] - need) * given / spare;
+  }
+  return out;
+}
+
+bool DevicesTable::overfull(double tableWidth, const QList<qreal>& needs) const {
+  double total = 0;
+  for (qreal need : needs) total += std::isfinite(need) ? std::max<qreal>(0, need) : 0;
+  return total > tableWidth;
+}
+
+QVariantList DevicesTable::columnWidths(double tableWidth, const QList<qreal>& needs) const {
+  QVariantList out;
+  for (qreal w : widths(tableWidth, needs)) out.append(w);
   return out;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
+#include <QList>
 #include <QObject>
+#include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 class QQmlEngine;
@@ -9,6 +12,10 @@ class QJSEngine;
 
 // The devices table's layout: six columns sharing the width 26 : 13 : 15 :
 // 19 : 14 : 16, never narrower than 820 px (it scrolls sideways below).
+// The shares are where the columns stand; a column whose widest cell needs
+// more than its share takes what the columns that need less leave over (an
+// address beside a ROLES column of dashes), and none gives up more than it
+// can spare.
 class DevicesTable : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -23,7 +30,36 @@ class DevicesTable : public QObject {
   // The width the table is laid out at for `available` width.
   Q_INVOKABLE double tableWidth(double available) const;
   Q_INVOKABLE bool scrolls(double available) const { return available < kMinimumWidth; }
-  Q_INVOKABLE QVariantList columnWidths(double tableWidth) const;
+  // `needs` is each column's widest cell with its padding; none (or not six)
+  // gives the plain shares.
+  Q_INVOKABLE QVariantList columnWidths(double tableWidth, const QList<qreal>& needs = {}) const;
+
+  // Whether the columns' needs pass the width: then every column stands at
+  // its widest cell and a long cell is cut, though its own row has room in
+  // the cells whose width another row needs.
+  Q_INVOKABLE bool overfull(double tableWidth, const QList<qreal>& needs) const;
+
+  static constexpr int kColumns = 6;
+  static QList<qreal> widths(double tableWidth, const QList<qreal>& needs);
+
+  // What one row shows, as the row draws it.
+  struct Cells {
+    QString name;
+    QString suffix;  // "· this device", or empty
+    QString chip;    // "Waiting for approval", or empty
+    QString meshIp;
+    QString os;
+    QString connection;
+    bool connectionMono = true;
+    QString roles;
+    QString shared;
+  };
+  // Each column's width for these cells, padding included, in the row's
+  // faces; and for the header's titles.
+  static QList<qreal> needsOf(const Cells& cells);
+  static QList<qreal> headerNeeds(const QStringList& titles);
+  // The widest of each column.
+  static QList<qreal> widest(const QList<qreal>& a, const QList<qreal>& b);
 
  private:
   explicit DevicesTable(QObject* parent = nullptr) : QObject(parent) {}

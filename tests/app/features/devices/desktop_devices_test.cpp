@@ -3,9 +3,11 @@
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <limits>
 
 #include "devices_fixture.h"
 #include "features/devices/desktop_devices_screen_model.h"
+#include "features/devices/devices_table.h"
 #include "features/devices/selected_panel_model.h"
 #include "l10n/app_language.h"
 #include "ui/feedback.h"
@@ -320,6 +322,66 @@ TEST_F(SelectedPanel, ExitSwitchPatchesOnlyTheRoleAndReportsFailure) {
   ASSERT_TRUE(mwtest::waitFor([] { return Feedback::instance()->snackError(); }));
   EXPECT_EQ(Feedback::instance()->snackText(), "failed: updateDevice");
   EXPECT_FALSE(panel.exitOn());
+}
+
+// The columns stand at the shares 26 : 13 : 15 : 19 : 14 : 16; a column
+// whose widest cell needs more takes what the others can spare, and none
+// gives up more than it can.
+TEST(DevicesTableColumns, ShortColumnsTakeWhatTheOthersSpare) {
+  const double w = 1030;  // shares 260, 130, 150, 190, 140, 160
+  struct Case {
+    const char* name;
+    QList<qreal> needs;
+    QList<qreal> expected;
+  } cases[] = {
+      {"no needs: the shares", {}, {260, 130, 150, 190, 140, 160}},
+      {"all fit: the shares", {200, 120, 100, 180, 40, 40}, {260, 130, 150, 190, 140, 160}},
+      // The address and the connection lack 20 and 10; ROLES and SHARED,
+      // dashes, spare 100 and 120 and give 30 between them, 100 : 120.
+      {"an address beside empty columns",
+       {260, 150, 150, 200, 40, 40},
+       {260, 150, 150, 200, 140 - 100 * 30.0 / 220, 160 - 120 * 30.0 / 220}},
+      // Lacking more than all can spare: the others shrink to their needs and
+      // the short ones share the rest, 100 : 300.
+      {"more lacking than spare",
+       {360, 130, 150, 490, 100, 120},
+       {260 + 100 * 80.0 / 400, 130, 150, 190 + 300 * 80.0 / 400, 100, 120}},
+      {"a need that is not a number counts as none",
+       {std::numeric_limits<double>::quiet_NaN(), 130, 150, 230, 140, 160},
+       {220, 130, 150, 230, 140, 160}},
+  };
+  for (const Case& c : cases) {
+    const QList<qreal> got = DevicesTable::widths(w, c.needs);
+    ASSERT_EQ(got.size(), 6) << c.name;
+    double total = 0;
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_NEAR(got[i], c.expected[i], 1e-9) << c.name << ", column " << i;
+      total += got[i];
+    }
+    EXPECT_NEAR(total, w, 1e-9) << c.name;
+  }
+}
+
+// The needs follow every device, whatever the search shows, and a longer
+// address widens its column.
+TEST_F(DesktopDevices, ColumnNeedsFollowEveryDeviceNotTheSearch) {
+  auto store = makeStore(repoWith(devices()));
+  DesktopDevicesScreenModel page;
+  page.setStore(store.get());
+  const QList<qreal> all = page.columnNeeds();
+  ASSERT_EQ(all.size(), 6);
+  for (qreal need : all) EXPECT_GT(need, 24);
+  page.setQuery(QStringLiteral("no device is called this"));
+  EXPECT_EQ(page.rows()->count(), 0);
+  EXPECT_EQ(page.columnNeeds(), all);
+  // An address longer than every other one widens its column's need.
+  QList<Device> more = devices();
+  more.append(Device::fromJson(nlohmann::json{
+      {"id", "d-long-ip"}, {"name", "lab"}, {"mesh_ip", "100.101.200.254"}, {"approved", true}}));
+  auto wider = makeStore(repoWith(more));
+  DesktopDevicesScreenModel other;
+  other.setStore(wider.get());
+  EXPECT_GT(other.columnNeeds()[1], all[1]);
 }
 
 TEST_F(SelectedPanel, NameAndChipShareTheIdentityRow) {
