@@ -125,7 +125,9 @@ QColor tagText(MwTone tone, const MwPalette& pal) {
 QColor badgeTint(MwTone tone, const MwPalette& pal) {
   switch (tone) {
     case MwTone::Cyan:
-      return withAlpha(pal.cyan, 0.16);
+      // On the light sidebar a pale cyan pill leaves the cyan ink short of
+      // 4.5:1: the pill is the cyan itself, under the ink drawn on cyan.
+      return pal.isDark ? withAlpha(pal.cyan, 0.16) : pal.cyan;
     case MwTone::Violet:
       return withAlpha(pal.violet, 0.18);
     case MwTone::VioletStrong:
@@ -133,6 +135,11 @@ QColor badgeTint(MwTone tone, const MwPalette& pal) {
     default:
       return Qt::transparent;
   }
+}
+
+QColor badgeText(MwTone tone, const MwPalette& pal) {
+  if (tone == MwTone::Cyan && !pal.isDark) return pal.onCyan;
+  return text(tone, pal);
 }
 
 QColor cellTint(MwTone tone, const MwPalette& pal) {

@@ -45,6 +45,8 @@ QColor tagTint(MwTone tone, const MwPalette& pal);
 QColor tagText(MwTone tone, const MwPalette& pal);
 // Count badges of the navigation: transparent for the text tones.
 QColor badgeTint(MwTone tone, const MwPalette& pal);
+// The words on a navigation badge of that tone.
+QColor badgeText(MwTone tone, const MwPalette& pal);
 // Background of a table cell: a green, amber or red state, else the inset.
 QColor cellTint(MwTone tone, const MwPalette& pal);
 // Border of an outlined control in a tone: the palette's red and cyan

@@ -16,6 +16,8 @@ MwPressable {
     readonly property color tint: gaming ? MwTheme.pal.violet : MwTheme.pal.cyan
     readonly property color ink: active ? (gaming ? MwTheme.pal.violetText : MwTheme.pal.cyanText)
                                         : MwTheme.pal.textSoft
+    // The label's colour, which a badge without a tone of its own takes.
+    readonly property color labelColour: active ? MwTheme.pal.text : MwTheme.pal.textSoft
 
     objectName: "navItem" + dest
     button: true
@@ -33,7 +35,8 @@ MwPressable {
             id: box
             anchors.fill: parent
             radius: 10
-            color: root.active ? MwTheme.alpha(root.tint, 0.14)
+            // Light enough that the inks on it keep 4.5:1.
+            color: root.active ? MwTheme.alpha(root.tint, 0.10)
                                : (root.hovered || root.pressed
                                   ? MwKit.stateColor(MwTheme.pal, MwTheme.pal.chrome, root.interactionStates)
                                   : "transparent")
@@ -56,7 +59,7 @@ MwPressable {
             text: root.label
             textFormat: Text.PlainText
             font: MwTheme.body(14, root.active ? 700 : 500)
-            color: root.active ? MwTheme.pal.text : MwTheme.pal.textSoft
+            color: root.labelColour
             elide: Text.ElideRight
             maximumLineCount: 1
         }
@@ -69,8 +72,9 @@ MwPressable {
             visible: text.length > 0
             text: root.badge
             monospace: root.badgeMono
-            textColor: root.badgeTone === Tone.Neutral ? root.ink : MwTheme.toneText(root.badgeTone)
-            background: MwTheme.badgeTint(root.badgeTone)
+            textColor: root.badgeTone === Tone.Neutral ? root.labelColour
+                                                      : MwTheme.badgeText(MwTheme.pal, root.badgeTone)
+            background: MwTheme.badgeTint(MwTheme.pal, root.badgeTone)
         }
     }
 }
