@@ -10,6 +10,9 @@ MwPressable {
 
     toggle: true
     toggled: value
+    // A switch that cannot act looks it, as a button without an action does.
+    opacity: MwKit.buttonOpacity(interactive, false)
+    Behavior on opacity { enabled: Motion.animationsAllowed; NumberAnimation { duration: 120 } }
     minimumWidth: 44
     minimumHeight: 44
     onTapped: root.toggledTo(!root.value)
