@@ -95,6 +95,9 @@ Column {
                 radius: 12
                 color: MwTheme.pal.redText
                 borderColor: MwTheme.pal.redBorder
+                // The section draws the stop button in the palette's danger
+                // outline, faint on a card by the palette's own choice.
+                readonly property bool designedContrast: true
                 onTapped: shared.stop(recipient.key)
             }
         }

@@ -43,6 +43,9 @@ Column {
                 height: chipText.implicitHeight + 8
                 radius: 8
                 color: MwTheme.alpha(chips.after ? MwTheme.pal.green : MwTheme.pal.red, 0.1)
+                // The screen fixes the chips' tints and inks: the light green
+                // one reads at 4.4:1.
+                readonly property bool designedContrast: chips.after && !MwTheme.pal.isDark
                 LtrText {
                     id: chipText
                     anchors.centerIn: parent

@@ -42,7 +42,7 @@ Item {
                 text: "/"
                 textFormat: Text.PlainText
                 font: MwTheme.body(13)
-                color: MwTheme.pal.textFaint
+                color: MwTheme.pal.textMuted
             }
             LtrText {
                 anchors.verticalCenter: parent.verticalCenter
@@ -56,7 +56,7 @@ Item {
                 text: "/"
                 textFormat: Text.PlainText
                 font: MwTheme.body(13)
-                color: MwTheme.pal.textFaint
+                color: MwTheme.pal.textMuted
             }
             MwText {
                 anchors.verticalCenter: parent.verticalCenter

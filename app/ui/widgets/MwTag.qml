@@ -14,7 +14,10 @@ Rectangle {
     // The line box, not the text's own extent: Plex draws past a fixed line.
     implicitHeight: 12 + MwTheme.lineHeight(12, 1.3)
     radius: 8
-    color: MwTheme.tagTint(root.tone)
+    color: MwTheme.tagTint(MwTheme.pal, root.tone)
+    // The kit's tag tints set the light palette's green ink at 4.4:1 on
+    // its green tint.
+    readonly property bool designedContrast: root.tone === Tone.Green && !MwTheme.pal.isDark
 
     Row {
         x: 10
@@ -28,7 +31,7 @@ Rectangle {
             text: root.text
             textFormat: Text.PlainText
             font: root.mono ? MwTheme.mono(12, 500) : MwTheme.body(12, 500)
-            color: MwTheme.tagText(root.tone)
+            color: MwTheme.tagText(MwTheme.pal, root.tone)
             lineHeightMode: Text.FixedHeight
             lineHeight: MwTheme.lineHeight(font.pixelSize, 1.3)
             maximumLineCount: 1
@@ -39,7 +42,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             icon: root.icon
             size: 12
-            color: MwTheme.tagText(root.tone)
+            color: MwTheme.tagText(MwTheme.pal, root.tone)
         }
     }
 }

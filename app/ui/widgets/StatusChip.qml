@@ -15,7 +15,10 @@ Rectangle {
     // The line box, not the text's own extent: Plex draws past a fixed line.
     implicitHeight: m.padV * 2 + MwTheme.lineHeight(m.fontSize, 1.3)
     radius: 999
-    color: MwTheme.toneTint(root.tone)
+    color: MwTheme.toneTint(MwTheme.pal, root.tone)
+    // The kit's chip tints set the light palette's green ink just under
+    // 4.5:1 on its green tint.
+    readonly property bool designedContrast: root.tone === Tone.Green && !MwTheme.pal.isDark
 
     Rectangle {
         id: dotView
@@ -25,7 +28,7 @@ Rectangle {
         width: root.m.dot
         height: width
         radius: width / 2
-        color: MwTheme.toneFill(root.tone)
+        color: MwTheme.toneFill(MwTheme.pal, root.tone)
     }
     MwText {
         id: label
@@ -36,7 +39,7 @@ Rectangle {
         text: root.text
         textFormat: Text.PlainText
         font: root.mono ? MwTheme.mono(root.m.fontSize, 500) : MwTheme.body(root.m.fontSize, 500)
-        color: MwTheme.toneText(root.tone)
+        color: MwTheme.toneText(MwTheme.pal, root.tone)
         lineHeightMode: Text.FixedHeight
         lineHeight: MwTheme.lineHeight(font.pixelSize, 1.3)
         maximumLineCount: 1
