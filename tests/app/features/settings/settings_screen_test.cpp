@@ -502,6 +502,24 @@ TEST_P(SettingsLayoutTest, EachSwitchStandsBesideItsOwnRow) {
 
 // A line with no Arabic letters (an address, an OS name) inside a mirrored
 // row starts where the row starts: on the right in Arabic.
+// Where the desktop has no tray the keep-in-tray switch cannot act: it
+// looks it, faded like a button without an action, and a tap changes
+// nothing.
+TEST_P(SettingsLayoutTest, TheKeepInTraySwitchLooksDisabledWithoutATray) {
+  ASSERT_NE(open(), nullptr);
+  fixture.controller->setTrayAvailable(false);
+  QQuickItem* toggle = harness().find("thisPcKeepInTraySwitch");
+  ASSERT_NE(toggle, nullptr);
+  ASSERT_TRUE(mwtest::waitFor([&] { return !toggle->isEnabled(); }));
+  EXPECT_TRUE(layoutcheck::settle(harness().window(), &harness().engine()));
+  EXPECT_LT(toggle->opacity(), 1);
+  QQuickItem* startup = harness().find("thisPcStartupSwitch");
+  ASSERT_NE(startup, nullptr);
+  EXPECT_EQ(startup->opacity(), 1) << "a switch that can act is drawn as it is";
+  QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(toggle));
+  EXPECT_FALSE(toggle->property("value").toBool());
+}
+
 TEST_P(SettingsLayoutTest, LatinOnlyLinesStartAtTheRowsStart) {
   ASSERT_NE(open(), nullptr);
   const int start = GetParam() ? Qt::AlignRight : Qt::AlignLeft;
