@@ -34,8 +34,16 @@ MwCard {
 
             Item {
                 id: identityRow
+                // What the name and the chip share beside the tile and the
+                // rename button.
+                readonly property real shared: width - tile.width - 12 - renameButton.width
+                readonly property real chipOwnWidth: panel.thisDevice ? selfChip.implicitWidth
+                                                                      : connChip.implicitWidth
+                readonly property bool chipBelow: panel.chipBelow(shared, nameText.implicitWidth,
+                                                                  chipOwnWidth)
                 width: parent.width
-                height: Math.max(tile.height, identity.implicitHeight, chip.height)
+                height: chipBelow ? Math.max(tile.height, identity.implicitHeight + 6 + chip.height)
+                                  : Math.max(tile.height, identity.implicitHeight, chip.height)
                 DeviceIconTile {
                     id: tile
                     kind: panel.kind
@@ -47,7 +55,7 @@ MwCard {
                     anchors.left: tile.right
                     anchors.leftMargin: 12
                     anchors.right: renameButton.left
-                    anchors.verticalCenter: parent.verticalCenter
+                    y: identityRow.chipBelow ? 0 : (parent.height - height) / 2
                     spacing: 2
                     LtrText {
                         id: nameText
@@ -75,8 +83,9 @@ MwCard {
                     objectName: "panelRename"
                     // Its 44 px target already spaces its 36 px box from
                     // the name and the chip.
-                    anchors.right: chip.left
-                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.right: identityRow.chipBelow ? parent.right : chip.left
+                    anchors.verticalCenter: identityRow.chipBelow ? identity.verticalCenter
+                                                                  : parent.verticalCenter
                     icon: "edit"
                     label: DevicesTexts.devRenameDevice
                     boxSize: 36
@@ -88,12 +97,22 @@ MwCard {
                 Item {
                     id: chip
                     objectName: "panelChip"
-                    anchors.right: parent.right
-                    anchors.verticalCenter: parent.verticalCenter
-                    // What the name and the chip share of the row.
-                    width: panel.chipWidth(identityRow.width - tile.width - 12 - renameButton.width,
-                                           nameText.implicitWidth,
-                                           panel.thisDevice ? selfChip.implicitWidth : connChip.implicitWidth)
+                    // At the row's end, or on a line of its own under the
+                    // name and the sub-line when both do not fit beside
+                    // each other.
+                    // (Placed by x and y, not by anchors that change: an
+                    // item anchored on both sides for a moment keeps the
+                    // stretched width.) The row mirrors its anchors, so
+                    // identity.x is already on the reading side.
+                    x: identityRow.chipBelow
+                        ? (MwTheme.rtl ? identity.x + identity.width - width : identity.x)
+                        : (MwTheme.rtl ? 0 : parent.width - width)
+                    y: identityRow.chipBelow ? identity.y + identity.height + 6
+                                             : (parent.height - height) / 2
+                    width: identityRow.chipBelow
+                        ? Math.min(identityRow.chipOwnWidth, identityRow.width - tile.width - 12)
+                        : panel.chipWidth(identityRow.shared, nameText.implicitWidth,
+                                          identityRow.chipOwnWidth)
                     height: panel.thisDevice ? selfChip.height : connChip.height
                     StatusChip {
                         id: selfChip

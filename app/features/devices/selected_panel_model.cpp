@@ -110,6 +110,10 @@ double SelectedPanelModel::chipWidth(double available, double nameWidth, double 
   return std::min(chip, std::max(available / 2, available - name));
 }
 
+bool SelectedPanelModel::chipBelow(double available, double nameWidth, double chipWidth) {
+  return available > 0 && std::max(0.0, nameWidth) + std::max(0.0, chipWidth) > available;
+}
+
 void SelectedPanelModel::rename() {
   if (!device_) return;
   mw::common::runDetached(renameDevice(this, store_, *device_), "rename");

@@ -58,6 +58,11 @@ class SelectedPanelModel : public DeviceFacts {
   // past that both elide at half, so neither pushes the other out or runs
   // over it.
   Q_INVOKABLE static double chipWidth(double available, double nameWidth, double chipWidth);
+  // Whether the chip stands on a line of its own under the name and the
+  // sub-line: when the name and the chip do not both fit beside each other,
+  // so the name has the row (a twelve-letter name and "Direct · 12 ms" in
+  // the panel beside the mesh card).
+  Q_INVOKABLE static bool chipBelow(double available, double nameWidth, double chipWidth);
 
   Q_INVOKABLE void rename();
   Q_INVOKABLE void setExitNode(bool on);

@@ -18,6 +18,7 @@
 #include "features/common/route_nav.h"
 #include "features/common/route_type.h"
 #include "features/devices/desktop_devices_screen_model.h"
+#include "layout_check.h"
 #include "screen_test.h"
 #include "ui/feedback.h"
 #include "ui/mw_format.h"
@@ -314,6 +315,50 @@ TEST_F(DevicesPage, ThePanelShowsANameInFullBesideItsChip) {
     EXPECT_TRUE(layoutIsClean());
     root->setProperty("store", QVariant());
   }
+  MwFormat::instance()->resetNow();
+}
+
+// A twelve-letter name and "Direct · 12 ms" do not both fit beside each
+// other in the panel beside the mesh card at 1280 px: the chip takes a line
+// of its own under the name, and both show whole.
+TEST_F(DevicesPage, ANameAndItsChipThatDoNotShareTheRowBothShowWhole) {
+  MwFormat::instance()->setNow(kNow);
+  QList<Device> list = devices();
+  list.append(
+      Device::fromJson(nlohmann::json{{"id", "d-mira"},
+                                      {"name", "mira-desktop"},
+                                      {"mesh_ip", "100.101.0.12"},
+                                      {"os", "windows"},
+                                      {"kind", "desktop"},
+                                      {"online", true},
+                                      {"approved", true},
+                                      {"connection", {{"type", "direct"}, {"rtt_ms", 12}}}}));
+  auto store = makeStore(repoWith(list));
+  for (bool rtl : {false, true}) {
+    SCOPED_TRACE(rtl ? "Arabic" : "English");
+    MwTheme::instance()->setRtl(rtl);
+    // The page beside the expanded sidebar of a 1280 px window.
+    QQuickItem* root = loadPage(store.get(), {1040, 800});
+    ASSERT_NE(root, nullptr);
+    root->setProperty("selectedId", QStringLiteral("d-mira"));
+    mwtest::processPending();
+    EXPECT_TRUE(layoutcheck::settle(harness().window(), &harness().engine()));
+    auto* name = harness().find("panelName");
+    auto* chip = harness().find("panelChip");
+    ASSERT_TRUE(name && chip);
+    EXPECT_EQ(name->property("text").toString(), "mira-desktop");
+    EXPECT_FALSE(name->property("truncated").toBool());
+    bool chipCut = false;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+      if (item->inherits("QQuickText") && item->property("truncated").toBool()) chipCut = true;
+      for (QQuickItem* child : item->childItems()) walk(child);
+    };
+    walk(chip);
+    EXPECT_FALSE(chipCut);
+    EXPECT_TRUE(layoutIsClean());
+    root->setProperty("store", QVariant());
+  }
+  MwTheme::instance()->setRtl(false);
   MwFormat::instance()->resetNow();
 }
 
