@@ -1110,7 +1110,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (checking)
-    std::printf("%d of %d scenes pass the layout and accessibility checks\n", checked - failures,
-                checked);
+    std::printf("%d of %d scenes pass the layout, contrast and accessibility checks\n",
+                checked - failures, checked);
   return failures == 0 ? 0 : 1;
 }
