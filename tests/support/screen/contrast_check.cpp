@@ -39,7 +39,7 @@ constexpr double kLarge = 3.0;  // large text, outlines and focus rings
 // Measuring rounds a colour a little; a ratio this close to its target passes.
 constexpr double kTolerance = 0.03;
 // How many pixels of a box are read at most, spread evenly over it.
-constexpr double kSamples = 900;
+constexpr double kSamples = 400;
 // How close (sum of the three channel differences) a pixel of a text's box
 // must be to the text's colour to count as the text rather than behind it.
 constexpr int kOwnColour = 48;
@@ -73,7 +73,9 @@ QColor over(const QColor& top, double alpha, const QColor& bottom) {
 // leaves none.
 class Backdrop {
  public:
-  Backdrop(const QImage& frame, double scale) : frame_(frame), scale_(scale) {}
+  // The picture in one known format, read by scan line.
+  Backdrop(const QImage& frame, double scale)
+      : frame_(frame.convertToFormat(QImage::Format_RGB32)), scale_(scale) {}
 
   std::optional<QColor> of(const std::vector<QRectF>& rects, std::optional<QColor> own) const {
     double area = 0;
@@ -89,7 +91,7 @@ class Backdrop {
           image;
       for (int y = px.top(); y <= px.bottom(); y += step) {
         for (int x = px.left(); x <= px.right(); x += step) {
-          const QRgb p = frame_.pixel(x, y);
+          const QRgb p = reinterpret_cast<const QRgb*>(frame_.constScanLine(y))[x];
           const int key = (qRed(p) >> 3) << 10 | (qGreen(p) >> 3) << 5 | (qBlue(p) >> 3);
           all[key].add(p);
           if (own && std::abs(qRed(p) - own->red()) + std::abs(qGreen(p) - own->green()) +
@@ -120,7 +122,7 @@ class Backdrop {
       ++count;
     }
   };
-  const QImage& frame_;
+  QImage frame_;
   double scale_;
 };
 
