@@ -157,7 +157,7 @@ Item {
                     font: MwTheme.body(13)
                     color: row.statusTone === Tone.Neutral ? MwTheme.pal.textMuted
                          : row.statusMuted ? MwTheme.pal.violetMuted
-                         : MwTheme.toneText(row.statusTone)
+                         : MwTheme.toneText(MwTheme.pal, row.statusTone)
                 }
             }
             MwButton {
