@@ -9,13 +9,14 @@
 #include <cstdio>
 #include <exception>
 
-#include "desktop/desktop_hosts.h"
 #include "core/state/app_controller.h"
 #include "core/state/app_scope.h"
 #include "core/state/settings_store.h"
+#include "desktop/desktop_hosts.h"
 #include "marrowin_secure_storage_windows/marrowin_secure_storage_windows.h"
 #include "start/screenshot_probe.h"
 #include "ui/fonts.h"
+#include "ui/item_accessible.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   options.process(app);
 
   if (!mw::ui::registerFonts()) std::fprintf(stderr, "marrowin: some fonts are missing\n");
+  mw::ui::installItemAccessible();
   // The token store reads the platform's secure store: without it no saved
   // session could be restored.
   MarrowinSecureStorageWindows::registerWith();

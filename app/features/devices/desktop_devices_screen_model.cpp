@@ -200,12 +200,13 @@ void DesktopDevicesScreenModel::recompute() {
     QHash<QString, qsizetype> formerly;
     if (reuse && before.size() == static_cast<std::size_t>(sortedBefore.size())) {
       formerly.reserve(sortedBefore.size());
-      for (qsizetype i = 0; i < sortedBefore.size(); ++i) formerly.insert(sortedBefore[i].id(), i);
+      for (qsizetype i = 0; i < sortedBefore.size(); ++i)
+        formerly.insert(sortedBefore.at(i).id(), i);
     }
     shown_.reserve(static_cast<std::size_t>(sorted.size()));
     for (const Device& d : sorted) {
       const auto at = formerly.constFind(d.id());
-      if (at != formerly.constEnd() && sortedBefore[*at].sameAs(d))
+      if (at != formerly.constEnd() && sortedBefore.at(*at).sameAs(d))
         shown_.push_back(std::move(before[static_cast<std::size_t>(*at)]));
       else
         shown_.push_back(format(d, now));
@@ -314,8 +315,10 @@ void DesktopDevicesScreenModel::rebuildRows() {
   QList<KeyedListModel::Row> rows;
   const QString q = query_.trimmed().toLower();
   rows.reserve(static_cast<qsizetype>(shown_.size()));
+  // Read through at(): a non-const [] would detach the list shared with
+  // the store and copy every record.
   for (std::size_t i = 0; i < shown_.size(); ++i) {
-    if (matches(sorted_[static_cast<qsizetype>(i)], q)) rows.append(shown_[i].row);
+    if (matches(sorted_.at(static_cast<qsizetype>(i)), q)) rows.append(shown_[i].row);
   }
   listed_ = static_cast<int>(rows.size());
   rows_->setRows(std::move(rows));

@@ -72,6 +72,9 @@ class DesktopDevicesScreenModel : public StorePageModel {
   QVariant meshPeersValue() const { return QVariant::fromValue(meshPeers_); }
   const QString& meshLabel() const { return meshLabel_; }
   KeyedListModel* rows() const { return rows_; }
+  // The store's devices in the order the page shows them, the records the
+  // rows were made from.
+  const QList<Device>& shownDevices() const { return sorted_; }
   QString noMatchText() const;
   QList<qreal> columnNeeds() const { return columnNeeds_; }
 

@@ -24,15 +24,21 @@ Item {
 
     // A change of layout builds the other shell afresh. Each shell is
     // loaded by its file when first needed, so the one never shown (with
-    // every screen it declares) is never compiled or kept in memory.
+    // every screen it declares) is never compiled or kept in memory; until
+    // the view has a width, neither is.
     Loader {
         id: shellLoader
         anchors.fill: parent
-        readonly property bool wide: signedIn.wide
-        onWideChanged: shellLoader.load()
+        readonly property string key: signedIn.shellKey
+        onKeyChanged: shellLoader.load()
         Component.onCompleted: shellLoader.load()
         function load() {
-            shellLoader.setSource(shellLoader.wide ? "DesktopShell.qml" : "MobileShell.qml",
+            if (shellLoader.key === "") {
+                shellLoader.setSource("", {})
+                return
+            }
+            shellLoader.setSource(shellLoader.key === "desktop" ? "DesktopShell.qml"
+                                                                : "MobileShell.qml",
                                   { hub: root.hub, navigator: root.navigator })
         }
     }

@@ -11,6 +11,11 @@ void SignedInModel::setWidth(double width) {
   report();
 }
 
+QString SignedInModel::shellKey() const {
+  if (width_ <= 0) return {};
+  return wide() ? QStringLiteral("desktop") : QStringLiteral("mobile");
+}
+
 void SignedInModel::storeReplaced() {
   Q_EMIT changed();
   report();

@@ -19,7 +19,9 @@ class SignedInModel : public StorePageModel {
   // The app's route stack, popped when the layout crosses 900 pixels.
   Q_PROPERTY(RouteStack* navigator READ navigator WRITE setNavigator NOTIFY changed)
   Q_PROPERTY(bool wide READ wide NOTIFY changed)
-  // "desktop" or "mobile": a change builds the other shell afresh.
+  // "desktop" or "mobile": a change builds the other shell afresh. Empty
+  // while the view has no width yet: no shell is built for a layout not
+  // known, only to be dropped when the width arrives.
   Q_PROPERTY(QString shellKey READ shellKey NOTIFY changed)
 
  public:
@@ -32,7 +34,7 @@ class SignedInModel : public StorePageModel {
   RouteStack* navigator() const { return navigator_.data(); }
   void setNavigator(RouteStack* navigator);
   bool wide() const { return width_ >= kWideFrom; }
-  QString shellKey() const { return wide() ? QStringLiteral("desktop") : QStringLiteral("mobile"); }
+  QString shellKey() const;
 
  Q_SIGNALS:
   // After the frame that showed a new layout, once the store was told.

@@ -5,6 +5,7 @@
 #include "quick_harness.h"
 #include "ui/haptics.h"
 #include "ui/interaction_states.h"
+#include "ui/item_accessible.h"
 #include "ui/mw_palette.h"
 #include "ui/mw_theme.h"
 #include "ui/widgets/button_style.h"
@@ -159,6 +160,37 @@ TEST(Pressable, DisabledShowsNoHoverAndTakesNoFocus) {
   EXPECT_FALSE(offState.focusable);
   EXPECT_FALSE(onState.disabled);
   EXPECT_TRUE(onState.focusable);
+}
+
+// The shortcut factory answers for accessible items as Qt Quick would, at
+// their own class, and leaves the pressables to theirs whatever the order
+// the two were put in place.
+TEST(Pressable, ItemsGetQtQuicksInterfaceAndPressablesKeepTheirOwn) {
+  // Put in place after the pressable's (the earlier tests made pressables),
+  // so asked first for the items below.
+  mw::ui::installItemAccessible();
+  QuickHarness h;
+  ASSERT_TRUE(h.load(R"(
+    import QtQuick
+    import Marrowin.Ui
+    Row {
+      MwButton { objectName: "off"; label: "Off"; interactive: false }
+      Text { objectName: "label"; text: "Hi"; Accessible.name: "Hi there" }
+      Rectangle { objectName: "plain"; width: 4; height: 4 }
+    })"));
+  QQuickItem* label = h.find("label");
+  const QString labelClass = QString::fromLatin1(label->metaObject()->className());
+  QAccessibleInterface* own = mw::ui::itemAccessible(labelClass, label);
+  ASSERT_NE(own, nullptr);
+  const QAccessible::Id ownId = QAccessible::registerAccessibleInterface(own);
+  EXPECT_EQ(own->object(), label);
+  EXPECT_EQ(own->text(QAccessible::Name), "Hi there");
+  EXPECT_EQ(own->role(), QAccessible::queryAccessibleInterface(label)->role());
+  QAccessible::deleteAccessibleInterface(ownId);
+  QQuickItem* plain = h.find("plain");
+  EXPECT_EQ(mw::ui::itemAccessible(QString::fromLatin1(plain->metaObject()->className()), plain),
+            nullptr);
+  EXPECT_TRUE(QAccessible::queryAccessibleInterface(h.find("off"))->state().disabled);
 }
 
 TEST(Pressable, FocusRingOnlyAfterTab) {

@@ -158,6 +158,8 @@ TEST_F(DesktopDevices, SearchFiltersOnlyTheTable) {
     EXPECT_EQ(column(*page.rows(), "name"), c.names) << c.query.toStdString();
     EXPECT_EQ(page.currentId(), "d-nas");
     EXPECT_EQ(page.meshPeers(), peers);
+    // Filtering reads the store's sorted records in place, copying none.
+    EXPECT_EQ(page.shownDevices().constData(), store->sortedDevices().constData());
   }
   EXPECT_EQ(meshChanged.size(), 0);
   page.setQuery(" zzz ");

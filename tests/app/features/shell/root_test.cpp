@@ -20,8 +20,8 @@
 #include "features/common/dest.h"
 #include "marrowin_app_model.h"
 #include "mobile_shell_model.h"
-#include "qt_test_support.h"
 #include "qml_warnings.h"
+#include "qt_test_support.h"
 #include "quick_harness.h"
 #include "shell_fixture.h"
 #include "signed_in_model.h"
@@ -364,6 +364,9 @@ class LayoutReportTest : public ::testing::Test {
 
 TEST_F(LayoutReportTest, FirstReportStartsTheStoreWithoutPopping) {
   stack.push(int(Route::Kind::Dialog), "Dialog");
+  // No shell for a view not laid out yet: the phone one would be built and
+  // dropped the moment the desktop width arrived.
+  EXPECT_EQ(model.shellKey(), "");
   model.setWidth(1280);
   EXPECT_FALSE(store->started());  // never during the build
   EXPECT_EQ(reports.count(), 0);
