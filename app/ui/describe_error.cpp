@@ -22,6 +22,12 @@ struct Sentence {
 const std::array kSentences{
     Sentence{"network", &ErrorsTexts::errNetwork, false},
     Sentence{"timeout", &ErrorsTexts::errTimeout, false},
+    Sentence{"certificate_expired", &ErrorsTexts::errCertificateExpired, false},
+    Sentence{"certificate_wrong_name", &ErrorsTexts::errCertificateWrongName, false},
+    Sentence{"certificate_unknown_issuer", &ErrorsTexts::errCertificateUnknownIssuer, false},
+    Sentence{"certificate_untrusted", &ErrorsTexts::errCertificateUntrusted, false},
+    Sentence{"not_https", &ErrorsTexts::errNotHttps, false},
+    Sentence{"https_port", &ErrorsTexts::errHttpsPort, false},
     Sentence{"unauthorized", &ErrorsTexts::errUnauthorized, false},
     Sentence{"google_cancelled", &ErrorsTexts::errGoogleCancelled, false},
     Sentence{"google_timeout", &ErrorsTexts::errGoogleTimeout, false},

@@ -11,7 +11,9 @@
 #include <algorithm>
 
 #include "core/data/api_exception.h"
+#include "core/data/certificate_fault.h"
 #include "core/data/content_encoding.h"
+#include "core/data/scheme_probe.h"
 
 struct HttpTransport::Lane {
   QNetworkAccessManager manager;
@@ -117,6 +119,51 @@ bool brokeExchange(QNetworkReply::NetworkError e) {
   }
 }
 
+// Keeps the certificate faults of the handshake, which Qt reports only
+// through the signal: the reply's own error then just says it failed.
+class CertificateFaults : public QObject {
+ public:
+  explicit CertificateFaults(QNetworkReply* reply) : QObject(reply) {
+    QObject::connect(reply, &QNetworkReply::sslErrors, this,
+                     [this](const QList<QSslError>& errors) { errors_ += errors; });
+  }
+  const QList<QSslError>& errors() const { return errors_; }
+
+ private:
+  QList<QSslError> errors_;
+};
+
+// How a plain HTTP port meets TLS, or a TLS port plain HTTP: the exchange
+// breaks before any answer, or (a TLS terminator) a 400 page comes back.
+bool brokeBeforeAnswer(QNetworkReply::NetworkError e) {
+  return e == QNetworkReply::SslHandshakeFailedError || e == QNetworkReply::RemoteHostClosedError ||
+         e == QNetworkReply::ProtocolFailure || e == QNetworkReply::UnknownNetworkError;
+}
+
+// The scheme the address asks for and the one its port speaks differ: the
+// error that says so, or none. Asked only after a failure that such a
+// mix-up explains, so that working exchanges never pay for a probe.
+QCoro::Task<std::optional<ApiException>> schemeMixUp(QUrl url, QNetworkReply::NetworkError error,
+                                                     std::optional<int> status,
+                                                     QByteArray contentType) {
+  const QString host = url.host();
+  const bool https = url.scheme() == QLatin1String("https");
+  const auto port = static_cast<quint16>(url.port(https ? 443 : 80));
+  if (https && !status && brokeBeforeAnswer(error)) {
+    if (co_await scheme_probe::speaksPlainHttp(host, port))
+      co_return ApiException(QStringLiteral("not_https"),
+                             QStringLiteral("The server answered in plain HTTP."));
+    co_return std::nullopt;
+  }
+  const bool refusedPage = status == 400 && !contentType.contains("json");
+  if (!https && ((!status && brokeBeforeAnswer(error)) || refusedPage)) {
+    if (co_await scheme_probe::speaksTls(host, port))
+      co_return ApiException(QStringLiteral("https_port"),
+                             QStringLiteral("The server's port expects HTTPS."));
+  }
+  co_return std::nullopt;
+}
+
 ApiException timeoutError() {
   return ApiException(QStringLiteral("timeout"),
                       QStringLiteral("The server did not answer in time."));
@@ -168,6 +215,7 @@ QCoro::Task<HttpAnswer> HttpTransport::send(QByteArray method, QUrl url, Headers
   } pendingCount{lane};
   auto* clock = new ExchangeClock(raw, timeouts_);
   auto* reader = new BodyReader(raw);
+  auto* faults = new CertificateFaults(raw);
 
   if (!raw->isFinished()) co_await raw;
 
@@ -178,7 +226,19 @@ QCoro::Task<HttpAnswer> HttpTransport::send(QByteArray method, QUrl url, Headers
   const auto error = raw->error();
   const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   if (brokeExchange(error) || !status.isValid()) {
-    throw ApiException(QStringLiteral("network"), raw->errorString());
+    // A refused certificate ends the handshake before any request is sent.
+    if (const auto code = certificateFaultCode(faults->errors()))
+      throw ApiException(*code, faults->errors().constFirst().errorString());
+    const QString text = raw->errorString();
+    if (auto mixUp = co_await schemeMixUp(url, error, std::nullopt, {})) throw *mixUp;
+    throw ApiException(QStringLiteral("network"), text);
   }
-  co_return HttpAnswer{status.toInt(), reader->body(), raw->rawHeader("Content-Encoding")};
+  HttpAnswer answer{status.toInt(), reader->body(), raw->rawHeader("Content-Encoding")};
+  if (answer.status == 400) {
+    if (auto mixUp = co_await schemeMixUp(
+            url, error, answer.status,
+            raw->header(QNetworkRequest::ContentTypeHeader).toString().toLatin1()))
+      throw *mixUp;
+  }
+  co_return answer;
 }

@@ -29,6 +29,8 @@ TestCa makeTestCa(const std::filesystem::path& folder) {
   ca.ca_dir = folder / "certs";
   ca.server_cert = folder / "server.pem";
   ca.server_key = folder / "server.key";
+  ca.expired_cert = folder / "expired.pem";
+  ca.wrong_name_cert = folder / "wrong-name.pem";
   const auto caKey = folder / "ca.key";
   const auto csr = folder / "server.csr";
   const auto ext = folder / "server.ext";
@@ -39,6 +41,18 @@ TestCa makeTestCa(const std::filesystem::path& folder) {
   run("printf 'subjectAltName=IP:127.0.0.1\\nbasicConstraints=CA:FALSE\\n' > " + q(ext));
   run("openssl x509 -req -in " + q(csr) + " -CA " + q(ca.ca_file) + " -CAkey " + q(caKey) +
       " -CAcreateserial -days 2 -extfile " + q(ext) + " -out " + q(ca.server_cert));
+  // A negative validity ends the certificate before it begins.
+  run("openssl x509 -req -in " + q(csr) + " -CA " + q(ca.ca_file) + " -CAkey " + q(caKey) +
+      " -CAcreateserial -days -1 -extfile " + q(ext) + " -out " + q(ca.expired_cert));
+  // Another name in both places a client may look: the subject and its
+  // alternative names.
+  const auto otherCsr = folder / "wrong-name.csr";
+  run("openssl req -new -key " + q(ca.server_key) + " -subj '/CN=other.invalid' -out " +
+      q(otherCsr));
+  const auto otherExt = folder / "wrong-name.ext";
+  run("printf 'subjectAltName=DNS:other.invalid\\nbasicConstraints=CA:FALSE\\n' > " + q(otherExt));
+  run("openssl x509 -req -in " + q(otherCsr) + " -CA " + q(ca.ca_file) + " -CAkey " + q(caKey) +
+      " -CAcreateserial -days 2 -extfile " + q(otherExt) + " -out " + q(ca.wrong_name_cert));
   std::filesystem::create_directories(ca.ca_dir);
   std::filesystem::copy_file(ca.ca_file, ca.ca_dir / "test-ca.pem",
                              std::filesystem::copy_options::overwrite_existing);
@@ -46,15 +60,33 @@ TestCa makeTestCa(const std::filesystem::path& folder) {
   return ca;
 }
 
+namespace {
+
+const std::filesystem::path& certFile(const TestCa& ca, ServedCert cert) {
+  switch (cert) {
+    case ServedCert::Expired:
+      return ca.expired_cert;
+    case ServedCert::WrongName:
+      return ca.wrong_name_cert;
+    case ServedCert::Valid:
+      break;
+  }
+  return ca.server_cert;
+}
+
+}  // namespace
+
 struct FakeTlsServer::Impl {
-  Impl(const TestCa& ca) : server(ca.server_cert.c_str(), ca.server_key.c_str()) {}
+  Impl(const TestCa& ca, ServedCert cert)
+      : server(certFile(ca, cert).c_str(), ca.server_key.c_str()) {}
   httplib::SSLServer server;
   std::thread thread;
   int port = 0;
   std::atomic<int> requests{0};
 };
 
-FakeTlsServer::FakeTlsServer(const TestCa& ca, Handler handler) : d_(std::make_unique<Impl>(ca)) {
+FakeTlsServer::FakeTlsServer(const TestCa& ca, Handler handler, ServedCert cert)
+    : d_(std::make_unique<Impl>(ca, cert)) {
   if (!d_->server.is_valid()) throw std::runtime_error("test TLS server: bad certificate");
   auto h = [this, handler](const httplib::Request& req, httplib::Response& res) {
     ++d_->requests;
