@@ -4,8 +4,11 @@ find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Qml Quick QuickTemplates2 Svg)
 find_package(QCoro6 REQUIRED COMPONENTS Core)
 
 add_library(mw_app_start STATIC
+  start/end_process.h start/end_process.cpp
   start/screenshot_probe.h start/screenshot_probe.cpp)
 target_link_libraries(mw_app_start PUBLIC mw_app_controller mw_ui Qt6::Quick)
+# windows.h stays out of the other sources' unity file.
+set_source_files_properties(start/end_process.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 
 qt_add_executable(marrowin main.cpp)
 target_link_libraries(marrowin PRIVATE mw_app_start mw_feature_shell_module mw_desktop_hosts)

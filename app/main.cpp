@@ -14,6 +14,7 @@
 #include "core/state/settings_store.h"
 #include "desktop/desktop_hosts.h"
 #include "marrowin_secure_storage_windows/marrowin_secure_storage_windows.h"
+#include "start/end_process.h"
 #include "start/screenshot_probe.h"
 #include "ui/fonts.h"
 #include "ui/item_accessible.h"
@@ -32,9 +33,7 @@ QCoro::Task<> restoreSession(AppController& controller) {
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   // 1. The toolkit: Qt Quick alone (the tray and the menus are the
   // platform's own, not widgets).
   QGuiApplication app(argc, argv);
@@ -103,4 +102,10 @@ int main(int argc, char** argv) {
   // The view goes before the controller it shows.
   window.setSource({});
   return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return endProcess(run(argc, argv));
 }

@@ -81,18 +81,15 @@ DISPLAY=":$n" MARROWIN_DAEMON_PIPE='\\.\pipe\marrowind-dev' WINEQT_QUICK_BACKEND
 app_pid=$!
 pids+=("$app_pid")
 wait_until 180 sh -c "! kill -0 $app_pid 2>/dev/null || test -s '$shot'" || fail "marrowin.exe wrote no screenshot within 180 s"
-# Under Wine the app does not always end by itself once the PNG is written
-# (it does on Linux): its exit can wait forever in the mingw C++ runtime's
-# unload, after main has returned. It is given 20 s, then ended, and the run
-# says so.
+# The app ends by itself once the PNG is written, as on Linux; one that is
+# still running 20 s later is a failure (it is ended, and the run says so).
 if ! wait_until 20 sh -c "! kill -0 $app_pid 2>/dev/null"; then
-  echo "windows: marrowin.exe wrote the screenshot but had not exited 20 s later; ended" >&2
   kill -TERM "$app_pid" 2>/dev/null || true
-else
-  status=0
-  wait "$app_pid" || status=$?
-  [ "$status" = 0 ] || fail "marrowin.exe exited with status $status: $(tail -n 5 "$logs/app.log")"
+  fail "marrowin.exe wrote the screenshot but had not exited 20 s later"
 fi
+status=0
+wait "$app_pid" || status=$?
+[ "$status" = 0 ] || fail "marrowin.exe exited with status $status: $(tail -n 5 "$logs/app.log")"
 [ "$(head -c 8 "$shot" 2>/dev/null | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
   fail "marrowin.exe left no PNG at $shot: $(tail -n 5 "$logs/app.log")"
 echo "windows: screenshot $shot ($(identify -format '%wx%h' "$shot"))"
