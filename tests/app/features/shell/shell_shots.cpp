@@ -846,6 +846,23 @@ int main(int argc, char** argv) {
     m->setPassword(QStringLiteral("secret"));
     m->submit();
   };
+  // A server whose certificate this PC does not trust: the check's line and
+  // the sign-in's banner both say why.
+  Scene loginCertificate = login;
+  loginCertificate.name = "app_login_certificate";
+  loginCertificate.server = [](FakeSessionRepository& r) {
+    const ApiException refused(QStringLiteral("certificate_unknown_issuer"), QString());
+    r.failWith(QStringLiteral("info"), refused);
+    r.failWith(QStringLiteral("login"), refused);
+  };
+  loginCertificate.actOn = [](QQuickItem* root) {
+    auto* m = loginModel(root);
+    if (!m) return;
+    m->check();
+    m->setLogin(QStringLiteral("ann"));
+    m->setPassword(QStringLiteral("secret"));
+    m->submit();
+  };
   Scene loginHttp = login;
   loginHttp.name = "app_login_http";
   loginHttp.size = {1280, 800};
@@ -975,6 +992,7 @@ int main(int argc, char** argv) {
       login,
       loginCreate,
       loginError,
+      loginCertificate,
       loginHttp,
       exitScene("app_desktop_exit", {1280, 800}),
       exitDefault,
