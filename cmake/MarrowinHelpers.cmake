@@ -49,6 +49,21 @@ set(MW_TEST_ENVIRONMENT
     "QT_QUICK_BACKEND=software"
     "QT_ENABLE_HIGHDPI_SCALING=0"
     "LANG=C.UTF-8")
+# The sanitizers' options travel with the tests, so a plain `ctest` in the
+# build folder runs them as `./dev test` does: stop on the first error, and no
+# leak report (Qt's and fontconfig's allocations for the process's lifetime
+# would fail every test that draws text).
+string(REGEX MATCHALL "-fsanitize=[^ ]+" mw_sanitize_flags "${CMAKE_CXX_FLAGS}")
+if(mw_sanitize_flags MATCHES "address")
+  list(APPEND MW_TEST_ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+endif()
+if(mw_sanitize_flags MATCHES "undefined")
+  list(APPEND MW_TEST_ENVIRONMENT "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endif()
+if(mw_sanitize_flags MATCHES "thread")
+  list(APPEND MW_TEST_ENVIRONMENT
+       "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${PROJECT_SOURCE_DIR}/tools/tsan-suppressions.txt")
+endif()
 
 # mw_add_gtest(<name> SOURCES ... LIBS ... [ENVIRONMENT ...] [LABELS ...])
 function(mw_add_gtest name)
