@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# ./dev run [--screenshot FILE]: the demo control server, the development
-# daemon and the app, each with its own folders under <build>/run, the app
-# signed in to the demo account. Ctrl+C ends all three. Without a display the
+# ./dev run [--sanitizers] [--screenshot FILE]: the demo control server, the
+# development daemon and the app, each with its own folders under <build>/run,
+# the app signed in to the demo account. Ctrl+C ends all three. Without a display the
 # app runs under Xvfb. With --screenshot the app writes a PNG of its window
 # once the signed-in devices page is shown, and everything ends.
 #
@@ -16,7 +16,7 @@ while [ $# -gt 0 ]; do
     --screenshot)
       [ $# -ge 2 ] && [ -n "$2" ] || { echo "run: --screenshot needs a file name" >&2; exit 2; }
       screenshot="$(realpath -m "$2")"; shift 2 ;;
-    *) echo "usage: ./dev run [--screenshot FILE]" >&2; exit 2 ;;
+    *) echo "usage: ./dev run [--sanitizers] [--screenshot FILE]" >&2; exit 2 ;;
   esac
 done
 
