@@ -142,6 +142,19 @@ function(mw_add_texts target)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
 endfunction()
 
+# mw_qml_caches_alone(<target>): the C++ that qmlcachegen makes of each QML
+# file of <target>'s module is compiled file by file, outside the unity
+# batches: a changed page then recompiles its own cache, not the batch of
+# view-models and other pages it was pasted into.
+function(mw_qml_caches_alone target)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "/\\.rcc/qmlcache/.*_(qml|js|mjs)\\.cpp$")
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 # mw_add_qmllint_test(<target> <uri>): a test that runs qmllint over the QML
 # files of the module <uri> (library <target>) and fails on any warning. It
 # drives the <target>_qmllint target Qt makes, so the linter sees exactly the
@@ -224,6 +237,7 @@ function(mw_add_qml_area area)
     QML_FILES ${A_QML_FILES}
     SOURCES ${A_SOURCES}
     DEPENDENCIES QtQuick Marrowin.Ui Marrowin.Core ${A_IMPORTS})
+  mw_qml_caches_alone(${lib})
   target_include_directories(${lib} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   # An imported module is linked too: its library for the area's C++, its
   # plugin for the programs that load the area's pages.
