@@ -62,14 +62,3 @@ CommonViews* CommonViews::create(QQmlEngine*, QJSEngine*) {
   QJSEngine::setObjectOwnership(a, QJSEngine::CppOwnership);
   return a;
 }
-
-void CommonViews::copyToClipboard(QObject* context, const QString& text) {
-  mw::common::runDetached(mw::common::copyToClipboard(context, text), "copy to clipboard");
-}
-
-void CommonViews::pingDevice(QObject* context, PruvelStore* store, const QString& deviceId) {
-  if (store == nullptr) return;
-  const std::optional<Device> device = store->deviceById(deviceId);
-  if (!device) return;
-  mw::common::runDetached(mw::common::pingDevice(context, store, *device), "ping");
-}

@@ -28,9 +28,7 @@ void runDetached(QCoro::Task<> task, const char* what);
 
 }  // namespace mw::common
 
-// The QML face of the common views' rules and actions:
-// `CommonViews.pingDevice(this, PruvelScope.store, deviceId)`. Nothing the
-// actions do reaches the event loop as an exception.
+// The QML face of the common views' layout rule.
 class CommonViews : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -42,10 +40,6 @@ class CommonViews : public QObject {
 
   // A page header puts its actions beside the title at this width.
   Q_INVOKABLE bool headerActionsBeside(double width) const;
-
-  Q_INVOKABLE void copyToClipboard(QObject* context, const QString& text);
-  // An unknown device id does nothing.
-  Q_INVOKABLE void pingDevice(QObject* context, PruvelStore* store, const QString& deviceId);
 
  private:
   explicit CommonViews(QObject* parent = nullptr);
