@@ -342,13 +342,6 @@ QCoro::Task<std::optional<nlohmann::json>> ApiCaller::call(
   co_return co_await fetching;
 }
 
-QCoro::Task<nlohmann::json> ApiCaller::get(QString path, QueryMap query, bool auth) {
-  const auto self = shared_from_this();
-  auto fetching = getAs<json>(
-      std::move(path), std::move(query), [](const json& object) { return object; }, auth);
-  co_return co_await fetching;
-}
-
 QCoro::Task<nlohmann::json> ApiCaller::post(QString path, nlohmann::ordered_json body, bool auth) {
   const auto self = shared_from_this();
   auto fetching = fetch<json>(

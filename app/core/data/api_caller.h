@@ -71,8 +71,6 @@ class ApiCaller : public std::enable_shared_from_this<ApiCaller> {
   QCoro::Task<std::optional<nlohmann::json>> call(
       QByteArray method, QString path, bool auth,
       std::optional<nlohmann::ordered_json> body = std::nullopt, QueryMap query = {});
-  // GET, its answer read as an object.
-  QCoro::Task<nlohmann::json> get(QString path, QueryMap query = {}, bool auth = true);
   // POST with `body` ({} when none), its answer read as an object.
   QCoro::Task<nlohmann::json> post(QString path,
                                    nlohmann::ordered_json body = nlohmann::ordered_json::object(),

@@ -22,6 +22,9 @@ using nlohmann::ordered_json;
 
 namespace {
 
+// A GET's answer, read as an object, kept as it is.
+const auto asIs = [](const json& object) { return object; };
+
 class ApiCallerTest : public ::testing::Test {
  protected:
   std::shared_ptr<ApiCaller> make(const std::string& basePath = "",
@@ -63,12 +66,12 @@ TEST_F(ApiCallerTest, SendsHeadersAndCompactOrderedBody) {
 
   // No body: no Content-Type; no token or an unauthenticated call: no Authorization.
   server.script("*", "/sub/api/v1/info", Answer::json(200, "{}"));
-  mwtest::await(caller->get("/info", {}, false));
+  mwtest::await(caller->getAs<json>("/info", {}, asIs, false));
   EXPECT_FALSE(server.last()->hasHeader("Authorization"));
   EXPECT_FALSE(server.last()->hasHeader("Content-Type"));
   EXPECT_TRUE(server.last()->body.empty());
   auto emptyToken = make("/sub", QString());
-  mwtest::await(emptyToken->get("/info"));
+  mwtest::await(emptyToken->getAs<json>("/info", {}, asIs));
   EXPECT_FALSE(server.last()->hasHeader("Authorization"));
 }
 
@@ -209,9 +212,9 @@ TEST_F(ApiCallerTest, RefusedConnectionIsNetworkAndEmptyAnswersReadAsObjects) {
   auto live = make();
   server.script("GET", "/api/v1/friends", Answer::empty(204));
   EXPECT_EQ(mwtest::await(live->call("GET", QStringLiteral("/friends"), true)), std::nullopt);
-  EXPECT_EQ(mwtest::await(live->get(QStringLiteral("/friends"))), json::object());
+  EXPECT_EQ(mwtest::await(live->getAs<json>(QStringLiteral("/friends"), {}, asIs)), json::object());
   server.script("GET", "/api/v1/friends", Answer::json(200, "[1]"));
-  EXPECT_EQ(mwtest::await(live->get(QStringLiteral("/friends"))), json::object());
+  EXPECT_EQ(mwtest::await(live->getAs<json>(QStringLiteral("/friends"), {}, asIs)), json::object());
 }
 
 TEST_F(ApiCallerTest, AnUnchangedAnswerIsNotDecodedAgainAndAnyOtherIs) {
@@ -307,8 +310,8 @@ TEST_F(ApiCallerTest, OnlyGetsAreRemembered) {
   EXPECT_EQ(reads, 3);
   // A JSON result stays unremembered even for a GET.
   const quint64 decoded = caller->freshDecodes();
-  mwtest::await(caller->get(QStringLiteral("/list")));
-  mwtest::await(caller->get(QStringLiteral("/list")));
+  mwtest::await(caller->getAs<json>(QStringLiteral("/list"), {}, asIs));
+  mwtest::await(caller->getAs<json>(QStringLiteral("/list"), {}, asIs));
   EXPECT_EQ(caller->freshDecodes(), decoded + 2);
 }
 

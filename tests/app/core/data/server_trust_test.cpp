@@ -109,7 +109,7 @@ class ServerTrustTest : public ::testing::Test {
   static std::string outcome(const QString& base) {
     auto caller = std::make_shared<ApiCaller>(QUrl(base), std::nullopt, HttpTimeouts{5s, 5s});
     try {
-      mwtest::await(caller->get(QStringLiteral("/info"), {}, false), 20s);
+      mwtest::await(caller->call("GET", QStringLiteral("/info"), false), 20s);
       return "ok";
     } catch (const ApiException& e) {
       return e.code().toStdString();
