@@ -31,7 +31,7 @@ class ServerText {
  public:
   ServerText() = default;
   // Implicit, so records are built from plain text as before.
-  ServerText(QString whole);  // NOLINT(google-explicit-constructor)
+  ServerText(QString whole);
 
   QString whole() const { return changed_.isNull() ? shown_ : QString::fromUtf8(changed_); }
   const QString& shown() const { return shown_; }
@@ -56,7 +56,8 @@ inline std::optional<QString> shown(const std::optional<ServerText>& t) {
 class ServerTextList {
  public:
   ServerTextList() = default;
-  ServerTextList(QStringList whole);  // NOLINT(google-explicit-constructor)
+  // Implicit, as ServerText is.
+  ServerTextList(QStringList whole);
 
   const QStringList& whole() const { return whole_; }
   const QStringList& shown() const { return shown_; }
