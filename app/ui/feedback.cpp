@@ -15,36 +15,6 @@
 #include "ui/rich_message.h"
 #include "ui/widgets/snack_style.h"
 
-namespace {
-
-// Receives the outcome of a promise returned by a QML action.
-class ActionSettler : public QObject {
-  Q_OBJECT
- public:
-  ActionSettler(QPointer<QObject> context, QString success, QJSValue done)
-      : context_(std::move(context)), success_(std::move(success)), done_(std::move(done)) {}
-
-  Q_INVOKABLE void resolve(const QJSValue&) { finish(true, {}); }
-  Q_INVOKABLE void reject(const QJSValue& error) {
-    finish(false, Feedback::instance()->describeThrown(error));
-  }
-  void finish(bool ok, const QString& failure) {
-    if (settled_) return;
-    settled_ = true;
-    Feedback::instance()->settle(context_, ok, success_, failure);
-    if (done_.isCallable()) done_.call({QJSValue(ok)});
-    deleteLater();
-  }
-
- private:
-  QPointer<QObject> context_;
-  QString success_;
-  QJSValue done_;
-  bool settled_ = false;
-};
-
-}  // namespace
-
 Feedback::Feedback(QObject* parent) : QObject(parent) {
   hideTimer_.setSingleShot(true);
   connect(&hideTimer_, &QTimer::timeout, this, &Feedback::hideSnack);
@@ -64,10 +34,6 @@ Feedback* Feedback::create(QQmlEngine*, QJSEngine*) {
 
 QString Feedback::localeCode() const {
   return AppLanguage::instance()->code();
-}
-
-void Feedback::setLocaleCode(const QString& code) {
-  AppLanguage::instance()->setChosenCode(code);  // its change notifies here too
 }
 
 int Feedback::snackDurationMs() const {
@@ -127,15 +93,6 @@ QString Feedback::describe(const QString& code, const QString& message) const {
   return describeErrorCode(code, message, localeCode());
 }
 
-QString Feedback::describeThrown(const QJSValue& error) const {
-  const QJSValue code = error.property(QStringLiteral("code"));
-  if (error.isObject() && code.isString()) {
-    const QJSValue message = error.property(QStringLiteral("message"));
-    return describe(code.toString(), message.isString() ? message.toString() : QString());
-  }
-  return generalErrorSentence(localeCode());
-}
-
 QString Feedback::richMessage(const QString& text, const QColor& boldColor) const {
   return ::richMessage(text, boldColor);
 }
@@ -149,39 +106,6 @@ void Feedback::settle(const QPointer<QObject>& context, bool ok, const QString& 
   if (context.isNull()) return;
   if (ok && !success.isEmpty()) showSnack(success);
   if (!ok) showSnack(failure, true);
-}
-
-void Feedback::runAction(QObject* context, const QJSValue& action, const QString& success,
-                         const QJSValue& done) {
-  auto* settler = new ActionSettler(context, success, done);
-  QJSEngine* engine = qjsEngine(this);
-  if (engine == nullptr && context != nullptr) engine = qjsEngine(context);
-  if (!action.isCallable() || engine == nullptr) {
-    settler->finish(false, generalErrorSentence(localeCode()));
-    return;
-  }
-  const QJSValue result = action.call();
-  if (result.isError()) {
-    settler->finish(false, describeThrown(result));
-    return;
-  }
-  const QJSValue then = result.property(QStringLiteral("then"));
-  if (!result.isObject() || !then.isCallable()) {
-    settler->finish(true, {});
-    return;
-  }
-  QJSEngine::setObjectOwnership(settler, QJSEngine::CppOwnership);
-  const QJSValue wrapped = engine->newQObject(settler);
-  then.callWithInstance(result, {wrapped.property(QStringLiteral("resolve")),
-                                 wrapped.property(QStringLiteral("reject"))});
-}
-
-void Feedback::confirm(const QString& title, const QString& message, const QString& confirmLabel,
-                       const QJSValue& done) {
-  [](Feedback* self, QString t, QString m, QString l, QJSValue cb) -> QCoro::Task<void> {
-    const bool ok = co_await self->confirmAsync(std::move(t), std::move(m), std::move(l));
-    if (cb.isCallable()) cb.call({QJSValue(ok)});
-  }(this, title, message, confirmLabel, done);
 }
 
 void Feedback::answerConfirm(bool confirmed) {
@@ -230,5 +154,3 @@ QCoro::Task<bool> runAction(QPointer<QObject> context, std::function<QCoro::Task
   Feedback::instance()->settle(context, false, {}, failure);
   co_return false;
 }
-
-#include "feedback.moc"

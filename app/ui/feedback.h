@@ -2,7 +2,6 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QColor>
-#include <QJSValue>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -26,7 +25,6 @@ class Feedback : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  Q_PROPERTY(QString localeCode READ localeCode WRITE setLocaleCode NOTIFY changed)
   Q_PROPERTY(bool hasMessenger READ hasMessenger NOTIFY changed)
   Q_PROPERTY(int snackSerial READ snackSerial NOTIFY changed)
   Q_PROPERTY(bool snackShown READ snackShown NOTIFY changed)
@@ -46,7 +44,6 @@ class Feedback : public QObject {
 
   // The app's language (AppLanguage.code).
   QString localeCode() const;
-  void setLocaleCode(const QString& code);
 
   bool hasMessenger() const { return !messenger_.isNull(); }
   int snackSerial() const { return snackSerial_; }
@@ -73,21 +70,10 @@ class Feedback : public QObject {
   Q_INVOKABLE void hideSnack();
 
   Q_INVOKABLE QString describe(const QString& code, const QString& message) const;
-  // A value thrown in QML: an object with a string `code` is read as the
-  // app's failure type (code and message), anything else is unknown.
-  Q_INVOKABLE QString describeThrown(const QJSValue& error) const;
   Q_INVOKABLE QString richMessage(const QString& text, const QColor& boldColor = QColor()) const;
   // -1: the full floating width of a narrow window.
   Q_INVOKABLE double snackWidth(double windowWidth) const;
 
-  // QML form of runAction: `action` is called; when it returns a promise its
-  // outcome is awaited. `done(bool)` is called with the outcome. Nothing is
-  // rethrown.
-  Q_INVOKABLE void runAction(QObject* context, const QJSValue& action,
-                             const QString& success = QString(), const QJSValue& done = QJSValue());
-  // QML form of confirm: `done(bool)` gets the answer.
-  Q_INVOKABLE void confirm(const QString& title, const QString& message,
-                           const QString& confirmLabel, const QJSValue& done = QJSValue());
   Q_INVOKABLE void answerConfirm(bool confirmed);
 
   // Yields the answer; false when dismissed, replaced or without a host.

@@ -28,8 +28,8 @@ MwTheme* MwTheme::create(QQmlEngine*, QJSEngine*) {
   return theme;
 }
 
-// Setting the palette or the direction by hand replaces the choice it
-// contradicts, so the two never disagree.
+// Setting the palette by hand replaces the theme choice it contradicts, so
+// the two never disagree.
 void MwTheme::setDark(bool dark) {
   if (dark_ == dark) return;
   dark_ = dark;
@@ -39,18 +39,6 @@ void MwTheme::setDark(bool dark) {
 
 bool MwTheme::rtl() const {
   return AppLanguage::instance()->rtl();
-}
-
-void MwTheme::setRtl(bool rtl) {
-  setLocaleCode(rtl ? QStringLiteral("ar") : QStringLiteral("en"));
-}
-
-QString MwTheme::localeCode() const {
-  return AppLanguage::instance()->code();
-}
-
-void MwTheme::setLocaleCode(const QString& code) {
-  AppLanguage::instance()->setChosenCode(code);
 }
 
 void MwTheme::setThemeMode(const QString& mode) {
@@ -86,7 +74,7 @@ bool MwTheme::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void MwTheme::applyChoices(const Choices& choices) {
-  setLocaleCode(choices.localeCode);
+  AppLanguage::instance()->setChosenCode(choices.localeCode);
   setThemeMode(choices.themeMode);
 }
 

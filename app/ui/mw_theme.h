@@ -16,15 +16,14 @@ class QJSEngine;
 
 // The ambient theme every view reads: the palette of the user's choice, the
 // text direction (the language's) and the text-style factories. One instance per process. The
-// app sets the user's choices (`localeCode`, `themeMode`, or both at once
-// through `follow`); the gallery and tests may set `dark` and `rtl` directly.
+// app sets the user's choices (`themeMode`, or the language and the theme at
+// once through `follow`); the gallery and tests may set `dark` directly.
 class MwTheme : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
   Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY changed)
-  Q_PROPERTY(bool rtl READ rtl WRITE setRtl NOTIFY changed)
-  Q_PROPERTY(QString localeCode READ localeCode WRITE setLocaleCode NOTIFY changed)
+  Q_PROPERTY(bool rtl READ rtl NOTIFY changed)
   Q_PROPERTY(QString themeMode READ themeMode WRITE setThemeMode NOTIFY changed)
   Q_PROPERTY(MwPalette pal READ pal NOTIFY changed)
   Q_PROPERTY(double displayLineHeight READ displayLineHeight CONSTANT)
@@ -48,14 +47,8 @@ class MwTheme : public QObject {
 
   bool dark() const { return dark_; }
   void setDark(bool dark);
-  // The direction and the language are AppLanguage's: setting either here
-  // chooses the language there (right to left is Arabic), and an empty code
-  // follows the system's language again.
+  // The direction is the language's (AppLanguage): right to left is Arabic.
   bool rtl() const;
-  void setRtl(bool rtl);
-  // "ar" or "en".
-  QString localeCode() const;
-  void setLocaleCode(const QString& code);
   // "light", "dark" or "system" (the platform's choice); empty while `dark`
   // is set by hand.
   QString themeMode() const { return themeMode_; }

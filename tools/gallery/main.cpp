@@ -22,6 +22,7 @@
 #include "a11y_check.h"
 #include "contrast_check.h"
 #include "fixtures.h"
+#include "l10n/app_language.h"
 #include "layout_check.h"
 #include "press_check.h"
 #include "ui/fonts.h"
@@ -212,7 +213,7 @@ int main(int argc, char** argv) {
     for (bool dark : {true, false}) {
       for (bool rtl : {false, true}) {
         MwTheme::instance()->setDark(dark);
-        MwTheme::instance()->setLocaleCode(rtl ? QStringLiteral("ar") : QStringLiteral("en"));
+        AppLanguage::instance()->setChosenCode(rtl ? QStringLiteral("ar") : QStringLiteral("en"));
         const QList<int> widths = pageWidths(engine, page);
         for (int width : widths) {
           QString file =

@@ -8,6 +8,7 @@
 
 #include "core/local/exit_mode.h"
 #include "features/common/dest.h"
+#include "l10n/app_language.h"
 #include "l10n/gen/common_views_texts.h"
 #include "l10n/gen/shell_texts.h"
 #include "ui/motion.h"
@@ -219,7 +220,7 @@ QString SidebarModel::thisDeviceButtonLabel() const {
 }
 
 QString SidebarModel::localeCode() const {
-  return controller_ ? controller_->effectiveLocaleCode() : MwTheme::instance()->localeCode();
+  return controller_ ? controller_->effectiveLocaleCode() : AppLanguage::instance()->code();
 }
 
 QString SidebarModel::mainLabel() const {

@@ -9,7 +9,7 @@ class QQmlEngine;
 class QJSEngine;
 
 // The tray's one-line daemon status for views (the "This PC" card):
-//   TrayStatus.line(MwTheme.localeCode, card.status)
+//   TrayStatus.line(AppLanguage.code, card.status)
 // C++ calls trayStatusLine (core/desktop/tray_menu.h) directly.
 class TrayStatus : public QObject {
   Q_OBJECT

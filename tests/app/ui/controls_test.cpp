@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "l10n/app_language.h"
 #include "quick_harness.h"
 #include "ui/mw_theme.h"
 #include "ui/widgets/control_style.h"
@@ -103,7 +104,7 @@ TEST(Controls, TappingTheSelectedSegmentPicksItAgain) {
 }
 
 TEST(Controls, FieldsCapPastedTextAndTechnicalOnesStayLeftToRight) {
-  MwTheme::instance()->setRtl(true);
+  AppLanguage::instance()->setChosenCode(QStringLiteral("ar"));
   QuickHarness h;
   ASSERT_TRUE(h.load(R"(
     import QtQuick
@@ -123,7 +124,7 @@ TEST(Controls, FieldsCapPastedTextAndTechnicalOnesStayLeftToRight) {
   auto* technical = h.find("field")->findChild<QQuickItem*>("input");
   EXPECT_EQ(technical->property("effectiveHorizontalAlignment").toInt(), Qt::AlignLeft);
   EXPECT_TRUE(technical->property("inputMethodHints").toInt() & Qt::ImhNoPredictiveText);
-  MwTheme::instance()->setRtl(false);
+  AppLanguage::instance()->setChosenCode(QStringLiteral("en"));
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "core/data/api_exception.h"
+#include "l10n/app_language.h"
 #include "quick_harness.h"
 #include "ui/mw_theme.h"
 #include "wait_for.h"
@@ -21,12 +22,12 @@ class FeedbackTest : public testing::Test {
  protected:
   void SetUp() override {
     QuickHarness::ensureApp();
-    feedback()->setLocaleCode(QStringLiteral("en"));
+    AppLanguage::instance()->setChosenCode(QStringLiteral("en"));
     feedback()->attachMessenger(&host_);
   }
   void TearDown() override {
     feedback()->detachMessenger(&host_);
-    feedback()->setLocaleCode(QStringLiteral("en"));
+    AppLanguage::instance()->setChosenCode(QStringLiteral("en"));
   }
   static Feedback* feedback() { return Feedback::instance(); }
 
@@ -120,40 +121,8 @@ TEST_F(FeedbackTest, ConfirmYieldsTheAnswerAndFalseWhenDismissed) {
   EXPECT_FALSE(QCoro::waitFor(feedback()->confirmAsync(QStringLiteral("C"), {}, {})));
 }
 
-TEST_F(FeedbackTest, QmlActionsSettleThroughPromisesAndThrows) {
-  QuickHarness harness;
-  QQuickItem* root = harness.load(R"(
-    import QtQuick
-    import Marrowin.Ui
-    Item {
-      id: root
-      property var results: []
-      function record(ok) { results = results.concat([ok]) }
-      function run(kind) {
-        Feedback.runAction(root, function() {
-          if (kind === "throw") throw new Error("boom")
-          if (kind === "reject") return Promise.reject({code: "conflict", message: ""})
-          if (kind === "resolve") return Promise.resolve(1)
-          return 0
-        }, kind === "resolve" ? "Done" : "", record)
-      }
-    })");
-  ASSERT_NE(root, nullptr);
-  QMetaObject::invokeMethod(root, "run", Q_ARG(QVariant, QStringLiteral("throw")));
-  EXPECT_EQ(feedback()->snackText(), QStringLiteral("Something went wrong"));
-  QMetaObject::invokeMethod(root, "run", Q_ARG(QVariant, QStringLiteral("reject")));
-  ASSERT_TRUE(
-      mwtest::waitForEq([&] { return feedback()->snackText(); },
-                        QStringLiteral("That conflicts with something that already exists.")));
-  QMetaObject::invokeMethod(root, "run", Q_ARG(QVariant, QStringLiteral("resolve")));
-  ASSERT_TRUE(mwtest::waitForEq([&] { return feedback()->snackText(); }, QStringLiteral("Done")));
-  QMetaObject::invokeMethod(root, "run", Q_ARG(QVariant, QStringLiteral("plain")));
-  ASSERT_TRUE(mwtest::waitForEq([&] { return root->property("results").toList().size(); }, 4));
-  EXPECT_EQ(root->property("results").toList(), (QVariantList{false, false, true, true}));
-}
-
 TEST_F(FeedbackTest, ArabicSentencesFollowTheLocale) {
-  feedback()->setLocaleCode(QStringLiteral("ar"));
+  AppLanguage::instance()->setChosenCode(QStringLiteral("ar"));
   EXPECT_EQ(feedback()->describe(QStringLiteral("unknown_code"), {}), QStringLiteral("حدث خطأ ما"));
   EXPECT_EQ(feedback()->retryLabel(), QStringLiteral("إعادة المحاولة"));
   EXPECT_EQ(describeError(std::make_exception_ptr(ApiException(QStringLiteral("timeout"), {}))),

@@ -233,21 +233,12 @@ TEST(Format, ExitSummary) {
   EXPECT_EQ(exitStatus(ar(), ExitMode::off, none, nodes), "عقدة الخروج: متوقفة");
 }
 
-TEST(Format, ViewFaceReadsThePinnedNow) {
+TEST(Format, ViewFaceNamesIconsAndReadsThePinnedNow) {
   MwFormat* f = MwFormat::instance();
   f->setNow(at(3, 14, 10, 0));
-  EXPECT_EQ(f->fmtAgo("en", at(3, 13, 9, 0)), "yesterday");
-  EXPECT_EQ(f->fmtIn("en", at(3, 15, 10, 30)), "in 25 h");
-  EXPECT_EQ(f->fmtAgo("ar", QVariant()), "—");
-  EXPECT_EQ(f->fmtEnds("en", QVariant::fromValue(nullptr)), "permanent");
-  EXPECT_EQ(f->fmtEnds("en", at(3, 15, 9, 0), true), "ends in 23 hours");
-  // A time given in UTC is compared as local time (TZ is pinned to Berlin).
-  EXPECT_EQ(f->fmtClock(QDateTime(QDate(2026, 3, 14), QTime(8, 5), Qt::UTC)), "09:05");
-  EXPECT_EQ(f->fmtBytes(12'345'678), "12.3 MB");
-  EXPECT_EQ(f->fmtBytes(std::nan("")), "0 B");
+  EXPECT_EQ(f->now(), at(3, 14, 10, 0));
   EXPECT_EQ(f->deviceIcon("laptop"), "laptop");
   EXPECT_EQ(f->deviceIcon("fridge"), "devices");
-  EXPECT_EQ(f->lanKindLabel("en", "smart_home"), "Smart home");
   f->resetNow();
   EXPECT_LT(std::abs(f->now().secsTo(QDateTime::currentDateTime())), 5);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QSvgRenderer>
 
+#include "l10n/app_language.h"
 #include "quick_harness.h"
 #include "ui/mw_icons.h"
 #include "ui/mw_theme.h"
@@ -29,7 +30,7 @@ TEST(Icons, EveryIconIsAValidStrokeDrawing) {
 TEST(Icons, OnlyDirectionalIconsFlipAndOnlyInArabic) {
   for (const bool arabic : {true, false}) {
     SCOPED_TRACE(arabic ? "ar" : "en");
-    MwTheme::instance()->setRtl(arabic);
+    AppLanguage::instance()->setChosenCode(arabic ? QStringLiteral("ar") : QStringLiteral("en"));
     QuickHarness h;
     ASSERT_TRUE(h.load(R"(
       import QtQuick
@@ -49,5 +50,5 @@ TEST(Icons, OnlyDirectionalIconsFlipAndOnlyInArabic) {
     EXPECT_FALSE(h.find("down")->property("mirrored").toBool());
     EXPECT_FALSE(h.find("close")->property("mirrored").toBool());
   }
-  MwTheme::instance()->setRtl(false);
+  AppLanguage::instance()->setChosenCode(QStringLiteral("en"));
 }

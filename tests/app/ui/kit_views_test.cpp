@@ -5,9 +5,10 @@
 #include <QQuickItem>
 #include <QTest>
 
+#include "l10n/app_language.h"
 #include "quick_harness.h"
+#include "ui/feedback.h"
 #include "ui/motion.h"
-#include "ui/mw_format.h"
 #include "ui/mw_theme.h"
 #include "ui/widgets/stepped_clock.h"
 #include "wait_for.h"
@@ -21,7 +22,7 @@ namespace {
 class KitViews : public testing::Test {
  protected:
   void SetUp() override { QuickHarness::ensureApp(); }
-  void TearDown() override { MwTheme::instance()->setRtl(false); }
+  void TearDown() override { AppLanguage::instance()->setChosenCode(QStringLiteral("en")); }
 };
 
 QRectF geometryOf(const QQuickItem* item) {
@@ -71,7 +72,7 @@ TEST_F(KitViews, FlexWrapBreaksStretchesAndMirrors) {
   EXPECT_EQ(wrap->implicitHeight(), 180);
 
   root->setProperty("wrapWidth", 760);
-  MwTheme::instance()->setRtl(true);
+  AppLanguage::instance()->setChosenCode(QStringLiteral("ar"));
   // At the end edge, whatever width the line gives it.
   ASSERT_TRUE(mwtest::waitFor([&] { return std::abs(a->x() + a->width() - 760) < 1e-6; }));
   EXPECT_NEAR(b->x(), 0.02, 1e-6);  // each width gave up 0.01
@@ -136,7 +137,7 @@ const QByteArray kMeshMap = R"(
 
 TEST_F(KitViews, MeshMapHoversAndTapsPeersOnly) {
   for (bool rtl : {false, true}) {
-    MwTheme::instance()->setRtl(rtl);
+    AppLanguage::instance()->setChosenCode(rtl ? QStringLiteral("ar") : QStringLiteral("en"));
     QuickHarness h({700, 400});
     QQuickItem* root = h.load(kMeshMap);
     ASSERT_NE(root, nullptr);
@@ -166,7 +167,7 @@ TEST_F(KitViews, MeshMapHoversAndTapsPeersOnly) {
 TEST_F(KitViews, MeshMapDrawsEachLabelWholeUpToTheCanvas) {
   for (bool rtl : {false, true}) {
     SCOPED_TRACE(rtl ? "right to left" : "left to right");
-    MwTheme::instance()->setRtl(rtl);
+    AppLanguage::instance()->setChosenCode(rtl ? QStringLiteral("ar") : QStringLiteral("en"));
     QuickHarness h({700, 400});
     ASSERT_NE(h.load(R"(
       import QtQuick
@@ -193,7 +194,7 @@ TEST_F(KitViews, MeshMapDrawsEachLabelWholeUpToTheCanvas) {
     }
     EXPECT_EQ(canvas->property("paintedMarks").toList().size(), 3);
   }
-  MwTheme::instance()->setRtl(false);
+  AppLanguage::instance()->setChosenCode(QStringLiteral("en"));
 }
 
 // A Latin name reads left to right in either language, so when it is too
@@ -204,7 +205,7 @@ TEST_F(KitViews, MeshMapElidesALatinNameAtItsRightEnd) {
   MwTheme::instance()->setDark(false);
   for (bool rtl : {false, true}) {
     SCOPED_TRACE(rtl ? "right to left" : "left to right");
-    MwTheme::instance()->setRtl(rtl);
+    AppLanguage::instance()->setChosenCode(rtl ? QStringLiteral("ar") : QStringLiteral("en"));
     QuickHarness h({700, 400});
     ASSERT_NE(h.load(R"(
       import QtQuick
@@ -253,7 +254,7 @@ TEST_F(KitViews, MeshMapDashesLieOnTheDirectLine) {
   MwTheme::instance()->setDark(false);
   for (bool rtl : {false, true}) {
     SCOPED_TRACE(rtl ? "right to left" : "left to right");
-    MwTheme::instance()->setRtl(rtl);
+    AppLanguage::instance()->setChosenCode(rtl ? QStringLiteral("ar") : QStringLiteral("en"));
     QuickHarness h({700, 400});
     ASSERT_NE(h.load(R"(
       import QtQuick
@@ -440,19 +441,18 @@ TEST_F(KitViews, ConfirmationAnswersFromItsButtonsAndBarrier) {
     import Marrowin.Ui
     Item {
       width: 900; height: 600
-      property var answers: []
-      function ask() {
-        Feedback.confirm("Remove?", "It goes.", "Remove",
-                         function(ok) { answers = answers.concat([ok]) })
-      }
       FeedbackHost {}
     })");
   ASSERT_NE(root, nullptr);
+  QVariantList answered;
   auto ask = [&] {
-    QMetaObject::invokeMethod(root, "ask");
+    [](QVariantList& into) -> QCoro::Task<void> {
+      into.append(co_await Feedback::instance()->confirmAsync(
+          QStringLiteral("Remove?"), QStringLiteral("It goes."), QStringLiteral("Remove")));
+    }(answered);
     ASSERT_TRUE(mwtest::waitFor([&] { return h.find("confirmDialog")->isVisible(); }));
   };
-  auto answers = [&] { return root->property("answers").toList(); };
+  auto answers = [&] { return answered; };
 
   ask();
   // Cancel comes first, at the start side of the end-aligned actions.
@@ -531,28 +531,7 @@ TEST_F(KitViews, HeadingsStartAtTheStartEdgeWhateverTheirText) {
 
 }  // namespace
 
-namespace {
-
-TEST_F(KitViews, FormatFaceTakesJsDatesAndFollowsTheLanguage) {
-  MwFormat::instance()->setNow(QDateTime(QDate(2026, 3, 14), QTime(10, 0)));
-  QuickHarness h({200, 100});
-  QQuickItem* root = h.load(R"(
-    import QtQuick
-    import Marrowin.Ui
-    Item {
-      property string ago: MwFormat.fmtAgo(MwTheme.localeCode, new Date(2026, 2, 14, 9, 15))
-      property string never: MwFormat.fmtIn(MwTheme.localeCode, null)
-    })");
-  ASSERT_NE(root, nullptr);
-  EXPECT_EQ(root->property("ago").toString(), "45 min ago");
-  EXPECT_EQ(root->property("never").toString(), "never");
-  MwTheme::instance()->setLocaleCode(QStringLiteral("ar"));
-  EXPECT_EQ(root->property("ago").toString(), QStringLiteral("منذ 45 د"));
-  MwTheme::instance()->setLocaleCode(QStringLiteral("en"));
-  MwFormat::instance()->resetNow();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/state/app_controller.h"
+#include "l10n/app_language.h"
 #include "state/fake_daemon_client.h"
 #include "state/fake_google_browser.h"
 #include "state/memory_preferences_store.h"
@@ -28,7 +29,7 @@ TEST(ThemeFollowsController, LanguageAndThemeModeReachTheKit) {
   theme->follow(&controller, [&] {
     return MwTheme::Choices{controller.effectiveLocaleCode(), controller.themeModeName()};
   });
-  EXPECT_EQ(theme->localeCode(), "en");
+  EXPECT_EQ(AppLanguage::instance()->code(), "en");
   EXPECT_FALSE(theme->rtl());
 
   controller.setLocaleCode(QStringLiteral("ar"));

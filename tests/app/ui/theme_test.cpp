@@ -202,14 +202,14 @@ TEST(Theme, FollowsTheAppsChoices) {
     // its own stands in for the app controller.
     AppLanguage scope{QLocale(QLocale::English)};
     theme->follow(&scope, [&] { return MwTheme::Choices{scope.code(), mode}; });
-    EXPECT_EQ(theme->localeCode(), "en");
+    EXPECT_EQ(AppLanguage::instance()->code(), "en");
     EXPECT_FALSE(theme->rtl());
     EXPECT_FALSE(theme->dark());
 
     mode = QStringLiteral("system");
     platformDark = true;
     scope.setChosenCode(QStringLiteral("ar"));
-    EXPECT_EQ(theme->localeCode(), "ar");
+    EXPECT_EQ(AppLanguage::instance()->code(), "ar");
     EXPECT_TRUE(theme->rtl());
     EXPECT_TRUE(theme->dark());
     EXPECT_EQ(Feedback::instance()->localeCode(), "ar");
@@ -225,11 +225,6 @@ TEST(Theme, FollowsTheAppsChoices) {
     EXPECT_TRUE(theme->dark());
     EXPECT_FALSE(theme->rtl());
   }
-  // Setting the direction by hand drops the language it contradicts.
-  theme->setLocaleCode(QStringLiteral("en"));
-  theme->setRtl(true);
-  EXPECT_EQ(theme->localeCode(), "ar");
-  theme->setRtl(false);
   theme->setThemeMode({});
   MwTheme::setSystemDarkProbe({});
 }
@@ -251,14 +246,14 @@ TEST(Theme, ViewsReadTheLanguageAndItsTextsFromOneSingleton) {
                     QUrl());
   std::unique_ptr<QObject> object(component.create());
   ASSERT_TRUE(object) << component.errorString().toStdString();
-  MwTheme::instance()->setRtl(true);
+  AppLanguage::instance()->setChosenCode(QStringLiteral("ar"));
   EXPECT_EQ(object->property("code").toString(), "ar");
   EXPECT_TRUE(object->property("rtl").toBool());
   EXPECT_EQ(object->property("cancel").toString(), QString::fromUtf8("إلغاء"));
   EXPECT_TRUE(object->property("themeAgrees").toBool());
   EXPECT_EQ(describeErrorCode(QStringLiteral("x"), QString(), Feedback::instance()->localeCode()),
             QString::fromUtf8("حدث خطأ ما"));
-  MwTheme::instance()->setLocaleCode(QStringLiteral("fr"));
+  AppLanguage::instance()->setChosenCode(QStringLiteral("fr"));
   EXPECT_EQ(object->property("code").toString(), "en");
   EXPECT_TRUE(object->property("themeAgrees").toBool());
   AppLanguage::instance()->reset();

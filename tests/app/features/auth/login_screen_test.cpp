@@ -431,7 +431,7 @@ TEST_F(LoginScreenViewTest, TheServerLineStartsAtTheRowsStartInArabic) {
         QStringLiteral("info"),
         ServerInfo::fromJson({{"name", "Home"}, {"version", "1.2"}, {"registration", "open"}}));
   };
-  MwTheme::instance()->setRtl(true);
+  AppLanguage::instance()->setChosenCode(QStringLiteral("ar"));
   QQuickItem* root = load(R"(
     import QtQuick
     import Marrowin.Ui

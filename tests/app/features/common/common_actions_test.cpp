@@ -11,6 +11,7 @@
 #include "fake_shell.h"
 #include "features/common/common_views.h"
 #include "features/common/shell_nav.h"
+#include "l10n/app_language.h"
 #include "qt_test_support.h"
 #include "quick_harness.h"
 #include "state/fake_pruvel_repository.h"
@@ -25,7 +26,7 @@ class CommonActionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QuickHarness::ensureApp();
-    MwTheme::instance()->setLocaleCode("en");
+    AppLanguage::instance()->setChosenCode("en");
     Feedback::instance()->attachMessenger(&messenger);
     Feedback::instance()->hideSnack();
   }

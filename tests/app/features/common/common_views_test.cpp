@@ -6,6 +6,7 @@
 
 #include "features/common/device_summaries.h"
 #include "features/common/notification_title.h"
+#include "l10n/app_language.h"
 #include "l10n/app_localizations.h"
 #include "l10n/gen/common_views_texts.h"
 #include "quick_harness.h"
@@ -225,7 +226,7 @@ namespace {
 TEST(PageHeaderView, AnInlineSubtitleBesideTheTitleOrOnTheNextLine) {
   for (bool rtl : {false, true}) {
     SCOPED_TRACE(rtl ? "right to left" : "left to right");
-    MwTheme::instance()->setRtl(rtl);
+    AppLanguage::instance()->setChosenCode(rtl ? QStringLiteral("ar") : QStringLiteral("en"));
     QuickHarness h({800, 300});
     ASSERT_NE(h.load(R"(
       import QtQuick
@@ -267,7 +268,7 @@ TEST(PageHeaderView, AnInlineSubtitleBesideTheTitleOrOnTheNextLine) {
       EXPECT_NEAR(t.left(), 0, 0.5);
     }
   }
-  MwTheme::instance()->setRtl(false);
+  AppLanguage::instance()->setChosenCode(QStringLiteral("en"));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "features/common/notification_list_model.h"
 #include "features/common/route_nav.h"
 #include "features/common/shell_nav.h"
+#include "l10n/app_language.h"
 #include "qt_test_support.h"
 #include "quick_harness.h"
 #include "state/fake_pruvel_repository.h"
@@ -49,7 +50,7 @@ class NotificationsPanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QuickHarness::ensureApp();
-    MwTheme::instance()->setLocaleCode("en");
+    AppLanguage::instance()->setChosenCode("en");
     setNotifications({panelNote("n1", "dns_suggestion", false),
                       panelNote("n2", "friend_request", true), panelNote("n3", "other", false)});
     store = std::make_unique<PruvelStore>(std::make_unique<MockLocalNode>(),
@@ -209,10 +210,10 @@ TEST_F(NotificationsPanelTest, ArabicHidesBodiesAndTheModelFollowsTheStoreByKey)
   EXPECT_EQ(rows.index(0).data(NotificationRows::ToneRole).toInt(),
             static_cast<int>(Tone::Value::Cyan));
   QSignalSpy retold(&rows, &QAbstractItemModel::dataChanged);
-  MwTheme::instance()->setLocaleCode("ar");
+  AppLanguage::instance()->setChosenCode("ar");
   EXPECT_EQ(retold.count(), 1);  // the language's texts, in place
   EXPECT_FALSE(rows.index(0).data(NotificationRows::ShowBodyRole).toBool());
-  MwTheme::instance()->setLocaleCode("en");
+  AppLanguage::instance()->setChosenCode("en");
 
   QSignalSpy reset(&rows, &QAbstractItemModel::modelReset);
   auto marking = store->markRead("n1");

@@ -18,6 +18,7 @@
 #include "features/common/route_nav.h"
 #include "features/common/route_type.h"
 #include "features/devices/desktop_devices_screen_model.h"
+#include "l10n/app_language.h"
 #include "layout_check.h"
 #include "screen_test.h"
 #include "ui/feedback.h"
@@ -150,7 +151,7 @@ TEST_F(DevicesPage, SearchClickAndTheNoMatchRow) {
   EXPECT_LT(inkLtr->first - noteLtr.left(), 12);
   EXPECT_GT(noteLtr.right() - inkLtr->second, 100);
 
-  MwTheme::instance()->setRtl(true);
+  AppLanguage::instance()->setChosenCode(QStringLiteral("ar"));
   ASSERT_TRUE(mwtest::waitFor([&] {
     frame();
     return sceneRect(search).left() < windowWidth / 2;
@@ -268,7 +269,7 @@ TEST_F(DevicesPage, TheSharingLineSettlesInArabic) {
   ASSERT_NE(avatars, nullptr);
   ASSERT_TRUE(avatars->isVisible());
   for (bool rtl : {false, true}) {
-    MwTheme::instance()->setRtl(rtl);
+    AppLanguage::instance()->setChosenCode(rtl ? QStringLiteral("ar") : QStringLiteral("en"));
     QCoreApplication::processEvents();
     QQuickItem* row = line->parentItem();
     EXPECT_NEAR(line->width(), row->width() - avatars->width() - 10, 0.5) << rtl;
@@ -290,7 +291,7 @@ TEST_F(DevicesPage, ThePanelShowsANameInFullBesideItsChip) {
   auto store = makeStore(repoWith(devices()));
   for (bool rtl : {false, true}) {
     SCOPED_TRACE(rtl ? "Arabic" : "English");
-    MwTheme::instance()->setRtl(rtl);
+    AppLanguage::instance()->setChosenCode(rtl ? QStringLiteral("ar") : QStringLiteral("en"));
     QQuickItem* root = loadPage(store.get(), {1040, 800});
     ASSERT_NE(root, nullptr);
     for (const Device& device : store->devices()) {
@@ -336,7 +337,7 @@ TEST_F(DevicesPage, ANameAndItsChipThatDoNotShareTheRowBothShowWhole) {
   auto store = makeStore(repoWith(list));
   for (bool rtl : {false, true}) {
     SCOPED_TRACE(rtl ? "Arabic" : "English");
-    MwTheme::instance()->setRtl(rtl);
+    AppLanguage::instance()->setChosenCode(rtl ? QStringLiteral("ar") : QStringLiteral("en"));
     // The page beside the expanded sidebar of a 1280 px window.
     QQuickItem* root = loadPage(store.get(), {1040, 800});
     ASSERT_NE(root, nullptr);
@@ -358,7 +359,7 @@ TEST_F(DevicesPage, ANameAndItsChipThatDoNotShareTheRowBothShowWhole) {
     EXPECT_TRUE(layoutIsClean());
     root->setProperty("store", QVariant());
   }
-  MwTheme::instance()->setRtl(false);
+  AppLanguage::instance()->setChosenCode(QStringLiteral("en"));
   MwFormat::instance()->resetNow();
 }
 
@@ -529,7 +530,7 @@ TEST_F(MobileDevicePage, ShowsTheDeviceAndItsMenuWithoutPingForThisDevice) {
 TEST_F(MobileDevicePage, TheMoreMenuChoosesEachEntry) {
   for (bool rtl : {false, true}) {
     SCOPED_TRACE(rtl ? "Arabic" : "English");
-    MwTheme::instance()->setRtl(rtl);
+    AppLanguage::instance()->setChosenCode(rtl ? QStringLiteral("ar") : QStringLiteral("en"));
     open("d-nas");
     QObject* menu = openMenu(false);
     ASSERT_NE(menu, nullptr);

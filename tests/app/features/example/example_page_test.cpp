@@ -87,7 +87,7 @@ TEST_F(ExamplePageTest, ShowsTheDevicesAndOpensTheClickedOne) {
   EXPECT_EQ(open[0][0].toString(), "d2");
 
   // Arabic mirrors the page; the rows stay where they are.
-  MwTheme::instance()->setRtl(true);
+  AppLanguage::instance()->setChosenCode(QStringLiteral("ar"));
   EXPECT_EQ(harness().find("exampleRow_d2"), row);
   root->setProperty("store", QVariant());
 }
@@ -97,7 +97,7 @@ TEST_F(ExamplePageTest, StartsFromTheSameProcessEveryTime) {
   EXPECT_EQ(AppLanguage::instance()->code(), "en");
   EXPECT_FALSE(MwTheme::instance()->rtl());
   EXPECT_TRUE(MwTheme::instance()->dark());
-  MwTheme::instance()->setRtl(true);
+  AppLanguage::instance()->setChosenCode(QStringLiteral("ar"));
   MwTheme::instance()->setDark(false);
   resetSingletons();
   EXPECT_FALSE(MwTheme::instance()->rtl());

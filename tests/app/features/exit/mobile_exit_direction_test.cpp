@@ -3,6 +3,7 @@
 #include <QQuickItem>
 
 #include "exit_fixtures.h"
+#include "l10n/app_language.h"
 #include "state/fake_pruvel_repository.h"
 #include "store_page_test.h"
 #include "ui/mw_theme.h"
@@ -29,7 +30,7 @@ TEST_F(MobileExitPageTest, ThePerAppCardsLinesStartBesideItsIcon) {
   for (bool rtl : {false, true}) {
     SCOPED_TRACE(rtl ? "rtl" : "ltr");
     if (page) page->setProperty("store", QVariant());
-    MwTheme::instance()->setRtl(rtl);
+    AppLanguage::instance()->setChosenCode(rtl ? QStringLiteral("ar") : QStringLiteral("en"));
     QQuickItem* root = load(R"(
       import QtQuick
       import Marrowin.Ui

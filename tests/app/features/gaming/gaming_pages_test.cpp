@@ -10,6 +10,7 @@
 #include "fake_shell.h"
 #include "features/gaming/create_room_model.h"
 #include "gaming_fixture.h"
+#include "l10n/app_language.h"
 #include "screen_test.h"
 #include "ui/motion.h"
 #include "ui/mw_palette.h"
@@ -191,7 +192,7 @@ TEST_F(GamingPagesTest, PhoneTabOpensMyRoomAndJoinsAFriendsRoom) {
 TEST_F(GamingPagesTest, DesktopLiveRoomButtonsFillTheirColumnInBothDirections) {
   for (const bool arabic : {false, true}) {
     SCOPED_TRACE(arabic ? "ar" : "en");
-    MwTheme::instance()->setRtl(arabic);
+    AppLanguage::instance()->setChosenCode(arabic ? QStringLiteral("ar") : QStringLiteral("en"));
     World w = world({.friends = json::array({friendJson("u2", "mira", true)}),
                      .mine = json::array({roomJson()}),
                      .games = {profile("cs2", "CS2", true), profile("mc", "Minecraft", false)},
@@ -257,7 +258,7 @@ TEST_F(GamingPagesTest, PhonePagesShowTheVioletRefreshIndicator) {
 // In Arabic the room page draws the server address beside its label and
 // keeps "Players · n" and "ping to you" apart.
 TEST_F(GamingPagesTest, RoomPageInArabicShowsTheServerAndThePlayersLine) {
-  MwTheme::instance()->setRtl(true);
+  AppLanguage::instance()->setChosenCode(QStringLiteral("ar"));
   World w = world({.mine = json::array({roomJson()})});
   QQuickItem* root = load(R"(
     import QtQuick

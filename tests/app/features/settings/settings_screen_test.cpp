@@ -1,4 +1,5 @@
 #include "features/settings/settings_screen_model.h"
+#include "l10n/app_language.h"
 
 #include <gtest/gtest.h>
 
@@ -431,7 +432,8 @@ class SettingsLayoutTest : public SettingsPageTest, public ::testing::WithParamI
     pc.youAreOwner = true;
     fixture.daemon->current = pc;
     mwtest::await(fixture.controller->store()->refresh());
-    MwTheme::instance()->setRtl(GetParam());
+    AppLanguage::instance()->setChosenCode(GetParam() ? QStringLiteral("ar")
+                                                      : QStringLiteral("en"));
     // Loaded as the desktop shell loads its screens: made with the data at
     // hand, then sized to fill.
     QQuickItem* root = load(R"(

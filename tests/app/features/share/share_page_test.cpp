@@ -8,6 +8,7 @@
 #include "features/common/route_nav.h"
 #include "features/share/desktop_share_model.h"
 #include "features/share/mobile_share_model.h"
+#include "l10n/app_language.h"
 #include "l10n/name_isolate.h"
 #include "share_fixtures.h"
 #include "store_page_test.h"
@@ -267,7 +268,7 @@ TEST_F(SharePageTest, RowsLineUpAtTheReadingStartInBothDirections) {
   for (const Case& c : {Case{"d1", false, withRoles}, Case{"d1", true, withRoles},
                         Case{"d2", false, withoutRoles}, Case{"d2", true, withoutRoles}}) {
     SCOPED_TRACE(std::string(c.deviceId) + (c.rtl ? " rtl" : " ltr"));
-    MwTheme::instance()->setRtl(c.rtl);
+    AppLanguage::instance()->setChosenCode(c.rtl ? QStringLiteral("ar") : QStringLiteral("en"));
     QQuickItem* root = load(R"(
       import QtQuick
       import Marrowin.Ui
@@ -334,7 +335,7 @@ TEST_F(SharePageTest, TheSheetsFriendStripAndLabelsStartAtTheReadingStart) {
     repo->answer("devices", QList<Device>{device("d1", "box", roles)});
     repo->answerDevice("d1", detailOf(deviceJson("d1", "box", roles)));
     auto store = startStore(repo);
-    MwTheme::instance()->setRtl(rtl);
+    AppLanguage::instance()->setChosenCode(rtl ? QStringLiteral("ar") : QStringLiteral("en"));
     QQuickItem* root = load(R"(
       import QtQuick
       import Marrowin.Ui

@@ -13,6 +13,7 @@
 #include "core/state/app_controller.h"
 #include "desktop_shell_model.h"
 #include "features/common/dest.h"
+#include "l10n/app_language.h"
 #include "qt_test_support.h"
 #include "quick_harness.h"
 #include "shell_fixture.h"
@@ -105,10 +106,10 @@ class SidebarTest : public ::testing::Test {
   void SetUp() override {
     QuickHarness::ensureApp();
     Motion::instance()->setAnimationsAllowed(false);
-    MwTheme::instance()->setLocaleCode("en");
+    AppLanguage::instance()->setChosenCode("en");
   }
   void TearDown() override {
-    MwTheme::instance()->setLocaleCode("en");
+    AppLanguage::instance()->setChosenCode("en");
     Motion::instance()->setAnimationsAllowed(false);
   }
 
@@ -191,7 +192,7 @@ TEST_F(SidebarTest, QuietStoreHasNoBadgesAndThePlainBell) {
 }
 
 TEST_F(SidebarTest, ArabicRoomPlurals) {
-  MwTheme::instance()->setLocaleCode("ar");
+  AppLanguage::instance()->setChosenCode("ar");
   struct Case {
     int rooms;
     QString text;
@@ -208,7 +209,7 @@ TEST_F(SidebarTest, ArabicRoomPlurals) {
     EXPECT_FALSE(value(m, kGaming, "badgeMono").toBool()) << c.rooms;
     EXPECT_TRUE(value(m, kDevices, "badgeMono").toBool()) << c.rooms;
   }
-  MwTheme::instance()->setLocaleCode("en");
+  AppLanguage::instance()->setChosenCode("en");
   shellfixture::Counts one;
   one.myRooms = 1;
   auto store = makeStore(one);

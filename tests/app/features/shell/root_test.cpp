@@ -18,6 +18,7 @@
 #include "core/state/route_stack.h"
 #include "desktop_shell_model.h"
 #include "features/common/dest.h"
+#include "l10n/app_language.h"
 #include "marrowin_app_model.h"
 #include "mobile_shell_model.h"
 #include "qml_warnings.h"
@@ -74,7 +75,7 @@ class RootTest : public ::testing::Test {
     delay.release();
     tokens->release();
     QCoreApplication::processEvents();
-    MwTheme::instance()->setLocaleCode("en");
+    AppLanguage::instance()->setChosenCode("en");
   }
 
   void make() {
@@ -334,7 +335,7 @@ TEST_F(RootTest, LanguageFromTheSystemUnlessSaved) {
     MarrowinAppModel model;
     model.setController(controller.get());
     EXPECT_EQ(model.localeCode(), c.shown) << c.system.name().toStdString();
-    EXPECT_EQ(MwTheme::instance()->localeCode(), c.shown);
+    EXPECT_EQ(AppLanguage::instance()->code(), c.shown);
     EXPECT_EQ(model.rtl(), QString(c.shown) == "ar");
   }
 }

@@ -4,6 +4,7 @@
 
 #include "core/desktop/fake_host_channel.h"
 #include "glyph_painter.h"
+#include "l10n/app_language.h"
 #include "qt_test_support.h"
 #include "quick_harness.h"
 #include "title_bar_style.h"
@@ -34,10 +35,10 @@ const QByteArray kFrame = R"(
 class TitleBarViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    MwTheme::instance()->setLocaleCode(QStringLiteral("en"));
+    AppLanguage::instance()->setChosenCode(QStringLiteral("en"));
     channel.answer(QStringLiteral("attach"), QVariantMap{{"maximized", false}, {"active", true}});
   }
-  void TearDown() override { MwTheme::instance()->setLocaleCode(QStringLiteral("en")); }
+  void TearDown() override { AppLanguage::instance()->setChosenCode(QStringLiteral("en")); }
 
   QQuickItem* load(bool attach = true) {
     if (attach) mwtest::await(chrome.attach());
@@ -97,7 +98,7 @@ TEST_F(TitleBarViewTest, ShowsMinimizeMaximizeCloseAndRestoreWhileMaximized) {
 }
 
 TEST_F(TitleBarViewTest, ArabicMirrorsTheRowButNotTheResizeZones) {
-  MwTheme::instance()->setLocaleCode(QStringLiteral("ar"));
+  AppLanguage::instance()->setChosenCode(QStringLiteral("ar"));
   ASSERT_NE(load(), nullptr);
   // Caption buttons at the left end, close outermost; the logo at the right.
   EXPECT_EQ(sceneX(item("captionClose")), 0);
