@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 // The answer of sign-in, registration and Google sign-in: the bearer token.
 // The account in the same answer is fetched again through GET /me.

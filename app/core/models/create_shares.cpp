@@ -1,5 +1,7 @@
 #include "core/models/create_shares.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 template <typename... F>

@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "core/models/device.h"
 #include "core/models/exit_usage.h"

@@ -1,5 +1,7 @@
 #include "core/models/device_patch.h"
 
+#include <nlohmann/json.hpp>
+
 nlohmann::ordered_json DevicePatch::toJson() const {
   nlohmann::ordered_json j = nlohmann::ordered_json::object();
   if (name) j["name"] = name->toStdString();

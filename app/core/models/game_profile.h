@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "core/models/port_rule.h"
 #include "core/models/shown_text.h"

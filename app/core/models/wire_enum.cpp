@@ -1,5 +1,7 @@
 #include "core/models/wire_enum.h"
 
+#include <nlohmann/json.hpp>
+
 bool wireNameMatches(std::string_view name, std::string_view text) {
   if (name == text) return true;
   std::size_t j = 0;

@@ -4,6 +4,7 @@
 #include "../../support/pinned_time_zone.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "core/models/device.h"
 #include "core/models/exit_nodes.h"

@@ -7,6 +7,7 @@
 
 #include <any>
 #include <coroutine>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <utility>
 #include <vector>

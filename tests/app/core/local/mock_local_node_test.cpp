@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <nlohmann/json.hpp>
 
 #include "qt_test_support.h"
 

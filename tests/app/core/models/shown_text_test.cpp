@@ -1,6 +1,7 @@
 #include "core/models/shown_text.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "core/models/device.h"
 #include "core/models/port_rule.h"

@@ -1,6 +1,7 @@
 #include "core/models/wire_enum.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "core/models/lan_device.h"
 #include "core/models/port_rule.h"
