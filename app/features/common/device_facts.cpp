@@ -1,5 +1,6 @@
 #include "device_facts.h"
 
+#include "connection_tone.h"
 #include "core/models/wire_enum.h"
 #include "device_summaries.h"
 #include "l10n/app_language.h"
@@ -37,8 +38,9 @@ QString DeviceFacts::connectionLabel() const {
 }
 
 Tone::Value DeviceFacts::connectionTone() const {
-  return mw::common::connectionTone(device_ ? device_->connection().type()
-                                            : ConnectionType::unknown);
+  return mw::common::connectionTone(
+      mw::common::ConnectionToneCase::Chip,
+      device_ ? device_->connection().type() : ConnectionType::unknown);
 }
 
 QString DeviceFacts::sharedSummary() const {

@@ -44,22 +44,6 @@ QString roleSuffix(const AppLocalizations& l10n, const Device& device) {
   return parts.join(kDot);
 }
 
-Tone::Value connectionTone(ConnectionType type) {
-  switch (type) {
-    case ConnectionType::self:
-      return Tone::Value::Cyan;
-    case ConnectionType::direct:
-      return Tone::Value::Green;
-    case ConnectionType::relay:
-      return Tone::Value::Amber;
-    case ConnectionType::offline:
-      return Tone::Value::Red;
-    case ConnectionType::unknown:
-      break;
-  }
-  return Tone::Value::Neutral;
-}
-
 Snack pingSnack(const AppLocalizations& l10n, const QString& deviceName, const PingResult& result) {
   const QString name = mw::ui::ltr(deviceName);
   if (!result.rttMs) return {CommonViewsTexts::of(l10n).pingNoAnswer(name), true};

@@ -21,9 +21,6 @@ QString rolesSummary(const AppLocalizations& l10n, const Device& device);
 // empty when there is nothing to say.
 QString roleSuffix(const AppLocalizations& l10n, const Device& device);
 
-// The kit tone of a connection type.
-Tone::Value connectionTone(ConnectionType type);
-
 // Actions of a page header stand beside the title from this width on.
 inline constexpr double kHeaderInlineActionsWidth = 720;
 inline bool headerActionsBeside(double width) {

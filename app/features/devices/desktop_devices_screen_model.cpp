@@ -6,6 +6,7 @@
 
 #include "core/state/freed_memory.h"
 #include "features/common/common_views.h"
+#include "features/common/connection_tone.h"
 #include "features/common/device_summaries.h"
 #include "features/devices/devices_table.h"
 #include "l10n/app_language.h"
@@ -43,19 +44,6 @@ QVariantMap meshNode(const QString& id, const QString& name, const QString& subL
           {QStringLiteral("name"), name},
           {QStringLiteral("subLabel"), subLabel},
           {QStringLiteral("status"), status}};
-}
-
-MwTone connectionTone(ConnectionType type) {
-  switch (type) {
-    case ConnectionType::direct:
-      return MwTone::Green;
-    case ConnectionType::relay:
-      return MwTone::Amber;
-    case ConnectionType::offline:
-      return MwTone::Red;
-    default:
-      return MwTone::Muted;
-  }
 }
 
 QVariant tone(MwTone t) {
@@ -281,7 +269,10 @@ DesktopDevicesScreenModel::Shown DesktopDevicesScreenModel::format(const Device&
            {"valueTone", tone(offline ? MwTone::Muted : MwTone::Soft)},
            {"connection",
             self ? CommonViewsTexts::of(l10n).noneDash() : QStringLiteral("● ") + label},
-           {"connectionTone", tone(self ? MwTone::Muted : connectionTone(d.connection().type()))},
+           {"connectionTone",
+            tone(self ? MwTone::Muted
+                      : mw::common::connectionTone(mw::common::ConnectionToneCase::DevicesTable,
+                                                   d.connection().type()))},
            {"roles", roles},
            {"rolesTone", tone(rolesTone)},
            {"shared", shared},

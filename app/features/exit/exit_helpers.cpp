@@ -6,6 +6,7 @@
 
 #include "core/local/local_node.h"
 #include "core/state/pruvel_store.h"
+#include "features/common/connection_tone.h"
 #include "l10n/app_localizations.h"
 #include "l10n/gen/common_views_texts.h"
 #include "l10n/gen/exit_texts.h"
@@ -136,19 +137,13 @@ QString routeLabel(const AppLocalizations& l10n, const PruvelStore& store, const
 }
 
 MwTone exitStatusTone(const ExitNode& exit) {
-  if (!exit.online()) return MwTone::Red;
-  switch (exit.connection().type()) {
-    case ConnectionType::relay:
-      return MwTone::Amber;
-    case ConnectionType::offline:
-      return MwTone::Red;
-    default:
-      return MwTone::Green;
-  }
+  return mw::common::connectionTone(mw::common::ConnectionToneCase::ExitStatus,
+                                    exit.connection().type(), exit.online());
 }
 
 MwTone exitLatencyTone(const ExitNode& exit) {
-  return exit.connection().type() == ConnectionType::relay ? MwTone::Amber : MwTone::Green;
+  return mw::common::connectionTone(mw::common::ConnectionToneCase::ExitLatency,
+                                    exit.connection().type(), exit.online());
 }
 
 RouteTones routeTones(const ExitNodes& nodes, const AppRoute& route) {

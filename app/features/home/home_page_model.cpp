@@ -1,6 +1,7 @@
 #include "home_page_model.h"
 
 #include "features/common/common_views.h"
+#include "features/common/connection_tone.h"
 #include "features/common/dest.h"
 #include "features/common/device_summaries.h"
 #include "features/common/shell_nav.h"
@@ -62,32 +63,6 @@ QString HomePageModel::exitLabel() const {
   return HomeTexts::of().homeExitNode() + QStringLiteral(": ") + exitValue();
 }
 
-Tone::Value HomePageModel::dotTone(const Device& device) {
-  switch (device.connection().type()) {
-    case ConnectionType::direct:
-      return Tone::Value::Green;
-    case ConnectionType::relay:
-      return Tone::Value::Amber;
-    case ConnectionType::offline:
-      return Tone::Value::Red;
-    default:
-      break;
-  }
-  return device.online() ? Tone::Value::Neutral : Tone::Value::Red;
-}
-
-Tone::Value HomePageModel::latencyTone(const Device& device) {
-  switch (device.connection().type()) {
-    case ConnectionType::direct:
-      return Tone::Value::Green;
-    case ConnectionType::relay:
-      return Tone::Value::Amber;
-    default:
-      break;
-  }
-  return device.online() ? Tone::Value::Muted : Tone::Value::Red;
-}
-
 void HomePageModel::refreshTiles() {
   const HomeTexts& texts = HomeTexts::of();
   const auto tile = [this](const char* key, const QString& label, const QString& value,
@@ -113,14 +88,19 @@ void HomePageModel::rebuild() {
       const QString suffix = mw::common::roleSuffix(l10n, d);
       if (!suffix.isEmpty()) line += QStringLiteral(" · ") + suffix;
       rows.append(devices_->row(
-          d.id(), {{"name", d.name()},
-                   {"line", line},
-                   {"dotTone", static_cast<int>(dotTone(d))},
-                   {"online", d.online()},
-                   {"latency", mw::fmt::latencyLabel(l10n, d, now)},
-                   {"latencyTone", static_cast<int>(latencyTone(d))},
-                   {"semantics",
-                    d.name() + QStringLiteral(", ") + mw::fmt::connectionLabel(l10n, d, now)}}));
+          d.id(),
+          {{"name", d.name()},
+           {"line", line},
+           {"dotTone",
+            static_cast<int>(mw::common::connectionTone(mw::common::ConnectionToneCase::HomeDot,
+                                                        d.connection().type(), d.online()))},
+           {"online", d.online()},
+           {"latency", mw::fmt::latencyLabel(l10n, d, now)},
+           {"latencyTone",
+            static_cast<int>(mw::common::connectionTone(mw::common::ConnectionToneCase::HomeLatency,
+                                                        d.connection().type(), d.online()))},
+           {"semantics",
+            d.name() + QStringLiteral(", ") + mw::fmt::connectionLabel(l10n, d, now)}}));
     }
   }
   devices_->setRows(std::move(rows));

@@ -61,10 +61,6 @@ class HomePageModel : public StorePageModel {
   bool refreshing() const { return store_ && store_->refreshing(); }
   KeyedListModel* devices() const { return devices_; }
 
-  // The dot's tone of a device row.
-  static Tone::Value dotTone(const Device& device);
-  static Tone::Value latencyTone(const Device& device);
-
   Q_INVOKABLE void setConnected(bool on);
   Q_INVOKABLE void openNotifications();
   Q_INVOKABLE void openAccount();

@@ -87,12 +87,7 @@ TEST(DeviceSummaries, RolesInOrderAndTheRelayRegionInTheSuffix) {
   EXPECT_EQ(rolesSummary(ar(), device({{"roles", {{"exit_node", true}}}})), "خروج");
 }
 
-TEST(DeviceSummaries, ConnectionTonesAndTheHeaderBreakpoint) {
-  EXPECT_EQ(connectionTone(ConnectionType::self), Tone::Value::Cyan);
-  EXPECT_EQ(connectionTone(ConnectionType::direct), Tone::Value::Green);
-  EXPECT_EQ(connectionTone(ConnectionType::relay), Tone::Value::Amber);
-  EXPECT_EQ(connectionTone(ConnectionType::offline), Tone::Value::Red);
-  EXPECT_EQ(connectionTone(ConnectionType::unknown), Tone::Value::Neutral);
+TEST(DeviceSummaries, TheHeaderBreakpoint) {
   EXPECT_TRUE(headerActionsBeside(720));
   EXPECT_FALSE(headerActionsBeside(719));
   EXPECT_FALSE(headerActionsBeside(719.5));
