@@ -142,17 +142,38 @@ function(mw_add_texts target)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
 endfunction()
 
-# mw_qml_caches_alone(<target>): the C++ that qmlcachegen makes of each QML
-# file of <target>'s module is compiled file by file, outside the unity
-# batches: a changed page then recompiles its own cache, not the batch of
-# view-models and other pages it was pasted into.
+# mw_qml_caches_alone(<target>): the C++ that qmlcachegen makes of the QML
+# files of <target>'s module is compiled in batches of its own, four pages at a
+# time, apart from the view-models' batches: a changed page then recompiles its
+# own small batch, not the view-models and other pages it was pasted into, and
+# a clean build still parses Qt's headers once per batch, not once per page.
 function(mw_qml_caches_alone target)
+  if(NOT CMAKE_UNITY_BUILD)
+    return()
+  endif()
   get_target_property(sources ${target} SOURCES)
+  get_target_property(batch_size ${target} UNITY_BUILD_BATCH_SIZE)
+  if(NOT batch_size)
+    set(batch_size 16)
+  endif()
+  set(pages 0)
+  set(others 0)
   foreach(source IN LISTS sources)
+    get_source_file_property(skipped ${source} SKIP_UNITY_BUILD_INCLUSION)
+    if(skipped)
+      continue()
+    endif()
     if(source MATCHES "/\\.rcc/qmlcache/.*_(qml|js|mjs)\\.cpp$")
-      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      math(EXPR batch "${pages} / 4")
+      set_source_files_properties(${source} PROPERTIES UNITY_GROUP qml_${batch})
+      math(EXPR pages "${pages} + 1")
+    elseif(source MATCHES "\\.(cpp|cxx|cc)$")
+      math(EXPR batch "${others} / ${batch_size}")
+      set_source_files_properties(${source} PROPERTIES UNITY_GROUP cpp_${batch})
+      math(EXPR others "${others} + 1")
     endif()
   endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
 endfunction()
 
 # mw_add_qmllint_test(<target> <uri>): a test that runs qmllint over the QML

@@ -4,7 +4,6 @@
 #include "ui/mw_palette.h"
 
 namespace {
-constexpr QRgb kCyan = 0xFF22D3EE;
 constexpr QRgb kOnCyan = 0xFF04131A;
 }  // namespace
 
@@ -27,7 +26,7 @@ ToggleMetrics toggleMetrics(bool large) {
 }
 
 QColor toggleTrack(const MwPalette& pal, bool on, int states) {
-  return stateColor(pal, on ? QColor::fromRgba(kCyan) : pal.borderStrong, states);
+  return stateColor(pal, on ? pal.cyan : pal.borderStrong, states);
 }
 
 QColor toggleKnob(const MwPalette& pal, bool on) {
@@ -59,8 +58,7 @@ SegmentedStyle segmentedStyle(MwSegmentedStyle style, const MwPalette& pal) {
     case MwSegmentedStyle::NeutralStrong:
       return {pal.surfaceInset, {}, 3, 12, 9, pal.surfaceRaised, pal.text, 600};
     case MwSegmentedStyle::Accent:
-      return {pal.surface, pal.border, 4, 12, 9, QColor::fromRgba(kCyan), QColor::fromRgba(kOnCyan),
-              700};
+      return {pal.surface, pal.border, 4, 12, 9, pal.cyan, QColor::fromRgba(kOnCyan), 700};
     case MwSegmentedStyle::Neutral:
       break;
   }
