@@ -5,6 +5,7 @@
 #include <QQuickWindow>
 
 #include "a11y_check.h"
+#include "check_fixture.h"
 #include "layout_check.h"
 #include "quick_harness.h"
 
@@ -27,14 +28,7 @@ class A11yCheck : public ::testing::TestWithParam<A11yCase> {
 TEST_P(A11yCheck, FindsWhatAScreenReaderWouldMiss) {
   const A11yCase& c = GetParam();
   QuickHarness h({400, 300});
-  const QByteArray qml = QByteArray(R"(
-    import QtQuick
-    import Marrowin.Ui
-    Item {
-      width: 400; height: 300
-      )") + c.body + "\n}";
-  ASSERT_NE(h.load(qml), nullptr);
-  ASSERT_TRUE(layoutcheck::settle(h.window(), &h.engine()));
+  ASSERT_TRUE(checkfixture::loadSettled(h, c.body));
   const QList<a11ycheck::Fault> faults = a11ycheck::check(h.window());
   const QString report = a11ycheck::describe(faults);
   if (*c.expected == 0) {

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QQuickWindow>
 
+#include "check_fixture.h"
 #include "contrast_check.h"
 #include "layout_check.h"
 #include "quick_harness.h"
@@ -26,14 +27,7 @@ TEST_P(ContrastCheck, FindsWhatAPersonCannotRead) {
   const ContrastCase& c = GetParam();
   QuickHarness h({400, 300});
   MwTheme::instance()->setDark(!c.light);
-  const QByteArray qml = QByteArray(R"(
-    import QtQuick
-    import Marrowin.Ui
-    Item {
-      width: 400; height: 300
-      )") + c.body + "\n}";
-  ASSERT_NE(h.load(qml), nullptr);
-  ASSERT_TRUE(layoutcheck::settle(h.window(), &h.engine()));
+  ASSERT_TRUE(checkfixture::loadSettled(h, c.body));
   const QList<contrastcheck::Fault> faults =
       contrastcheck::check(h.window(), h.window()->grabWindow());
   MwTheme::instance()->setDark(true);

@@ -5,6 +5,7 @@
 
 #include <QQuickWindow>
 
+#include "check_fixture.h"
 #include "focus_check.h"
 #include "layout_check.h"
 #include "quick_harness.h"
@@ -23,15 +24,9 @@ class FocusCheck : public ::testing::TestWithParam<FocusCase> {};
 TEST_P(FocusCheck, KeepsTheKeyboardInTheTopLayer) {
   const FocusCase& c = GetParam();
   QuickHarness h({400, 300});
-  const QByteArray qml = QByteArray(R"(
-    import QtQuick
-    import Marrowin.Ui
-    Item {
-      width: 400; height: 300
-      MwButton { id: bell; objectName: "bell"; label: "Notifications" }
-      )") + c.body + "\n}";
-  ASSERT_NE(h.load(qml), nullptr);
-  ASSERT_TRUE(layoutcheck::settle(h.window(), &h.engine()));
+  ASSERT_TRUE(checkfixture::loadSettled(
+      h, QByteArray("MwButton { id: bell; objectName: \"bell\"; label: \"Notifications\" }\n") +
+             c.body));
   ASSERT_NE(focuscheck::topLayer(h.window()), nullptr);
   if (c.enter) ASSERT_TRUE(focuscheck::isForm(h.window()));
   const QList<focuscheck::Fault> faults =
@@ -60,13 +55,13 @@ INSTANTIATE_TEST_SUITE_P(
                                 "  Keys.onEscapePressed: visible = false\n" MW_FORM "}",
                                 false, ""},
                       // Qt's own Tab from a focus that rests on the layer, or from its
-        // only control, leaves it.
-        FocusCase{"OneControlAndTheFocusOnTheLayer",
-                  R"(FocusLayer { y: 60; width: 400; height: 240; focus: true
+                      // only control, leaves it.
+                      FocusCase{"OneControlAndTheFocusOnTheLayer",
+                                R"(FocusLayer { y: 60; width: 400; height: 240; focus: true
                        Keys.onEscapePressed: visible = false
                        MwButton { label: "Close" } })",
-                  false, ""},
-        // A focus scope alone lets Tab through to the bell behind it.
+                                false, ""},
+                      // A focus scope alone lets Tab through to the bell behind it.
                       FocusCase{"TabLeaves",
                                 "FocusScope { y: 60; width: 400; height: 240; focus: true\n"
                                 "  property bool focusLayer: true\n"

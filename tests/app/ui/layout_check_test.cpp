@@ -6,6 +6,7 @@
 
 #include <QQuickWindow>
 
+#include "check_fixture.h"
 #include "layout_check.h"
 #include "quick_harness.h"
 
@@ -22,15 +23,7 @@ class LayoutCheck : public ::testing::TestWithParam<LayoutCase> {};
 TEST_P(LayoutCheck, FindsWhatAPersonWouldSee) {
   const LayoutCase& c = GetParam();
   QuickHarness h({400, 300});
-  const QByteArray qml = QByteArray(R"(
-    import QtQuick
-    import QtQuick.Layouts
-    import Marrowin.Ui
-    Item {
-      width: 400; height: 300
-      )") + c.body + "\n}";
-  ASSERT_NE(h.load(qml), nullptr);
-  ASSERT_TRUE(layoutcheck::settle(h.window(), &h.engine()));
+  ASSERT_TRUE(checkfixture::loadSettled(h, c.body));
   const QList<layoutcheck::Fault> faults = layoutcheck::check(h.window());
   const QString report = layoutcheck::describe(faults);
   if (*c.expected == 0) {

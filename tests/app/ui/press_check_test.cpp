@@ -5,6 +5,7 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include "check_fixture.h"
 #include "layout_check.h"
 #include "press_check.h"
 #include "quick_harness.h"
@@ -22,15 +23,7 @@ class PressCheck : public ::testing::TestWithParam<PressCase> {};
 TEST_P(PressCheck, FindsATapThatActsTwice) {
   const PressCase& c = GetParam();
   QuickHarness h({400, 300});
-  const QByteArray qml = QByteArray(R"(
-    import QtQuick
-    import Marrowin.Ui
-    Item {
-      width: 400; height: 300
-      property int taps: 0
-      )") + c.body + "\n}";
-  ASSERT_NE(h.load(qml), nullptr);
-  ASSERT_TRUE(layoutcheck::settle(h.window(), &h.engine()));
+  ASSERT_TRUE(checkfixture::loadSettled(h, QByteArray("property int taps: 0\n") + c.body));
   const QList<presscheck::Fault> faults = presscheck::check(h.window());
   const QString report = presscheck::describe(faults);
   if (*c.expected == 0) {
