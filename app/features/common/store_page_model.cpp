@@ -29,25 +29,11 @@ void RequestPageModel::setDesktop(bool desktop) {
   Q_EMIT changed();
 }
 
-QString RequestPageModel::busyKeyOf(const QString& action, const QString& key) {
-  return key.isEmpty() ? action : action + QLatin1Char(':') + key;
-}
-
-bool RequestPageModel::isBusy(const QString& action, const QString& key) const {
-  return busy() && busyKey_ == busyKeyOf(action, key);
-}
-
-void RequestPageModel::setBusy(QString key) {
-  busyKey_ = std::move(key);
-  Q_EMIT changed();
-}
-
 QCoro::Task<> RequestPageModel::runBusy(QString key, std::function<QCoro::Task<>()> action,
                                         std::optional<QString> success) {
-  if (busy() || !store_) co_return;
-  const Liveness::Token alive = liveness_.token();
-  setBusy(key);
+  if (!store_) co_return;
+  const BusyState::Scope running = busy_.begin(std::move(key));
+  if (!running) co_return;
   auto run = runAction(this, std::move(action), std::move(success));
   co_await std::move(run);
-  if (alive) setBusy({});
 }

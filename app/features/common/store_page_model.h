@@ -14,6 +14,7 @@
 
 #include "core/state/liveness.h"
 #include "core/state/pruvel_store.h"
+#include "features/common/busy_state.h"
 
 // What every view-model that follows the store starts from, and the only
 // place that binds one to it: the `store` property the page binds from
@@ -87,24 +88,21 @@ class RequestPageModel : public StorePageModel {
 
   bool desktop() const { return desktop_; }
   void setDesktop(bool desktop);
-  bool busy() const { return !busyKey_.isEmpty(); }
-  const QString& busyKey() const { return busyKey_; }
+  bool busy() const { return busy_.busy(); }
+  const QString& busyKey() const { return busy_.key(); }
   // Whether the request running is `action` on `key`, or `action` of the
   // whole page when `key` is empty ("restore").
-  Q_INVOKABLE bool isBusy(const QString& action, const QString& key = QString()) const;
-  // The busy key of `action` on `key`, as runBusy takes it.
-  static QString busyKeyOf(const QString& action, const QString& key = QString());
+  Q_INVOKABLE bool isBusy(const QString& action, const QString& key = QString()) const {
+    return busy_.isBusy(action, key);
+  }
 
  protected:
-  void setBusy(QString key);
-  // Runs `action` under `key` with the feedback of runAction (`success`
-  // as its snack); does nothing while another request runs or without a
-  // store. Never throws.
+  // Runs `action` under `key` (BusyState::keyOf) with the feedback of
+  // runAction (`success` as its snack); does nothing while another request
+  // runs or without a store. Never throws.
   QCoro::Task<> runBusy(QString key, std::function<QCoro::Task<>()> action,
                         std::optional<QString> success = std::nullopt);
 
   bool desktop_ = true;
-
- private:
-  QString busyKey_;
+  BusyState busy_{[this] { Q_EMIT changed(); }};
 };

@@ -129,7 +129,7 @@ QCoro::Task<> DnsPageModel::sendTo(QString userId) {
 QCoro::Task<> DnsPageModel::applyTask(QString suggestionId) {
   QPointer<PruvelStore> store = store_;
   auto busyRun = runBusy(
-      busyKeyOf(QStringLiteral("apply"), suggestionId),
+      BusyState::keyOf(QStringLiteral("apply"), suggestionId),
       [store, suggestionId]() -> QCoro::Task<> { return store->applyDnsSuggestion(suggestionId); },
       DnsTexts::of().dnsApplied());
   co_await std::move(busyRun);
@@ -137,7 +137,7 @@ QCoro::Task<> DnsPageModel::applyTask(QString suggestionId) {
 
 QCoro::Task<> DnsPageModel::dismissTask(QString suggestionId) {
   QPointer<PruvelStore> store = store_;
-  auto busyRun = runBusy(busyKeyOf(QStringLiteral("dismiss"), suggestionId),
+  auto busyRun = runBusy(BusyState::keyOf(QStringLiteral("dismiss"), suggestionId),
                          [store, suggestionId]() -> QCoro::Task<> {
                            return store->dismissDnsSuggestion(suggestionId);
                          });

@@ -96,14 +96,14 @@ QCoro::Task<> FriendsScreenModel::joinTask(QString userId) {
   const QString roomId = f->playing()->roomId();
   const Liveness::Token alive = liveness_.token();
   QPointer<PruvelStore> store = store_;
-  setBusy(busyKeyOf(QStringLiteral("join"), userId));
+  BusyState::Scope joining = busy_.begin(BusyState::keyOf(QStringLiteral("join"), userId));
   std::function<QCoro::Task<>()> action = [store, roomId]() -> QCoro::Task<> {
     return store->joinRoom(roomId);
   };
   auto run = runAction(this, std::move(action));
   const bool ok = co_await std::move(run);
   if (!alive) co_return;
-  setBusy({});
+  joining.end();
   if (ok) {
     if (ShellHub* hub = ShellNav::hub()) hub->openRoom(roomId);
   }
@@ -144,7 +144,7 @@ QCoro::Task<> FriendsScreenModel::removeTask(QString userId) {
   std::function<QCoro::Task<>()> action = [store, userId]() -> QCoro::Task<> {
     return store->removeFriend(userId);
   };
-  auto run = runBusy(busyKeyOf(QStringLiteral("remove"), userId), std::move(action));
+  auto run = runBusy(BusyState::keyOf(QStringLiteral("remove"), userId), std::move(action));
   co_await std::move(run);
 }
 
@@ -154,7 +154,7 @@ void FriendsScreenModel::removeFriend(const QString& userId) {
 
 void FriendsScreenModel::accept(const QString& requestId) {
   QPointer<PruvelStore> store = store_;
-  mw::common::runDetached(runBusy(busyKeyOf(QStringLiteral("accept"), requestId),
+  mw::common::runDetached(runBusy(BusyState::keyOf(QStringLiteral("accept"), requestId),
                                   [store, requestId]() -> QCoro::Task<> {
                                     return store->acceptFriendRequest(requestId);
                                   }),
@@ -163,7 +163,7 @@ void FriendsScreenModel::accept(const QString& requestId) {
 
 void FriendsScreenModel::decline(const QString& requestId) {
   QPointer<PruvelStore> store = store_;
-  mw::common::runDetached(runBusy(busyKeyOf(QStringLiteral("decline"), requestId),
+  mw::common::runDetached(runBusy(BusyState::keyOf(QStringLiteral("decline"), requestId),
                                   [store, requestId]() -> QCoro::Task<> {
                                     return store->declineFriendRequest(requestId);
                                   }),

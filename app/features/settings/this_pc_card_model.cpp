@@ -173,18 +173,15 @@ QCoro::Task<> ThisPcCardModel::loadStartup() {
 
 void ThisPcCardModel::run(const QString& key, std::function<QCoro::Task<>()> action) {
   if (!idle() || !controller_) return;
-  busy_ = key;
-  Q_EMIT changed();
   mw::common::runDetached(runTask(key, std::move(action)), "this PC action");
 }
 
 QCoro::Task<> ThisPcCardModel::runTask(QString key, std::function<QCoro::Task<>()> action) {
-  Q_UNUSED(key);
+  BusyState::Scope running = busy_.begin(std::move(key));
   const Liveness::Token alive = liveness_.token();
   co_await runAction(QPointer<QObject>(this), std::move(action));
   if (!alive) co_return;
-  busy_.clear();
-  Q_EMIT changed();
+  running.end();
   refresh();
 }
 

@@ -16,6 +16,7 @@
 #include "core/state/app_controller.h"
 #include "core/state/liveness.h"
 #include "core/state/pruvel_store.h"
+#include "features/common/busy_state.h"
 #include "features/common/store_page_model.h"
 
 // The settings screen's card of this PC's node daemon: its status, read
@@ -83,13 +84,13 @@ class ThisPcCardModel : public StorePageModel {
   bool showInstall() const { return loaded_ && !status_ && !managedByInstaller(); }
   bool showButtons() const { return loaded_ && status_.has_value(); }
 
-  const QString& busyKey() const { return busy_; }
-  bool busy() const { return !busy_.isEmpty(); }
-  bool idle() const { return busy_.isEmpty(); }
+  const QString& busyKey() const { return busy_.key(); }
+  bool busy() const { return busy_.busy(); }
+  bool idle() const { return !busy_.busy(); }
   // Whether the action running is `action` ("install", a mainKey, ...). A
   // control asks with `loading: card.busy && card.isBusy("install")`, reading
   // `busy` so that the binding follows changed().
-  Q_INVOKABLE bool isBusy(const QString& action) const { return busy() && busy_ == action; }
+  Q_INVOKABLE bool isBusy(const QString& action) const { return busy_.isBusy(action); }
   QString mainKey() const;
   QString mainLabel() const;
   bool mainOutline() const { return mainKey() == QLatin1String("down"); }
@@ -144,7 +145,7 @@ class ThisPcCardModel : public StorePageModel {
   std::optional<DaemonStatus> status_;
   bool loaded_ = false;
   bool startup_ = false;
-  QString busy_;
+  BusyState busy_{[this] { Q_EMIT changed(); }};
   bool started_ = false;
   bool reading_ = false;
   bool readAgain_ = false;

@@ -84,7 +84,7 @@ void SharesPageModel::rebuild() {
 QCoro::Task<> SharesPageModel::acceptTask(QString bundleId) {
   QPointer<PruvelStore> store = store_;
   auto busyRun = runBusy(
-      busyKeyOf(QStringLiteral("accept"), bundleId),
+      BusyState::keyOf(QStringLiteral("accept"), bundleId),
       [store, bundleId]() -> QCoro::Task<> { return store->acceptBundle(bundleId); },
       SharesTexts::of().sharesAccepted());
   co_await std::move(busyRun);
@@ -93,7 +93,7 @@ QCoro::Task<> SharesPageModel::acceptTask(QString bundleId) {
 QCoro::Task<> SharesPageModel::declineTask(QString bundleId) {
   QPointer<PruvelStore> store = store_;
   auto busyRun = runBusy(
-      busyKeyOf(QStringLiteral("decline"), bundleId),
+      BusyState::keyOf(QStringLiteral("decline"), bundleId),
       [store, bundleId]() -> QCoro::Task<> { return store->declineBundle(bundleId); },
       SharesTexts::of().sharesDeclined());
   co_await std::move(busyRun);
@@ -123,7 +123,7 @@ QCoro::Task<> SharesPageModel::revokeTask(QString shareId) {
   if (!confirmed || !alive) co_return;
   QPointer<PruvelStore> store = store_;
   auto busyRun = runBusy(
-      busyKeyOf(QStringLiteral("revoke"), shareId),
+      BusyState::keyOf(QStringLiteral("revoke"), shareId),
       [store, shareId]() -> QCoro::Task<> { return store->revokeShares(QStringList(shareId)); });
   co_await std::move(busyRun);
 }

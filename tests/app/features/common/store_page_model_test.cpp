@@ -94,7 +94,7 @@ TEST_F(StorePageModelTest, RequestsRunOneAtATimeUnderTheirKey) {
   EXPECT_FALSE(page.busy());
 
   page.setStore(first.get());
-  auto running = page.runBusy(RequestPageModel::busyKeyOf("accept", "a"), action);
+  auto running = page.runBusy(BusyState::keyOf("accept", "a"), action);
   EXPECT_EQ(page.busyKey(), QStringLiteral("accept:a"));
   auto refused = page.runBusy(QStringLiteral("decline:b"), action);
   EXPECT_EQ(runs, 1);
@@ -110,7 +110,7 @@ TEST_F(StorePageModelTest, RequestsRunOneAtATimeUnderTheirKey) {
   EXPECT_TRUE(page.busyKey().isEmpty());
   EXPECT_FALSE(page.isBusy("accept", "a"));
   // A page-wide request has no key.
-  auto restoring = page.runBusy(RequestPageModel::busyKeyOf("restore"), action);
+  auto restoring = page.runBusy(BusyState::keyOf("restore"), action);
   EXPECT_TRUE(page.isBusy("restore"));
   EXPECT_FALSE(page.isBusy("restore", "a"));
   delay.release();
