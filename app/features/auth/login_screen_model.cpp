@@ -86,8 +86,8 @@ bool LoginScreenModel::codeRequired() const {
 }
 
 QString LoginScreenModel::googleLabel() const {
-  return googleBusy_ ? CommonViewsTexts::of().googleFinishInBrowser()
-                     : AuthTexts::of().loginContinueGoogle();
+  return googleBusy() ? CommonViewsTexts::of().googleFinishInBrowser()
+                      : AuthTexts::of().loginContinueGoogle();
 }
 
 QString LoginScreenModel::mainLabel() const {
@@ -102,11 +102,11 @@ void LoginScreenModel::setCreateMode(bool create) {
   create_ = create;
   error_.reset();
   Q_EMIT changed();
-  if (create && !info_ && !checking_) check();
+  if (create && !info_ && !check_.busy()) check();
 }
 
 void LoginScreenModel::check() {
-  if (checking_ || !controller_) return;
+  if (check_.busy() || !controller_) return;
   const QString message = validateServerUrl(server_);
   if (!message.isEmpty()) {
     serverError_ = message;
@@ -116,14 +116,13 @@ void LoginScreenModel::check() {
   // A good address ends the last one's error, which would hide the line
   // and the plain-http warning.
   serverError_.clear();
-  checking_ = true;
   info_.reset();
   checkError_.reset();
-  Q_EMIT changed();
   mw::common::runDetached(runCheck(server_), "server check");
 }
 
 QCoro::Task<> LoginScreenModel::runCheck(QString server) {
+  const BusyState::Scope checking = check_.begin(QStringLiteral("check"));
   const Liveness::Token alive = liveness_.token();
   QPointer<AppController> controller = controller_;
   try {
@@ -133,9 +132,6 @@ QCoro::Task<> LoginScreenModel::runCheck(QString server) {
   } catch (...) {
     if (alive) checkError_ = describeError(std::current_exception());
   }
-  if (!alive) co_return;
-  checking_ = false;
-  Q_EMIT changed();
 }
 
 bool LoginScreenModel::validate() {
@@ -159,15 +155,14 @@ bool LoginScreenModel::validate() {
 
 void LoginScreenModel::submit() {
   // The keyboard's done key reaches here too: one request at a time.
-  if (busy_ || googleBusy_ || !controller_) return;
+  if (request_.busy() || !controller_) return;
   if (!validate()) return;
-  busy_ = true;
   error_.reset();
-  Q_EMIT changed();
   mw::common::runDetached(runSubmit(), "sign-in");
 }
 
 QCoro::Task<> LoginScreenModel::runSubmit() {
+  const BusyState::Scope submitting = request_.begin(QStringLiteral("submit"));
   const Liveness::Token alive = liveness_.token();
   QPointer<AppController> controller = controller_;
   try {
@@ -181,24 +176,20 @@ QCoro::Task<> LoginScreenModel::runSubmit() {
   } catch (...) {
     if (alive) error_ = describeError(std::current_exception());
   }
-  if (!alive) co_return;
-  busy_ = false;
-  Q_EMIT changed();
 }
 
 void LoginScreenModel::google() {
-  if (busy_ || googleBusy_ || !controller_) return;
+  if (request_.busy() || !controller_) return;
   if (!validateServerUrl(server_).isEmpty()) {
     validate();
     return;
   }
-  googleBusy_ = true;
   error_.reset();
-  Q_EMIT changed();
   mw::common::runDetached(runGoogle(), "Google sign-in");
 }
 
 QCoro::Task<> LoginScreenModel::runGoogle() {
+  const BusyState::Scope signingIn = request_.begin(QStringLiteral("google"));
   const Liveness::Token alive = liveness_.token();
   QPointer<AppController> controller = controller_;
   try {
@@ -209,13 +200,10 @@ QCoro::Task<> LoginScreenModel::runGoogle() {
   } catch (...) {
     if (alive) error_ = describeError(std::current_exception());
   }
-  if (!alive) co_return;
-  googleBusy_ = false;
-  Q_EMIT changed();
 }
 
 void LoginScreenModel::cancelGoogle() {
-  if (googleBusy_ && controller_) controller_->cancelGoogleSignIn();
+  if (googleBusy() && controller_) controller_->cancelGoogleSignIn();
 }
 
 void LoginScreenModel::chooseLanguage(const QString& code) {

@@ -14,6 +14,7 @@
 #include "core/state/app_controller.h"
 #include "core/state/keyed_list_model.h"
 #include "core/state/liveness.h"
+#include "features/common/busy_state.h"
 
 // The sign-in screen: the server address with its check, sign-in and
 // create-account modes, the fields and their messages, the three requests
@@ -95,9 +96,9 @@ class LoginScreenModel : public QObject {
 
   bool create() const { return create_; }
   KeyedListModel* modes() const { return modes_; }
-  bool busy() const { return busy_; }
-  bool googleBusy() const { return googleBusy_; }
-  bool checking() const { return checking_; }
+  bool busy() const { return request_.isBusy(QStringLiteral("submit")); }
+  bool googleBusy() const { return request_.isBusy(QStringLiteral("google")); }
+  bool checking() const { return check_.busy(); }
   QString error() const { return error_.value_or(QString()); }
   const std::optional<ServerInfo>& info() const { return info_; }
 
@@ -111,8 +112,8 @@ class LoginScreenModel : public QObject {
   bool showGoogle() const { return !info_ || info_->googleEnabled(); }
   QString googleLabel() const;
   QString mainLabel() const;
-  bool mainEnabled() const { return !googleBusy_ && !busy_; }
-  bool googleEnabled() const { return !busy_ && !googleBusy_; }
+  bool mainEnabled() const { return !request_.busy(); }
+  bool googleEnabled() const { return !request_.busy(); }
 
   const QString& serverError() const { return serverError_; }
   const QString& loginError() const { return loginError_; }
@@ -152,9 +153,10 @@ class LoginScreenModel : public QObject {
   bool serverSeeded_ = false;
   QString server_, login_, password_, username_, email_, displayName_, code_;
   bool create_ = false;
-  bool busy_ = false;
-  bool googleBusy_ = false;
-  bool checking_ = false;
+  // The form's request, "submit" (sign-in or registration) or "google":
+  // one at a time. The server check runs beside it.
+  BusyState request_{[this] { Q_EMIT changed(); }};
+  BusyState check_{[this] { Q_EMIT changed(); }};
   std::optional<QString> error_;
   std::optional<ServerInfo> info_;
   std::optional<QString> checkError_;

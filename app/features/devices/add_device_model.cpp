@@ -40,7 +40,7 @@ QString AddDeviceModel::expiryText() const {
 }
 
 void AddDeviceModel::create() {
-  if (busy_ || key_ || !store_) return;
+  if (busy_.busy() || key_ || !store_) return;
   mw::common::runDetached(run(), "create auth key");
 }
 
@@ -49,8 +49,7 @@ void AddDeviceModel::copy() {
 }
 
 QCoro::Task<> AddDeviceModel::run() {
-  busy_ = true;
-  Q_EMIT changed();
+  const BusyState::Scope creating = busy_.begin(QStringLiteral("create"));
   const Liveness::Token alive = liveness_.token();
   QPointer<PruvelStore> store = store_;
   const QString server = store->repository().serverLabel();
@@ -67,6 +66,4 @@ QCoro::Task<> AddDeviceModel::run() {
   }
   if (!alive) co_return;
   if (failure) Feedback::instance()->showSnack(describeError(failure), true);
-  busy_ = false;
-  Q_EMIT changed();
 }

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/models/auth_key.h"
+#include "features/common/busy_state.h"
 #include "features/common/store_page_model.h"
 
 // The command line that registers a headless device with `key` against
@@ -29,7 +30,7 @@ class AddDeviceModel : public StorePageModel {
  public:
   explicit AddDeviceModel(QObject* parent = nullptr);
 
-  bool busy() const { return busy_; }
+  bool busy() const { return busy_.busy(); }
   bool hasKey() const { return key_.has_value(); }
   QString command() const;
   QString expiryText() const;
@@ -43,5 +44,5 @@ class AddDeviceModel : public StorePageModel {
 
   std::optional<AuthKey> key_;
   QString server_;
-  bool busy_ = false;
+  BusyState busy_{[this] { Q_EMIT changed(); }};
 };

@@ -27,21 +27,21 @@ void EditDnsDialogModel::rebuild() {
 }
 
 QCoro::Task<> EditDnsDialogModel::saveTask() {
-  if (busy_ || !store_ || !store_->dns()) co_return;
+  if (busy_.busy() || !store_ || !store_->dns()) co_return;
   // The rest of the settings as they are now, not as they were at opening.
   const DnsConfig next = store_->dns()->config().copyWith(
       std::nullopt, mw::dns::splitValues(nameservers_.left(kFieldMaxLength)),
       mw::dns::splitValues(searchDomains_.left(kFieldMaxLength)));
-  busy_ = true;
   errorText_.clear();
-  Q_EMIT changed();
+  BusyState::Scope saving = busy_.begin(QStringLiteral("save"));
   const Liveness::Token alive = liveness_.token();
   QString failure;
   try {
     auto call = store_->setDns(next);
     co_await std::move(call);
     if (!alive) co_return;
-    busy_ = false;
+    // The dialog leaves with its button still showing the save.
+    saving.dismiss();
     // The view may go with the dialog: nothing of this object is touched after.
     Q_EMIT closeRequested();
     co_return;
@@ -50,8 +50,7 @@ QCoro::Task<> EditDnsDialogModel::saveTask() {
   }
   if (!alive) co_return;
   errorText_ = failure;
-  busy_ = false;
-  Q_EMIT changed();
+  saving.end();
 }
 
 void EditDnsDialogModel::save() {

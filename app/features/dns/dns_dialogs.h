@@ -7,6 +7,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "core/state/keyed_list_model.h"
+#include "features/common/busy_state.h"
 #include "features/common/store_page_model.h"
 
 // The "Edit DNS" dialog: the nameservers and search domains as typed,
@@ -33,7 +34,7 @@ class EditDnsDialogModel : public StorePageModel {
   const QString& searchDomains() const { return searchDomains_; }
   void setSearchDomains(const QString& text);
   int maximumLength() const { return kFieldMaxLength; }
-  bool busy() const { return busy_; }
+  bool busy() const { return busy_.busy(); }
   const QString& errorText() const { return errorText_; }
 
   Q_INVOKABLE void save();
@@ -50,7 +51,7 @@ class EditDnsDialogModel : public StorePageModel {
   bool started_ = false;
   QString nameservers_;
   QString searchDomains_;
-  bool busy_ = false;
+  BusyState busy_{[this] { Q_EMIT changed(); }};
   QString errorText_;
 };
 

@@ -195,15 +195,14 @@ void DesktopExitModel::chooseExit(const QString& deviceId) {
 }
 
 void DesktopExitModel::checkIps() {
-  if (checking_) return;
+  if (checking_.busy()) return;
   run(runCheckIps(), "public address check");
 }
 
 QCoro::Task<> DesktopExitModel::runCheckIps() {
-  if (!store_ || checking_) co_return;
+  if (!store_ || checking_.busy()) co_return;
   QPointer<DesktopExitModel> self(this);
-  checking_ = true;
-  Q_EMIT changed();
+  BusyState::Scope checking = checking_.begin(QStringLiteral("publicIps"));
   try {
     QList<ExitNode> exits = availableExits(*store_);
     PublicIps ips = co_await store_->local().checkPublicIps(exits);
@@ -212,8 +211,8 @@ QCoro::Task<> DesktopExitModel::runCheckIps() {
     // A failed check keeps the last addresses; the page says nothing.
   }
   if (!self) co_return;
-  checking_ = false;
-  update();
+  fillRows();
+  checking.end();
 }
 
 void DesktopExitModel::stop(const QString& shareId) {

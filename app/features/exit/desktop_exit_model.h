@@ -11,6 +11,7 @@
 #include "core/state/pruvel_store.h"
 #include "exit_helpers.h"
 #include "exit_rows.h"
+#include "features/common/busy_state.h"
 #include "features/common/store_page_model.h"
 
 // The view-model of the desktop exit page and its app rules card. Routing
@@ -69,7 +70,7 @@ class DesktopExitModel : public StorePageModel {
   const std::optional<QString>& expandedId() const { return expandedId_; }
   bool defaultExpanded() const;
   bool seeded() const { return seeded_; }
-  bool checking() const { return checking_; }
+  bool checking() const { return checking_.busy(); }
   bool showIpRows() const;
   KeyedListModel* ipRows() const { return ipRows_; }
   const std::optional<PublicIps>& publicIps() const { return publicIps_; }
@@ -115,7 +116,7 @@ class DesktopExitModel : public StorePageModel {
   std::optional<QString> expandedId_;
   bool seeded_ = false;
   bool checked_ = false;  // the check of the page's opening was started
-  bool checking_ = false;
+  BusyState checking_{[this] { Q_EMIT changed(); }};
   std::optional<PublicIps> publicIps_;
   KeyedListModel* modes_;
   KeyedListModel* exits_;

@@ -182,23 +182,18 @@ void MobileExitModel::toggleLan() {
 }
 
 QCoro::Task<> MobileExitModel::runToggleLan() {
-  if (!store_ || lanBusy_) co_return;
+  if (!store_ || lanBusy_.busy()) co_return;
   QStringList ids;
   for (const Device& d : lanDevices()) ids << d.id();
   if (ids.isEmpty()) co_return;
   const bool allow = !lanAllowed();
-  QPointer<MobileExitModel> self(this);
   QPointer<PruvelStore> store(store_);
-  lanBusy_ = true;
-  Q_EMIT changed();
+  const BusyState::Scope switching = lanBusy_.begin(QStringLiteral("lan"));
   QPointer<QObject> context(this);
   std::function<QCoro::Task<>()> action = [store, ids, allow] {
     return patchLan(store, ids, allow);
   };
   co_await runAction(context, std::move(action));
-  if (!self) co_return;
-  lanBusy_ = false;
-  Q_EMIT changed();
 }
 
 void MobileExitModel::refresh() {

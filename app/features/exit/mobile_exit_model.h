@@ -8,6 +8,7 @@
 
 #include "core/state/keyed_list_model.h"
 #include "core/state/pruvel_store.h"
+#include "features/common/busy_state.h"
 #include "features/common/store_page_model.h"
 
 // The view-model of the phone exit page. The chosen exit is only a selection
@@ -43,7 +44,7 @@ class MobileExitModel : public StorePageModel {
   KeyedListModel* usages() const { return usages_; }
   bool showLan() const { return !lanDevices().isEmpty(); }
   bool lanAllowed() const;
-  bool lanBusy() const { return lanBusy_; }
+  bool lanBusy() const { return lanBusy_.busy(); }
   const std::optional<QString>& selectedId() const { return selectedId_; }
   QString selectedIdText() const { return selectedId_.value_or(QString()); }
   QString buttonLabel() const;
@@ -78,7 +79,7 @@ class MobileExitModel : public StorePageModel {
   QList<Device> lanDevices() const;
 
   std::optional<QString> selectedId_;
-  bool lanBusy_ = false;
+  BusyState lanBusy_{[this] { Q_EMIT changed(); }};
   KeyedListModel* ownExits_;
   KeyedListModel* sharedExits_;
   KeyedListModel* usages_;

@@ -5,7 +5,7 @@
 #include "ui/feedback.h"
 
 QCoro::Task<> AddFriendDialogModel::submitTask(QString text) {
-  if (busy_) co_return;
+  if (busy_.busy()) co_return;
   const QString query = text.left(kMaxLength).trimmed();
   if (query.isEmpty()) {
     fieldError_ = FriendsTexts::of().addFriendRequired();
@@ -13,10 +13,9 @@ QCoro::Task<> AddFriendDialogModel::submitTask(QString text) {
     co_return;
   }
   if (!store_) co_return;
-  busy_ = true;
   fieldError_.clear();
   submitError_.clear();
-  Q_EMIT changed();
+  BusyState::Scope sending = busy_.begin(QStringLiteral("send"));
   const Liveness::Token alive = liveness_.token();
   QString failure;
   try {
@@ -27,17 +26,13 @@ QCoro::Task<> AddFriendDialogModel::submitTask(QString text) {
     // The view may go with the dialog: nothing of this object is touched after.
     Q_EMIT closeRequested();
     Feedback::instance()->showSnack(sent);
-    if (!alive) co_return;
-    busy_ = false;
-    Q_EMIT changed();
     co_return;
   } catch (...) {
     failure = describeError(std::current_exception());
   }
   if (!alive) co_return;
   submitError_ = failure;
-  busy_ = false;
-  Q_EMIT changed();
+  sending.end();
 }
 
 void AddFriendDialogModel::submit(const QString& text) {

@@ -7,6 +7,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "features/common/busy_state.h"
 #include "features/common/store_page_model.h"
 
 // The add-friend dialog: checks the field, sends the request trimmed, and
@@ -26,7 +27,7 @@ class AddFriendDialogModel : public StorePageModel {
 
   explicit AddFriendDialogModel(QObject* parent = nullptr) : StorePageModel(parent) {}
 
-  bool busy() const { return busy_; }
+  bool busy() const { return busy_.busy(); }
   const QString& fieldError() const { return fieldError_; }
   const QString& submitError() const { return submitError_; }
 
@@ -37,7 +38,7 @@ class AddFriendDialogModel : public StorePageModel {
   void closeRequested();
 
  private:
-  bool busy_ = false;
+  BusyState busy_{[this] { Q_EMIT changed(); }};
   QString fieldError_;
   QString submitError_;
 };

@@ -141,7 +141,7 @@ bool CreateRoomModel::lanEmulation() const {
 }
 
 bool CreateRoomModel::canCreate() const {
-  if (!thisDevice() || busy_) return false;
+  if (!thisDevice() || busy_.busy()) return false;
   return chosenProfile().has_value() || (customGame_ && !gameName_.trimmed().isEmpty());
 }
 
@@ -274,9 +274,8 @@ QCoro::Task<> CreateRoomModel::send() {
   const bool lan = lanEmulation();
   const QString name = roomName_;
   const QStringList invite = invited_;
-  busy_ = true;
   portError_.clear();
-  Q_EMIT changed();
+  BusyState::Scope creating = busy_.begin(QStringLiteral("create"));
 
   std::optional<Room> room;
   // Tasks are made before they are awaited: this compiler mishandles
@@ -287,7 +286,6 @@ QCoro::Task<> CreateRoomModel::send() {
   });
   co_await std::move(sending);
   if (!self) co_return;
-  self->busy_ = false;
-  Q_EMIT self->changed();
+  creating.end();
   if (room) Q_EMIT self->created(room->id());
 }

@@ -17,6 +17,7 @@
 #include "core/models/game_profile.h"
 #include "core/state/keyed_list_model.h"
 #include "core/state/pruvel_store.h"
+#include "features/common/busy_state.h"
 #include "features/common/store_page_model.h"
 
 // The view-model of the create-room dialog: what is played (a game found on
@@ -83,7 +84,7 @@ class CreateRoomModel : public StorePageModel {
   QString hostLine() const;
   bool lanEmulation() const;
   bool canCreate() const;
-  bool busy() const { return busy_; }
+  bool busy() const { return busy_.busy(); }
   bool picking() const { return picking_; }
 
   // Starts the scan of this PC's games (once).
@@ -126,7 +127,7 @@ class CreateRoomModel : public StorePageModel {
   std::optional<qsizetype> customGame_;
   std::optional<bool> lanOverride_;
   QStringList invited_;
-  bool busy_ = false;
+  BusyState busy_{[this] { Q_EMIT changed(); }};
   bool picking_ = false;
   std::optional<QList<InstalledGame>> found_;
   QString portError_;

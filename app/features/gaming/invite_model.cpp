@@ -75,14 +75,12 @@ QCoro::Task<> InviteModel::send(QStringList ids) {
   QPointer<InviteModel> self = this;
   QPointer<PruvelStore> store = store_;
   const QString roomId = roomId_;
-  busy_ = true;
-  Q_EMIT changed();
+  BusyState::Scope inviting = busy_.begin(QStringLiteral("invite"));
   auto running = runAction(self.data(), [store, roomId, ids]() -> QCoro::Task<> {
     if (store) co_await store->inviteToRoom(roomId, ids);
   });
   const bool ok = co_await std::move(running);
   if (!self) co_return;
-  self->busy_ = false;
-  Q_EMIT self->changed();
+  inviting.end();
   if (ok) Q_EMIT self->done();
 }

@@ -9,6 +9,7 @@
 
 #include "core/state/keyed_list_model.h"
 #include "core/state/pruvel_store.h"
+#include "features/common/busy_state.h"
 #include "features/common/store_page_model.h"
 
 // The view-model of the invite dialog of one room: the friends who are not
@@ -34,8 +35,8 @@ class InviteModel : public StorePageModel {
   KeyedListModel* candidates() const { return candidates_; }
   // Ticked friends who are still not members, in tick order.
   QStringList toInvite() const;
-  bool canInvite() const { return !busy_ && !toInvite().isEmpty(); }
-  bool busy() const { return busy_; }
+  bool canInvite() const { return !busy_.busy() && !toInvite().isEmpty(); }
+  bool busy() const { return busy_.busy(); }
 
   Q_INVOKABLE void toggle(const QString& userId);
   Q_INVOKABLE void invite();
@@ -52,6 +53,6 @@ class InviteModel : public StorePageModel {
 
   QString roomId_;
   QStringList ticked_;
-  bool busy_ = false;
+  BusyState busy_{[this] { Q_EMIT changed(); }};
   KeyedListModel* candidates_;
 };

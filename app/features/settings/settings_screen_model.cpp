@@ -161,8 +161,8 @@ bool SettingsScreenModel::googleOnly() const {
 }
 
 QString SettingsScreenModel::googleButtonLabel() const {
-  return googleBusy_ ? CommonViewsTexts::of().googleFinishInBrowser()
-                     : SettingsTexts::of().settingsGoogleConnect();
+  return googleBusy() ? CommonViewsTexts::of().googleFinishInBrowser()
+                      : SettingsTexts::of().settingsGoogleConnect();
 }
 
 QString SettingsScreenModel::autoTitle() const {
@@ -284,14 +284,12 @@ void SettingsScreenModel::saveName(const QString& name) {
 }
 
 void SettingsScreenModel::connectGoogle() {
-  if (googleBusy_ || !controller_) return;
-  googleBusy_ = true;
-  Q_EMIT changed();
+  if (googleBusy_.busy() || !controller_) return;
   mw::common::runDetached(runGoogle(true), "Google link");
 }
 
 void SettingsScreenModel::disconnectGoogle() {
-  if (googleBusy_ || !googleCanDisconnect()) return;
+  if (googleBusy_.busy() || !googleCanDisconnect()) return;
   mw::common::runDetached(runGoogle(false), "Google unlink");
 }
 
@@ -307,9 +305,9 @@ QCoro::Task<> SettingsScreenModel::runGoogle(bool connect) {
                             t.settingsGoogleDisconnectEnd();
     const bool confirmed = co_await Feedback::instance()->confirmAsync(title, message, title);
     if (!confirmed || !alive) co_return;
-    googleBusy_ = true;
-    Q_EMIT changed();
   }
+  const BusyState::Scope linking = googleBusy_.begin(QStringLiteral("google"));
+  if (!linking) co_return;
   const QString success = connect ? SettingsTexts::of().settingsGoogleConnected()
                                   : SettingsTexts::of().settingsGoogleDisconnected();
   // The action and its task are built before the await: g++ 12 destroys a
@@ -320,9 +318,6 @@ QCoro::Task<> SettingsScreenModel::runGoogle(bool connect) {
   };
   auto running = runAction(QPointer<QObject>(this), std::move(action), success);
   co_await std::move(running);
-  if (!alive) co_return;
-  googleBusy_ = false;
-  Q_EMIT changed();
 }
 
 void SettingsScreenModel::chooseThisDevice(const QString& deviceId) {

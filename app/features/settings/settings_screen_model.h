@@ -15,6 +15,7 @@
 #include "core/state/keyed_list_model.h"
 #include "core/state/liveness.h"
 #include "core/state/pruvel_store.h"
+#include "features/common/busy_state.h"
 #include "features/common/store_page_model.h"
 
 // The signed-in user's settings page (the This PC card has its own model):
@@ -91,7 +92,7 @@ class SettingsScreenModel : public StorePageModel {
   QString googleText() const;
   bool googleCanDisconnect() const;
   bool googleOnly() const;
-  bool googleBusy() const { return googleBusy_; }
+  bool googleBusy() const { return googleBusy_.busy(); }
   QString googleButtonLabel() const;
 
   QString autoTitle() const;
@@ -150,7 +151,7 @@ class SettingsScreenModel : public StorePageModel {
   QStringList optionOrder_;
   bool infoAsked_ = false;
   std::optional<ServerInfo> info_;
-  bool googleBusy_ = false;
+  BusyState googleBusy_{[this] { Q_EMIT changed(); }};
   KeyedListModel* deviceOptions_;
   KeyedListModel* localeSegments_;
   KeyedListModel* themeSegments_;

@@ -93,7 +93,7 @@ QString ShareFlowModel::friendName() const {
 
 bool ShareFlowModel::canSend() const {
   return draft_ && draft_->recipientId && store_ &&
-         isFriend(store_->friends(), *draft_->recipientId) && !busy_;
+         isFriend(store_->friends(), *draft_->recipientId) && !busy_.busy();
 }
 
 int ShareFlowModel::otherDeviceCount() const {
@@ -180,7 +180,7 @@ void ShareFlowModel::send() {
 }
 
 QCoro::Task<> ShareFlowModel::runSend() {
-  if (!draft_ || !store_ || busy_) co_return;
+  if (!draft_ || !store_ || busy_.busy()) co_return;
   if (const auto error = draft_->validate(store_->friends())) {
     Feedback::instance()->showSnack(shareDraftErrorText(*error), true);
     co_return;
@@ -189,8 +189,7 @@ QCoro::Task<> ShareFlowModel::runSend() {
   if (!request) co_return;
   const Liveness::Token alive = liveness_.token();
   const QString success = ShareTexts::of().shareSentTo(friendName());
-  busy_ = true;
-  rebuild();
+  BusyState::Scope sending = busy_.begin(QStringLiteral("send"));
   // Named locals only: g++ 12 mishandles temporaries inside a co_await.
   QPointer<PruvelStore> store = store_;
   QPointer<QObject> context = this;
@@ -201,7 +200,6 @@ QCoro::Task<> ShareFlowModel::runSend() {
   QCoro::Task<bool> running = runAction(context, std::move(action), std::move(successText));
   const bool ok = co_await std::move(running);
   if (!alive) co_return;
-  busy_ = false;
-  rebuild();
+  sending.end();
   if (ok) Q_EMIT done();
 }

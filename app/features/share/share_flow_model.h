@@ -15,6 +15,7 @@
 #include "core/state/keyed_list_model.h"
 #include "core/state/pruvel_store.h"
 #include "core/state/route_stack.h"
+#include "features/common/busy_state.h"
 #include "features/common/store_page_model.h"
 #include "share_draft.h"
 
@@ -67,7 +68,7 @@ class ShareFlowModel : public StorePageModel {
   bool ready() const { return draft_ != nullptr && shownDevice().has_value(); }
   bool failed() const { return !draft_ && !errorText_.isEmpty(); }
   const QString& errorText() const { return errorText_; }
-  bool busy() const { return busy_; }
+  bool busy() const { return busy_.busy(); }
   // The store's record of the device, or the draft's copy once the store
   // has lost it.
   std::optional<Device> shownDevice() const;
@@ -124,7 +125,7 @@ class ShareFlowModel : public StorePageModel {
   QPointer<RouteStack> routes_;
   std::unique_ptr<ShareDraft> draft_;
   QString errorText_;
-  bool busy_ = false;
+  BusyState busy_{[this] { rebuild(); }};
 
  private:
   QCoro::Task<> runLoad();
