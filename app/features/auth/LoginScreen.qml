@@ -203,9 +203,9 @@ Item {
 
                     ErrorBanner {
                         objectName: "errorBanner"
-                        visible: loginModel.error.length > 0
+                        visible: loginModel.errorText.length > 0
                         Layout.fillWidth: true
-                        message: loginModel.error
+                        message: loginModel.errorText
                     }
 
                     MwButton {

@@ -100,7 +100,7 @@ QString LoginScreenModel::localeCode() const {
 
 void LoginScreenModel::setCreateMode(bool create) {
   create_ = create;
-  error_.reset();
+  errorText_.reset();
   Q_EMIT changed();
   if (create && !info_ && !check_.busy()) check();
 }
@@ -157,7 +157,7 @@ void LoginScreenModel::submit() {
   // The keyboard's done key reaches here too: one request at a time.
   if (request_.busy() || !controller_) return;
   if (!validate()) return;
-  error_.reset();
+  errorText_.reset();
   mw::common::runDetached(runSubmit(), "sign-in");
 }
 
@@ -174,7 +174,7 @@ QCoro::Task<> LoginScreenModel::runSubmit() {
       co_await controller->signIn(login_, password_, server_);
     }
   } catch (...) {
-    if (alive) error_ = describeError(std::current_exception());
+    if (alive) errorText_ = describeError(std::current_exception());
   }
 }
 
@@ -184,7 +184,7 @@ void LoginScreenModel::google() {
     validate();
     return;
   }
-  error_.reset();
+  errorText_.reset();
   mw::common::runDetached(runGoogle(), "Google sign-in");
 }
 
@@ -198,7 +198,7 @@ QCoro::Task<> LoginScreenModel::runGoogle() {
     if (create_) invite = code_;
     co_await controller->signInWithGoogle(invite, server_);
   } catch (...) {
-    if (alive) error_ = describeError(std::current_exception());
+    if (alive) errorText_ = describeError(std::current_exception());
   }
 }
 

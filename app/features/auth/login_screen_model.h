@@ -41,7 +41,8 @@ class LoginScreenModel : public QObject {
   Q_PROPERTY(bool busy READ busy NOTIFY changed)
   Q_PROPERTY(bool googleBusy READ googleBusy NOTIFY changed)
   Q_PROPERTY(bool checking READ checking NOTIFY changed)
-  Q_PROPERTY(QString error READ error NOTIFY changed)
+  // The banner: why the last sign-in, registration or Google sign-in failed.
+  Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
 
   // The line under the server field after a check: the server's name,
   // version and sign-up mode, or why the check failed.
@@ -99,7 +100,7 @@ class LoginScreenModel : public QObject {
   bool busy() const { return request_.isBusy(QStringLiteral("submit")); }
   bool googleBusy() const { return request_.isBusy(QStringLiteral("google")); }
   bool checking() const { return check_.busy(); }
-  QString error() const { return error_.value_or(QString()); }
+  QString errorText() const { return errorText_.value_or(QString()); }
   const std::optional<ServerInfo>& info() const { return info_; }
 
   bool hasServerLine() const { return info_.has_value() || checkError_.has_value(); }
@@ -157,7 +158,7 @@ class LoginScreenModel : public QObject {
   // one at a time. The server check runs beside it.
   BusyState request_{[this] { Q_EMIT changed(); }};
   BusyState check_{[this] { Q_EMIT changed(); }};
-  std::optional<QString> error_;
+  std::optional<QString> errorText_;
   std::optional<ServerInfo> info_;
   std::optional<QString> checkError_;
   QString serverError_, loginError_, usernameError_, emailError_, codeError_, passwordError_;

@@ -23,6 +23,10 @@
 //     ...
 //     BusyState::Scope sending = busy_.begin(QStringLiteral("send"));
 //     if (!sending) co_return;
+//
+// The errors a model shows follow one rule too: the error of the whole form
+// or request is `errorText`; an error shown under one field is
+// `<field>Error` (`portError`, `emailError`).
 class BusyState {
  public:
   // The running request, until `end()` or the scope's end.

@@ -32,13 +32,13 @@ MwDialog {
             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
             maximumLength: 254
             autofocus: true
-            errorText: dialogModel.fieldError
+            errorText: dialogModel.queryError
         }
         MwText {
             objectName: "submitError"
             Layout.fillWidth: true
-            visible: dialogModel.submitError.length > 0
-            text: dialogModel.submitError
+            visible: dialogModel.errorText.length > 0
+            text: dialogModel.errorText
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft

@@ -8,13 +8,13 @@ QCoro::Task<> AddFriendDialogModel::submitTask(QString text) {
   if (busy_.busy()) co_return;
   const QString query = text.left(kMaxLength).trimmed();
   if (query.isEmpty()) {
-    fieldError_ = FriendsTexts::of().addFriendRequired();
+    queryError_ = FriendsTexts::of().addFriendRequired();
     Q_EMIT changed();
     co_return;
   }
   if (!store_) co_return;
-  fieldError_.clear();
-  submitError_.clear();
+  queryError_.clear();
+  errorText_.clear();
   BusyState::Scope sending = busy_.begin(QStringLiteral("send"));
   const Liveness::Token alive = liveness_.token();
   QString failure;
@@ -31,7 +31,7 @@ QCoro::Task<> AddFriendDialogModel::submitTask(QString text) {
     failure = describeError(std::current_exception());
   }
   if (!alive) co_return;
-  submitError_ = failure;
+  errorText_ = failure;
   sending.end();
 }
 

@@ -18,9 +18,9 @@ class AddFriendDialogModel : public StorePageModel {
   QML_ELEMENT
   Q_PROPERTY(bool busy READ busy NOTIFY changed)
   // "Required" under the field after an empty submit.
-  Q_PROPERTY(QString fieldError READ fieldError NOTIFY changed)
+  Q_PROPERTY(QString queryError READ queryError NOTIFY changed)
   // The server's sentence for the last failure.
-  Q_PROPERTY(QString submitError READ submitError NOTIFY changed)
+  Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
 
  public:
   static constexpr int kMaxLength = 254;
@@ -28,8 +28,8 @@ class AddFriendDialogModel : public StorePageModel {
   explicit AddFriendDialogModel(QObject* parent = nullptr) : StorePageModel(parent) {}
 
   bool busy() const { return busy_.busy(); }
-  const QString& fieldError() const { return fieldError_; }
-  const QString& submitError() const { return submitError_; }
+  const QString& queryError() const { return queryError_; }
+  const QString& errorText() const { return errorText_; }
 
   Q_INVOKABLE void submit(const QString& text);
   QCoro::Task<> submitTask(QString text);
@@ -39,6 +39,6 @@ class AddFriendDialogModel : public StorePageModel {
 
  private:
   BusyState busy_{[this] { Q_EMIT changed(); }};
-  QString fieldError_;
-  QString submitError_;
+  QString queryError_;
+  QString errorText_;
 };

@@ -32,7 +32,7 @@ MwDialog {
             autofocus: true
             maximumLength: 11
             inputMethodHints: Qt.ImhDigitsOnly
-            errorText: form.errorText
+            errorText: form.portError
             onEdited: text => form.portText = text
         }
         MwText {

@@ -57,7 +57,7 @@ void AddPortDialogModel::setProto(int proto) {
 
 QVariant AddPortDialogModel::submit() {
   const auto rule = parsePort(portText_, proto_, labelText_);
-  errorText_ = rule ? QString() : ShareTexts::of().sharePortError();
+  portError_ = rule ? QString() : ShareTexts::of().sharePortError();
   Q_EMIT changed();
   if (!rule) return QVariant();
   return portRuleToVariant(*rule);

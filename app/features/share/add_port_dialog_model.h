@@ -29,7 +29,7 @@ class AddPortDialogModel : public QObject {
   // label.
   Q_PROPERTY(KeyedListModel* protoSegments READ protoSegments CONSTANT)
   // Shown under the port field after a failed save; empty otherwise.
-  Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+  Q_PROPERTY(QString portError READ portError NOTIFY changed)
 
  public:
   static constexpr int kMaxPortChars = 11;
@@ -43,7 +43,7 @@ class AddPortDialogModel : public QObject {
   void setLabelText(const QString& text);
   int proto() const { return proto_ == PortProto::udp ? 1 : 0; }
   void setProto(int proto);
-  const QString& errorText() const { return errorText_; }
+  const QString& portError() const { return portError_; }
   KeyedListModel* protoSegments() const { return protoSegments_; }
 
   // The rule as a route result, or null (and the error shown) when the
@@ -57,6 +57,6 @@ class AddPortDialogModel : public QObject {
   QString portText_;
   QString labelText_;
   PortProto proto_ = PortProto::tcp;
-  QString errorText_;
+  QString portError_;
   KeyedListModel* protoSegments_;
 };

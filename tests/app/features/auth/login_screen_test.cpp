@@ -194,7 +194,7 @@ TEST_F(LoginScreenModelTest, ARefusedSignInKeepsTheFieldsAndShowsTheServersSente
   model.setLogin(QStringLiteral("ann"));
   model.setPassword(QStringLiteral("x"));
   model.submit();
-  ASSERT_TRUE(mwtest::waitForEq([&] { return model.error(); }, QStringLiteral("Bad login")));
+  ASSERT_TRUE(mwtest::waitForEq([&] { return model.errorText(); }, QStringLiteral("Bad login")));
   EXPECT_FALSE(model.busy());
   EXPECT_EQ(model.login(), "ann");
   EXPECT_EQ(model.password(), "x");
@@ -202,7 +202,7 @@ TEST_F(LoginScreenModelTest, ARefusedSignInKeepsTheFieldsAndShowsTheServersSente
   EXPECT_FALSE(controller->signedIn());
   // Switching modes clears the banner and keeps the texts.
   model.setCreateMode(true);
-  EXPECT_TRUE(model.error().isEmpty());
+  EXPECT_TRUE(model.errorText().isEmpty());
   model.setCreateMode(false);
   EXPECT_EQ(model.login(), "ann");
 }
@@ -260,7 +260,7 @@ TEST_F(LoginScreenModelTest, GoogleAndPasswordSignInExcludeEachOther) {
     r->release();
   }
   ASSERT_TRUE(mwtest::waitFor([&] { return !model.googleBusy(); }));
-  EXPECT_EQ(model.error(), "Google sign-in was cancelled.");
+  EXPECT_EQ(model.errorText(), "Google sign-in was cancelled.");
   EXPECT_EQ(model.login(), "ann");
 
   // And the other way round.

@@ -83,7 +83,7 @@ TEST_F(LoginScreenTrustTest, AnExpiredCertificateIsNamedOnCheckAndOnSignIn) {
   model.setPassword(QStringLiteral("secret"));
   model.submit();
   ASSERT_TRUE(mwtest::waitFor([&] { return !model.busy(); }, 20s));
-  EXPECT_EQ(model.error(), sentence);
+  EXPECT_EQ(model.errorText(), sentence);
   // Neither the check nor the password went out.
   EXPECT_EQ(server.requestCount(), 0);
   EXPECT_FALSE(controller->signedIn());

@@ -47,7 +47,7 @@ class AddFriendDialog : public ScreenTest {
 TEST_F(AddFriendDialog, BlankInputIsRequiredAndSendsNothing) {
   for (const char* text : {"", "   ", "\t\n"}) {
     mwtest::await(model.submitTask(QString::fromUtf8(text)));
-    EXPECT_EQ(model.fieldError(), "Required");
+    EXPECT_EQ(model.queryError(), "Required");
   }
   EXPECT_EQ(repo->count("sendFriendRequest"), 0);
 }
@@ -75,7 +75,7 @@ TEST_F(AddFriendDialog, ARefusalStaysInsideTheDialog) {
                  ApiException(QStringLiteral("not_found"), QStringLiteral("No such user.")));
   QSignalSpy closed(&model, &AddFriendDialogModel::closeRequested);
   mwtest::await(model.submitTask(QStringLiteral("ghost")));
-  EXPECT_EQ(model.submitError(), "No such user.");
+  EXPECT_EQ(model.errorText(), "No such user.");
   EXPECT_EQ(closed.size(), 0);
   EXPECT_FALSE(model.busy());
   EXPECT_FALSE(Feedback::instance()->snackShown());
@@ -83,7 +83,7 @@ TEST_F(AddFriendDialog, ARefusalStaysInsideTheDialog) {
   repo->hold = true;
   auto again = model.submitTask(QStringLiteral("ghost"));
   EXPECT_TRUE(model.busy());
-  EXPECT_TRUE(model.submitError().isEmpty());
+  EXPECT_TRUE(model.errorText().isEmpty());
   repo->hold = false;
   repo->release();
   mwtest::await(std::move(again));

@@ -67,7 +67,7 @@ TEST(AddPortDialogModel, SaveChecksThePortWhateverTheProtocol) {
   AddPortDialogModel dialog;
   dialog.setPortText(q("80-"));
   EXPECT_FALSE(dialog.submit().isValid());
-  EXPECT_EQ(dialog.errorText(), q("Enter a port from 1 to 65535, or a range like 2456-2458."));
+  EXPECT_EQ(dialog.portError(), q("Enter a port from 1 to 65535, or a range like 2456-2458."));
 
   dialog.setPortText(q("27015 - 27030 and more"));  // cut at 11 characters
   EXPECT_EQ(dialog.portText(), q("27015 - 270"));
@@ -75,7 +75,7 @@ TEST(AddPortDialogModel, SaveChecksThePortWhateverTheProtocol) {
   dialog.setProto(1);
   dialog.setLabelText(q(" Source "));
   const auto rule = portRuleFromVariant(dialog.submit());
-  EXPECT_TRUE(dialog.errorText().isEmpty());
+  EXPECT_TRUE(dialog.portError().isEmpty());
   ASSERT_TRUE(rule);
   EXPECT_EQ(*rule, PortRule(PortProto::udp, 27015, 27030));
   EXPECT_EQ(rule->label(), q("Source"));
