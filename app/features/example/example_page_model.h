@@ -12,6 +12,15 @@
 // follows: the page creates it and binds `store` (from PruvelScope.store);
 // everything the page shows is a property here, with one `changed()`; what
 // the user asks for leaves as intent signals for the shell to act on.
+//
+// This page sends no request. A model that does keeps which one runs in a
+// BusyState (features/common/busy_state.h), the `busy` property and
+// `isBusy(...)` reading it, and holds the request's scope in a local of the
+// coroutine that sends it, so every way out ends it:
+//     BusyState busy_{[this] { Q_EMIT changed(); }};
+//     BusyState::Scope sending = busy_.begin(BusyState::keyOf("remove", id));
+// What went wrong is `errorText` for the whole form or request and
+// `<field>Error` for the message under one field (`portError`).
 class ExamplePageModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
