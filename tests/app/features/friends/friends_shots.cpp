@@ -1,6 +1,8 @@
 // The friends page's scenes of the review shots, over the friends' account
 // (socialfixture): the page on both shells, the add dialog and the picker of
 // the device to share with a friend.
+#include <optional>
+
 #include "features/common/route_nav.h"
 #include "features/common/shell_nav.h"
 #include "shot_scene.h"
