@@ -1,28 +1,20 @@
-#pragma once
-
-// The sharing scenes of the shell shots: a device worth sharing (both roles,
-// five LAN devices, one shared port) and ways to reach the share page's and
-// sheet's states.
-
-#include <QGuiApplication>
-#include <QQuickItem>
-#include <QQuickWindow>
-
+// The share page's and sheet's scenes of the review shots, over the shell's
+// account: a device worth sharing (both roles, five LAN devices, one shared
+// port) and the ways to reach the page's and sheet's states.
 #include <nlohmann/json.hpp>
 
-#include "core/state/app_controller.h"
 #include "core/state/app_scope.h"
-#include "features/common/route_nav.h"
 #include "features/common/shell_nav.h"
-#include "layout_check.h"
 #include "qt_test_support.h"
-#include "state/fake_session_repository.h"
+#include "shot_scene.h"
 
-namespace shareshots {
+namespace shots {
+
+namespace {
 
 using nlohmann::json;
 
-inline json router() {
+json router() {
   return {
       {"id", "d1"},
       {"name", "studio-mac"},
@@ -36,7 +28,7 @@ inline json router() {
 }
 
 // Gives d1 its roles and detail, then refreshes the store.
-inline void seed() {
+void seed() {
   PruvelStore* store = AppScope::installed()->store();
   auto* repo = dynamic_cast<FakeSessionRepository*>(&store->repository());
   if (!repo) return;
@@ -62,47 +54,31 @@ inline void seed() {
   mwtest::await(store->refresh());
 }
 
-// Walks the item tree: items made by loaders and repeaters need not be
-// QObject children of the item they sit in.
-inline QObject* findIn(QQuickItem* item, const QString& name) {
-  if (item->objectName() == name) return item;
-  if (QObject* o = item->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) return o;
-  for (QQuickItem* child : item->childItems())
-    if (QObject* o = findIn(child, name)) return o;
-  return nullptr;
-}
-
-inline QObject* find(const char* name) {
-  for (QWindow* w : QGuiApplication::topLevelWindows())
-    if (auto* q = qobject_cast<QQuickWindow*>(w))
-      if (QObject* o = findIn(q->contentItem(), QLatin1String(name))) return o;
-  return nullptr;
-}
-
-inline void settle() {
-  layoutcheck::settleShown();
-}
-
-// The desktop page; `selectedPorts` switches to the port chips.
-inline void openPage(bool selectedPorts = false, bool allLan = false) {
+// Sharing d1: the page on the desktop, the sheet on the phone.
+void openShare() {
   seed();
   ShellNav::hub()->share(QStringLiteral("d1"), std::nullopt);
   settle();
-  QObject* model = find("shareModel");
+}
+
+// The desktop page; `selectedPorts` switches to the port chips.
+void openPage(bool selectedPorts = false, bool allLan = false) {
+  openShare();
+  QObject* model = shown("shareModel");
   if (!model) return;
   if (selectedPorts) QMetaObject::invokeMethod(model, "setAllPorts", Q_ARG(bool, false));
   if (allLan) QMetaObject::invokeMethod(model, "showAllLan");
   settle();
 }
 
-inline void openPortDialogWithError() {
+void openPortDialogWithError() {
   openPage(true);
-  QObject* model = find("shareModel");
+  QObject* model = shown("shareModel");
   if (!model) return;
   QMetaObject::invokeMethod(model, "addPort");
   settle();
-  if (QObject* field = find("portField")) field->setProperty("text", QStringLiteral("80-"));
-  if (QObject* dialog = find("AddPortDialog")) {
+  if (QObject* field = shown("portField")) field->setProperty("text", QStringLiteral("80-"));
+  if (QObject* dialog = shown("AddPortDialog")) {
     QObject* form = dialog->findChild<QObject*>(QStringLiteral("portForm"));
     if (form) form->setProperty("portText", QStringLiteral("80-"));
     QMetaObject::invokeMethod(dialog, "save");
@@ -110,17 +86,28 @@ inline void openPortDialogWithError() {
   settle();
 }
 
-inline void openSheet() {
-  seed();
-  ShellNav::hub()->share(QStringLiteral("d1"), std::nullopt);
-  settle();
-}
-
 // The sheet with one of its pickers over it.
-inline void openSheetPicker(const char* method) {
-  openSheet();
-  if (QObject* model = find("sheetModel")) QMetaObject::invokeMethod(model, method);
-  settle();
+std::function<void()> openSheetPicker(const char* method) {
+  return [method] {
+    openShare();
+    if (QObject* model = shown("sheetModel")) QMetaObject::invokeMethod(model, method);
+    settle();
+  };
 }
 
-}  // namespace shareshots
+}  // namespace
+
+Scenes shareScenes() {
+  return {
+      {.name = "app_desktop_share", .size = {1280, 800}, .act = [] { openPage(); }},
+      // Wide enough for the three steps side by side, the limits column too.
+      {.name = "app_desktop_share_wide", .size = {1700, 1000}, .act = [] { openPage(); }},
+      {.name = "app_desktop_share_ports", .size = {1280, 800}, .act = [] { openPage(true, true); }},
+      {.name = "app_desktop_share_port_error", .size = {1280, 800}, .act = openPortDialogWithError},
+      {.name = "app_phone_share", .size = {430, 900}, .act = openShare},
+      {.name = "app_phone_share_lan", .size = {430, 900}, .act = openSheetPicker("pickLan")},
+      {.name = "app_phone_share_cap", .size = {430, 900}, .act = openSheetPicker("pickCap")},
+  };
+}
+
+}  // namespace shots

@@ -1,0 +1,18 @@
+// The shares page's scenes of the review shots, over the friends' account
+// (socialfixture), on both shells.
+#include "features/common/shell_nav.h"
+#include "shot_scene.h"
+#include "social_fixture.h"
+
+namespace shots {
+
+Scenes sharesScenes() {
+  const auto shares = [] { ShellNav::hub()->go(Dest::Shares); };
+  const auto account = socialfixture::answer<FakeSessionRepository>;
+  return {
+      {.name = "app_desktop_shares", .size = {1280, 800}, .act = shares, .account = account},
+      {.name = "app_phone_shares", .size = {430, 900}, .act = shares, .account = account},
+  };
+}
+
+}  // namespace shots
