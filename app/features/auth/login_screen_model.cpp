@@ -2,7 +2,7 @@
 
 #include "core/data/server_url.h"
 #include "features/auth/login_validation.h"
-#include "features/common/common_views.h"
+#include "features/common/run_detached.h"
 #include "l10n/app_language.h"
 #include "l10n/gen/auth_texts.h"
 #include "l10n/gen/common_views_texts.h"

@@ -1,7 +1,6 @@
 #include "common_views.h"
 
 #include <QClipboard>
-#include <QDebug>
 #include <QGuiApplication>
 #include <QJSEngine>
 
@@ -11,16 +10,6 @@
 #include "ui/feedback.h"
 
 namespace mw::common {
-
-void runDetached(QCoro::Task<> task, const char* what) {
-  [](QCoro::Task<> t, const char* w) -> QCoro::Task<> {
-    try {
-      co_await std::move(t);
-    } catch (...) {
-      qInfo("%s failed", w);
-    }
-  }(std::move(task), what);
-}
 
 QCoro::Task<> copyToClipboard(QPointer<QObject> context, QString text) {
   QClipboard* clipboard = QGuiApplication::clipboard();

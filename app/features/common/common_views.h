@@ -23,9 +23,6 @@ QCoro::Task<> copyToClipboard(QPointer<QObject> context, QString text);
 // did not answer or the ping failed). Never throws.
 QCoro::Task<> pingDevice(QPointer<QObject> context, QPointer<PruvelStore> store, Device device);
 
-// Runs `task` without waiting for it; what it throws is logged by name only.
-void runDetached(QCoro::Task<> task, const char* what);
-
 }  // namespace mw::common
 
 // The QML face of the common views' layout rule.

@@ -2,10 +2,10 @@
 
 #include <QDebug>
 
-#include "common_views.h"
 #include "l10n/app_language.h"
 #include "l10n/app_localizations.h"
 #include "notification_title.h"
+#include "run_detached.h"
 #include "shell_nav.h"
 #include "ui/format/fmt.h"
 #include "ui/mw_format.h"

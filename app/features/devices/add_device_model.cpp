@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "features/common/common_views.h"
+#include "features/common/run_detached.h"
 #include "l10n/app_language.h"
 #include "l10n/gen/devices_texts.h"
 #include "ui/feedback.h"

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "core/state/freed_memory.h"
-#include "features/common/common_views.h"
 #include "features/common/connection_tone.h"
 #include "features/common/device_summaries.h"
+#include "features/common/run_detached.h"
 #include "features/devices/devices_table.h"
 #include "l10n/app_language.h"
 #include "l10n/gen/common_views_texts.h"

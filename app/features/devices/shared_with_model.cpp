@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "features/common/common_views.h"
+#include "features/common/run_detached.h"
 #include "features/common/shell_nav.h"
 #include "l10n/app_language.h"
 #include "l10n/app_localizations.h"

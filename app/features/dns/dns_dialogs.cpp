@@ -1,7 +1,7 @@
 #include "dns_dialogs.h"
 
 #include "dns_rules.h"
-#include "features/common/common_views.h"
+#include "features/common/run_detached.h"
 #include "ui/feedback.h"
 
 void EditDnsDialogModel::setNameservers(const QString& text) {

@@ -1,8 +1,8 @@
 #include "dns_page_model.h"
 
 #include "dns_rules.h"
-#include "features/common/common_views.h"
 #include "features/common/route_nav.h"
+#include "features/common/run_detached.h"
 #include "l10n/app_language.h"
 #include "l10n/gen/dns_texts.h"
 #include "ui/feedback.h"

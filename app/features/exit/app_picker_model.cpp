@@ -1,6 +1,6 @@
 #include "app_picker_model.h"
 
-#include "features/common/common_views.h"
+#include "features/common/run_detached.h"
 
 AppPickerModel::AppPickerModel(QObject* parent)
     : StorePageModel(parent),

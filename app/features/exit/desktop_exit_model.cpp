@@ -3,7 +3,7 @@
 #include "exit_helpers.h"
 #include "exit_pickers.h"
 #include "exit_rows.h"
-#include "features/common/common_views.h"
+#include "features/common/run_detached.h"
 #include "l10n/app_language.h"
 #include "l10n/app_localizations.h"
 #include "l10n/gen/exit_texts.h"

@@ -4,7 +4,7 @@
 
 #include "exit_helpers.h"
 #include "exit_rows.h"
-#include "features/common/common_views.h"
+#include "features/common/run_detached.h"
 #include "features/common/shell_nav.h"
 #include "l10n/app_language.h"
 #include "l10n/app_localizations.h"

@@ -1,6 +1,6 @@
 #include "add_friend_dialog_model.h"
 
-#include "features/common/common_views.h"
+#include "features/common/run_detached.h"
 #include "l10n/gen/friends_texts.h"
 #include "ui/feedback.h"
 

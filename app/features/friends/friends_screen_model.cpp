@@ -1,7 +1,7 @@
 #include "friends_screen_model.h"
 
-#include "features/common/common_views.h"
 #include "features/common/route_nav.h"
+#include "features/common/run_detached.h"
 #include "features/common/shell_nav.h"
 #include "friend_rows.h"
 #include "l10n/app_language.h"

@@ -4,7 +4,7 @@
 
 #include "core/local/games/find_installed_games.h"
 #include "core/local/games/program_display_name.h"
-#include "features/common/common_views.h"
+#include "features/common/run_detached.h"
 #include "l10n/app_language.h"
 #include "l10n/gen/gaming_texts.h"
 #include "port_list.h"

@@ -1,6 +1,6 @@
 #include "gaming_page_model.h"
 
-#include "features/common/common_views.h"
+#include "features/common/run_detached.h"
 #include "friend_rules.h"
 #include "gaming_lists.h"
 #include "l10n/app_language.h"

@@ -2,7 +2,7 @@
 
 #include <QSet>
 
-#include "features/common/common_views.h"
+#include "features/common/run_detached.h"
 #include "l10n/gen/gaming_texts.h"
 #include "ui/feedback.h"
 

@@ -1,6 +1,6 @@
 #include "mobile_gaming_model.h"
 
-#include "features/common/common_views.h"
+#include "features/common/run_detached.h"
 #include "gaming_lists.h"
 #include "l10n/app_language.h"
 #include "l10n/gen/gaming_texts.h"

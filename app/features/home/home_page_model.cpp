@@ -1,9 +1,9 @@
 #include "home_page_model.h"
 
-#include "features/common/common_views.h"
 #include "features/common/connection_tone.h"
 #include "features/common/dest.h"
 #include "features/common/device_summaries.h"
+#include "features/common/run_detached.h"
 #include "features/common/shell_nav.h"
 #include "l10n/app_language.h"
 #include "l10n/gen/common_views_texts.h"

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "core/state/theme_mode.h"
-#include "features/common/common_views.h"
 #include "features/common/dest.h"
 #include "features/common/route_nav.h"
+#include "features/common/run_detached.h"
 #include "features/common/shell_hub.h"
 #include "features/common/shell_nav.h"
 #include "l10n/app_language.h"

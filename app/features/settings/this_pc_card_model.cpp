@@ -1,7 +1,7 @@
 #include "this_pc_card_model.h"
 
 #include "core/desktop/tray_menu.h"
-#include "features/common/common_views.h"
+#include "features/common/run_detached.h"
 #include "l10n/app_language.h"
 #include "l10n/gen/settings_texts.h"
 #include "ui/feedback.h"

@@ -1,6 +1,6 @@
 #include "shares_page_model.h"
 
-#include "features/common/common_views.h"
+#include "features/common/run_detached.h"
 #include "l10n/app_language.h"
 #include "l10n/gen/shares_texts.h"
 #include "share_text.h"
