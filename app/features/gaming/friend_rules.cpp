@@ -1,7 +1,5 @@
 #include "friend_rules.h"
 
-#include <cmath>
-
 #include "l10n/gen/gaming_texts.h"
 #include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
@@ -41,11 +39,6 @@ QString profilePortsText(const AppLocalizations& l10n, const GameProfile& profil
 QString profileAppliedText(const AppLocalizations& l10n, const GameProfile& profile) {
   return GamingTexts::of(l10n).gamingProfileSetUp().arg(profile.shortName(),
                                                         profilePortsText(l10n, profile));
-}
-
-int autoGridColumns(double width, double minTile, double gap) {
-  if (!(width > 0) || !(minTile + gap > 0)) return 1;
-  return std::max(1, static_cast<int>(std::floor((width + gap) / (minTile + gap))));
 }
 
 }  // namespace mw::gaming

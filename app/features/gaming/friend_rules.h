@@ -29,8 +29,4 @@ QString profilePortsText(const AppLocalizations& l10n, const GameProfile& profil
 // "<short name> is set up · <ports>", shown once a profile is applied.
 QString profileAppliedText(const AppLocalizations& l10n, const GameProfile& profile);
 
-// How many equal columns of at least `minTile` (with `gap` between) fit in
-// `width`; at least one.
-int autoGridColumns(double width, double minTile, double gap);
-
 }  // namespace mw::gaming

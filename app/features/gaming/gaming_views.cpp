@@ -1,7 +1,13 @@
 #include "gaming_views.h"
 
-#include "friend_rules.h"
+#include <algorithm>
+#include <cmath>
 
-int GamingViews::gridColumns(double width, double minTile, double gap) const {
-  return mw::gaming::autoGridColumns(width, minTile, gap);
+namespace mw::gaming {
+
+int autoGridColumns(double width, double minTile, double gap) {
+  if (!(width > 0) || !(minTile + gap > 0)) return 1;
+  return std::max(1, static_cast<int>(std::floor((width + gap) / (minTile + gap))));
 }
+
+}  // namespace mw::gaming

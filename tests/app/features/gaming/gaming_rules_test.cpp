@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "features/gaming/friend_rules.h"
+#include "features/gaming/gaming_views.h"
 #include "features/gaming/port_list.h"
 #include "features/gaming/room_rules.h"
 #include "gaming_fixture.h"
