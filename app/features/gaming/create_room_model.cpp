@@ -4,6 +4,7 @@
 
 #include "core/local/games/find_installed_games.h"
 #include "core/local/games/program_display_name.h"
+#include "core/navigation/navigator.h"
 #include "features/common/common_views.h"
 #include "l10n/app_language.h"
 #include "l10n/gen/gaming_texts.h"
@@ -289,5 +290,10 @@ QCoro::Task<> CreateRoomModel::send() {
   if (!self) co_return;
   self->busy_ = false;
   Q_EMIT self->changed();
-  if (room) Q_EMIT self->created(room->id());
+  if (!room) co_return;
+  const QString roomId = room->id();
+  // The dialog closes first (and may take this model with it), then the
+  // room opens above what it covered.
+  Q_EMIT self->created(roomId);
+  Navigator::instance()->openRoom(roomId);
 }

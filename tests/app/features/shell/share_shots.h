@@ -10,10 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/navigation/navigator.h"
 #include "core/state/app_controller.h"
 #include "core/state/app_scope.h"
-#include "features/common/route_nav.h"
-#include "features/common/shell_nav.h"
 #include "layout_check.h"
 #include "qt_test_support.h"
 #include "state/fake_session_repository.h"
@@ -86,7 +85,7 @@ inline void settle() {
 // The desktop page; `selectedPorts` switches to the port chips.
 inline void openPage(bool selectedPorts = false, bool allLan = false) {
   seed();
-  ShellNav::hub()->share(QStringLiteral("d1"), std::nullopt);
+  Navigator::instance()->share(QStringLiteral("d1"), std::nullopt);
   settle();
   QObject* model = find("shareModel");
   if (!model) return;
@@ -112,7 +111,7 @@ inline void openPortDialogWithError() {
 
 inline void openSheet() {
   seed();
-  ShellNav::hub()->share(QStringLiteral("d1"), std::nullopt);
+  Navigator::instance()->share(QStringLiteral("d1"), std::nullopt);
   settle();
 }
 

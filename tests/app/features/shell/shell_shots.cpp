@@ -29,13 +29,12 @@
 #include "core/data/server_url.h"
 #include "core/local/mock_local_node.h"
 #include "core/models/me_result.h"
+#include "core/navigation/navigator.h"
 #include "core/state/app_controller.h"
 #include "core/state/app_scope.h"
 #include "devices/devices_fixture.h"
 #include "exit/exit_fixtures.h"
 #include "features/auth/login_screen_model.h"
-#include "features/common/route_nav.h"
-#include "features/common/shell_nav.h"
 #include "features/devices/add_device_model.h"
 #include "features/gaming/create_room_model.h"
 #include "focus_check.h"
@@ -400,7 +399,7 @@ int main(int argc, char** argv) {
   if (checking) qmlwarnings::watch();
   if (checking) a11ycheck::activate();
 
-  auto hub = [] { return ShellNav::hub(); };
+  auto nav = [] { return Navigator::instance(); };
   const Scene scenes[] = {
       {"app_splash", {1280, 800}, false, false, true, {}},
       {"app_desktop", {1280, 800}, true, false, true, {}},
@@ -411,14 +410,14 @@ int main(int argc, char** argv) {
        true,
        false,
        true,
-       [&] { hub()->go(Dest::Gaming); },
+       [&] { nav()->go(Dest::Gaming); },
        Fixture::Gaming},
       {"app_desktop_gaming_no_room",
        {1280, 800},
        true,
        false,
        true,
-       [&] { hub()->go(Dest::Gaming); },
+       [&] { nav()->go(Dest::Gaming); },
        Fixture::GamingNoRoom},
       {"app_desktop_create_room_scanning",
        {1280, 800},
@@ -430,8 +429,8 @@ int main(int argc, char** argv) {
            co_await QCoro::sleepFor(std::chrono::hours(1));
            co_return {};
          });
-         hub()->go(Dest::Gaming);
-         RouteNav::instance()->open(RouteType::CreateRoomDialog);
+         nav()->go(Dest::Gaming);
+         Navigator::instance()->open(RouteType::CreateRoomDialog);
        },
        Fixture::GamingNoRoom},
       {"app_desktop_create_room",
@@ -446,8 +445,8 @@ int main(int argc, char** argv) {
                InstalledGame("Star Rush", "epic", std::nullopt,
                              QStringLiteral("C:/Games/rush.exe"))};
          });
-         hub()->go(Dest::Gaming);
-         RouteNav::instance()->open(RouteType::CreateRoomDialog);
+         nav()->go(Dest::Gaming);
+         Navigator::instance()->open(RouteType::CreateRoomDialog);
        },
        Fixture::GamingNoRoom},
       {"app_desktop_invite",
@@ -456,8 +455,8 @@ int main(int argc, char** argv) {
        false,
        true,
        [&] {
-         hub()->go(Dest::Gaming);
-         RouteNav::instance()->open(RouteType::InviteDialog, {{"roomId", "r1"}});
+         nav()->go(Dest::Gaming);
+         Navigator::instance()->open(RouteType::InviteDialog, {{"roomId", "r1"}});
        },
        Fixture::Gaming},
       {"app_phone_gaming",
@@ -465,28 +464,28 @@ int main(int argc, char** argv) {
        true,
        false,
        true,
-       [&] { hub()->go(Dest::Gaming); },
+       [&] { nav()->go(Dest::Gaming); },
        Fixture::Gaming},
       {"app_phone_room",
        {430, 900},
        true,
        false,
        true,
-       [&] { hub()->openRoom("r1"); },
+       [&] { nav()->openRoom("r1"); },
        Fixture::Gaming},
       {"app_desktop_gaming_host_gone",
        {1280, 800},
        true,
        false,
        true,
-       [&] { hub()->go(Dest::Gaming); },
+       [&] { nav()->go(Dest::Gaming); },
        Fixture::GamingHostGone},
       {"app_phone_room_host_gone",
        {430, 900},
        true,
        false,
        true,
-       [&] { hub()->openRoom("r1"); },
+       [&] { nav()->openRoom("r1"); },
        Fixture::GamingHostGone},
       {"app_desktop_share", {1280, 800}, true, false, true, [] { shareshots::openPage(); }},
       // Wide enough for the three steps side by side, the limits column too.
@@ -517,26 +516,26 @@ int main(int argc, char** argv) {
        false,
        true,
        [] { shareshots::openSheetPicker("pickCap"); }},
-      {"app_phone_page", {430, 900}, true, false, true, [&] { hub()->go(Dest::Dns); }},
+      {"app_phone_page", {430, 900}, true, false, true, [&] { nav()->go(Dest::Dns); }},
       {"app_phone_notifications",
        {430, 900},
        true,
        false,
        true,
-       [&] { hub()->openNotifications(); }},
+       [&] { nav()->openNotifications(); }},
       {"app_desktop_notifications",
        {1280, 800},
        true,
        false,
        true,
-       [&] { hub()->openNotifications(); }},
+       [&] { nav()->openNotifications(); }},
       // Nothing to show: the panel is as wide as its note.
       {"app_desktop_notifications_empty",
        {1280, 800},
        true,
        false,
        true,
-       [&] { hub()->openNotifications(); },
+       [&] { nav()->openNotifications(); },
        Fixture::Shell,
        true,
        [](FakeSessionRepository& r) {
@@ -548,7 +547,7 @@ int main(int argc, char** argv) {
        true,
        false,
        true,
-       [&] { hub()->go(Dest::Friends); },
+       [&] { nav()->go(Dest::Friends); },
        Fixture::Social},
       {"app_desktop_add_friend",
        {1280, 800},
@@ -556,8 +555,8 @@ int main(int argc, char** argv) {
        false,
        true,
        [&] {
-         hub()->go(Dest::Friends);
-         RouteNav::instance()->open(RouteType::AddFriendDialog);
+         nav()->go(Dest::Friends);
+         Navigator::instance()->open(RouteType::AddFriendDialog);
        },
        Fixture::Social},
       {"app_desktop_which_device",
@@ -566,8 +565,8 @@ int main(int argc, char** argv) {
        false,
        true,
        [&] {
-         hub()->go(Dest::Friends);
-         RouteNav::instance()->open(RouteType::ShareDevicePicker);
+         nav()->go(Dest::Friends);
+         Navigator::instance()->open(RouteType::ShareDevicePicker);
        },
        Fixture::Social},
       {"app_desktop_shares",
@@ -575,14 +574,14 @@ int main(int argc, char** argv) {
        true,
        false,
        true,
-       [&] { hub()->go(Dest::Shares); },
+       [&] { nav()->go(Dest::Shares); },
        Fixture::Social},
       {"app_desktop_dns",
        {1280, 800},
        true,
        false,
        true,
-       [&] { hub()->go(Dest::Dns); },
+       [&] { nav()->go(Dest::Dns); },
        Fixture::Social},
       {"app_phone_home", {430, 900}, true, false, true, {}, Fixture::Social},
       {"app_phone_home_off",
@@ -597,39 +596,41 @@ int main(int argc, char** argv) {
        true,
        false,
        true,
-       [&] { hub()->go(Dest::Friends); },
+       [&] { nav()->go(Dest::Friends); },
        Fixture::Social},
       {"app_phone_shares",
        {430, 900},
        true,
        false,
        true,
-       [&] { hub()->go(Dest::Shares); },
+       [&] { nav()->go(Dest::Shares); },
        Fixture::Social},
       {"app_phone_dns",
        {430, 900},
        true,
        false,
        true,
-       [&] { hub()->go(Dest::Dns); },
+       [&] { nav()->go(Dest::Dns); },
        Fixture::Social},
   };
   // The devices pages over their own account.
-  auto open = [](RouteType type, QVariantMap args = {}) { RouteNav::instance()->open(type, args); };
+  auto open = [](RouteType type, QVariantMap args = {}) {
+    Navigator::instance()->open(type, args);
+  };
   const Scene devicesScenes[] = {
       {"devices_desktop",
        {1280, 800},
        true,
        false,
        true,
-       [&] { hub()->openDevice(QStringLiteral("d-nas")); },
+       [&] { nav()->openDevice(QStringLiteral("d-nas")); },
        Fixture::Devices},
       {"devices_desktop_this",
        {1280, 800},
        true,
        false,
        true,
-       [&] { hub()->openDevice(QStringLiteral("d-desk")); },
+       [&] { nav()->openDevice(QStringLiteral("d-desk")); },
        Fixture::Devices},
       {"devices_desktop_narrow", {1000, 800}, true, false, true, {}, Fixture::Devices},
       // A long name beside a wide connection chip: the name elides.
@@ -638,7 +639,7 @@ int main(int argc, char** argv) {
        true,
        false,
        true,
-       [&] { hub()->openDevice(QStringLiteral("d-long")); },
+       [&] { nav()->openDevice(QStringLiteral("d-long")); },
        Fixture::Devices,
        true,
        [](FakeSessionRepository& r) {
@@ -665,7 +666,7 @@ int main(int argc, char** argv) {
        true,
        false,
        true,
-       [&] { hub()->openDevice(QStringLiteral("d-laptop")); },
+       [&] { nav()->openDevice(QStringLiteral("d-laptop")); },
        Fixture::Devices,
        true,
        [](FakeSessionRepository& r) {
@@ -750,21 +751,21 @@ int main(int argc, char** argv) {
        true,
        false,
        true,
-       [&] { hub()->openDevice(QStringLiteral("d-nas")); },
+       [&] { nav()->openDevice(QStringLiteral("d-nas")); },
        Fixture::Devices},
       {"devices_phone_this",
        {430, 900},
        true,
        false,
        true,
-       [&] { hub()->openDevice(QStringLiteral("d-desk")); },
+       [&] { nav()->openDevice(QStringLiteral("d-desk")); },
        Fixture::Devices},
       {"devices_phone_other",
        {430, 900},
        true,
        false,
        true,
-       [&] { hub()->openDevice(QStringLiteral("d-ipad")); },
+       [&] { nav()->openDevice(QStringLiteral("d-ipad")); },
        Fixture::Devices},
       // The More menu open over the page.
       {"devices_phone_menu",
@@ -772,7 +773,7 @@ int main(int argc, char** argv) {
        true,
        false,
        true,
-       [&] { hub()->openDevice(QStringLiteral("d-nas")); },
+       [&] { nav()->openDevice(QStringLiteral("d-nas")); },
        Fixture::Devices,
        true,
        {},
@@ -784,10 +785,10 @@ int main(int argc, char** argv) {
            std::fprintf(stderr, "marrowin_shell_shots: no More button\n");
        }},
   };
-  const auto settings = [&] { hub()->go(Dest::Settings); };
+  const auto settings = [&] { nav()->go(Dest::Settings); };
   const auto licenses = [&] {
-    hub()->go(Dest::Settings);
-    RouteNav::instance()->open(RouteType::LicensePage);
+    nav()->go(Dest::Settings);
+    Navigator::instance()->open(RouteType::LicensePage);
   };
   const auto scrollToThisPc = [](QQuickItem* root) {
     QQuickItem* card = itemNamed(root, "thisPcCard");
@@ -883,7 +884,7 @@ int main(int argc, char** argv) {
     mwtest::await(local.addApp(first));
     mwtest::await(local.addApp(second));
     mwtest::await(local.setAppRoute(second.id, AppRoute::via(QStringLiteral("vps"))));
-    hub()->go(Dest::ExitNodes);
+    nav()->go(Dest::ExitNodes);
   };
   const auto exitServer = [](FakeSessionRepository& r) {
     using exitfx::exitJson;
@@ -917,7 +918,7 @@ int main(int argc, char** argv) {
   Scene exitApps = exitScene("app_phone_exit_apps", {430, 900});
   exitApps.act = [&] {
     exitNodes();
-    hub()->openPerApp();
+    nav()->openPerApp();
   };
   Scene exitRoute = exitApps;
   exitRoute.name = "app_phone_exit_route";
@@ -941,7 +942,7 @@ int main(int argc, char** argv) {
       QMetaObject::invokeMethod(button, "tapped");
   };
   const auto dnsDialog = [&](const char* name, const char* opener) {
-    Scene s{name, {1280, 800}, true, false, true, [&] { hub()->go(Dest::Dns); }, Fixture::Social};
+    Scene s{name, {1280, 800}, true, false, true, [&] { nav()->go(Dest::Dns); }, Fixture::Social};
     s.actOn = [&, opener](QQuickItem* root) {
       if (QObject* m = pageModel(root, "DnsScreen")) QMetaObject::invokeMethod(m, opener);
     };
