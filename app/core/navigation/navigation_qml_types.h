@@ -6,6 +6,7 @@
 
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
+#include <QAbstractItemModel>
 #include <QJSEngine>
 
 #include "core/navigation/dest.h"
@@ -15,6 +16,14 @@
 #include "core/navigation/route_stack.h"
 #include "core/navigation/route_type.h"
 #include "core/navigation/shell_hub.h"
+
+// The route host's model derives from it; the QML tools know it from no
+// module this one depends on.
+struct AbstractItemModelForeign {
+  Q_GADGET
+  QML_FOREIGN(QAbstractItemModel)
+  QML_ANONYMOUS
+};
 
 struct NavigatorForeign {
   Q_GADGET
