@@ -287,6 +287,27 @@ TEST_F(GamingModelsTest, InviteWithEveryFriendInTheRoomHasNobodyToOffer) {
   EXPECT_FALSE(model.canInvite());
 }
 
+// The page's taps go where they ask: the dialogs on the route stack, a room
+// through the shell.
+TEST_F(GamingModelsTest, TheDesktopPagesTapsOpenTheirRoutesAndRooms) {
+  World w = world({.mine = json::array({roomJson()})});
+  DesktopGamingModel model;
+  model.setStore(w.store.get());
+  NavigatorStack stack;
+  HubShell shell;
+
+  model.createRoom();
+  ASSERT_EQ(stack.depth(), 2);
+  EXPECT_EQ(stack.top().name, "CreateRoomDialog");
+  model.invite();
+  ASSERT_EQ(stack.depth(), 3);
+  EXPECT_EQ(stack.top().name, "InviteDialog");
+  EXPECT_EQ(stack.top().arguments.value("roomId"), "r1");
+  model.openRoom(QString());
+  model.openRoom("r1");
+  EXPECT_EQ(shell.calls, QStringList{"openRoom r1"});
+}
+
 TEST_F(GamingModelsTest, DesktopReadinessRunsOncePerRoomId) {
   World w = world({.mine = json::array({roomJson()})});
   DesktopGamingModel model;
