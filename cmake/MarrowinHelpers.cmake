@@ -200,6 +200,7 @@ set(MW_APP_AREAS
     core/local
     core/local/daemon
     core/local/games
+    core/navigation
     core/state
     core/desktop
     l10n
@@ -232,7 +233,7 @@ set(MW_FEATURE_AREAS
 # One screen area under app/features/<area>/: the static library
 # mw_feature_<area> holding the QML module Marrowin.Features.<Area> (its
 # view-models registered with QML_ELEMENT, its pages compiled ahead of time),
-# on top of Marrowin.Ui and Marrowin.Core. Programs and tests link
+# on top of Marrowin.Ui, Marrowin.Core and Marrowin.Navigation. Programs and tests link
 # mw_feature_<area>_module, which brings the plugin, its static import and
 # those of the modules below it. IMPORTS: further QML modules its pages import
 # (other areas, by URI), linked with their libraries and plugins; LIBS:
@@ -257,7 +258,7 @@ function(mw_add_qml_area area)
     CLASS_NAME ${plugin_class}
     QML_FILES ${A_QML_FILES}
     SOURCES ${A_SOURCES}
-    DEPENDENCIES QtQuick Marrowin.Ui Marrowin.Core ${A_IMPORTS})
+    DEPENDENCIES QtQuick Marrowin.Ui Marrowin.Core Marrowin.Navigation ${A_IMPORTS})
   mw_qml_caches_alone(${lib})
   target_include_directories(${lib} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   # An imported module is linked too: its library for the area's C++, its
@@ -272,14 +273,15 @@ function(mw_add_qml_area area)
     list(APPEND imported_libs ${imported})
     list(APPEND imported_modules ${imported}_module)
   endforeach()
-  target_link_libraries(${lib} PUBLIC mw_ui mw_core_qml ${imported_libs} ${A_LIBS})
+  target_link_libraries(${lib} PUBLIC mw_ui mw_core_qml mw_navigation_qml ${imported_libs} ${A_LIBS})
 
   set(import_source ${CMAKE_CURRENT_BINARY_DIR}/${lib}_import.cpp)
   file(CONFIGURE OUTPUT ${import_source} CONTENT
        "// Pulls the statically linked plugin of Marrowin.Features.${Area} in.\n#include <QtQml/qqmlextensionplugin.h>\n\nQ_IMPORT_QML_PLUGIN(${plugin_class})\n")
   add_library(${lib}_module INTERFACE)
   target_link_libraries(${lib}_module INTERFACE ${lib} ${lib}plugin mw_ui_module
-                                                mw_core_qml_module ${imported_modules})
+                                                mw_core_qml_module mw_navigation_qml_module
+                                                ${imported_modules})
   target_sources(${lib}_module INTERFACE ${import_source})
   set_property(GLOBAL APPEND PROPERTY MW_QML_AREAS ${area})
   set_property(GLOBAL PROPERTY MW_QML_URI_Marrowin.Features.${Area} ${lib})

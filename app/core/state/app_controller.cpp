@@ -18,6 +18,7 @@
 #include "core/models/auth_key.h"
 #include "core/models/auth_result.h"
 #include "core/models/user.h"
+#include "core/navigation/navigator.h"
 #include "core/state/secure_token_store.h"
 #include "l10n/language_code.h"
 
@@ -69,10 +70,7 @@ AppController::AppController(SettingsStore settings, QObject* parent)
     : AppController(std::move(settings), Seams{}, parent) {}
 
 AppController::AppController(SettingsStore settings, Seams seams, QObject* parent)
-    : QObject(parent),
-      settings_(std::move(settings)),
-      seams_(std::move(seams)),
-      navigatorKey_(new NavigatorKey(this)) {
+    : QObject(parent), settings_(std::move(settings)), seams_(std::move(seams)) {
   fillDefaults(seams_);
   systemDark_ = seams_.systemDark;
 }
@@ -242,7 +240,7 @@ QCoro::Task<> AppController::signOut() {
   auto repository = std::exchange(repository_, nullptr);
   store_ = nullptr;
   retiringStore_ = retiring;
-  if (RouteStack* navigator = navigatorKey_->navigator()) navigator->popToFirst();
+  Navigator::instance()->popToFirst();
   status_ = AuthStatus::signedOut;
   notify();
 

@@ -20,7 +20,6 @@
 #include "core/models/server_info.h"
 #include "core/state/auth_status.h"
 #include "core/state/liveness.h"
-#include "core/state/navigator_key.h"
 #include "core/state/pruvel_store.h"
 #include "core/state/settings_store.h"
 #include "core/state/theme_mode.h"
@@ -58,7 +57,6 @@ class AppController : public QObject {
   Q_PROPERTY(PruvelStore* retiringStore READ retiringStore NOTIFY changed)
   // The store views read: the current one, else the retiring one, else none.
   Q_PROPERTY(PruvelStore* scopeStore READ scopeStore NOTIFY changed)
-  Q_PROPERTY(NavigatorKey* navigatorKey READ navigatorKey CONSTANT)
 
  public:
   // A repository for a server address as typed or saved, with or without a
@@ -108,7 +106,6 @@ class AppController : public QObject {
   const SettingsStore& settings() const { return settings_; }
   GoogleBrowser& googleBrowser() const { return *seams_.googleBrowser; }
   DaemonClient& daemon() const { return *seams_.daemon; }
-  NavigatorKey* navigatorKey() const { return navigatorKey_; }
   PruvelStore* store() const { return store_; }
   PruvelStore* retiringStore() const { return retiringStore_; }
   PruvelStore* scopeStore() const { return store_ ? store_.data() : retiringStore_.data(); }
@@ -194,7 +191,6 @@ class AppController : public QObject {
   int signOutsRunning_ = 0;
   bool systemDark_ = false;
   bool trayAvailable_ = true;
-  NavigatorKey* navigatorKey_;
   QPointer<PruvelStore> store_;
   QPointer<PruvelStore> retiringStore_;
   std::shared_ptr<SessionRepository> repository_;

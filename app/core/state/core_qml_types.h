@@ -8,9 +8,7 @@
 
 #include "core/state/app_controller.h"
 #include "core/state/keyed_list_model.h"
-#include "core/state/navigator_key.h"
 #include "core/state/pruvel_store.h"
-#include "core/state/route_stack.h"
 
 struct AppControllerForeign {
   Q_GADGET
@@ -33,24 +31,3 @@ struct KeyedListModelForeign {
   QML_UNCREATABLE(
       "The store owns its list models: read PruvelScope.store.devicesModel and the rest.")
 };
-
-struct NavigatorKeyForeign {
-  Q_GADGET
-  QML_FOREIGN(NavigatorKey)
-  QML_NAMED_ELEMENT(NavigatorKey)
-  QML_UNCREATABLE("The controller owns the navigator key.")
-};
-
-struct RouteStackForeign {
-  Q_GADGET
-  QML_FOREIGN(RouteStack)
-  QML_NAMED_ELEMENT(RouteStack)
-  QML_UNCREATABLE("The application frame creates the route stack.")
-};
-
-// Routes.Page, Routes.Dialog, Routes.Sheet, Routes.Panel for RouteStack.push.
-namespace RoutesForeign {
-Q_NAMESPACE
-QML_FOREIGN_NAMESPACE(Routes)
-QML_NAMED_ELEMENT(Routes)
-}  // namespace RoutesForeign

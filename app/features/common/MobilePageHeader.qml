@@ -1,5 +1,6 @@
 import QtQuick
 import Marrowin.Ui
+import Marrowin.Navigation
 import Marrowin.Features.Common
 
 // The header of a phone page pushed above the tabs: the back button, the
@@ -24,7 +25,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         icon: "chevronLeft"
         label: CommonViewsTexts.shellBack
-        onTapped: header.RouteView.maybePop()
+        onTapped: header.RouteView.close()
     }
     MwText {
         anchors.left: back.right

@@ -7,8 +7,8 @@ import Marrowin.Features.Common
 // The user's notifications, newest as the server orders them; shared by the
 // desktop panel and the phone notifications page. A tap marks the row read
 // (when unread), emits `closeRequested` (close the panel, pop the page) and
-// then goes to the notification's destination through ShellNav's hub.
-//     NotificationList { store: PruvelScope.store; onCloseRequested: RouteView.maybePop() }
+// then its view-model goes to the notification's destination.
+//     NotificationList { store: PruvelScope.store; onCloseRequested: RouteView.close() }
 Column {
     id: list
     property PruvelStore store

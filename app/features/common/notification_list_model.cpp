@@ -2,11 +2,11 @@
 
 #include <QDebug>
 
+#include "core/navigation/navigator.h"
 #include "l10n/app_language.h"
 #include "l10n/app_localizations.h"
 #include "notification_title.h"
 #include "run_detached.h"
-#include "shell_nav.h"
 #include "ui/format/fmt.h"
 #include "ui/mw_format.h"
 #include "ui/mw_tone.h"
@@ -97,10 +97,9 @@ void NotificationListModel::tap(int row) {
   const AppNotification n = rows_->at(row);
   const std::optional<Dest> target = mw::common::notificationTarget(n.kind());
   if (!n.read() && store_) mw::common::runDetached(store_->markRead(n.id()), "mark read");
-  // Closing may take this model with it; the hub is read before.
-  QPointer<ShellHub> hub = ShellNav::hub();
   Q_EMIT closeRequested();
-  if (target && hub) hub->go(*target);
+  // Closing may have taken this model with it: nothing of it is read here.
+  if (target) Navigator::instance()->go(*target);
 }
 
 void NotificationListModel::markAllRead() {

@@ -52,7 +52,7 @@ class NotificationRows : public QAbstractListModel {
 // (the desktop panel and the phone notifications page). Input: `store`. A tap on a row marks it
 // read when it is unread (without waiting; a failure is ignored: the next refresh brings the
 // server's view back), emits `closeRequested` (the panel closes, the page pops), then goes to the
-// kind's destination on ShellNav's hub.
+// kind's destination through the Navigator.
 class NotificationListModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/models/app_notification.h"
-#include "dest.h"
+#include "core/navigation/dest.h"
 
 class AppLocalizations;
 

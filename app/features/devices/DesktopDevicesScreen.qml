@@ -194,7 +194,7 @@ Item {
                         label: DevicesTexts.devAddDevice
                         icon: "plus"
                         kind: ButtonKind.Primary
-                        onTapped: RouteNav.open(RouteType.AddDeviceDialog)
+                        onTapped: page.addDevice()
                     }
                 ]
             }

@@ -1,6 +1,7 @@
 import QtQuick
 import Marrowin.Ui
 import Marrowin.Core
+import Marrowin.Navigation
 import Marrowin.Features.Common
 import Marrowin.Features.Shell
 import Marrowin.Features.Devices
@@ -18,7 +19,7 @@ Item {
         id: device
         store: root.store
         deviceId: root.deviceId
-        onRemoved: root.RouteView.maybePop()
+        onRemoved: root.RouteView.close()
     }
     DeviceFacts {
         id: facts

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "core/navigation/navigator.h"
 #include "core/state/freed_memory.h"
 #include "features/common/connection_tone.h"
 #include "features/common/device_summaries.h"
@@ -149,6 +150,10 @@ void DesktopDevicesScreenModel::choose(const QString& deviceId) {
 
 void DesktopDevicesScreenModel::refresh() {
   if (store_) mw::common::runDetached(store_->refresh(), "refresh the devices page");
+}
+
+void DesktopDevicesScreenModel::addDevice() {
+  Navigator::instance()->open(RouteType::AddDeviceDialog);
 }
 
 bool DesktopDevicesScreenModel::matches(const Device& device, const QString& q) {

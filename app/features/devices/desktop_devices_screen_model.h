@@ -82,6 +82,8 @@ class DesktopDevicesScreenModel : public StorePageModel {
   Q_INVOKABLE void choose(const QString& deviceId);
   // The banner's Retry: one more refresh of the store.
   Q_INVOKABLE void refresh();
+  // "Add device": the add-device dialog.
+  Q_INVOKABLE void addDevice();
 
   // The search rule of the table, also used by its benchmark.
   static bool matches(const Device& device, const QString& trimmedLowerQuery);

@@ -1,8 +1,8 @@
 #include "mobile_device_model.h"
 
+#include "core/navigation/navigator.h"
 #include "features/common/common_views.h"
 #include "features/common/run_detached.h"
-#include "features/common/shell_nav.h"
 #include "l10n/app_language.h"
 #include "l10n/gen/common_views_texts.h"
 #include "l10n/gen/devices_texts.h"
@@ -217,5 +217,5 @@ void MobileDeviceModel::toggleSubnet() {
 
 void MobileDeviceModel::share() {
   if (!device_) return;
-  if (ShellHub* hub = ShellNav::hub()) hub->share(device_->id(), std::nullopt);
+  Navigator::instance()->share(device_->id(), std::nullopt);
 }

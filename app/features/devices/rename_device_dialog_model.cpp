@@ -1,7 +1,7 @@
 #include "rename_device_dialog_model.h"
 
+#include "core/navigation/navigator.h"
 #include "device_label.h"
-#include "features/common/route_nav.h"
 #include "l10n/app_language.h"
 #include "l10n/gen/devices_texts.h"
 #include "ui/feedback.h"
@@ -17,8 +17,8 @@ QCoro::Task<> renameDevice(QPointer<QObject> context, QPointer<PruvelStore> stor
   try {
     QVariantMap arguments;
     arguments.insert(QString::fromLatin1("name"), device.name());
-    const std::optional<QVariant> answer = co_await openAndWait(
-        RouteNav::instance()->stack(), RouteType::RenameDeviceDialog, std::move(arguments));
+    const std::optional<QVariant> answer = co_await Navigator::instance()->openAndWait(
+        RouteType::RenameDeviceDialog, std::move(arguments));
     QString name;
     const QString typed =
         answer && answer->typeId() == QMetaType::QString ? answer->toString() : QString();

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/navigation/navigator.h"
 #include "features/common/common_views.h"
 #include "features/common/run_detached.h"
-#include "features/common/shell_nav.h"
 #include "l10n/app_language.h"
 #include "l10n/gen/common_views_texts.h"
 #include "l10n/gen/devices_texts.h"
@@ -141,7 +141,7 @@ void SelectedPanelModel::setExitNode(bool on) {
 
 void SelectedPanelModel::share() {
   if (!device_) return;
-  if (ShellHub* hub = ShellNav::hub()) hub->share(device_->id(), std::nullopt);
+  Navigator::instance()->share(device_->id(), std::nullopt);
 }
 
 void SelectedPanelModel::copyIp() {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "core/navigation/navigator.h"
 #include "features/common/run_detached.h"
-#include "features/common/shell_nav.h"
 #include "l10n/app_language.h"
 #include "l10n/app_localizations.h"
 #include "l10n/gen/devices_texts.h"
@@ -157,5 +157,5 @@ QCoro::Task<> SharedWithModel::stopFlow(QString userId) {
 }
 
 void SharedWithModel::openRoom(const QString& roomId) {
-  if (ShellHub* hub = ShellNav::hub()) hub->openRoom(roomId);
+  Navigator::instance()->openRoom(roomId);
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import Marrowin.Ui
 import Marrowin.Core
+import Marrowin.Navigation
 import Marrowin.Features.Common
 import Marrowin.Features.Dns
 

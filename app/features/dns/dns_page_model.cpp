@@ -1,7 +1,7 @@
 #include "dns_page_model.h"
 
+#include "core/navigation/navigator.h"
 #include "dns_rules.h"
-#include "features/common/route_nav.h"
 #include "features/common/run_detached.h"
 #include "l10n/app_language.h"
 #include "l10n/gen/dns_texts.h"
@@ -86,7 +86,7 @@ QCoro::Task<> DnsPageModel::toggleTask() {
 
 void DnsPageModel::edit() {
   if (!hasDns() || busy()) return;
-  RouteNav::instance()->open(RouteType::EditDnsDialog);
+  Navigator::instance()->open(RouteType::EditDnsDialog);
 }
 
 QCoro::Task<> DnsPageModel::restoreTask() {
@@ -105,7 +105,7 @@ void DnsPageModel::share() {
 QCoro::Task<> DnsPageModel::shareTask() {
   if (!hasDns() || !canShare() || busy()) co_return;
   const Liveness::Token alive = liveness_.token();
-  auto waiting = openAndWait(RouteNav::instance()->stack(), RouteType::DnsFriendPicker);
+  auto waiting = Navigator::instance()->openAndWait(RouteType::DnsFriendPicker);
   const std::optional<QVariant> picked = co_await std::move(waiting);
   if (!alive || !picked || picked->typeId() != QMetaType::QString) co_return;
   auto sending = sendTo(picked->toString());

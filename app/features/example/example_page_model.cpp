@@ -1,5 +1,6 @@
 #include "example_page_model.h"
 
+#include "core/navigation/navigator.h"
 #include "l10n/gen/example_texts.h"
 
 ExamplePageModel::ExamplePageModel(QObject* parent) : StorePageModel(parent) {}
@@ -20,5 +21,5 @@ QString ExamplePageModel::statusText(bool online) const {
 }
 
 void ExamplePageModel::choose(const QString& deviceId) {
-  if (!deviceId.isEmpty()) Q_EMIT openDevice(deviceId);
+  if (!deviceId.isEmpty()) Navigator::instance()->openDevice(deviceId);
 }

@@ -10,8 +10,10 @@
 
 // The view-model of ExamplePage, the smallest screen of the pattern every area
 // follows: the page creates it and binds `store` (from PruvelScope.store);
-// everything the page shows is a property here, with one `changed()`; what
-// the user asks for leaves as intent signals for the shell to act on.
+// everything the page shows is a property here, with one `changed()`; the
+// page forwards the user's taps to its invokables, and where the user asks
+// to go the view-model asks the Navigator (Navigator::instance()->openDevice,
+// ->go(Dest::...), ->open(RouteType::..., arguments)), never the page.
 //
 // This page sends no request. A model that does keeps which one runs in a
 // BusyState (features/common/busy_state.h), the `busy` property and
@@ -40,9 +42,7 @@ class ExamplePageModel : public StorePageModel {
   // The status word of one row of `devices`.
   Q_INVOKABLE QString statusText(bool online) const;
 
-  // A row was picked: asks the shell to open that device.
+  // A row was picked: opens that device (its page on the phone, the selected
+  // row of the devices page on the desktop).
   Q_INVOKABLE void choose(const QString& deviceId);
-
- Q_SIGNALS:
-  void openDevice(const QString& deviceId);
 };

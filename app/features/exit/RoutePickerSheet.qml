@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Marrowin.Ui
 import Marrowin.Core
+import Marrowin.Navigation
 import Marrowin.Features.Common
 import Marrowin.Features.Exit
 

@@ -1,8 +1,8 @@
 #include "exit_pickers.h"
 
 #include "core/local/local_node.h"
+#include "core/navigation/navigator.h"
 #include "exit_helpers.h"
-#include "features/common/route_nav.h"
 #include "l10n/app_localizations.h"
 #include "l10n/gen/exit_texts.h"
 
@@ -70,7 +70,7 @@ QCoro::Task<std::optional<AppInfo>> showAppPicker(QPointer<QObject> context, Loc
                                                   bool /*installed*/) {
   QPointer<LocalNode> alive(&node);
   const auto result =
-      co_await openAndWait(RouteNav::instance()->stack(), RouteType::AppPicker, QVariantMap());
+      co_await Navigator::instance()->openAndWait(RouteType::AppPicker, QVariantMap());
   if (!result || !context || !alive) co_return std::nullopt;
   // The dialog answers with an id; the app is the node's record of it.
   const QString id = result->toString();
@@ -83,8 +83,8 @@ QCoro::Task<std::optional<AppInfo>> showAppPicker(QPointer<QObject> context, Loc
 
 QCoro::Task<std::optional<AppRoute>> showRoutePicker(QPointer<QObject> context, QString appId,
                                                      AppRoute current) {
-  const auto result = co_await openAndWait(RouteNav::instance()->stack(), RouteType::RoutePicker,
-                                           routePickerArguments(appId, current));
+  const auto result = co_await Navigator::instance()->openAndWait(
+      RouteType::RoutePicker, routePickerArguments(appId, current));
   if (!result || !context) co_return std::nullopt;
   co_return routeFromKey(result->toString());
 }

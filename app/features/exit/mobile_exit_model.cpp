@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "core/navigation/navigator.h"
 #include "exit_helpers.h"
 #include "exit_rows.h"
 #include "features/common/run_detached.h"
-#include "features/common/shell_nav.h"
 #include "l10n/app_language.h"
 #include "l10n/app_localizations.h"
 #include "l10n/gen/exit_texts.h"
@@ -201,5 +201,5 @@ void MobileExitModel::refresh() {
 }
 
 void MobileExitModel::openPerApp() {
-  if (ShellHub* hub = ShellNav::hub()) hub->openPerApp();
+  Navigator::instance()->openPerApp();
 }

@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Layouts
 import Marrowin.Ui
 import Marrowin.Core
+import Marrowin.Navigation
 import Marrowin.Features.Common
 import Marrowin.Features.Friends
 

@@ -1,8 +1,7 @@
 #include "friends_screen_model.h"
 
-#include "features/common/route_nav.h"
+#include "core/navigation/navigator.h"
 #include "features/common/run_detached.h"
-#include "features/common/shell_nav.h"
 #include "friend_rows.h"
 #include "l10n/app_language.h"
 #include "l10n/gen/friends_texts.h"
@@ -86,7 +85,7 @@ void FriendsScreenModel::rebuildRows() {
 }
 
 void FriendsScreenModel::addFriend() {
-  RouteNav::instance()->open(RouteType::AddFriendDialog);
+  Navigator::instance()->open(RouteType::AddFriendDialog);
 }
 
 QCoro::Task<> FriendsScreenModel::joinTask(QString userId) {
@@ -105,7 +104,7 @@ QCoro::Task<> FriendsScreenModel::joinTask(QString userId) {
   if (!alive) co_return;
   joining.end();
   if (ok) {
-    if (ShellHub* hub = ShellNav::hub()) hub->openRoom(roomId);
+    Navigator::instance()->openRoom(roomId);
   }
 }
 
@@ -120,13 +119,13 @@ void FriendsScreenModel::shareWith(const QString& userId) {
 QCoro::Task<> FriendsScreenModel::shareTask(QString userId) {
   if (!store_ || !store_->friendById(userId)) co_return;
   const Liveness::Token alive = liveness_.token();
-  auto waiting = openAndWait(RouteNav::instance()->stack(), RouteType::ShareDevicePicker);
+  auto waiting = Navigator::instance()->openAndWait(RouteType::ShareDevicePicker);
   const std::optional<QVariant> picked = co_await std::move(waiting);
   if (!alive || !picked || picked->typeId() != QMetaType::QString || !store_) co_return;
   // Only a device the dialog could offer: one still there and approved.
   const auto device = store_->deviceById(picked->toString());
   if (!device || !device->approved()) co_return;
-  if (ShellHub* hub = ShellNav::hub()) hub->share(device->id(), std::optional<QString>(userId));
+  Navigator::instance()->share(device->id(), std::optional<QString>(userId));
 }
 
 QCoro::Task<> FriendsScreenModel::removeTask(QString userId) {

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Marrowin.Ui
 import Marrowin.Core
+import Marrowin.Navigation
 import Marrowin.Features.Common
 import Marrowin.Features.Gaming
 
@@ -19,11 +20,7 @@ MwDialog {
     CreateRoomModel {
         id: roomModel
         store: dialog.store
-        onCreated: roomId => {
-            const hub = ShellNav.hub
-            dialog.RouteView.close()
-            if (hub) hub.openRoom(roomId)
-        }
+        onCreated: dialog.RouteView.close()
     }
     Component.onCompleted: roomModel.begin()
 

@@ -16,10 +16,7 @@ Item {
     DesktopGamingModel {
         id: gaming
         store: page.store
-        onOpenRoom: roomId => ShellNav.of(page).openRoom(roomId)
     }
-
-    function openCreate() { RouteNav.open(RouteType.CreateRoomDialog) }
 
     DesktopPage {
         anchors.fill: parent
@@ -40,7 +37,7 @@ Item {
                     kind: ButtonKind.Gaming
                     icon: "plus"
                     label: GamingTexts.gamingCreateRoom
-                    onTapped: page.openCreate()
+                    onTapped: gaming.createRoom()
                 }
             ]
         }
@@ -113,7 +110,7 @@ Item {
                                 anchors.verticalCenter: parent.verticalCenter
                                 kind: ButtonKind.Gaming
                                 label: GamingTexts.gamingCreateRoom
-                                onTapped: page.openCreate()
+                                onTapped: gaming.createRoom()
                             }
                         }
                     }
@@ -195,7 +192,7 @@ Item {
                                         expand: true
                                         kind: ButtonKind.Gaming
                                         label: GamingTexts.gamingInvite
-                                        onTapped: RouteNav.open(RouteType.InviteDialog, {roomId: gaming.roomId})
+                                        onTapped: gaming.invite()
                                     }
                                     MwButton {
                                         objectName: "hostFromHere"

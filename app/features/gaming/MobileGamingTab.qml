@@ -16,7 +16,6 @@ Item {
     MobileGamingModel {
         id: gaming
         store: tab.store
-        onOpenRoom: roomId => ShellNav.of(tab).openRoom(roomId)
     }
 
     component SectionHeading: MwText {
@@ -80,7 +79,7 @@ Item {
                     label: GamingTexts.gamingCreateRoom
                     buttonHeight: 38
                     fontSize: 14
-                    onTapped: RouteNav.open(RouteType.CreateRoomDialog)
+                    onTapped: gaming.createRoom()
                 }
             }
 
@@ -108,7 +107,7 @@ Item {
                         fillWidth: true
                         button: true
                         semanticsLabel: tile.label
-                        onTapped: ShellNav.of(tab).openRoom(tile.key)
+                        onTapped: gaming.openRoom(tile.key)
                         Item {
                         implicitHeight: Math.max(76, tileText.implicitHeight)
                         RoomArt {

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Marrowin.Ui
 import Marrowin.Core
+import Marrowin.Navigation
 import Marrowin.Features.Common
 import Marrowin.Features.Gaming
 
@@ -20,7 +21,7 @@ Rectangle {
         id: roomModel
         store: page.store
         roomId: page.roomId
-        onLeft: page.RouteView.maybePop()
+        onLeft: page.RouteView.close()
     }
 
     // Header: back, title and the live chip.

@@ -4,6 +4,7 @@
 
 #include "core/local/games/find_installed_games.h"
 #include "core/local/games/program_display_name.h"
+#include "core/navigation/navigator.h"
 #include "features/common/run_detached.h"
 #include "l10n/app_language.h"
 #include "l10n/gen/gaming_texts.h"
@@ -287,5 +288,10 @@ QCoro::Task<> CreateRoomModel::send() {
   co_await std::move(sending);
   if (!self) co_return;
   creating.end();
-  if (room) Q_EMIT self->created(room->id());
+  if (!room) co_return;
+  const QString roomId = room->id();
+  // The dialog closes first (and may take this model with it), then the
+  // room opens above what it covered.
+  Q_EMIT self->created(roomId);
+  Navigator::instance()->openRoom(roomId);
 }

@@ -24,7 +24,7 @@
 // this PC, a program picked by hand or a profile of the server), the room's
 // name, a hand-picked program's ports, LAN emulation and the friends to
 // invite; `create()` sends one request and, once it worked, `created` asks
-// the dialog to close and the room to open.
+// the dialog to close and the room opens.
 class CreateRoomModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
@@ -103,7 +103,7 @@ class CreateRoomModel : public StorePageModel {
   Q_INVOKABLE void create();
 
  Q_SIGNALS:
-  // The room exists: the dialog closes and the shell opens it.
+  // The room exists: the dialog closes, then the room opens.
   void created(const QString& roomId);
 
  private:

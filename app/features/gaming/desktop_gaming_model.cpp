@@ -1,5 +1,6 @@
 #include "desktop_gaming_model.h"
 
+#include "core/navigation/navigator.h"
 #include "features/common/run_detached.h"
 #include "gaming_lists.h"
 #include "l10n/app_language.h"
@@ -229,4 +230,8 @@ void DesktopGamingModel::leave() {
 void DesktopGamingModel::joinFriendRoom(const QString& roomId) {
   if (roomId.isEmpty()) return;
   runStore([roomId](PruvelStore& s) { return s.joinRoom(roomId); }, "join room");
+}
+
+void DesktopGamingModel::invite() {
+  Navigator::instance()->open(RouteType::InviteDialog, {{QStringLiteral("roomId"), roomId()}});
 }

@@ -74,6 +74,8 @@ class DesktopGamingModel : public GamingPageModel {
   Q_INVOKABLE void leave();
   // A friends' room row: joins without opening anything.
   Q_INVOKABLE void joinFriendRoom(const QString& roomId);
+  // My room's "Invite": the invite dialog for it.
+  Q_INVOKABLE void invite();
 
  protected:
   void storeChanged() override;

@@ -1,5 +1,6 @@
 #include "gaming_page_model.h"
 
+#include "core/navigation/navigator.h"
 #include "features/common/run_detached.h"
 #include "friend_rules.h"
 #include "gaming_lists.h"
@@ -126,7 +127,15 @@ void GamingPageModel::joinAndOpen(const QString& roomId) {
   mw::common::runDetached(
       [](QPointer<GamingPageModel> self, QString id) -> QCoro::Task<> {
         const bool ok = co_await self->join(id);
-        if (ok && self) Q_EMIT self->openRoom(id);
+        if (ok && self) self->openRoom(id);
       }(this, roomId),
       "join room");
+}
+
+void GamingPageModel::openRoom(const QString& roomId) {
+  if (!roomId.isEmpty()) Navigator::instance()->openRoom(roomId);
+}
+
+void GamingPageModel::createRoom() {
+  Navigator::instance()->open(RouteType::CreateRoomDialog);
 }

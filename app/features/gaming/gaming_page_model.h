@@ -45,12 +45,12 @@ class GamingPageModel : public StorePageModel {
 
   // Applies a profile of the store on this PC's node and says so.
   Q_INVOKABLE void applyProfile(const QString& profileId);
-  // A friend's "Join": joins the room, then asks to open it.
+  // A friend's "Join": joins the room, then opens it.
   Q_INVOKABLE void joinAndOpen(const QString& roomId);
-
- Q_SIGNALS:
-  // Asks the shell to open a room (ShellHub.openRoom).
-  void openRoom(const QString& roomId);
+  // A room's page on the phone, the gaming page on the desktop.
+  Q_INVOKABLE void openRoom(const QString& roomId);
+  // "Create room": the create-room dialog.
+  Q_INVOKABLE void createRoom();
 
  protected:
   std::optional<QString> myUserId() const;

@@ -1,10 +1,10 @@
 #include "home_page_model.h"
 
+#include "core/navigation/dest.h"
+#include "core/navigation/navigator.h"
 #include "features/common/connection_tone.h"
-#include "features/common/dest.h"
 #include "features/common/device_summaries.h"
 #include "features/common/run_detached.h"
-#include "features/common/shell_nav.h"
 #include "l10n/app_language.h"
 #include "l10n/gen/common_views_texts.h"
 #include "l10n/gen/home_texts.h"
@@ -112,19 +112,19 @@ void HomePageModel::setConnected(bool on) {
 }
 
 void HomePageModel::openNotifications() {
-  if (ShellHub* hub = ShellNav::hub()) hub->openNotifications();
+  Navigator::instance()->openNotifications();
 }
 
 void HomePageModel::openAccount() {
-  if (ShellHub* hub = ShellNav::hub()) hub->go(Dest::Settings);
+  Navigator::instance()->go(Dest::Settings);
 }
 
 void HomePageModel::openExit() {
-  if (ShellHub* hub = ShellNav::hub()) hub->go(Dest::ExitNodes);
+  Navigator::instance()->go(Dest::ExitNodes);
 }
 
 void HomePageModel::openDevice(const QString& deviceId) {
-  if (ShellHub* hub = ShellNav::hub()) hub->openDevice(deviceId);
+  Navigator::instance()->openDevice(deviceId);
 }
 
 void HomePageModel::refresh() {

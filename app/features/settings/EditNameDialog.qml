@@ -1,5 +1,6 @@
 import QtQuick
 import Marrowin.Ui
+import Marrowin.Navigation
 import Marrowin.Features.Common
 import Marrowin.Features.Settings
 

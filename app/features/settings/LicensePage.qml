@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Marrowin.Ui
+import Marrowin.Navigation
 import Marrowin.Features.Common
 import Marrowin.Features.Settings
 

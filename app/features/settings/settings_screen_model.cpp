@@ -4,12 +4,11 @@
 
 #include <algorithm>
 
+#include "core/navigation/dest.h"
+#include "core/navigation/navigator.h"
+#include "core/navigation/shell_hub.h"
 #include "core/state/theme_mode.h"
-#include "features/common/dest.h"
-#include "features/common/route_nav.h"
 #include "features/common/run_detached.h"
-#include "features/common/shell_hub.h"
-#include "features/common/shell_nav.h"
 #include "l10n/app_language.h"
 #include "l10n/gen/common_views_texts.h"
 #include "l10n/gen/settings_texts.h"
@@ -268,7 +267,7 @@ QCoro::Task<> SettingsScreenModel::editNameTask() {
   QVariantMap arguments;
   arguments.insert(QStringLiteral("name"), displayName());
   auto waiting =
-      openAndWait(RouteNav::instance()->stack(), RouteType::EditNameDialog, std::move(arguments));
+      Navigator::instance()->openAndWait(RouteType::EditNameDialog, std::move(arguments));
   const std::optional<QVariant> answer = co_await std::move(waiting);
   if (!alive || !answer || answer->typeId() != QMetaType::QString) co_return;
   saveName(answer->toString());
@@ -344,21 +343,21 @@ void SettingsScreenModel::signOut() {
 }
 
 void SettingsScreenModel::openShares() {
-  if (ShellHub* hub = ShellNav::hub()) hub->go(Dest::Shares);
+  Navigator::instance()->go(Dest::Shares);
 }
 
 void SettingsScreenModel::openExitNodes() {
-  if (ShellHub* hub = ShellNav::hub()) hub->go(Dest::ExitNodes);
+  Navigator::instance()->go(Dest::ExitNodes);
 }
 
 void SettingsScreenModel::openDns() {
-  if (ShellHub* hub = ShellNav::hub()) hub->go(Dest::Dns);
+  Navigator::instance()->go(Dest::Dns);
 }
 
 void SettingsScreenModel::openNotifications() {
-  if (ShellHub* hub = ShellNav::hub()) hub->openNotifications();
+  Navigator::instance()->openNotifications();
 }
 
 void SettingsScreenModel::openLicenses() {
-  RouteNav::instance()->open(RouteType::LicensePage);
+  Navigator::instance()->open(RouteType::LicensePage);
 }

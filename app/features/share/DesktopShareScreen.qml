@@ -23,7 +23,6 @@ Item {
         deviceId: root.deviceId
         friendId: root.friendId
         onDone: root.done()
-        onOpenFriends: ShellNav.of(root).go(Dest.Friends)
     }
     Component.onCompleted: share.load()
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "add_port_dialog_model.h"
-#include "features/common/route_nav.h"
+#include "core/navigation/navigator.h"
 #include "l10n/app_language.h"
 #include "l10n/gen/common_views_texts.h"
 #include "l10n/gen/share_texts.h"
@@ -262,7 +262,7 @@ void DesktopShareModel::addPort() {
 QCoro::Task<> DesktopShareModel::runAddPort() {
   const Liveness::Token alive = liveness_.token();
   try {
-    auto waiting = openAndWait(routes(), RouteType::AddPortDialog);
+    auto waiting = Navigator::instance()->openAndWait(RouteType::AddPortDialog);
     const std::optional<QVariant> result = co_await std::move(waiting);
     if (!alive || !result) co_return;
     if (const auto rule = portRuleFromVariant(*result)) addRule(*rule);
@@ -326,4 +326,8 @@ void DesktopShareModel::editCap(const QString& text) {
   edit([&](ShareDraft& d) {
     d.capGb = std::clamp(value, ShareDraft::kMinCapGb, ShareDraft::kMaxCapGb);
   });
+}
+
+void DesktopShareModel::addFriend() {
+  Navigator::instance()->go(Dest::Friends);
 }

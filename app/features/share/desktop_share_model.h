@@ -102,12 +102,9 @@ class DesktopShareModel : public ShareFlowModel {
   Q_INVOKABLE void toggleCap();
   // Every change of the cap field's text.
   Q_INVOKABLE void editCap(const QString& text);
-  // "Add friend" of the empty friend list.
-  Q_INVOKABLE void addFriend() { Q_EMIT openFriends(); }
-
- Q_SIGNALS:
-  // The shell leaves the share page for the friends page.
-  void openFriends();
+  // "Add friend" of the empty friend list: the shell leaves the share page
+  // for the friends page.
+  Q_INVOKABLE void addFriend();
 
  protected:
   void refreshLists() override;

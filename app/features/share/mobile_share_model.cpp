@@ -2,7 +2,7 @@
 
 #include "share_cap_choices_model.h"
 
-#include "features/common/route_nav.h"
+#include "core/navigation/navigator.h"
 #include "l10n/app_language.h"
 #include "l10n/gen/share_texts.h"
 #include "ui/format/fmt.h"
@@ -128,7 +128,8 @@ QCoro::Task<> MobileShareModel::runPickLan() {
   const Liveness::Token alive = liveness_.token();
   QVariantMap arguments = lanPickerArguments(deviceId_, draft_ ? draft_->lanIps : QStringList());
   try {
-    auto waiting = openAndWait(routes(), RouteType::ShareLanPicker, std::move(arguments));
+    auto waiting =
+        Navigator::instance()->openAndWait(RouteType::ShareLanPicker, std::move(arguments));
     const std::optional<QVariant> result = co_await std::move(waiting);
     if (!alive || !result || !result->isValid() || result->isNull()) co_return;
     applyLanChoice(result->toStringList());
@@ -145,7 +146,8 @@ QCoro::Task<> MobileShareModel::runPickCap() {
   const Liveness::Token alive = liveness_.token();
   try {
     QVariantMap arguments = capDialogArguments(draft_->capOn, draft_->capGb);
-    auto waiting = openAndWait(routes(), RouteType::ShareCapDialog, std::move(arguments));
+    auto waiting =
+        Navigator::instance()->openAndWait(RouteType::ShareCapDialog, std::move(arguments));
     const std::optional<QVariant> result = co_await std::move(waiting);
     if (!alive || !result || !result->isValid() || result->isNull()) co_return;
     bool ok = false;
@@ -157,5 +159,5 @@ QCoro::Task<> MobileShareModel::runPickCap() {
 }
 
 void MobileShareModel::invite() {
-  openRoute(routes(), RouteType::AddFriendDialog);
+  Navigator::instance()->open(RouteType::AddFriendDialog);
 }

@@ -5,7 +5,6 @@
 
 #include <exception>
 
-#include "features/common/route_nav.h"
 #include "l10n/gen/share_texts.h"
 #include "ui/feedback.h"
 #include "ui/format/ltr.h"
@@ -38,16 +37,6 @@ void ShareFlowModel::setFriendId(const QVariant& id) {
   if (id.isValid() && !id.isNull() && !id.toString().isEmpty()) value = id.toString();
   if (friendId_ == value) return;
   friendId_ = value;
-  rebuild();
-}
-
-RouteStack* ShareFlowModel::routes() const {
-  return routes_ ? routes_.data() : RouteNav::instance()->stack();
-}
-
-void ShareFlowModel::setRoutes(RouteStack* routes) {
-  if (routes_ == routes) return;
-  routes_ = routes;
   rebuild();
 }
 

@@ -2,7 +2,6 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -14,7 +13,6 @@
 
 #include "core/state/keyed_list_model.h"
 #include "core/state/pruvel_store.h"
-#include "core/state/route_stack.h"
 #include "features/common/busy_state.h"
 #include "features/common/store_page_model.h"
 #include "share_draft.h"
@@ -29,8 +27,6 @@ class ShareFlowModel : public StorePageModel {
   Q_PROPERTY(QString deviceId READ deviceId WRITE setDeviceId NOTIFY changed)
   // A user id, or null/undefined/"" for none.
   Q_PROPERTY(QVariant friendId READ friendIdValue WRITE setFriendId NOTIFY changed)
-  // The stack dialogs open on; none: the app's (RouteNav's).
-  Q_PROPERTY(RouteStack* routes READ routes WRITE setRoutes NOTIFY changed)
   Q_PROPERTY(bool ready READ ready NOTIFY changed)
   Q_PROPERTY(bool failed READ failed NOTIFY changed)
   Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
@@ -60,8 +56,6 @@ class ShareFlowModel : public StorePageModel {
   const std::optional<QString>& friendId() const { return friendId_; }
   QVariant friendIdValue() const { return friendId_ ? QVariant(*friendId_) : QVariant(); }
   void setFriendId(const QVariant& id);
-  RouteStack* routes() const;
-  void setRoutes(RouteStack* routes);
 
   // None until the detail has loaded.
   ShareDraft* draft() const { return draft_.get(); }
@@ -122,7 +116,6 @@ class ShareFlowModel : public StorePageModel {
 
   QString deviceId_;
   std::optional<QString> friendId_;
-  QPointer<RouteStack> routes_;
   std::unique_ptr<ShareDraft> draft_;
   QString errorText_;
   BusyState busy_{[this] { rebuild(); }};

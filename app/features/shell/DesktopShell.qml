@@ -1,6 +1,7 @@
 import QtQuick
 import Marrowin.Features.Shell
 import Marrowin.Core
+import Marrowin.Navigation
 import Marrowin.Ui
 import Marrowin.Features.Common
 
@@ -10,7 +11,6 @@ Rectangle {
     id: root
     objectName: "desktopShell"
     property ShellHub hub
-    property RouteStack navigator
     readonly property alias model: shell
     readonly property Item content: contentLoader.item as Item
 
@@ -19,7 +19,6 @@ Rectangle {
     DesktopShellModel {
         id: shell
         sidebar: sidebar.model
-        navigator: root.navigator
     }
     Component.onCompleted: if (hub) hub.attach(shell)
     Component.onDestruction: if (hub) hub.detach(shell)

@@ -1,6 +1,7 @@
 import QtQuick
 import Marrowin.Features.Shell
 import Marrowin.Core
+import Marrowin.Navigation
 import Marrowin.Ui
 import Marrowin.Features.Common
 import Marrowin.Window
@@ -13,7 +14,6 @@ Item {
     objectName: "marrowinApp"
     property AppController controller
     readonly property alias model: root
-    readonly property RouteStack navigator: routeHost.stack
 
     LayoutMirroring.enabled: root.rtl
     LayoutMirroring.childrenInherit: true
@@ -38,7 +38,6 @@ Item {
         RouteHost {
             id: routeHost
             anchors.fill: parent
-            navigatorKey: app.controller ? app.controller.navigatorKey : null
             home: homeComponent
         }
         FeedbackHost {
@@ -53,7 +52,6 @@ Item {
         id: homeComponent
         RootHome {
             model: root
-            navigator: routeHost.stack
         }
     }
     // qmllint enable unqualified

@@ -1,5 +1,6 @@
 import QtQuick
 import Marrowin.Core
+import Marrowin.Navigation
 import Marrowin.Features.Shell
 import Marrowin.Ui
 import Marrowin.Features.Common
@@ -38,6 +39,6 @@ MobilePage {
         width: parent ? parent.width : 0
         store: PruvelScope.store
         // A tapped row pops this page, then goes to its destination.
-        onCloseRequested: page.RouteView.maybePop()
+        onCloseRequested: page.RouteView.close()
     }
 }

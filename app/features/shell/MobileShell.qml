@@ -1,6 +1,7 @@
 import QtQuick
 import Marrowin.Features.Shell
 import Marrowin.Core
+import Marrowin.Navigation
 import Marrowin.Ui
 import Marrowin.Features.Common
 
@@ -9,7 +10,6 @@ Rectangle {
     id: root
     objectName: "mobileShell"
     property ShellHub hub
-    property RouteStack navigator
     // The bottom system inset (home-indicator area).
     property real bottomInset: 0
     readonly property alias model: shell
@@ -18,7 +18,6 @@ Rectangle {
 
     MobileShellModel {
         id: shell
-        navigator: root.navigator
     }
     Component.onCompleted: if (hub) hub.attach(shell)
     Component.onDestruction: if (hub) hub.detach(shell)

@@ -11,7 +11,6 @@ Item {
     id: home
     objectName: "rootHome"
     property MarrowinAppModel model
-    property RouteStack navigator
 
     Loader {
         anchors.fill: parent
@@ -31,7 +30,6 @@ Item {
             width: home.width
             height: home.height
             store: modelData
-            navigator: home.navigator
             hub: home.model.hub
         }
         // qmllint enable unqualified

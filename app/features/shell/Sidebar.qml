@@ -1,6 +1,7 @@
 import QtQuick
 import Marrowin.Features.Shell
 import Marrowin.Core
+import Marrowin.Navigation
 import Marrowin.Ui
 import Marrowin.Features.Common
 

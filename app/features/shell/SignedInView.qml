@@ -1,6 +1,7 @@
 import QtQuick
 import Marrowin.Features.Shell
 import Marrowin.Core
+import Marrowin.Navigation
 import Marrowin.Ui
 import Marrowin.Features.Common
 
@@ -10,7 +11,6 @@ Item {
     id: root
     objectName: "signedIn"
     property PruvelStore store
-    property RouteStack navigator
     property ShellHub hub
     readonly property alias model: signedIn
     readonly property Item shell: shellLoader.item as Item
@@ -19,7 +19,6 @@ Item {
         id: signedIn
         width: root.width
         store: root.store
-        navigator: root.navigator
     }
 
     // A change of layout builds the other shell afresh. Each shell is
@@ -39,7 +38,7 @@ Item {
             }
             shellLoader.setSource(shellLoader.key === "desktop" ? "DesktopShell.qml"
                                                                 : "MobileShell.qml",
-                                  { hub: root.hub, navigator: root.navigator })
+                                  { hub: root.hub })
         }
     }
 }

@@ -1,6 +1,6 @@
 #include "desktop_shell_model.h"
 
-#include "features/common/route_nav.h"
+#include "core/navigation/navigator.h"
 #include "sidebar_model.h"
 
 DesktopShellModel::DesktopShellModel(QObject* parent) : QObject(parent) {}
@@ -14,12 +14,6 @@ SidebarModel* DesktopShellModel::sidebar() const {
 void DesktopShellModel::setSidebar(SidebarModel* sidebar) {
   if (shortcut_.sidebar() == sidebar) return;
   shortcut_.setSidebar(sidebar);
-  Q_EMIT changed();
-}
-
-void DesktopShellModel::setNavigator(RouteStack* navigator) {
-  if (navigator_ == navigator) return;
-  navigator_ = navigator;
   Q_EMIT changed();
 }
 
@@ -58,7 +52,7 @@ RouteFuture DesktopShellModel::openPerApp() {
 }
 
 RouteFuture DesktopShellModel::openNotifications() {
-  return openRoute(navigator_, RouteType::NotificationsPanel);
+  return Navigator::instance()->open(RouteType::NotificationsPanel);
 }
 
 void DesktopShellModel::select(const QString& deviceId) {

@@ -2,7 +2,6 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
@@ -10,10 +9,9 @@
 
 #include <optional>
 
-#include "core/state/route_stack.h"
-#include "features/common/route_type.h"
-#include "features/common/shell_hub.h"
-#include "features/common/shell_navigator.h"
+#include "core/navigation/route_type.h"
+#include "core/navigation/shell_hub.h"
+#include "core/navigation/shell_navigator.h"
 #include "sidebar_model.h"
 #include "sidebar_shortcut.h"
 
@@ -25,8 +23,6 @@ class DesktopShellModel : public QObject, public ShellNavigator {
   Q_OBJECT
   QML_ELEMENT
   Q_INTERFACES(ShellNavigator)
-  // The app's route stack, where the notifications panel opens.
-  Q_PROPERTY(RouteStack* navigator READ navigator WRITE setNavigator NOTIFY changed)
   Q_PROPERTY(Destinations::Dest destination READ destination NOTIFY changed)
   // The share flow's device; null while no share flow is open.
   Q_PROPERTY(QVariant shareDeviceId READ shareDeviceId NOTIFY changed)
@@ -55,9 +51,6 @@ class DesktopShellModel : public QObject, public ShellNavigator {
   SidebarModel* sidebar() const;
   void setSidebar(SidebarModel* sidebar);
 
-  RouteStack* navigator() const { return navigator_.data(); }
-  void setNavigator(RouteStack* navigator);
-
   // The navigation operations, as the hub forwards them here.
   void go(Dest dest) override;
   Q_INVOKABLE void openRoom(const QString& roomId) override;
@@ -82,7 +75,6 @@ class DesktopShellModel : public QObject, public ShellNavigator {
     return v ? QVariant(*v) : QVariant();
   }
 
-  QPointer<RouteStack> navigator_;
   Dest destination_ = Dest::Devices;
   std::optional<QString> shareDeviceId_;
   std::optional<QString> shareFriendId_;

@@ -2,7 +2,7 @@
 
 #include "core/desktop/host_channel.h"
 #include "core/desktop/tray_controller.h"
-#include "features/common/shell_nav.h"
+#include "core/navigation/navigator.h"
 #include "ui/mw_theme.h"
 
 MarrowinAppModel::MarrowinAppModel(QObject* parent)
@@ -10,7 +10,7 @@ MarrowinAppModel::MarrowinAppModel(QObject* parent)
       hub_(new ShellHub(this)),
       chrome_(new WindowChrome(HostChannel::named(WindowChrome::kChannel), this)) {
   // Before anything is shown: every route, dialog and page finds it.
-  ShellNav::instance()->setHub(hub_);
+  Navigator::instance()->attachHub(hub_);
 }
 
 MarrowinAppModel::~MarrowinAppModel() {
@@ -18,7 +18,7 @@ MarrowinAppModel::~MarrowinAppModel() {
   if (tray_) tray_->dispose();
   delete tray_;
   tray_ = nullptr;
-  if (ShellNav::instance()->currentHub() == hub_) ShellNav::instance()->setHub(nullptr);
+  Navigator::instance()->detachHub(hub_);
 }
 
 void MarrowinAppModel::setController(AppController* controller) {
@@ -27,12 +27,8 @@ void MarrowinAppModel::setController(AppController* controller) {
   controller_ = controller;
   if (controller && !tray_) {
     chrome_->startAttach();
-    QPointer<ShellHub> hub(hub_);
     tray_ = new TrayController(
-        *controller,
-        [hub] {
-          if (hub) hub->go(Dest::Settings);
-        },
+        *controller, [] { Navigator::instance()->go(Dest::Settings); },
         HostChannel::named(TrayController::kChannel), TrayController::kPeriod, this);
     tray_->start();
   }

@@ -5,9 +5,9 @@
 #include <QPointer>
 #include <QString>
 
+#include "core/navigation/shell_hub.h"
 #include "core/state/app_controller.h"
 #include "core/state/pruvel_store.h"
-#include "features/common/shell_hub.h"
 #include "ui/window/window_chrome.h"
 
 class TrayController;
@@ -32,7 +32,7 @@ class MarrowinAppModel : public QObject {
   Q_PROPERTY(bool lightOverlay READ dark NOTIFY changed)
   Q_PROPERTY(QString title READ title CONSTANT)
   Q_PROPERTY(int themeChangeMs READ themeChangeMs CONSTANT)
-  // The one navigation hub; every view reaches it through ShellNav.
+  // The one navigation hub, attached to the Navigator while this lives.
   Q_PROPERTY(ShellHub* hub READ hub CONSTANT)
   // The window frame's state, for WindowFrame.
   Q_PROPERTY(WindowChrome* chrome READ chrome CONSTANT)

@@ -1,6 +1,6 @@
 #include "mobile_shell_model.h"
 
-#include "features/common/route_nav.h"
+#include "core/navigation/navigator.h"
 #include "l10n/gen/shell_texts.h"
 
 namespace {
@@ -24,12 +24,6 @@ MobileShellModel::MobileShellModel(QObject* parent)
   }
   tabScreens_->setRows(std::move(screens));
   rebuild();
-}
-
-void MobileShellModel::setNavigator(RouteStack* navigator) {
-  if (navigator_ == navigator) return;
-  navigator_ = navigator;
-  Q_EMIT changed();
 }
 
 void MobileShellModel::setTab(MobileTab tab) {
@@ -74,11 +68,11 @@ double MobileShellModel::tabBarBottomPadding(double bottomInset) {
 }
 
 void MobileShellModel::popToShell() {
-  if (navigator_) navigator_->popToFirst();
+  Navigator::instance()->popToFirst();
 }
 
 RouteFuture MobileShellModel::push(RouteType type, QVariantMap arguments) {
-  return navigator_ ? openRoute(navigator_, type, std::move(arguments)) : RouteFuture();
+  return Navigator::instance()->open(type, std::move(arguments));
 }
 
 void MobileShellModel::go(Dest dest) {

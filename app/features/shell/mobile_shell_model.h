@@ -2,16 +2,14 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 
 #include <optional>
 
+#include "core/navigation/route_type.h"
+#include "core/navigation/shell_navigator.h"
 #include "core/state/keyed_list_model.h"
-#include "core/state/route_stack.h"
-#include "features/common/route_type.h"
-#include "features/common/shell_navigator.h"
 #include "features/common/store_page_model.h"
 
 // The narrow signed-in layout's navigator: four tabs kept alive under the
@@ -23,7 +21,6 @@ class MobileShellModel : public StorePageModel, public ShellNavigator {
   Q_OBJECT
   QML_ELEMENT
   Q_INTERFACES(ShellNavigator)
-  Q_PROPERTY(RouteStack* navigator READ navigator WRITE setNavigator NOTIFY changed)
   Q_PROPERTY(MobileTabs::MobileTab tab READ tab WRITE setTab NOTIFY changed)
   Q_PROPERTY(bool gamingTab READ gamingTab NOTIFY changed)
   // Rows, keyed by the MobileTab: tab, icon, label, gaming.
@@ -37,8 +34,6 @@ class MobileShellModel : public StorePageModel, public ShellNavigator {
  public:
   explicit MobileShellModel(QObject* parent = nullptr);
 
-  RouteStack* navigator() const { return navigator_.data(); }
-  void setNavigator(RouteStack* navigator);
   MobileTab tab() const { return tab_; }
   // Choosing the current tab, or a number no tab has, changes nothing.
   void setTab(MobileTab tab);
@@ -71,7 +66,6 @@ class MobileShellModel : public StorePageModel, public ShellNavigator {
   void popToShell();
   RouteFuture push(RouteType type, QVariantMap arguments = {});
 
-  QPointer<RouteStack> navigator_;
   MobileTab tab_ = MobileTab::Devices;
   KeyedListModel* tabs_;
   KeyedListModel* tabScreens_;

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "core/local/exit_mode.h"
-#include "features/common/dest.h"
+#include "core/navigation/dest.h"
 #include "l10n/app_language.h"
 #include "l10n/gen/common_views_texts.h"
 #include "l10n/gen/shell_texts.h"

@@ -6,10 +6,10 @@
 #include <QPointer>
 #include <QString>
 
+#include "core/navigation/dest.h"
 #include "core/state/app_controller.h"
 #include "core/state/keyed_list_model.h"
 #include "core/state/pruvel_store.h"
-#include "features/common/dest.h"
 #include "features/common/store_page_model.h"
 
 class QVariantAnimation;

@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include "core/navigation/navigator.h"
+
 SignedInModel::SignedInModel(QObject* parent) : StorePageModel(parent) {}
 
 void SignedInModel::setWidth(double width) {
@@ -21,12 +23,6 @@ void SignedInModel::storeReplaced() {
   report();
 }
 
-void SignedInModel::setNavigator(RouteStack* navigator) {
-  if (navigator_ == navigator) return;
-  navigator_ = navigator;
-  Q_EMIT changed();
-}
-
 void SignedInModel::report() {
   // A view that has not been laid out yet has no layout to report.
   if (width_ <= 0 || !store_) return;
@@ -37,7 +33,8 @@ void SignedInModel::report() {
   // After the current frame: the store never starts during a build. The
   // timer is dropped with this model, i.e. when the view left the tree.
   QTimer::singleShot(0, this, [this, crossed, isWide = now == Layout::wide] {
-    if (crossed && navigator_) navigator_->popToFirst();
+    // The app's routes belong to the layout that opened them.
+    if (crossed) Navigator::instance()->popToFirst();
     if (store_) store_->setDesktopLayout(isWide);
     Q_EMIT layoutReported(isWide);
   });

@@ -2,9 +2,7 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
-#include <QPointer>
 
-#include "core/state/route_stack.h"
 #include "features/common/store_page_model.h"
 
 // The signed-in view of one session: chooses the desktop shell from 900
@@ -16,8 +14,6 @@ class SignedInModel : public StorePageModel {
   QML_ELEMENT
   // The width the view is given; 0 while it has none yet.
   Q_PROPERTY(double width READ width WRITE setWidth NOTIFY changed)
-  // The app's route stack, popped when the layout crosses 900 pixels.
-  Q_PROPERTY(RouteStack* navigator READ navigator WRITE setNavigator NOTIFY changed)
   Q_PROPERTY(bool wide READ wide NOTIFY changed)
   // "desktop" or "mobile": a change builds the other shell afresh. Empty
   // while the view has no width yet: no shell is built for a layout not
@@ -31,8 +27,6 @@ class SignedInModel : public StorePageModel {
 
   double width() const { return width_; }
   void setWidth(double width);
-  RouteStack* navigator() const { return navigator_.data(); }
-  void setNavigator(RouteStack* navigator);
   bool wide() const { return width_ >= kWideFrom; }
   QString shellKey() const;
 
@@ -48,6 +42,5 @@ class SignedInModel : public StorePageModel {
   void report();
 
   double width_ = 0;
-  QPointer<RouteStack> navigator_;
   Layout reported_ = Layout::none;
 };

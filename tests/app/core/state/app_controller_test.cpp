@@ -4,6 +4,7 @@
 
 #include "app_controller_fixture.h"
 #include "core/models/user.h"
+#include "core/navigation/navigator.h"
 
 using namespace std::chrono_literals;
 
@@ -205,7 +206,7 @@ TEST_F(AppControllerTest, SignOutShowsSignInAtOnceAndRetiresTheStoreFor600ms) {
   RouteStack navigator(Route{0, Route::Kind::Page, "Root", {}});
   navigator.push(int(Route::Kind::Dialog), "Confirm");
   navigator.push(int(Route::Kind::Page), "Device");
-  controller->navigatorKey()->attach(&navigator);
+  Navigator::instance()->attachStack(&navigator);
   notifications = 0;
 
   auto running = controller->signOut();

@@ -87,14 +87,12 @@ TEST_F(ScopesTest, ViewsBindThroughTheSingletons) {
       property bool dark: AppScope.controller.dark
       property bool hasStore: PruvelScope.present
       property string server: PruvelScope.store ? PruvelScope.store.thisDeviceId : "none"
-      property int dialog: Routes.Dialog
     })",
                     QUrl());
   std::unique_ptr<QObject> view(component.create());
   ASSERT_NE(view, nullptr) << component.errorString().toStdString();
   EXPECT_FALSE(view->property("signedIn").toBool());
   EXPECT_EQ(view->property("server").toString(), QStringLiteral("none"));
-  EXPECT_EQ(view->property("dialog").toInt(), int(Route::Kind::Dialog));
 
   controller->setLocaleCode(QStringLiteral("ar"));
   controller->setThemeMode(ThemeMode::light);

@@ -1,16 +1,12 @@
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "core/local/mock_local_node.h"
-#include "fake_shell.h"
 #include "features/common/common_views.h"
-#include "features/common/shell_nav.h"
 #include "l10n/app_language.h"
 #include "qt_test_support.h"
 #include "quick_harness.h"
@@ -69,43 +65,6 @@ TEST_F(CommonActionsTest, CopyingPutsTheTextOnTheClipboardAndSaysSoWhileTheViewL
   mwtest::await(mw::common::copyToClipboard(nullptr, "fd7a::1"));
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "fd7a::1");
   EXPECT_EQ(snack(), before);
-}
-
-TEST_F(CommonActionsTest, AViewReachesTheHubThroughShellNavOrFailsLoudly) {
-  QQmlEngine engine;
-  engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-  QQmlComponent component(&engine);
-  component.setData(R"(
-import QtQml
-import Marrowin.Features.Common
-QtObject {
-    function reach() { ShellNav.of(this).go(Dest.Settings); return true }
-    function share() { ShellNav.of(this).share("d1", null) }
-    function notifications() { return ShellNav.of(this).openNotifications().valid }
-}
-)",
-                    QUrl("qrc:/tests/reach.qml"));
-  std::unique_ptr<QObject> view(component.create());
-  ASSERT_NE(view, nullptr) << component.errorString().toStdString();
-
-  ShellHub hub;
-  FakeShell shell;
-  hub.attach(&shell);
-  ShellNav::instance()->setHub(&hub);
-  QVariant ok, valid;
-  QMetaObject::invokeMethod(view.get(), "reach", Q_RETURN_ARG(QVariant, ok));
-  QMetaObject::invokeMethod(view.get(), "share");
-  QMetaObject::invokeMethod(view.get(), "notifications", Q_RETURN_ARG(QVariant, valid));
-  EXPECT_EQ(shell.calls, QStringList({"go 6", "share d1", "openNotifications"}));
-  EXPECT_EQ(shell.lastFriendId, std::nullopt);
-  EXPECT_FALSE(valid.toBool());
-
-  // Without a hub the lookup is a programming error that the view sees.
-  ShellNav::instance()->setHub(nullptr);
-  shell.calls.clear();
-  QMetaObject::invokeMethod(view.get(), "reach", Q_RETURN_ARG(QVariant, ok));
-  EXPECT_FALSE(ok.toBool());
-  EXPECT_TRUE(shell.calls.isEmpty());
 }
 
 }  // namespace

@@ -8,12 +8,10 @@
 #include <memory>
 
 #include "core/local/mock_local_node.h"
-#include "core/state/navigator_key.h"
+#include "core/navigation/navigator.h"
 #include "core/state/pruvel_store.h"
 #include "fake_shell.h"
 #include "features/common/notification_list_model.h"
-#include "features/common/route_nav.h"
-#include "features/common/shell_nav.h"
 #include "l10n/app_language.h"
 #include "qt_test_support.h"
 #include "quick_harness.h"
@@ -30,6 +28,7 @@ constexpr char kPanelHost[] = R"(
 import QtQuick
 import Marrowin.Ui
 import Marrowin.Features.Common
+import Marrowin.Navigation
 RouteHost {
     width: 1280
     height: 800
@@ -58,14 +57,10 @@ class NotificationsPanelTest : public ::testing::Test {
                                           SettingsStore(prefs));
     mwtest::await(store->refresh());
     repo->calls.clear();
-    ShellNav::instance()->setHub(&hub);
+    Navigator::instance()->attachHub(&hub);
     hub.attach(&shell);
-    RouteNav::instance()->setNavigatorKey(&key);
   }
-  void TearDown() override {
-    RouteNav::instance()->setNavigatorKey(nullptr);
-    ShellNav::instance()->setHub(nullptr);
-  }
+  void TearDown() override { Navigator::instance()->detachHub(&hub); }
 
   void setNotifications(QList<AppNotification> list) {
     qint64 unread = 0;
@@ -78,9 +73,8 @@ class NotificationsPanelTest : public ::testing::Test {
     if (!harness) {
       harness = std::make_unique<QuickHarness>(size);
       if (harness->load(kPanelHost) == nullptr) return nullptr;
-      harness->root()->setProperty("navigatorKey", QVariant::fromValue(&key));
     }
-    panel = RouteNav::instance()->open(RouteType::NotificationsPanel);
+    panel = Navigator::instance()->open(RouteType::NotificationsPanel);
     QCoreApplication::processEvents();
     auto* frame = harness->find("route_NotificationsPanel");
     if (frame == nullptr) return nullptr;
@@ -92,7 +86,9 @@ class NotificationsPanelTest : public ::testing::Test {
     return view;
   }
 
-  bool panelOpen() const { return key.navigator() && key.navigator()->depth() == 2; }
+  bool panelOpen() const {
+    return Navigator::instance()->stack() && Navigator::instance()->stack()->depth() == 2;
+  }
 
   void tapRow(const char* id) {
     auto* row = harness->find(QStringLiteral("notification_%1").arg(id));
@@ -110,7 +106,6 @@ class NotificationsPanelTest : public ::testing::Test {
   std::shared_ptr<FakePruvelRepository> repo = std::make_shared<FakePruvelRepository>();
   std::shared_ptr<MemoryPreferencesStore> prefs = std::make_shared<MemoryPreferencesStore>();
   std::unique_ptr<PruvelStore> store;
-  NavigatorKey key;
   ShellHub hub;
   FakeShell shell;
   std::unique_ptr<QuickHarness> harness;
@@ -119,7 +114,7 @@ class NotificationsPanelTest : public ::testing::Test {
 
 TEST_F(NotificationsPanelTest, TappingAnUnreadRowMarksItReadOnceClosesThenGoes) {
   ASSERT_NE(openPanel(), nullptr);
-  QSignalSpy closed(key.navigator(), &RouteStack::closed);
+  QSignalSpy closed(Navigator::instance()->stack(), &RouteStack::closed);
   tapRow("n1");
   EXPECT_EQ(serverCalls("markNotificationRead"), 1);
   EXPECT_EQ(closed.count(), 1);

@@ -12,11 +12,10 @@
 #include <utility>
 
 #include "core/models/shown_text.h"
-#include "core/state/navigator_key.h"
-#include "core/state/route_stack.h"
+#include "core/navigation/navigator.h"
+#include "core/navigation/route_stack.h"
+#include "core/navigation/route_type.h"
 #include "devices_fixture.h"
-#include "features/common/route_nav.h"
-#include "features/common/route_type.h"
 #include "features/devices/desktop_devices_screen_model.h"
 #include "l10n/app_language.h"
 #include "layout_check.h"
@@ -417,19 +416,18 @@ TEST_F(DevicesPage, HugeNamesAreLaidOutCutAndWithoutDirectionControls) {
 // An opened dialog takes the keyboard from the page under it: its
 // autofocused field gets the typing, and Escape still closes it.
 TEST_F(DevicesPage, TheRenameDialogTakesTypingAtOnce) {
-  NavigatorKey key;
   QQuickItem* root = load(R"(
     import QtQuick
     import Marrowin.Ui
     import Marrowin.Features.Common
+    import Marrowin.Navigation
     RouteHost {
         anchors.fill: parent
         home: Component { MwTextField { objectName: "pageField"; autofocus: true } }
     }
   )");
   ASSERT_NE(root, nullptr);
-  root->setProperty("navigatorKey", QVariant::fromValue(&key));
-  RouteStack* stack = key.navigator();
+  RouteStack* stack = Navigator::instance()->stack();
   ASSERT_NE(stack, nullptr);
   stack->push(makeRoute(RouteType::RenameDeviceDialog, {{"name", "desk"}}));
   QCoreApplication::processEvents();
@@ -460,7 +458,6 @@ class MobileDevicePage : public ScreenTest {
   void TearDown() override {
     if (page) page->setProperty("store", QVariant());
     if (Feedback::instance()->confirmOpen()) Feedback::instance()->answerConfirm(false);
-    RouteNav::instance()->setNavigatorKey(nullptr);
     ScreenTest::TearDown();
   }
 
@@ -470,13 +467,12 @@ class MobileDevicePage : public ScreenTest {
     QQuickItem* root = load(R"(
       import QtQuick
       import Marrowin.Features.Common
+      import Marrowin.Navigation
       import Marrowin.Features.Devices
       RouteHost { anchors.fill: parent; home: Component { MobileDeviceScreen { deviceId: "" } } }
     )",
                             {430, 900});
     ASSERT_NE(root, nullptr);
-    root->setProperty("navigatorKey", QVariant::fromValue(&key));
-    RouteNav::instance()->setNavigatorKey(&key);
     page = harness().find("MobileDeviceScreen");
     ASSERT_NE(page, nullptr);
     page->setProperty("store", QVariant::fromValue(store.get()));
@@ -499,7 +495,6 @@ class MobileDevicePage : public ScreenTest {
   }
 
   QObject messenger;
-  NavigatorKey key;
   std::shared_ptr<Repo> repo;
   std::unique_ptr<PruvelStore> store;
   QQuickItem* page = nullptr;
@@ -561,11 +556,12 @@ TEST_F(MobileDevicePage, TheMoreMenuChoosesEachEntry) {
     // Rename: the rename dialog, over the page.
     QTest::mouseClick(harness().window(), Qt::LeftButton, {},
                       harness().centreOf(harness().find("menuRename")));
-    ASSERT_TRUE(mwtest::waitForEq([&] { return key.navigator()->depth(); }, 2));
-    EXPECT_EQ(key.navigator()->top().name, routeTypeName(RouteType::RenameDeviceDialog));
+    ASSERT_TRUE(mwtest::waitForEq([&] { return Navigator::instance()->stack()->depth(); }, 2));
+    EXPECT_EQ(Navigator::instance()->stack()->top().name,
+              routeTypeName(RouteType::RenameDeviceDialog));
     EXPECT_FALSE(menu->property("visible").toBool());
-    key.navigator()->pop();
-    ASSERT_TRUE(mwtest::waitForEq([&] { return key.navigator()->depth(); }, 1));
+    Navigator::instance()->stack()->pop();
+    ASSERT_TRUE(mwtest::waitForEq([&] { return Navigator::instance()->stack()->depth(); }, 1));
 
     // Copy IP, by keyboard: the address, confirmed.
     ASSERT_NE(openMenu(true), nullptr);

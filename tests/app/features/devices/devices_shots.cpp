@@ -9,9 +9,8 @@
 #include "core/models/auth_key.h"
 #include "core/models/device_detail.h"
 #include "core/models/me_result.h"
+#include "core/navigation/navigator.h"
 #include "devices_fixture.h"
-#include "features/common/route_nav.h"
-#include "features/common/shell_nav.h"
 #include "features/devices/add_device_model.h"
 #include "shot_scene.h"
 
@@ -84,11 +83,11 @@ Scene devicesScene(const char* name, QSize size, std::function<void()> act = {})
 }
 
 std::function<void()> openDevice(const char* id) {
-  return [id] { ShellNav::hub()->openDevice(QString::fromLatin1(id)); };
+  return [id] { Navigator::instance()->openDevice(QString::fromLatin1(id)); };
 }
 
 std::function<void()> open(RouteType type, QVariantMap args = {}) {
-  return [type, args] { RouteNav::instance()->open(type, args); };
+  return [type, args] { Navigator::instance()->open(type, args); };
 }
 
 }  // namespace
@@ -175,7 +174,7 @@ Scenes devicesScenes() {
       devicesScene("devices_add", {1280, 800}, open(RouteType::AddDeviceDialog)),
       devicesScene("devices_add_key", {1280, 800},
                    [] {
-                     RouteNav::instance()->open(RouteType::AddDeviceDialog);
+                     Navigator::instance()->open(RouteType::AddDeviceDialog);
                      settle();
                      QObject* d = shown("addDeviceDialog");
                      auto* m = d ? d->property("model").value<AddDeviceModel*>() : nullptr;

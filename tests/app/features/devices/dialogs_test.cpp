@@ -2,10 +2,10 @@
 
 #include <QSignalSpy>
 
-#include "core/state/navigator_key.h"
-#include "core/state/route_stack.h"
+#include "core/navigation/navigator.h"
+#include "core/navigation/route_stack.h"
 #include "devices_fixture.h"
-#include "features/common/route_nav.h"
+#include "fake_shell.h"
 #include "features/devices/add_device_model.h"
 #include "features/devices/rename_device_dialog_model.h"
 #include "l10n/app_language.h"
@@ -22,14 +22,11 @@ class Dialogs : public ::testing::Test {
  protected:
   void SetUp() override {
     MwFormat::instance()->setNow(kNow);
-    RouteNav::instance()->setNavigatorKey(&key);
-    key.attach(&stack);
     Feedback::instance()->attachMessenger(&messenger);
     Feedback::instance()->hideSnack();
   }
   void TearDown() override {
     Feedback::instance()->detachMessenger(&messenger);
-    RouteNav::instance()->setNavigatorKey(nullptr);
     MwFormat::instance()->resetNow();
   }
   // Renames `device` and closes the dialog with `answer` (none: dismissed).
@@ -43,8 +40,7 @@ class Dialogs : public ::testing::Test {
     mwtest::await(std::move(running));
   }
 
-  NavigatorKey key;
-  RouteStack stack{makeRoute(RouteType::Home)};
+  NavigatorStack stack;
   QObject messenger;
 };
 

@@ -2,10 +2,10 @@
 
 #include <QSignalSpy>
 
-#include "common/fake_shell.h"
+#include "core/navigation/navigator.h"
+#include "core/navigation/shell_hub.h"
 #include "devices_fixture.h"
-#include "features/common/shell_hub.h"
-#include "features/common/shell_nav.h"
+#include "fake_shell.h"
 #include "features/devices/mobile_device_model.h"
 #include "features/devices/shared_with_model.h"
 #include "ui/feedback.h"
@@ -24,12 +24,12 @@ class MobileDevice : public ::testing::Test {
     MwFormat::instance()->setNow(kNow);
     Feedback::instance()->attachMessenger(&messenger);
     Feedback::instance()->hideSnack();
-    ShellNav::instance()->setHub(&hub);
+    Navigator::instance()->attachHub(&hub);
     hub.attach(&shell);
   }
   void TearDown() override {
     hub.detach(&shell);
-    ShellNav::instance()->setHub(nullptr);
+    Navigator::instance()->detachHub(&hub);
     if (Feedback::instance()->confirmOpen()) Feedback::instance()->answerConfirm(false);
     Feedback::instance()->detachMessenger(&messenger);
     MwFormat::instance()->resetNow();

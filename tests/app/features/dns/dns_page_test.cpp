@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "core/state/navigator_key.h"
-#include "features/common/route_nav.h"
+#include "core/navigation/navigator.h"
+#include "fake_shell.h"
 #include "features/dns/dns_dialogs.h"
 #include "features/dns/dns_rules.h"
 #include "l10n/app_language.h"
@@ -87,13 +87,8 @@ class DnsPage : public StorePageTest<DnsPageModel> {
   void SetUp() override {
     StorePageTest::SetUp();
     // The page's route host attaches its own stack over this one.
-    key.attach(&routes);
-    RouteNav::instance()->setNavigatorKey(&key);
   }
-  void TearDown() override {
-    RouteNav::instance()->setNavigatorKey(nullptr);
-    StorePageTest::TearDown();
-  }
+  void TearDown() override { StorePageTest::TearDown(); }
   void start(json dns, QList<DnsSuggestion> suggestions = {}, QList<Friend> friends = {}) {
     if (!dns.is_null())
       repo->answer("dns", DnsState::fromJson(dns));
@@ -105,13 +100,16 @@ class DnsPage : public StorePageTest<DnsPageModel> {
   }
 
   json sent() const { return json::parse(repo->lastDnsConfig->toJson().dump()); }
-  int depth() const { return key.navigator() ? key.navigator()->depth() : 0; }
+  int depth() const {
+    return Navigator::instance()->stack() ? Navigator::instance()->stack()->depth() : 0;
+  }
 
   // The desktop page beside a stand-in sidebar, over the app's route host.
   QQuickItem* loadInHost() {
     QQuickItem* root = load(R"(
       import QtQuick
       import Marrowin.Features.Common
+      import Marrowin.Navigation
       import Marrowin.Features.Dns
       RouteHost {
           width: 1280; height: 800
@@ -129,7 +127,6 @@ class DnsPage : public StorePageTest<DnsPageModel> {
       }
     )");
     if (root == nullptr) return nullptr;
-    root->setProperty("navigatorKey", QVariant::fromValue(&key));
     QQuickItem* page = harness().find("dnsPage");
     if (page) page->setProperty("store", QVariant::fromValue(store.get()));
     return root;
@@ -161,8 +158,7 @@ class DnsPage : public StorePageTest<DnsPageModel> {
     return f ? f->property("input").value<QQuickItem*>() : nullptr;
   }
 
-  RouteStack routes{makeRoute(RouteType::Home)};
-  NavigatorKey key;
+  NavigatorStack routes;
 };
 
 const json kConfig = {{"config",
@@ -226,7 +222,7 @@ TEST_F(DnsPage, EditSavesTheTypedListsAndKeepsTheRest) {
   start(kConfig);
   model->edit();
   ASSERT_EQ(depth(), 2);
-  EXPECT_EQ(key.navigator()->top().name, "EditDnsDialog");
+  EXPECT_EQ(Navigator::instance()->stack()->top().name, "EditDnsDialog");
 
   EditDnsDialogModel form;
   form.setStore(store.get());

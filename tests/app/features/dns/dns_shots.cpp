@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/data/api_exception.h"
-#include "features/common/shell_nav.h"
+#include "core/navigation/navigator.h"
 #include "shot_scene.h"
 #include "social_fixture.h"
 
@@ -14,7 +14,7 @@ namespace {
 Scene dnsScene(const char* name, QSize size) {
   return {.name = name,
           .size = size,
-          .act = [] { ShellNav::hub()->go(Dest::Dns); },
+          .act = [] { Navigator::instance()->go(Dest::Dns); },
           .account = socialfixture::answer<FakeSessionRepository>};
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/local/mock_local_node.h"
+#include "fake_shell.h"
 #include "l10n/app_language.h"
 #include "qt_test_support.h"
 #include "screen_test.h"
@@ -34,12 +35,14 @@ std::unique_ptr<PruvelStore> storeWith(QList<Device> devices) {
   return store;
 }
 
-// The view-model without QML.
-TEST(ExamplePageModel, SaysWhatThePageShowsAndForwardsPicks) {
+// The view-model without QML. Where it goes shows on a fake shell attached to
+// the Navigator's hub (HubShell); a route it opens would show on the top of a
+// NavigatorStack.
+TEST(ExamplePageModel, SaysWhatThePageShowsAndOpensThePickedDevice) {
   auto store = storeWith({device("d1", "desk", true), device("d2", "nas", false)});
   ExamplePageModel model;
   QSignalSpy changed(&model, &ExamplePageModel::changed);
-  QSignalSpy open(&model, &ExamplePageModel::openDevice);
+  HubShell shell;
   EXPECT_TRUE(model.empty());
   model.setStore(store.get());
   EXPECT_EQ(changed.size(), 1);
@@ -49,8 +52,7 @@ TEST(ExamplePageModel, SaysWhatThePageShowsAndForwardsPicks) {
 
   model.choose(QString());
   model.choose(QStringLiteral("d2"));
-  ASSERT_EQ(open.size(), 1);
-  EXPECT_EQ(open[0][0].toString(), "d2");
+  EXPECT_EQ(shell.calls, QStringList{"openDevice d2"});
 
   AppLanguage::instance()->setChosenCode(QStringLiteral("ar"));
   EXPECT_EQ(model.title(), QString::fromUtf8("أجهزتك"));
@@ -63,8 +65,9 @@ TEST(ExamplePageModel, SaysWhatThePageShowsAndForwardsPicks) {
 class ExamplePageTest : public ScreenTest {};
 
 // The page through the screen-test main: it lays the model's rows out and a
-// click on one reaches the model's intent signal.
+// click on one opens that device.
 TEST_F(ExamplePageTest, ShowsTheDevicesAndOpensTheClickedOne) {
+  HubShell shell;
   auto store = storeWith({device("d1", "desk", true), device("d2", "nas", false)});
   QQuickItem* root = load(R"(
     import QtQuick
@@ -75,7 +78,6 @@ TEST_F(ExamplePageTest, ShowsTheDevicesAndOpensTheClickedOne) {
   root->setProperty("store", QVariant::fromValue(store.get()));
   auto* model = root->property("model").value<ExamplePageModel*>();
   ASSERT_NE(model, nullptr);
-  QSignalSpy open(model, &ExamplePageModel::openDevice);
 
   auto* summary = harness().find("exampleSummary");
   ASSERT_NE(summary, nullptr);
@@ -83,8 +85,7 @@ TEST_F(ExamplePageTest, ShowsTheDevicesAndOpensTheClickedOne) {
   QQuickItem* row = harness().find("exampleRow_d2");
   ASSERT_NE(row, nullptr);
   QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(row));
-  ASSERT_EQ(open.size(), 1);
-  EXPECT_EQ(open[0][0].toString(), "d2");
+  EXPECT_EQ(shell.calls, QStringList{"openDevice d2"});
 
   // Arabic mirrors the page; the rows stay where they are.
   AppLanguage::instance()->setChosenCode(QStringLiteral("ar"));

@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "core/local/mock_local_node.h"
-#include "core/state/navigator_key.h"
-#include "core/state/route_stack.h"
+#include "core/navigation/navigator.h"
+#include "core/navigation/route_stack.h"
+#include "core/navigation/route_type.h"
 #include "exit_fixtures.h"
-#include "features/common/route_nav.h"
-#include "features/common/route_type.h"
+#include "fake_shell.h"
 #include "features/exit/app_picker_model.h"
 #include "features/exit/desktop_exit_model.h"
 #include "features/exit/mobile_exit_apps_model.h"
@@ -40,15 +40,8 @@ Device device(const char* id, bool allowLan = false, const char* kind = "desktop
 // for the pickers and a messenger for snacks and confirmations.
 class ExitModels : public StoreTest<> {
  protected:
-  void SetUp() override {
-    StoreTest::SetUp();
-    key.attach(&stack);
-    RouteNav::instance()->setNavigatorKey(&key);
-  }
-  void TearDown() override {
-    RouteNav::instance()->setNavigatorKey(nullptr);
-    StoreTest::TearDown();
-  }
+  void SetUp() override { StoreTest::SetUp(); }
+  void TearDown() override { StoreTest::TearDown(); }
 
   void open(ExitNodes nodes, QList<Device> devices = {device("pc")}) {
     repo->answer("exitNodes", std::move(nodes));
@@ -64,8 +57,7 @@ class ExitModels : public StoreTest<> {
   }
   QString snack() const { return Feedback::instance()->snackText(); }
 
-  NavigatorKey key;
-  RouteStack stack{makeRoute(RouteType::Home)};
+  NavigatorStack stack;
 };
 
 QStringList column(const KeyedListModel* rows, const char* role) {

@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/local/mock_local_node.h"
+#include "core/navigation/navigator.h"
 #include "core/state/app_scope.h"
 #include "exit_fixtures.h"
-#include "features/common/shell_nav.h"
 #include "qt_test_support.h"
 #include "shot_scene.h"
 #include "social_fixture.h"
@@ -23,7 +23,7 @@ void openExitNodes() {
   mwtest::await(local.addApp(first));
   mwtest::await(local.addApp(second));
   mwtest::await(local.setAppRoute(second.id, AppRoute::via(QStringLiteral("vps"))));
-  ShellNav::hub()->go(Dest::ExitNodes);
+  Navigator::instance()->go(Dest::ExitNodes);
 }
 
 Scene exitScene(const char* name, QSize size) {
@@ -57,7 +57,7 @@ Scenes exitScenes() {
   Scene phoneApps = exitScene("app_phone_exit_apps", {430, 900});
   phoneApps.act = [] {
     openExitNodes();
-    ShellNav::hub()->openPerApp();
+    Navigator::instance()->openPerApp();
   };
   Scene phoneRoute = phoneApps;
   phoneRoute.name = "app_phone_exit_route";

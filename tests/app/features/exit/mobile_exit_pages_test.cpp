@@ -10,10 +10,9 @@
 #include <memory>
 
 #include "core/local/mock_local_node.h"
-#include "core/state/navigator_key.h"
+#include "core/navigation/navigator.h"
 #include "exit_fixtures.h"
 #include "fake_shell.h"
-#include "features/common/route_nav.h"
 #include "features/exit/desktop_exit_model.h"
 #include "features/exit/mobile_exit_apps_model.h"
 #include "state/fake_pruvel_repository.h"
@@ -66,7 +65,6 @@ class MobileExitPages : public StoreTest<> {
  protected:
   void TearDown() override {
     if (page) page->setProperty("store", QVariant());
-    RouteNav::instance()->setNavigatorKey(nullptr);
     StoreTest::TearDown();
   }
 
@@ -90,14 +88,13 @@ class MobileExitPages : public StoreTest<> {
     QQuickItem* root = load(R"(
       import QtQuick
       import Marrowin.Features.Common
+      import Marrowin.Navigation
       import Marrowin.Features.Exit
       RouteHost { width: 430; height: 900; home: Component { )" +
                                 view + R"( { } } }
     )",
                             {430, 900});
     ASSERT_NE(root, nullptr);
-    root->setProperty("navigatorKey", QVariant::fromValue(&key));
-    RouteNav::instance()->setNavigatorKey(&key);
     page = harness().find(QString::fromLatin1(view));
     ASSERT_NE(page, nullptr);
     page->setProperty("store", QVariant::fromValue(store.get()));
@@ -128,7 +125,6 @@ class MobileExitPages : public StoreTest<> {
     return ::testing::AssertionSuccess();
   }
 
-  NavigatorKey key;
   RatedNode* node = nullptr;
   QQuickItem* page = nullptr;
 };

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "core/local/mock_local_node.h"
-#include "features/common/route_nav.h"
+#include "core/navigation/navigator.h"
 #include "qt_test_support.h"
 #include "screen_test.h"
 #include "state/fake_pruvel_repository.h"

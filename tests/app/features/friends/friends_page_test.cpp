@@ -10,8 +10,8 @@
 #include <functional>
 #include <memory>
 
+#include "core/navigation/navigator.h"
 #include "fake_shell.h"
-#include "features/common/route_nav.h"
 #include "features/friends/friend_rows.h"
 #include "features/friends/share_device_picker_model.h"
 #include "l10n/app_language.h"
@@ -176,10 +176,7 @@ TEST_F(FriendsPage, JoinOpensTheRoomOnlyAfterItWorked) {
 // and a device it did not offer share nothing; the chosen device goes to
 // the shell with the friend.
 TEST_F(FriendsPage, ShareAsksWhichApprovedDeviceAndHandsItToTheShell) {
-  RouteStack routes{makeRoute(RouteType::Home)};
-  NavigatorKey key;
-  key.attach(&routes);
-  RouteNav::instance()->setNavigatorKey(&key);
+  NavigatorStack routes;
   start({buddy("f1", "Fay", true)}, {},
         {Device::fromJson({{"id", "d1"}, {"name", "nas"}, {"kind", "server"}, {"os", "linux"}}),
          Device::fromJson({{"id", "d2"}, {"name", "new-box"}, {"approved", false}})});
@@ -206,19 +203,17 @@ TEST_F(FriendsPage, ShareAsksWhichApprovedDeviceAndHandsItToTheShell) {
     EXPECT_EQ(shell.calls, c.calls);
   }
   EXPECT_EQ(shell.lastFriendId, std::optional<QString>("f1"));
-  RouteNav::instance()->setNavigatorKey(nullptr);
 }
 
 // The share button's tooltip goes when "Which device?" opens over the page
 // from that very button: the dialog takes the pointer's hover.
 TEST_F(FriendsPage, WhichDeviceOpensWithoutTheShareTooltipOverIt) {
-  NavigatorKey key;
-  RouteNav::instance()->setNavigatorKey(&key);
   start({buddy("f1", "Fay", true)}, {},
         {Device::fromJson({{"id", "d1"}, {"name", "nas"}, {"kind", "server"}, {"os", "linux"}})});
   QQuickItem* root = load(R"(
     import QtQuick
     import Marrowin.Features.Common
+    import Marrowin.Navigation
     import Marrowin.Features.Friends
     RouteHost {
         width: 1280; height: 800
@@ -226,7 +221,6 @@ TEST_F(FriendsPage, WhichDeviceOpensWithoutTheShareTooltipOverIt) {
     }
   )");
   ASSERT_NE(root, nullptr);
-  root->setProperty("navigatorKey", QVariant::fromValue(&key));
   ASSERT_TRUE(mwtest::waitFor([&] { return harness().find("page") != nullptr; }));
   harness().find("page")->setProperty("store", QVariant::fromValue(store.get()));
   ASSERT_TRUE(mwtest::waitFor(
@@ -254,7 +248,6 @@ TEST_F(FriendsPage, WhichDeviceOpensWithoutTheShareTooltipOverIt) {
   ASSERT_TRUE(mwtest::waitFor(titleShown));
   EXPECT_TRUE(mwtest::waitFor([&] { return !tip->property("visible").toBool(); }));
   harness().find("page")->setProperty("store", QVariant());
-  RouteNav::instance()->setNavigatorKey(nullptr);
 }
 
 TEST_F(FriendsPage, RemoveAsksFirstAndSendsOnlyWhenConfirmed) {

@@ -3,8 +3,7 @@
 // the device to share with a friend.
 #include <optional>
 
-#include "features/common/route_nav.h"
-#include "features/common/shell_nav.h"
+#include "core/navigation/navigator.h"
 #include "shot_scene.h"
 #include "social_fixture.h"
 
@@ -18,8 +17,8 @@ Scene friendsScene(const char* name, QSize size, std::optional<RouteType> dialog
           .size = size,
           .act =
               [dialog] {
-                ShellNav::hub()->go(Dest::Friends);
-                if (dialog) RouteNav::instance()->open(*dialog);
+                Navigator::instance()->go(Dest::Friends);
+                if (dialog) Navigator::instance()->open(*dialog);
               },
           .account = socialfixture::answer<FakeSessionRepository>};
 }

@@ -8,6 +8,7 @@
 
 #include "core/data/api_repository.h"
 #include "fake_control_server/fake_control_server.h"
+#include "fake_shell.h"
 #include "features/gaming/create_room_model.h"
 #include "features/gaming/desktop_gaming_model.h"
 #include "features/gaming/gaming_lists.h"
@@ -194,6 +195,7 @@ TEST_F(GamingModelsTest, CreateRoomSendsTheCustomGameAndOpensTheRoom) {
   CreateRoomModel model;
   model.setStore(w.store.get());
   QSignalSpy created(&model, &CreateRoomModel::created);
+  HubShell shell;
   model.programPicked("/games/rush.exe");
   EXPECT_EQ(model.hostLine(), QString::fromUtf8("Hosted on this device: \u2066desk\u2069"));
   model.toggleInvite("u3");
@@ -220,6 +222,7 @@ TEST_F(GamingModelsTest, CreateRoomSendsTheCustomGameAndOpensTheRoom) {
             (QStringList{"", "custom", "d1", "Rush", "lan", "u3,u2"}));
   EXPECT_TRUE(model.portError().isEmpty());
   EXPECT_EQ(created[0][0].toString(), "r1");
+  EXPECT_EQ(shell.calls, QStringList{"openRoom r1"});
 }
 
 TEST_F(GamingModelsTest, CreateRoomFailureKeepsTheDialogAndShowsTheError) {
@@ -228,11 +231,13 @@ TEST_F(GamingModelsTest, CreateRoomFailureKeepsTheDialogAndShowsTheError) {
   CreateRoomModel model;
   model.setStore(w.store.get());
   QSignalSpy created(&model, &CreateRoomModel::created);
+  HubShell shell;
   model.chooseProfile("cs2");
   model.setRoomName("Night");
   model.create();
   ASSERT_TRUE(mwtest::waitFor([&] { return !model.busy(); }));
   EXPECT_EQ(created.size(), 0);
+  EXPECT_TRUE(shell.calls.isEmpty());
   EXPECT_TRUE(model.canCreate());
   EXPECT_TRUE(Feedback::instance()->snackError());
   EXPECT_EQ(w.repo->last("createRoom")->args.first(), "Night");
@@ -280,6 +285,27 @@ TEST_F(GamingModelsTest, InviteWithEveryFriendInTheRoomHasNobodyToOffer) {
   model.setRoomId("r1");
   EXPECT_EQ(model.candidates()->count(), 0);
   EXPECT_FALSE(model.canInvite());
+}
+
+// The page's taps go where they ask: the dialogs on the route stack, a room
+// through the shell.
+TEST_F(GamingModelsTest, TheDesktopPagesTapsOpenTheirRoutesAndRooms) {
+  World w = world({.mine = json::array({roomJson()})});
+  DesktopGamingModel model;
+  model.setStore(w.store.get());
+  NavigatorStack stack;
+  HubShell shell;
+
+  model.createRoom();
+  ASSERT_EQ(stack.depth(), 2);
+  EXPECT_EQ(stack.top().name, "CreateRoomDialog");
+  model.invite();
+  ASSERT_EQ(stack.depth(), 3);
+  EXPECT_EQ(stack.top().name, "InviteDialog");
+  EXPECT_EQ(stack.top().arguments.value("roomId"), "r1");
+  model.openRoom(QString());
+  model.openRoom("r1");
+  EXPECT_EQ(shell.calls, QStringList{"openRoom r1"});
 }
 
 TEST_F(GamingModelsTest, DesktopReadinessRunsOncePerRoomId) {
@@ -494,17 +520,18 @@ TEST_F(GamingModelsTest, PhoneTabJoinOpensTheRoomOnlyAfterASuccessfulJoin) {
                    .friendRooms = json::array({friendRoomJson()})});
   MobileGamingModel model;
   model.setStore(w.store.get());
-  QSignalSpy opened(&model, &GamingPageModel::openRoom);
+  HubShell shell;
+  const auto opened = [&] { return shell.calls.count(QStringLiteral("openRoom r9")); };
   w.repo->hold = true;
   model.joinAndOpen("r9");
   mwtest::drainQueued();
   ASSERT_EQ(w.repo->count("joinRoom"), 1);
   EXPECT_EQ(w.repo->last("joinRoom")->args, (QStringList{"r9", "d1"}));
-  EXPECT_EQ(opened.count(), 0);
+  EXPECT_EQ(opened(), 0);
   w.repo->hold = false;
   w.repo->release();
-  ASSERT_TRUE(mwtest::waitForEq([&] { return opened.count(); }, 1));
-  EXPECT_EQ(opened[0][0].toString(), "r9");
+  ASSERT_TRUE(mwtest::waitForEq(opened, 1));
+  EXPECT_EQ(shell.calls, QStringList{"openRoom r9"});
 
   w.repo->failWith("joinRoom",
                    ApiException(QStringLiteral("conflict"), QStringLiteral("The room is full")));
@@ -513,20 +540,19 @@ TEST_F(GamingModelsTest, PhoneTabJoinOpensTheRoomOnlyAfterASuccessfulJoin) {
   EXPECT_TRUE(Feedback::instance()->snackError());
   EXPECT_EQ(Feedback::instance()->snackText(), "The room is full");
   mwtest::drainQueued();
-  EXPECT_EQ(opened.count(), 1);
+  EXPECT_EQ(opened(), 1);
 
   // Without this device the store refuses before asking the server.
   World nowhere =
       world({.friendRooms = json::array({friendRoomJson()}), .thisDevice = std::nullopt});
   MobileGamingModel lost;
   lost.setStore(nowhere.store.get());
-  QSignalSpy lostOpened(&lost, &GamingPageModel::openRoom);
   Feedback::instance()->hideSnack();
   lost.joinAndOpen("r9");
   ASSERT_TRUE(mwtest::waitFor([] { return Feedback::instance()->snackShown(); }));
   EXPECT_EQ(Feedback::instance()->snackText(), "Choose this device in Settings first.");
   EXPECT_EQ(nowhere.repo->count("joinRoom"), 0);
-  EXPECT_EQ(lostOpened.count(), 0);
+  EXPECT_EQ(opened(), 1);
 }
 
 // The featured friend's common games are asked for once: store changes do

@@ -13,8 +13,7 @@
 #include "core/models/game_profile.h"
 #include "core/models/me_result.h"
 #include "core/models/room.h"
-#include "features/common/route_nav.h"
-#include "features/common/shell_nav.h"
+#include "core/navigation/navigator.h"
 #include "features/gaming/create_room_model.h"
 #include "shot_scene.h"
 
@@ -141,11 +140,11 @@ Scene gamingScene(const char* name, QSize size, std::function<void()> act, World
 }
 
 void openGaming() {
-  ShellNav::hub()->go(Dest::Gaming);
+  Navigator::instance()->go(Dest::Gaming);
 }
 
 void openRoom() {
-  ShellNav::hub()->openRoom("r1");
+  Navigator::instance()->openRoom("r1");
 }
 
 // The create dialog over the page, with `scanner` finding the installed games.
@@ -153,7 +152,7 @@ std::function<void()> openCreateRoom(CreateRoomModel::Scanner scanner) {
   return [scanner] {
     CreateRoomModel::setDefaultScanner(scanner);
     openGaming();
-    RouteNav::instance()->open(RouteType::CreateRoomDialog);
+    Navigator::instance()->open(RouteType::CreateRoomDialog);
   };
 }
 
@@ -181,7 +180,7 @@ Scenes gamingScenes() {
           "app_desktop_invite", {1280, 800},
           [] {
             openGaming();
-            RouteNav::instance()->open(RouteType::InviteDialog, {{"roomId", "r1"}});
+            Navigator::instance()->open(RouteType::InviteDialog, {{"roomId", "r1"}});
           },
           World::Room),
       gamingScene("app_phone_gaming", {430, 900}, openGaming, World::Room),

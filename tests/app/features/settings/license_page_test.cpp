@@ -10,8 +10,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "core/state/navigator_key.h"
-#include "features/common/route_nav.h"
+#include "core/navigation/navigator.h"
 #include "l10n/app_language.h"
 #include "screen_test.h"
 #include "ui/fonts.h"
@@ -106,11 +105,10 @@ TEST_F(LicensePageModelTest, TheToolkitEntryFollowsTheLanguage) {
 // settings screen, the page shows every package, and Back or Escape closes
 // it.
 TEST_F(LicensePageModelTest, TheAboutButtonOpensThePageAndBackOrEscapeClosesIt) {
-  NavigatorKey key;
-  RouteNav::instance()->setNavigatorKey(&key);
   QQuickItem* root = load(R"(
     import QtQuick
     import Marrowin.Features.Common
+    import Marrowin.Navigation
     import Marrowin.Features.Settings
     RouteHost {
         width: 430; height: 900
@@ -121,7 +119,6 @@ TEST_F(LicensePageModelTest, TheAboutButtonOpensThePageAndBackOrEscapeClosesIt) 
   )",
                           {430, 900});
   ASSERT_NE(root, nullptr);
-  root->setProperty("navigatorKey", QVariant::fromValue(&key));
   ASSERT_TRUE(mwtest::waitFor([&] { return harness().find("openLicenses") != nullptr; }));
 
   QQuickItem* button = harness().find("openLicenses");
@@ -131,7 +128,7 @@ TEST_F(LicensePageModelTest, TheAboutButtonOpensThePageAndBackOrEscapeClosesIt) 
   scroller->setProperty("contentY", scroller->property("contentY").toDouble() + at.y() - 200);
   ASSERT_TRUE(mwtest::waitFor([&] { return harness().laidOut(); }));
   QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(button));
-  ASSERT_TRUE(mwtest::waitForEq([&] { return key.navigator()->depth(); }, 2));
+  ASSERT_TRUE(mwtest::waitForEq([&] { return Navigator::instance()->stack()->depth(); }, 2));
   ASSERT_TRUE(
       mwtest::waitFor([&] { return harness().find("licensePage") && harness().laidOut(); }));
 
@@ -148,19 +145,18 @@ TEST_F(LicensePageModelTest, TheAboutButtonOpensThePageAndBackOrEscapeClosesIt) 
       harness().find<QQuickItem>("licensePage")->findChild<QQuickItem*>("backButton");
   ASSERT_NE(back, nullptr);
   QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(back));
-  EXPECT_TRUE(mwtest::waitForEq([&] { return key.navigator()->depth(); }, 1));
+  EXPECT_TRUE(mwtest::waitForEq([&] { return Navigator::instance()->stack()->depth(); }, 1));
   // The page's item goes with the deferred deletes.
   EXPECT_TRUE(mwtest::waitFor([&] { return harness().find("licensePage") == nullptr; }));
 
   // Escape closes it as Back does.
   ASSERT_TRUE(mwtest::waitFor([&] { return harness().laidOut(); }));
   QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(button));
-  ASSERT_TRUE(mwtest::waitForEq([&] { return key.navigator()->depth(); }, 2));
+  ASSERT_TRUE(mwtest::waitForEq([&] { return Navigator::instance()->stack()->depth(); }, 2));
   ASSERT_TRUE(
       mwtest::waitFor([&] { return harness().find("licensePage") && harness().laidOut(); }));
   QTest::keyClick(harness().window(), Qt::Key_Escape);
-  EXPECT_TRUE(mwtest::waitForEq([&] { return key.navigator()->depth(); }, 1));
-  RouteNav::instance()->setNavigatorKey(nullptr);
+  EXPECT_TRUE(mwtest::waitForEq([&] { return Navigator::instance()->stack()->depth(); }, 1));
 }
 
 }  // namespace

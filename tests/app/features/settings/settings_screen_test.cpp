@@ -10,8 +10,7 @@
 #include <functional>
 
 #include "app_controller_fixture.h"
-#include "core/state/navigator_key.h"
-#include "features/common/route_nav.h"
+#include "core/navigation/navigator.h"
 #include "held_daemon.h"
 #include "layout_check.h"
 #include "screen_test.h"
@@ -324,7 +323,6 @@ class SettingsPageTest : public ScreenTest {
     using AppControllerTest::TearDown;
   };
   void TearDown() override {
-    RouteNav::instance()->setNavigatorKey(nullptr);
     ScreenTest::TearDown();
     fixture.TearDown();
   }
@@ -584,11 +582,10 @@ TEST_F(SettingsPageTest, EditNameIsAModalDialogOverTheWholeWindow) {
   fixture.SetUp();
   fixture.signIn();
   mwtest::await(fixture.controller->store()->refresh());
-  NavigatorKey key;
-  RouteNav::instance()->setNavigatorKey(&key);
   QQuickItem* root = load(R"(
     import QtQuick
     import Marrowin.Features.Common
+    import Marrowin.Navigation
     import Marrowin.Features.Settings
     RouteHost {
         width: 1280; height: 800
@@ -609,7 +606,6 @@ TEST_F(SettingsPageTest, EditNameIsAModalDialogOverTheWholeWindow) {
     }
   )");
   ASSERT_NE(root, nullptr);
-  root->setProperty("navigatorKey", QVariant::fromValue(&key));
   QQuickItem* page = harness().find("settingsPage");
   ASSERT_NE(page, nullptr);
   page->setProperty("store", QVariant::fromValue(fixture.controller->store()));
@@ -619,7 +615,7 @@ TEST_F(SettingsPageTest, EditNameIsAModalDialogOverTheWholeWindow) {
     return static_cast<int>(std::count_if(calls.begin(), calls.end(),
                                           [](const auto& c) { return c.name == "updateMe"; }));
   };
-  const auto depth = [&] { return key.navigator()->depth(); };
+  const auto depth = [&] { return Navigator::instance()->stack()->depth(); };
   const auto rect = [](QQuickItem* i) {
     return i->mapRectToScene(QRectF(0, 0, i->width(), i->height()));
   };

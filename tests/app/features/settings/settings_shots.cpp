@@ -4,8 +4,7 @@
 #include <functional>
 
 #include "core/models/me_result.h"
-#include "features/common/route_nav.h"
-#include "features/common/shell_nav.h"
+#include "core/navigation/navigator.h"
 #include "shot_scene.h"
 
 namespace shots {
@@ -13,12 +12,12 @@ namespace shots {
 namespace {
 
 void openSettings() {
-  ShellNav::hub()->go(Dest::Settings);
+  Navigator::instance()->go(Dest::Settings);
 }
 
 void openLicenses() {
-  ShellNav::hub()->go(Dest::Settings);
-  RouteNav::instance()->open(RouteType::LicensePage);
+  Navigator::instance()->go(Dest::Settings);
+  Navigator::instance()->open(RouteType::LicensePage);
 }
 
 DaemonStatus pcStatus(const char* state, bool mine = true) {

@@ -4,8 +4,8 @@
 
 #include <QSignalSpy>
 
-#include "core/state/route_stack.h"
-#include "features/common/route_type.h"
+#include "core/navigation/route_stack.h"
+#include "core/navigation/route_type.h"
 #include "features/share/add_port_dialog_model.h"
 #include "l10n/app_language.h"
 #include "l10n/name_isolate.h"
@@ -279,9 +279,9 @@ TEST_F(DesktopShareFlow, WithNoFriendsThereIsNoRecipient) {
   EXPECT_EQ(page.friendName(), QString(QChar(0x2026)));
   EXPECT_FALSE(page.canSend());
   EXPECT_EQ(page.rangeText(), q("10.77.1.x"));
-  QSignalSpy friends(&page, &DesktopShareModel::openFriends);
+  HubShell shell;
   page.addFriend();
-  EXPECT_EQ(friends.size(), 1);
+  EXPECT_EQ(shell.calls, QStringList{"go 1"});  // Dest::Friends
 }
 
 TEST_F(DesktopShareFlow, TheDeviceLeavingTheStoreKeepsThePageOnTheDraftsCopy) {
@@ -302,7 +302,6 @@ namespace {
 TEST_F(DesktopShareFlow, ADetailAnsweredAfterTheStoreWentIsDropped) {
   startStore();
   model = std::make_unique<DesktopShareModel>();
-  model->setRoutes(&routes);
   model->setStore(store.get());
   model->setDeviceId(q("d1"));
   repo->hold = true;

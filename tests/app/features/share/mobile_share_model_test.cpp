@@ -5,8 +5,8 @@
 #include <QSignalSpy>
 #include <QTextLayout>
 
-#include "core/state/route_stack.h"
-#include "features/common/route_type.h"
+#include "core/navigation/route_stack.h"
+#include "core/navigation/route_type.h"
 #include "features/share/share_cap_choices_model.h"
 #include "features/share/share_lan_picker_model.h"
 #include "l10n/app_language.h"

@@ -16,9 +16,9 @@
 #include "core/models/device_detail.h"
 #include "core/models/friend.h"
 #include "core/models/share.h"
+#include "core/navigation/route_type.h"
 #include "core/state/pruvel_store.h"
-#include "core/state/route_stack.h"
-#include "features/common/route_type.h"
+#include "fake_shell.h"
 #include "qt_test_support.h"
 #include "state/fake_pruvel_repository.h"
 #include "state/memory_preferences_store.h"
@@ -135,7 +135,6 @@ class ShareFlowTest : public StorePageTest<Model, SharesRepository> {
     this->startStore();
     auto& model = this->model;
     model = std::make_unique<Model>();
-    model->setRoutes(&routes);
     model->setStore(this->store.get());
     model->setDeviceId(q("d1"));
     if (friendId) model->setFriendId(*friendId);
@@ -144,7 +143,7 @@ class ShareFlowTest : public StorePageTest<Model, SharesRepository> {
     return *model;
   }
 
-  RouteStack routes{makeRoute(RouteType::Home)};
+  NavigatorStack routes;
 };
 
 }  // namespace sharetest

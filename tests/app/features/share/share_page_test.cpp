@@ -4,8 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "core/state/navigator_key.h"
-#include "features/common/route_nav.h"
+#include "core/navigation/navigator.h"
 #include "features/share/desktop_share_model.h"
 #include "features/share/mobile_share_model.h"
 #include "l10n/app_language.h"
@@ -81,7 +80,6 @@ class ShareSheetPageTest : public StoreTest<SharesRepository> {
   void TearDown() override {
     if (QQuickItem* sheet = harness().find("MobileShareSheet"))
       sheet->setProperty("store", QVariant());
-    RouteNav::instance()->setNavigatorKey(nullptr);
     StoreTest::TearDown();
   }
 
@@ -91,14 +89,13 @@ class ShareSheetPageTest : public StoreTest<SharesRepository> {
     QQuickItem* root = load(R"(
       import QtQuick
       import Marrowin.Features.Common
+      import Marrowin.Navigation
       RouteHost { width: 430; height: 900; home: Component { Item {} } }
     )",
                             {430, 900});
     if (root == nullptr) return nullptr;
-    root->setProperty("navigatorKey", QVariant::fromValue(&key));
-    RouteNav::instance()->setNavigatorKey(&key);
-    key.navigator()->push(static_cast<int>(Routes::Kind::Sheet), "MobileShareSheet",
-                          {{"deviceId", "d1"}});
+    Navigator::instance()->stack()->push(static_cast<int>(Routes::Kind::Sheet), "MobileShareSheet",
+                                         {{"deviceId", "d1"}});
     if (!mwtest::waitFor([&] { return harness().find("MobileShareSheet") != nullptr; }))
       return nullptr;
     QQuickItem* sheet = harness().find("MobileShareSheet");
@@ -126,8 +123,6 @@ class ShareSheetPageTest : public StoreTest<SharesRepository> {
     return ::testing::AssertionSuccess();
   }
   bool sheetOpen() { return harness().find("MobileShareSheet") != nullptr; }
-
-  NavigatorKey key;
 };
 
 // The sheet's rows follow the draft: the first online friend is chosen, the
@@ -152,7 +147,8 @@ TEST_F(ShareSheetPageTest, RowsEditTheDraftAndSendClosesTheSheet) {
   EXPECT_DOUBLE_EQ(harness().find("shareCapRow")->opacity(), 0.5);
   ASSERT_TRUE(click("shareCapRow"));
   mwtest::drainQueued();
-  EXPECT_EQ(key.navigator()->depth(), 2);  // no cap dialog for a share without the exit
+  EXPECT_EQ(Navigator::instance()->stack()->depth(),
+            2);  // no cap dialog for a share without the exit
 
   ASSERT_TRUE(click("shareBubble_u1"));
   ASSERT_TRUE(mwtest::waitFor([&] { return label().endsWith(isolateName(q("Ann"))); }));
@@ -166,7 +162,7 @@ TEST_F(ShareSheetPageTest, RowsEditTheDraftAndSendClosesTheSheet) {
   EXPECT_EQ(repo->sent[0].items.size(), 1);
   EXPECT_EQ(Feedback::instance()->snackText(),
             q("Sent to ") + isolateName(q("Ann")) + q(" — they’ll get a notification to accept."));
-  EXPECT_EQ(key.navigator()->depth(), 1);
+  EXPECT_EQ(Navigator::instance()->stack()->depth(), 1);
 }
 
 // A failed load shows the error with Retry, which loads the sheet; Close
@@ -221,7 +217,7 @@ TEST_F(ShareSheetPageTest, TheLanSubtitleOpensThePickerAndLeavesTheRowTicked) {
   EXPECT_EQ(label(), q("Send 3 shares to ") + isolateName(q("Bo")));
   ASSERT_TRUE(mwtest::waitFor([&] { return harness().laidOut(); }));
   ASSERT_TRUE(click("lanPickCancel"));
-  ASSERT_TRUE(mwtest::waitFor([&] { return key.navigator()->depth() == 2; }));
+  ASSERT_TRUE(mwtest::waitFor([&] { return Navigator::instance()->stack()->depth() == 2; }));
   EXPECT_EQ(label(), q("Send 3 shares to ") + isolateName(q("Bo")));
   EXPECT_EQ(model->draft()->lanIps, QStringList{q("192.168.1.20")});
 }

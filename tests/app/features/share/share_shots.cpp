@@ -3,8 +3,8 @@
 // port) and the ways to reach the page's and sheet's states.
 #include <nlohmann/json.hpp>
 
+#include "core/navigation/navigator.h"
 #include "core/state/app_scope.h"
-#include "features/common/shell_nav.h"
 #include "qt_test_support.h"
 #include "shot_scene.h"
 
@@ -57,7 +57,7 @@ void seed() {
 // Sharing d1: the page on the desktop, the sheet on the phone.
 void openShare() {
   seed();
-  ShellNav::hub()->share(QStringLiteral("d1"), std::nullopt);
+  Navigator::instance()->share(QStringLiteral("d1"), std::nullopt);
   settle();
 }
 

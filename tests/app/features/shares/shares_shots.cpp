@@ -1,13 +1,13 @@
 // The shares page's scenes of the review shots, over the friends' account
 // (socialfixture), on both shells.
-#include "features/common/shell_nav.h"
+#include "core/navigation/navigator.h"
 #include "shot_scene.h"
 #include "social_fixture.h"
 
 namespace shots {
 
 Scenes sharesScenes() {
-  const auto shares = [] { ShellNav::hub()->go(Dest::Shares); };
+  const auto shares = [] { Navigator::instance()->go(Dest::Shares); };
   const auto account = socialfixture::answer<FakeSessionRepository>;
   return {
       {.name = "app_desktop_shares", .size = {1280, 800}, .act = shares, .account = account},

@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "core/local/mock_local_node.h"
+#include "core/navigation/dest.h"
 #include "core/state/app_controller.h"
 #include "desktop_shell_model.h"
-#include "features/common/dest.h"
 #include "l10n/app_language.h"
 #include "qt_test_support.h"
 #include "quick_harness.h"

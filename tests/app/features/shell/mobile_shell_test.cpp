@@ -2,8 +2,9 @@
 // bar's measures.
 #include <gtest/gtest.h>
 
-#include "core/state/route_stack.h"
-#include "features/common/dest.h"
+#include "core/navigation/dest.h"
+#include "core/navigation/navigator.h"
+#include "core/navigation/route_stack.h"
 #include "mobile_shell_model.h"
 #include "quick_harness.h"
 
@@ -13,8 +14,9 @@ class MobileShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QuickHarness::ensureApp();
-    shell.setNavigator(&stack);
+    Navigator::instance()->attachStack(&stack);
   }
+  void TearDown() override { Navigator::instance()->detachStack(&stack); }
   QStringList names() const {
     QStringList out;
     for (const Route& r : stack.routes()) out << r.name;
@@ -95,7 +97,8 @@ TEST_F(MobileShellTest, NotificationsPerAppAndShareStackOnTop) {
   EXPECT_EQ(stack.top().arguments.value("friendId"), "u2");
 }
 
-TEST_F(MobileShellTest, WithoutANavigatorNothingHappens) {
+TEST_F(MobileShellTest, WithoutARouteStackNothingIsPushed) {
+  Navigator::instance()->detachStack(&stack);
   MobileShellModel alone;
   alone.go(Dest::Dns);
   EXPECT_FALSE(alone.openNotifications().valid());

@@ -13,11 +13,12 @@
 
 #include "core/data/server_url.h"
 #include "core/local/mock_local_node.h"
+#include "core/navigation/dest.h"
+#include "core/navigation/navigator.h"
+#include "core/navigation/route_stack.h"
 #include "core/state/app_controller.h"
 #include "core/state/app_scope.h"
-#include "core/state/route_stack.h"
 #include "desktop_shell_model.h"
-#include "features/common/dest.h"
 #include "l10n/app_language.h"
 #include "marrowin_app_model.h"
 #include "mobile_shell_model.h"
@@ -349,8 +350,9 @@ class LayoutReportTest : public ::testing::Test {
         std::make_unique<MockLocalNode>(), 0ms, repo, "https://fake.test",
         SettingsStore(std::make_shared<MemoryPreferencesStore>()));
     model.setStore(store.get());
-    model.setNavigator(&stack);
+    Navigator::instance()->attachStack(&stack);
   }
+  void TearDown() override { Navigator::instance()->detachStack(&stack); }
   void frame() {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();

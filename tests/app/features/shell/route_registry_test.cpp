@@ -12,7 +12,7 @@
 
 #include <set>
 
-#include "features/common/route_type.h"
+#include "core/navigation/route_type.h"
 #include "screen_test.h"
 #include "wait_for.h"
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QtQml/qqmlregistration.h>
 #include <QObject>
 
 #include <optional>
@@ -10,7 +9,6 @@
 // QML reads enumerators that start with a capital letter only: Dest.Friends.
 namespace Destinations {
 Q_NAMESPACE
-QML_NAMED_ELEMENT(Dest)
 enum class Dest { Devices, Friends, Shares, ExitNodes, Gaming, Dns, Settings };
 Q_ENUM_NS(Dest)
 }  // namespace Destinations
@@ -20,7 +18,6 @@ using Dest = Destinations::Dest;
 // on the phone they are pages pushed above the tabs.
 namespace MobileTabs {
 Q_NAMESPACE
-QML_NAMED_ELEMENT(MobileTab)
 enum class MobileTab { Devices, Friends, Gaming, Settings };
 Q_ENUM_NS(MobileTab)
 }  // namespace MobileTabs

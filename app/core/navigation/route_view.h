@@ -7,7 +7,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
-#include "core/state/route_stack.h"
+#include "core/navigation/route_stack.h"
 #include "ui/focus_layer.h"
 
 // One route as the route host shows it: the barrier and the route's view
@@ -60,7 +60,7 @@ class RouteFrame : public FocusLayer {
 // What a route's view knows of its route, from anywhere inside it:
 //     RouteView.arguments.deviceId
 //     onTapped: RouteView.close(answer)    // the opener's future gets it
-//     onBack: RouteView.maybePop()         // nothing on the first route
+//     onBack: RouteView.close()            // nothing on the first route
 class RouteViewAttached : public QObject {
   Q_OBJECT
   QML_ANONYMOUS
@@ -80,7 +80,6 @@ class RouteViewAttached : public QObject {
   bool inRoute() const { return frame() != nullptr; }
 
   Q_INVOKABLE bool close(const QVariant& result = QVariant());
-  Q_INVOKABLE bool maybePop(const QVariant& result = QVariant()) { return close(result); }
 
  Q_SIGNALS:
   void changed();

@@ -1,10 +1,8 @@
-#include "core/state/route_stack.h"
+#include "core/navigation/route_stack.h"
 
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
-
-#include "core/state/navigator_key.h"
 
 namespace {
 
@@ -64,26 +62,6 @@ TEST(RouteStack, UnknownKindPushesNothing) {
   EXPECT_EQ(stack.push(9, "X"), 0u);
   EXPECT_EQ(stack.push(-1, "X"), 0u);
   EXPECT_EQ(stack.depth(), 1);
-}
-
-TEST(NavigatorKey, OnlyTheAttachedStackDetaches) {
-  NavigatorKey key;
-  EXPECT_EQ(key.navigator(), nullptr);
-  RouteStack first(page("Root"));
-  RouteStack second(page("Root"));
-
-  key.attach(&first);
-  key.attach(&second);
-  key.detach(&first);
-  EXPECT_EQ(key.navigator(), &second);
-  key.detach(&second);
-  EXPECT_EQ(key.navigator(), nullptr);
-
-  {
-    RouteStack gone(page("Root"));
-    key.attach(&gone);
-  }
-  EXPECT_EQ(key.navigator(), nullptr);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "route_view.h"
+#include "core/navigation/route_view.h"
 
 void RouteFrame::setStack(RouteStack* stack) {
   if (stack_ == stack) return;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QtQml/qqmlregistration.h>
 #include <QMetaType>
 #include <QObject>
 #include <QPointer>
@@ -10,7 +9,7 @@
 
 #include <optional>
 
-#include "core/state/route_stack.h"
+#include "core/navigation/route_stack.h"
 
 // What opening a route yields: the route's id on the app's route stack.
 // It completes when that route leaves the stack (RouteStack::closed with
@@ -20,7 +19,6 @@
 // and compare `f.id` with the stack's closed(id, result).
 class RouteFuture {
   Q_GADGET
-  QML_VALUE_TYPE(routeFuture)
   Q_PROPERTY(bool valid READ valid)
   Q_PROPERTY(quint64 id READ id)
 

@@ -1,20 +1,17 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Marrowin.Ui
-import Marrowin.Core
-import Marrowin.Features.Common
+import Marrowin.Navigation
 
 // The app's navigator on screen: every route of the one RouteStack, the
 // first (Home, given as `home`) at the bottom. Pages fill the host; dialogs
 // stand centred over a barrier, sheets at the bottom over a barrier; a panel
 // places itself over its own barrier. A tap on a barrier or Escape closes
 // the top dialog, sheet or panel (with no result). Place it inside the
-// window frame's content area, under FeedbackHost.
+// window frame's content area, under FeedbackHost. Its stack is the
+// Navigator's while it lives.
 Item {
     id: host
-    // The controller's key (AppScope.controller.navigatorKey): the
-    // controller pops this stack on sign-out.
-    property NavigatorKey navigatorKey
     // The first route's view: the shells or the sign-in screen.
     property Component home
     readonly property RouteStack stack: routes.stack
@@ -22,7 +19,6 @@ Item {
 
     RouteHostModel {
         id: routes
-        navigatorKey: host.navigatorKey
         holdLeavingPages: Motion.animationsAllowed
     }
 
@@ -69,12 +65,12 @@ Item {
             ParallelAnimation {
                 id: enter
                 NumberAnimation {
-                    target: frame; property: "shift"; duration: MobileRoute.pushMs
+                    target: frame; property: "shift"; duration: PageTransition.pushMs
                     easing.type: Easing.OutCubic
-                    from: MobileRoute.startOffset(frame.width, MwTheme.rtl); to: 0
+                    from: PageTransition.startOffset(frame.width, MwTheme.rtl); to: 0
                 }
                 NumberAnimation {
-                    target: frame; property: "opacity"; duration: MobileRoute.pushMs
+                    target: frame; property: "opacity"; duration: PageTransition.pushMs
                     easing.type: Easing.OutCubic
                     from: 0; to: 1
                 }
@@ -84,12 +80,12 @@ Item {
                 ParallelAnimation {
                     NumberAnimation {
                         // The push's curve played backwards.
-                        target: frame; property: "shift"; duration: MobileRoute.popMs
+                        target: frame; property: "shift"; duration: PageTransition.popMs
                         easing.type: Easing.InCubic
-                        to: MobileRoute.startOffset(frame.width, MwTheme.rtl)
+                        to: PageTransition.startOffset(frame.width, MwTheme.rtl)
                     }
                     NumberAnimation {
-                        target: frame; property: "opacity"; duration: MobileRoute.popMs
+                        target: frame; property: "opacity"; duration: PageTransition.popMs
                         easing.type: Easing.InCubic
                         to: 0
                     }

@@ -1,4 +1,4 @@
-#include "route_future.h"
+#include "core/navigation/route_future.h"
 
 #include <coroutine>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "route_type.h"
+#include "core/navigation/route_type.h"
 
 #include <QDebug>
 #include <QMetaEnum>

@@ -1,4 +1,4 @@
-#include "shell_hub.h"
+#include "core/navigation/shell_hub.h"
 
 #include <QDebug>
 
@@ -41,15 +41,6 @@ void ShellHub::go(Dest dest) {
   if (auto* nav = navigator()) guarded("go", [&] { nav->go(dest); });
 }
 
-void ShellHub::go(int dest) {
-  const std::optional<Dest> d = destAt(dest);
-  if (!d) {
-    qWarning("shell hub: no destination %d", dest);
-    return;
-  }
-  go(*d);
-}
-
 void ShellHub::openRoom(const QString& roomId) {
   if (auto* nav = navigator()) guarded("openRoom", [&] { nav->openRoom(roomId); });
 }
@@ -60,15 +51,6 @@ void ShellHub::openDevice(const QString& deviceId) {
 
 void ShellHub::share(const QString& deviceId, const std::optional<QString>& friendId) {
   if (auto* nav = navigator()) guarded("share", [&] { nav->share(deviceId, friendId); });
-}
-
-void ShellHub::share(const QString& deviceId, const QVariant& friendId) {
-  std::optional<QString> id;
-  if (friendId.isValid() && !friendId.isNull()) {
-    const QString text = friendId.toString();
-    if (!text.isEmpty()) id = text;
-  }
-  share(deviceId, id);
 }
 
 RouteFuture ShellHub::openNotifications() {

@@ -2,9 +2,12 @@
 
 // The navigation contract of the signed-in app.
 //
-// Screens never know which shell is on screen: they call the one ShellHub,
-// and the hub forwards to whichever shell is attached. The same call opens a
-// panel on the desktop and pushes a page on the phone.
+// Screens never know which shell is on screen: their view-models ask the
+// Navigator (Navigator::instance()->go(Dest::Friends), ->share(deviceId,
+// friendId), ->openNotifications()), which hands the call to the one
+// ShellHub, and the hub forwards to whichever shell is attached. The same
+// call opens a panel on the desktop and pushes a page on the phone. Views
+// forward taps to their view-model and call none of this.
 //
 // A shell attaches itself: its state is a C++ QObject that implements
 // ShellNavigator (derive from QObject and ShellNavigator, add
@@ -15,24 +18,19 @@
 // `detach` clears the hub only when that very state is attached, so the new
 // shell built when the window crosses 900 px may attach before the old one
 // detaches. Routes the shells open (the notifications panel, phone pages,
-// the share sheet) go on the app's one RouteStack (RouteNav.open), so that
-// popping to the first route removes all of them.
+// the share sheet) go on the app's one RouteStack (Navigator::open), so
+// that popping to the first route removes all of them.
 //
-// A screen, dialog, sheet or pushed page reaches the hub from QML through
-// the ShellNav singleton:
-//     ShellNav.of(this).go(Dest.Friends)
-//     ShellNav.of(this).share(deviceId, friendId)   // friendId may be null
-//     const f = ShellNav.of(this).openNotifications()  // f.valid: a future
-// and from C++ through ShellNav::hub(). The root view creates the one
-// ShellHub and sets ShellNav.hub to it before anything else is shown.
+// The root view creates the one ShellHub and attaches it to the Navigator
+// before anything else is shown.
 
 #include <QObject>
 #include <QString>
 
 #include <optional>
 
-#include "dest.h"
-#include "route_future.h"
+#include "core/navigation/dest.h"
+#include "core/navigation/route_future.h"
 
 // Implemented by ShellHub and by the state of each shell. None of the
 // operations throws.

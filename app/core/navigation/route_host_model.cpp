@@ -1,26 +1,20 @@
-#include "route_host_model.h"
+#include "core/navigation/route_host_model.h"
 
 #include <QColor>
 #include <QDebug>
 
-#include "route_type.h"
+#include "core/navigation/navigator.h"
+#include "core/navigation/route_type.h"
 
 RouteHostModel::RouteHostModel(QObject* parent)
     : QAbstractListModel(parent), stack_(new RouteStack(makeRoute(RouteType::Home), this)) {
   shown_ = stack_->routes();
   connect(stack_, &RouteStack::changed, this, &RouteHostModel::sync);
+  Navigator::instance()->attachStack(stack_);
 }
 
 RouteHostModel::~RouteHostModel() {
-  if (key_) key_->detach(stack_);
-}
-
-void RouteHostModel::setNavigatorKey(NavigatorKey* key) {
-  if (key_ == key) return;
-  if (key_) key_->detach(stack_);
-  key_ = key;
-  if (key_) key_->attach(stack_);
-  Q_EMIT changed();
+  Navigator::instance()->detachStack(stack_);
 }
 
 void RouteHostModel::setHoldLeavingPages(bool hold) {

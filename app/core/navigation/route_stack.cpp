@@ -1,4 +1,4 @@
-#include "core/state/route_stack.h"
+#include "core/navigation/route_stack.h"
 
 #include <QDebug>
 

@@ -1,4 +1,4 @@
-#include "dest.h"
+#include "core/navigation/dest.h"
 
 std::optional<Dest> destAt(int index) {
   if (index < 0 || index >= kDestCount) return std::nullopt;

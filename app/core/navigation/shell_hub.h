@@ -1,23 +1,20 @@
 #pragma once
 
-#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariant>
 
 #include <optional>
 
-#include "shell_navigator.h"
+#include "core/navigation/shell_navigator.h"
 
 // Forwards the navigation operations to the attached shell, and does
 // nothing (no future) while none is attached: during the splash, on the
 // sign-in screen, between a sign-out and the next sign-in. Not a change
 // notifier: attaching or detaching rebuilds nothing. See shell_navigator.h
-// for how shells attach and screens reach it.
+// for how shells attach; screens reach it through the Navigator.
 class ShellHub : public QObject, public ShellNavigator {
   Q_OBJECT
-  QML_ELEMENT
   Q_INTERFACES(ShellNavigator)
 
  public:
@@ -33,16 +30,11 @@ class ShellHub : public QObject, public ShellNavigator {
   QObject* attachedShell() const { return shell_.data(); }
 
   void go(Dest dest) override;
-  Q_INVOKABLE void openRoom(const QString& roomId) override;
-  Q_INVOKABLE void openDevice(const QString& deviceId) override;
+  void openRoom(const QString& roomId) override;
+  void openDevice(const QString& deviceId) override;
   void share(const QString& deviceId, const std::optional<QString>& friendId) override;
-  Q_INVOKABLE RouteFuture openNotifications() override;
-  Q_INVOKABLE RouteFuture openPerApp() override;
-
-  // QML forms. `dest`: a Dest value; another number does nothing (warning).
-  Q_INVOKABLE void go(int dest);
-  // `friendId`: a text, or null/undefined (or an empty text) for none.
-  Q_INVOKABLE void share(const QString& deviceId, const QVariant& friendId = QVariant());
+  RouteFuture openNotifications() override;
+  RouteFuture openPerApp() override;
 
  private:
   ShellNavigator* navigator() const;

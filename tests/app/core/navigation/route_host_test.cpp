@@ -7,10 +7,9 @@
 
 #include <functional>
 
-#include "core/state/navigator_key.h"
-#include "features/common/route_host_model.h"
-#include "features/common/route_nav.h"
-#include "features/common/route_type.h"
+#include "core/navigation/navigator.h"
+#include "core/navigation/route_host_model.h"
+#include "core/navigation/route_type.h"
 #include "quick_harness.h"
 #include "ui/motion.h"
 #include "wait_for.h"
@@ -20,7 +19,7 @@ namespace {
 constexpr char kHost[] = R"(
 import QtQuick
 import Marrowin.Ui
-import Marrowin.Features.Common
+import Marrowin.Navigation
 RouteHost {
     width: 430
     height: 300
@@ -38,8 +37,7 @@ class RouteHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(harness.load(kHost), nullptr);
-    harness.root()->setProperty("navigatorKey", QVariant::fromValue(&key));
-    stack = key.navigator();
+    stack = Navigator::instance()->stack();
     ASSERT_NE(stack, nullptr);
   }
 
@@ -53,12 +51,11 @@ class RouteHostTest : public ::testing::Test {
     return n;
   }
 
-  NavigatorKey key;
   QuickHarness harness;
   RouteStack* stack = nullptr;
 };
 
-TEST_F(RouteHostTest, HostsHomeAndAttachesItsStackToTheKey) {
+TEST_F(RouteHostTest, HostsHomeAndAttachesItsStackToTheNavigator) {
   EXPECT_EQ(frames("Home"), 1);
   auto* home = harness.find("homeView");
   ASSERT_NE(home, nullptr);
@@ -163,20 +160,19 @@ TEST_F(RouteHostTest, APushDuringAnExitStacksAFreshPageThatStays) {
   Motion::instance()->setAnimationsAllowed(false);
 }
 
-TEST(RouteHostModelTest, RowsFollowTheStackByIdAndTheKeyIsLeftOnDestruction) {
+TEST(RouteHostModelTest, RowsFollowTheStackByIdAndTheNavigatorIsLeftOnDestruction) {
   QuickHarness::ensureApp();
-  NavigatorKey key;
   auto model = std::make_unique<RouteHostModel>();
-  model->setNavigatorKey(&key);
   RouteStack* stack = model->stack();
-  EXPECT_EQ(key.navigator(), stack);
+  Navigator* nav = Navigator::instance();
+  EXPECT_EQ(nav->stack(), stack);
 
   QSignalSpy inserted(model.get(), &QAbstractItemModel::rowsInserted);
   QSignalSpy removed(model.get(), &QAbstractItemModel::rowsRemoved);
   QSignalSpy reset(model.get(), &QAbstractItemModel::modelReset);
-  const quint64 a = openRoute(stack, RouteType::SharesScreen).id();
-  openRoute(stack, RouteType::NotificationsPanel);
-  openRoute(stack, RouteType::DnsScreen);
+  const quint64 a = nav->open(RouteType::SharesScreen).id();
+  nav->open(RouteType::NotificationsPanel);
+  nav->open(RouteType::DnsScreen);
   stack->remove(a);
   EXPECT_EQ(inserted.count(), 3);
   ASSERT_EQ(removed.count(), 1);
@@ -193,7 +189,7 @@ TEST(RouteHostModelTest, RowsFollowTheStackByIdAndTheKeyIsLeftOnDestruction) {
   EXPECT_EQ(model->index(2).data(RouteHostModel::BarrierRole).value<QColor>().alpha(), 0);
 
   model.reset();
-  EXPECT_EQ(key.navigator(), nullptr);
+  EXPECT_EQ(nav->stack(), nullptr);
 }
 
 }  // namespace
@@ -205,8 +201,9 @@ TEST(RouteHostModelTest, LeavingPagesStayForTheirExitUntilReleased) {
   RouteHostModel model;
   model.setHoldLeavingPages(true);
   RouteStack* stack = model.stack();
-  const quint64 page = openRoute(stack, RouteType::DnsScreen).id();
-  const quint64 sheet = openRoute(stack, RouteType::MobileShareSheet).id();
+  Navigator* nav = Navigator::instance();
+  const quint64 page = nav->open(RouteType::DnsScreen).id();
+  const quint64 sheet = nav->open(RouteType::MobileShareSheet).id();
   stack->popToFirst();
 
   // The sheet goes at once; the page stays, marked leaving and not on top.
@@ -217,7 +214,7 @@ TEST(RouteHostModelTest, LeavingPagesStayForTheirExitUntilReleased) {
   EXPECT_TRUE(model.index(0).data(RouteHostModel::TopRole).toBool());
 
   // A new route arrives above the leaving page.
-  openRoute(stack, RouteType::SharesScreen);
+  nav->open(RouteType::SharesScreen);
   ASSERT_EQ(model.rowCount(), 3);
   EXPECT_TRUE(model.index(2).data(RouteHostModel::TopRole).toBool());
   model.release(sheet);  // not leaving: nothing
@@ -240,7 +237,7 @@ TEST(RouteHostTooltips, ATooltipClosesWhenItsControlIsCoveredOrHidden) {
   ASSERT_NE(h.load(R"(
     import QtQuick
     import Marrowin.Ui
-    import Marrowin.Features.Common
+    import Marrowin.Navigation
     RouteHost {
       width: 430
       height: 300
@@ -253,9 +250,7 @@ TEST(RouteHostTooltips, ATooltipClosesWhenItsControlIsCoveredOrHidden) {
       }
     })"),
             nullptr);
-  NavigatorKey key;
-  h.root()->setProperty("navigatorKey", QVariant::fromValue(&key));
-  RouteStack* stack = key.navigator();
+  RouteStack* stack = Navigator::instance()->stack();
   ASSERT_NE(stack, nullptr);
   QQuickItem* tipped = h.find("tipped");
   ASSERT_NE(tipped, nullptr);

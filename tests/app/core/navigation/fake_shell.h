@@ -6,9 +6,11 @@
 
 #include <optional>
 
-#include "features/common/shell_hub.h"
-#include "features/common/shell_nav.h"
-#include "features/common/shell_navigator.h"
+#include "core/navigation/navigator.h"
+#include "core/navigation/route_stack.h"
+#include "core/navigation/route_type.h"
+#include "core/navigation/shell_hub.h"
+#include "core/navigation/shell_navigator.h"
 
 // A shell state that writes down every call it gets.
 class FakeShell : public QObject, public ShellNavigator {
@@ -37,15 +39,25 @@ class FakeShell : public QObject, public ShellNavigator {
   }
 };
 
-// A FakeShell that screens reach through ShellNav's hub while it lives.
+// A FakeShell that view-models reach through the Navigator while it lives.
 class HubShell : public FakeShell {
  public:
   HubShell() {
     hub_.attach(this);
-    ShellNav::instance()->setHub(&hub_);
+    Navigator::instance()->attachHub(&hub_);
   }
-  ~HubShell() override { ShellNav::instance()->setHub(nullptr); }
+  ~HubShell() override { Navigator::instance()->detachHub(&hub_); }
 
  private:
   ShellHub hub_;
+};
+
+// A route stack (Home first, as the route host's) that the Navigator opens
+// routes on while it lives.
+class NavigatorStack : public RouteStack {
+ public:
+  NavigatorStack() : RouteStack(makeRoute(RouteType::Home)) {
+    Navigator::instance()->attachStack(this);
+  }
+  ~NavigatorStack() override { Navigator::instance()->detachStack(this); }
 };

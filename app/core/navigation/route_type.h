@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QtQml/qqmlregistration.h>
-#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -9,8 +7,8 @@
 #include <array>
 #include <optional>
 
-#include "core/state/route.h"
-#include "dest.h"
+#include "core/navigation/dest.h"
+#include "core/navigation/route.h"
 
 // Every route the app can open, by type. The registry below maps each one to
 // its QML view and its kind, so callers open `RouteType.NotificationsPanel`
@@ -18,7 +16,6 @@
 // adds its line here and to `kRouteEntries`.
 namespace RouteTypes {
 Q_NAMESPACE
-QML_NAMED_ELEMENT(RouteType)
 enum class RouteType {
   // The first route: the shell (or the sign-in screen) the root shows.
   Home,
@@ -113,7 +110,6 @@ Route makeRoute(RouteType type, QVariantMap arguments = {});
 // routes, each names its view's file; the shells load them from here.
 namespace ScreenTypes {
 Q_NAMESPACE
-QML_NAMED_ELEMENT(ScreenType)
 enum class ScreenType {
   DesktopDevices,
   // The desktop share flow, shown where the devices screen stands.

@@ -3,21 +3,18 @@
 #include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
 #include <QList>
-#include <QPointer>
 #include <QSet>
 
-#include "core/state/navigator_key.h"
-#include "core/state/route_stack.h"
+#include "core/navigation/route_stack.h"
 
 // The app's route stack as the QML route host shows it: it creates the one
-// RouteStack (its first route is Home), attaches it to `navigatorKey` (the
-// controller's, so the controller pops it on sign-out) and lists its routes
-// by id, so a push adds one row and a pop removes one, and the views of the
-// routes that stay are kept.
+// RouteStack (its first route is Home), attaches it to the Navigator while
+// it lives (so view-models open routes on it and the controller pops it on
+// sign-out) and lists its routes by id, so a push adds one row and a pop
+// removes one, and the views of the routes that stay are kept.
 class RouteHostModel : public QAbstractListModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(NavigatorKey* navigatorKey READ navigatorKey WRITE setNavigatorKey NOTIFY changed)
   Q_PROPERTY(RouteStack* stack READ stack CONSTANT)
   Q_PROPERTY(int count READ count NOTIFY changed)
   // Pages that leave the stack stay as rows, marked leaving, until the host
@@ -43,8 +40,6 @@ class RouteHostModel : public QAbstractListModel {
   explicit RouteHostModel(QObject* parent = nullptr);
   ~RouteHostModel() override;
 
-  NavigatorKey* navigatorKey() const { return key_.data(); }
-  void setNavigatorKey(NavigatorKey* key);
   RouteStack* stack() const { return stack_; }
   int count() const { return static_cast<int>(shown_.size()); }
   bool holdLeavingPages() const { return holdLeaving_; }
@@ -69,7 +64,6 @@ class RouteHostModel : public QAbstractListModel {
   quint64 topId() const;
 
   RouteStack* stack_;
-  QPointer<NavigatorKey> key_;
   // The routes as the rows show them, in stack order.
   QList<Route> shown_;
   QSet<quint64> leaving_;

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QVariant>
 
-#include "core/state/route.h"
+#include "core/navigation/route.h"
 
 // The app's one navigator: pages, dialogs, sheets and panels above a first
 // route that never leaves. The QML host renders it (through RouteHostModel's

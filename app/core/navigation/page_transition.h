@@ -9,7 +9,7 @@ class QJSEngine;
 // How a phone page comes in: it slides from a quarter of its width on the
 // reading-end side (right in left-to-right text, left in right-to-left) to
 // its place while fading in, on the ease-out cubic curve.
-class MobileRoute : public QObject {
+class PageTransition : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
@@ -17,7 +17,7 @@ class MobileRoute : public QObject {
   Q_PROPERTY(int popMs READ popMs CONSTANT)
 
  public:
-  static MobileRoute* create(QQmlEngine*, QJSEngine*) { return new MobileRoute; }
+  static PageTransition* create(QQmlEngine*, QJSEngine*) { return new PageTransition; }
 
   int pushMs() const { return 260; }
   int popMs() const { return 220; }

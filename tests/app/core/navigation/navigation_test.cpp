@@ -4,12 +4,11 @@
 
 #include <memory>
 
+#include "core/navigation/dest.h"
+#include "core/navigation/navigator.h"
+#include "core/navigation/route_type.h"
+#include "core/navigation/shell_hub.h"
 #include "fake_shell.h"
-#include "features/common/dest.h"
-#include "features/common/route_nav.h"
-#include "features/common/route_type.h"
-#include "features/common/shell_hub.h"
-#include "features/common/shell_nav.h"
 #include "qt_test_support.h"
 #include "quick_harness.h"
 
@@ -46,14 +45,13 @@ TEST_F(Navigation, HubForwardsEveryOperationToTheAttachedShell) {
   hub.attach(&shell);
 
   hub.go(Dest::Dns);
-  hub.go(1);
   hub.openRoom("r1");
   hub.openDevice("d1");
   hub.share("d2", std::optional<QString>("f1"));
   EXPECT_EQ(shell.lastFriendId, "f1");
   EXPECT_EQ(hub.openNotifications(), shell.future);
   EXPECT_EQ(hub.openPerApp(), shell.future);
-  EXPECT_EQ(shell.calls, QStringList({"go 5", "go 1", "openRoom r1", "openDevice d1", "share d2",
+  EXPECT_EQ(shell.calls, QStringList({"go 5", "openRoom r1", "openDevice d1", "share d2",
                                       "openNotifications", "openPerApp"}));
 }
 
@@ -106,50 +104,61 @@ TEST_F(Navigation, AttachRefusesWhatIsNoShell) {
   EXPECT_EQ(hub.attachedShell(), &shell);
 }
 
-TEST_F(Navigation, ShareWithoutAFriendPassesNoneFromCppAndQml) {
-  ShellHub hub;
-  FakeShell shell;
-  hub.attach(&shell);
+TEST_F(Navigation, NavigatorForwardsToTheHubsShellAndDoesNothingWithoutOne) {
+  Navigator* nav = Navigator::instance();
+  ASSERT_EQ(nav->hub(), nullptr);
+  nav->go(Dest::Friends);
+  nav->openRoom("r");
+  EXPECT_FALSE(nav->openNotifications().valid());
+  EXPECT_FALSE(nav->openPerApp().valid());
 
-  hub.share("d", std::nullopt);
+  HubShell shell;
+  RouteStack stack(makeRoute(RouteType::Home));
+  shell.future = RouteFuture(&stack, 7);
+  nav->go(Dest::Dns);
+  nav->openRoom("r1");
+  nav->openDevice("d1");
+  nav->share("d2");
   EXPECT_EQ(shell.lastFriendId, std::nullopt);
-
-  QQmlEngine engine;
-  struct Case {
-    const char* argument;
-    std::optional<QString> friendId;
-  };
-  const Case cases[] = {{"", std::nullopt},
-                        {", null", std::nullopt},
-                        {", undefined", std::nullopt},
-                        {", \"\"", std::nullopt},
-                        {", \"f9\"", QString("f9")}};
-  engine.globalObject().setProperty("hub", engine.newQObject(&hub));
-  QJSEngine::setObjectOwnership(&hub, QJSEngine::CppOwnership);
-  for (const Case& c : cases) {
-    shell.lastFriendId = QStringLiteral("unset");
-    const QJSValue r = engine.evaluate(QStringLiteral("hub.share(\"d\"%1)").arg(c.argument));
-    ASSERT_FALSE(r.isError()) << r.toString().toStdString();
-    EXPECT_EQ(shell.lastFriendId, c.friendId) << c.argument;
-  }
-  // A number that is no destination goes nowhere.
-  shell.calls.clear();
-  engine.evaluate("hub.go(7); hub.go(-1); hub.go(6)");
-  EXPECT_EQ(shell.calls, QStringList{"go 6"});
+  nav->share("d3", QStringLiteral("f1"));
+  EXPECT_EQ(shell.lastFriendId, "f1");
+  EXPECT_EQ(nav->openNotifications(), shell.future);
+  EXPECT_EQ(nav->openPerApp(), shell.future);
+  EXPECT_EQ(shell.calls, QStringList({"go 5", "openRoom r1", "openDevice d1", "share d2",
+                                      "share d3", "openNotifications", "openPerApp"}));
 }
 
-TEST_F(Navigation, ShellNavTellsOnlyOfAnotherHub) {
+// The root's hub and the route host's stack may be replaced (a new window
+// built before the old one goes); only the attached one detaches itself.
+TEST_F(Navigation, NavigatorTellsOnlyOfAnotherHubOrStackAndKeepsTheNewOne) {
+  Navigator* nav = Navigator::instance();
   ShellHub first, second;
-  ShellNav* nav = ShellNav::instance();
-  nav->setHub(nullptr);
-  QSignalSpy spy(nav, &ShellNav::changed);
-  nav->setHub(&first);
-  nav->setHub(&first);
+  QSignalSpy spy(nav, &Navigator::changed);
+  nav->attachHub(&first);
+  nav->attachHub(&first);
   EXPECT_EQ(spy.count(), 1);
-  nav->setHub(&second);
+  nav->attachHub(&second);
+  nav->detachHub(&first);
   EXPECT_EQ(spy.count(), 2);
-  EXPECT_EQ(ShellNav::hub(), &second);
-  nav->setHub(nullptr);
+  EXPECT_EQ(nav->hub(), &second);
+  nav->detachHub(&second);
+  EXPECT_EQ(nav->hub(), nullptr);
+
+  RouteStack a(makeRoute(RouteType::Home)), b(makeRoute(RouteType::Home));
+  nav->attachStack(&a);
+  nav->attachStack(&b);
+  nav->detachStack(&a);
+  EXPECT_EQ(nav->stack(), &b);
+  nav->detachStack(&b);
+  EXPECT_EQ(nav->stack(), nullptr);
+  {
+    ShellHub gone;
+    RouteStack goneStack(makeRoute(RouteType::Home));
+    nav->attachHub(&gone);
+    nav->attachStack(&goneStack);
+  }
+  EXPECT_EQ(nav->hub(), nullptr);
+  EXPECT_EQ(nav->stack(), nullptr);
 }
 
 TEST_F(Navigation, RouteRegistryMapsEveryTypeToItsViewAndKind) {
@@ -238,66 +247,58 @@ TEST_F(Navigation, RouteArgumentsAreCompleteAndOfTheirDeclaredTypes) {
 }
 
 TEST_F(Navigation, OpeningARouteCanBeAwaitedForItsResult) {
-  RouteStack stack(makeRoute(RouteType::Home));
+  NavigatorStack stack;
+  Navigator* nav = Navigator::instance();
   QSignalSpy closed(&stack, &RouteStack::closed);
 
-  auto waiting = openAndWait(&stack, RouteType::NotificationsPanel);
+  auto waiting = nav->openAndWait(RouteType::NotificationsPanel);
   ASSERT_EQ(stack.depth(), 2);
   EXPECT_EQ(stack.top().kind, Routes::Kind::Panel);
   EXPECT_EQ(stack.top().name, "NotificationsPanel");
   // Another route closing is not this one's answer.
-  const RouteFuture other = openRoute(&stack, RouteType::MobileShareSheet);
+  const RouteFuture other = nav->open(RouteType::MobileShareSheet);
   stack.remove(other.id(), "other");
   stack.pop(QVariant("answer"));
   EXPECT_EQ(mwtest::await(std::move(waiting)), QVariant("answer"));
   EXPECT_EQ(closed.count(), 2);
 
   // Popping to the first route ends every wait with no result.
-  auto a = openRoute(&stack, RouteType::SharesScreen).result();
-  auto b = openRoute(&stack, RouteType::MobileShareSheet).result();
-  stack.popToFirst();
+  auto a = nav->open(RouteType::SharesScreen).result();
+  auto b = nav->open(RouteType::MobileShareSheet).result();
+  nav->popToFirst();
   EXPECT_EQ(mwtest::await(std::move(a)), QVariant());
   EXPECT_EQ(mwtest::await(std::move(b)), QVariant());
 }
 
 TEST_F(Navigation, NoFutureWithoutAStackForHomeOrOnceTheRouteIsGone) {
-  EXPECT_FALSE(openRoute(nullptr, RouteType::SharesScreen).valid());
-  EXPECT_EQ(mwtest::await(openAndWait(nullptr, RouteType::SharesScreen)), std::nullopt);
+  Navigator* nav = Navigator::instance();
+  ASSERT_EQ(nav->stack(), nullptr);
+  EXPECT_FALSE(nav->open(RouteType::SharesScreen).valid());
+  EXPECT_EQ(mwtest::await(nav->openAndWait(RouteType::SharesScreen)), std::nullopt);
 
-  RouteStack stack(makeRoute(RouteType::Home));
-  EXPECT_FALSE(openRoute(&stack, RouteType::Home).valid());
-  EXPECT_EQ(stack.depth(), 1);
+  {
+    NavigatorStack stack;
+    EXPECT_FALSE(nav->open(RouteType::Home).valid());
+    EXPECT_EQ(stack.depth(), 1);
 
-  const RouteFuture gone = openRoute(&stack, RouteType::DnsScreen);
-  stack.pop();
-  EXPECT_EQ(mwtest::await(gone.result()), std::nullopt);
-  EXPECT_EQ(mwtest::await(RouteFuture().result()), std::nullopt);
+    const RouteFuture f = nav->open(RouteType::MobileRoomScreen, {{"roomId", "r1"}});
+    ASSERT_TRUE(f.valid());
+    EXPECT_EQ(stack.top().arguments.value("roomId"), "r1");
+    EXPECT_TRUE(nav->close(f, 3));
+    EXPECT_FALSE(nav->close(f, 3));
+
+    const RouteFuture gone = nav->open(RouteType::DnsScreen);
+    stack.pop();
+    EXPECT_EQ(mwtest::await(gone.result()), std::nullopt);
+    EXPECT_EQ(mwtest::await(RouteFuture().result()), std::nullopt);
+  }
 
   // The stack going away ends the wait too.
-  auto owned = std::make_unique<RouteStack>(makeRoute(RouteType::Home));
-  auto waiting = openRoute(owned.get(), RouteType::DnsScreen).result();
+  auto owned = std::make_unique<NavigatorStack>();
+  auto waiting = nav->open(RouteType::DnsScreen).result();
   owned.reset();
   EXPECT_EQ(mwtest::await(std::move(waiting)), std::nullopt);
-}
-
-TEST_F(Navigation, RouteNavOpensOnTheKeysStackAndRefusesUnknownTypes) {
-  NavigatorKey key;
-  RouteStack stack(makeRoute(RouteType::Home));
-  RouteNav* nav = RouteNav::instance();
-  nav->setNavigatorKey(&key);
-  EXPECT_FALSE(nav->open(RouteType::DnsScreen).valid());  // no stack attached yet
-
-  key.attach(&stack);
-  const RouteFuture f =
-      nav->open(static_cast<int>(RouteType::MobileRoomScreen), {{"roomId", "r1"}});
-  ASSERT_TRUE(f.valid());
-  EXPECT_EQ(stack.top().arguments.value("roomId"), "r1");
-  EXPECT_FALSE(nav->open(999).valid());
-  EXPECT_FALSE(nav->open(-1).valid());
-  EXPECT_EQ(stack.depth(), 2);
-  EXPECT_TRUE(nav->close(f, 3));
-  EXPECT_FALSE(nav->close(f, 3));
-  nav->setNavigatorKey(nullptr);
+  EXPECT_EQ(nav->stack(), nullptr);
 }
 
 }  // namespace
