@@ -16,7 +16,7 @@ MwDialog {
     title: DevicesTexts.devAddADevice
     maxWidth: 460
 
-    AddDeviceModel {
+    AddDeviceDialogModel {
         id: adder
         store: dialog.store
     }

@@ -15,7 +15,7 @@ Item {
 
     objectName: "MobileDeviceScreen"
 
-    MobileDeviceModel {
+    MobileDeviceScreenModel {
         id: device
         store: root.store
         deviceId: root.deviceId

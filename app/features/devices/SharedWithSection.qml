@@ -19,7 +19,7 @@ Column {
     Accessible.ignored: !visible
     Accessible.name: DevicesTexts.devSharedWith
 
-    SharedWithModel {
+    SharedWithSectionModel {
         id: shared
         store: section.store
         deviceId: section.deviceId

@@ -19,7 +19,7 @@ MwDialog {
     maxWidth: 460
     title: DnsTexts.dnsPickFriend
 
-    DnsFriendPickerModel {
+    DnsFriendPickerDialogModel {
         id: picker
         store: dialog.store
     }

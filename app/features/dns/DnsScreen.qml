@@ -7,7 +7,7 @@ import Marrowin.Features.Dns
 
 // The DNS screen: the user's settings card and friends' suggestions. The
 // desktop form puts them side by side when both fit; the phone form is a
-// pushed page. DnsPageModel decides and opens the Edit and "Pick a friend"
+// pushed page. DnsScreenModel decides and opens the Edit and "Pick a friend"
 // dialogs.
 Item {
     id: screen
@@ -18,7 +18,7 @@ Item {
 
     objectName: "DnsScreen"
 
-    DnsPageModel {
+    DnsScreenModel {
         id: pageModel
         store: screen.store
         desktop: screen.desktop
@@ -71,7 +71,7 @@ Item {
 
     component ConfigCard: MwCard {
         id: configCardRoot
-        property DnsPageModel page
+        property DnsScreenModel page
         objectName: "dnsConfigCard"
         semanticsLabel: DnsTexts.dnsYourDns
         Column {
@@ -175,7 +175,7 @@ Item {
 
     component ConfigPart: Item {
         id: configPartRoot
-        property DnsPageModel page
+        property DnsScreenModel page
         implicitHeight: configPartRoot.page.hasDns ? config.implicitHeight : loading.implicitHeight
         ConfigCard { id: config; page: configPartRoot.page; width: parent.width; visible: configPartRoot.page.hasDns }
         LoadingBlock {

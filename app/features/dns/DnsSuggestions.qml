@@ -9,7 +9,7 @@ import Marrowin.Features.Dns
 // before and after, and its Apply and Dismiss buttons.
 Column {
     id: suggestionsRoot
-    property DnsPageModel page
+    property DnsScreenModel page
     objectName: "dnsSuggestions"
     spacing: 12
     Accessible.role: Accessible.Grouping

@@ -6,7 +6,7 @@ import Marrowin.Navigation
 import Marrowin.Features.Common
 import Marrowin.Features.Exit
 
-// "Add an app": the apps AppPickerModel read, one row each; a tap closes
+// "Add an app": the apps AppPickerDialogModel read, one row each; a tap closes
 // the dialog with that app's id, Cancel (or the barrier) with nothing.
 MwDialog {
     id: dialog
@@ -16,7 +16,7 @@ MwDialog {
     title: ExitTexts.exitAddAnApp
     maxWidth: 460
 
-    AppPickerModel {
+    AppPickerDialogModel {
         id: picker
         store: PruvelScope.store
     }

@@ -8,7 +8,7 @@ import Marrowin.Features.Exit
 // route, kill switch, rate and remove button, then the default route.
 MwCard {
     id: card
-    required property DesktopExitModel model
+    required property DesktopExitScreenModel model
     readonly property real tableWidth: Math.max(760, width)
     readonly property bool defaultOpen: card.model.defaultExpanded
 

@@ -13,7 +13,7 @@ Item {
     property PruvelStore store: PruvelScope.store
     objectName: "DesktopExitScreen"
 
-    DesktopExitModel {
+    DesktopExitScreenModel {
         id: pageModel
         store: page.store
     }

@@ -16,7 +16,7 @@ MobilePage {
     title: ExitTexts.exitPerAppTitle
     gap: 12
 
-    MobileExitAppsModel {
+    MobileExitAppsScreenModel {
         id: pageModel
         store: page.store
     }

@@ -19,7 +19,7 @@ MobilePage {
     refreshing: page.store ? page.store.refreshing : false
     onRefresh: pageModel.refresh()
 
-    MobileExitModel {
+    MobileExitScreenModel {
         id: pageModel
         store: page.store
     }

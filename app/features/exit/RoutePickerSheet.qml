@@ -7,7 +7,7 @@ import Marrowin.Features.Common
 import Marrowin.Features.Exit
 
 // The route sheet of an app: Direct, every available exit, Block, as
-// RoutePickerModel lists them; a tap closes the sheet with that option's
+// RoutePickerSheetModel lists them; a tap closes the sheet with that option's
 // route key.
 Rectangle {
     id: sheet
@@ -19,7 +19,7 @@ Rectangle {
     color: MwTheme.pal.surface
     radius: 20
 
-    RoutePickerModel {
+    RoutePickerSheetModel {
         id: picker
         store: PruvelScope.store
         appId: sheet.RouteView.arguments.appId

@@ -19,7 +19,7 @@ MwDialog {
     maxWidth: 460
     title: FriendsTexts.friendsWhichDevice
 
-    ShareDevicePickerModel {
+    ShareDevicePickerDialogModel {
         id: picker
         store: dialog.store
     }

@@ -17,7 +17,7 @@ MwDialog {
     title: GamingTexts.gamingCreateRoom
     maxWidth: 560
 
-    CreateRoomModel {
+    CreateRoomDialogModel {
         id: roomModel
         store: dialog.store
         onCreated: dialog.RouteView.close()

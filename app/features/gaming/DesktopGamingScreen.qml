@@ -13,7 +13,7 @@ Item {
     property alias model: gaming
     property PruvelStore store: PruvelScope.store
 
-    DesktopGamingModel {
+    DesktopGamingScreenModel {
         id: gaming
         store: page.store
     }

@@ -17,7 +17,7 @@ MwDialog {
     title: inviteModel.title
     maxWidth: 460
 
-    InviteModel {
+    InviteDialogModel {
         id: inviteModel
         store: dialog.store
         roomId: dialog.roomId

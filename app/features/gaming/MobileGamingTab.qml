@@ -13,7 +13,7 @@ Item {
     property alias model: gaming
     property PruvelStore store: PruvelScope.store
 
-    MobileGamingModel {
+    MobileGamingTabModel {
         id: gaming
         store: tab.store
     }

@@ -17,7 +17,7 @@ Rectangle {
 
     color: MwTheme.pal.gamingBg
 
-    MobileRoomModel {
+    MobileRoomScreenModel {
         id: roomModel
         store: page.store
         roomId: page.roomId

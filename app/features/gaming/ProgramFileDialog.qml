@@ -7,7 +7,7 @@ import Marrowin.Features.Gaming
 // chosen file or the cancel.
 Item {
     id: holder
-    required property CreateRoomModel roomModel
+    required property CreateRoomDialogModel roomModel
 
     FileDialog {
         id: files

@@ -7,7 +7,7 @@ import Marrowin.Features.Common
 import Marrowin.Features.Home
 
 // The phone home tab: header with the bell and the account, the connection
-// card of this device and the user's other devices. HomePageModel decides.
+// card of this device and the user's other devices. MobileHomeScreenModel decides.
 Rectangle {
     id: screen
     property PruvelStore store: PruvelScope.store
@@ -16,7 +16,7 @@ Rectangle {
     objectName: "MobileHomeScreen"
     color: MwTheme.pal.bg
 
-    HomePageModel {
+    MobileHomeScreenModel {
         id: pageModel
         store: screen.store
     }

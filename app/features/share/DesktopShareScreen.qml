@@ -16,7 +16,7 @@ Item {
     // After a successful send, or back through the breadcrumb.
     signal done()
 
-    DesktopShareModel {
+    DesktopShareScreenModel {
         id: share
         objectName: "shareModel"
         store: root.store

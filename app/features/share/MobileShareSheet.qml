@@ -42,7 +42,7 @@ Rectangle {
     }
     MouseArea { anchors.fill: parent }
 
-    MobileShareModel {
+    MobileShareSheetModel {
         id: share
         objectName: "sheetModel"
         store: sheet.store

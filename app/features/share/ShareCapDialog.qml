@@ -11,7 +11,7 @@ MwDialog {
     title: ShareTexts.shareExitDataCap
     maxWidth: 360
 
-    ShareCapChoicesModel {
+    ShareCapDialogModel {
         id: caps
         capOn: RouteView.arguments.capOn
         capGb: RouteView.arguments.capGb

@@ -6,7 +6,7 @@ import Marrowin.Features.Share
 // Step 1 of the share page: pick the friend.
 MwCard {
     id: card
-    required property DesktopShareModel model
+    required property DesktopShareScreenModel model
     semanticsLabel: ShareTexts.shareFriendStep
 
     Column {

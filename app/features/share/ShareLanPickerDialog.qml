@@ -14,7 +14,7 @@ MwDialog {
     title: ShareTexts.shareLanTitle
     maxWidth: 460
 
-    ShareLanPickerModel {
+    ShareLanPickerDialogModel {
         id: picker
         store: PruvelScope.store
         deviceId: RouteView.arguments.deviceId

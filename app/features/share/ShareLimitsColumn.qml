@@ -5,7 +5,7 @@ import Marrowin.Features.Share
 // Step 3 of the share page: how long, the exit cap, the summary and Send.
 Column {
     id: column
-    required property DesktopShareModel model
+    required property DesktopShareScreenModel model
     spacing: 12
     Accessible.role: Accessible.Grouping
     Accessible.ignored: !visible

@@ -7,7 +7,7 @@ import Marrowin.Features.Share
 // its use as an exit node, each a card with its check header.
 Column {
     id: column
-    required property DesktopShareModel model
+    required property DesktopShareScreenModel model
     // The controls under a header line up with its title: past the check
     // and its gap, on the reading-start side.
     readonly property real indent: 32

@@ -17,7 +17,7 @@ Item {
 
     objectName: "SharesScreen"
 
-    SharesPageModel {
+    SharesScreenModel {
         id: pageModel
         store: screen.store
         desktop: screen.desktop
@@ -56,7 +56,7 @@ Item {
     }
 
     component ShareRow: Item {
-        property SharesPageModel page
+        property SharesScreenModel page
         id: shareRow
         required property string shareId
         required property string icon
@@ -150,7 +150,7 @@ Item {
 
     component Sections: Column {
         id: sectionsRoot
-        property SharesPageModel page
+        property SharesScreenModel page
         spacing: 24
         Column {
             objectName: "waitingSection"

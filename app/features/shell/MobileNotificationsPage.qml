@@ -12,7 +12,7 @@ MobilePage {
     title: CommonViewsTexts.shellNotifications
     gap: 12
 
-    NotificationsPageModel {
+    MobileNotificationsPageModel {
         id: notifications
         store: PruvelScope.store
     }

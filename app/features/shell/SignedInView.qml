@@ -15,7 +15,7 @@ Item {
     readonly property alias model: signedIn
     readonly property Item shell: shellLoader.item as Item
 
-    SignedInModel {
+    SignedInViewModel {
         id: signedIn
         width: root.width
         store: root.store

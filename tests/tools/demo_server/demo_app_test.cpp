@@ -15,7 +15,7 @@
 #include "core/local/mock_local_node.h"
 #include "core/state/app_controller.h"
 #include "demo_control_server.h"
-#include "features/share/desktop_share_model.h"
+#include "features/share/desktop_share_screen_model.h"
 #include "qt_test_support.h"
 #include "state/fake_daemon_client.h"
 #include "state/fake_google_browser.h"
@@ -113,11 +113,11 @@ TEST_F(DemoAppTest, TheFriendGetsTheLanAddressThePagePreviewed) {
   Feedback::instance()->reset();
   Feedback::instance()->attachMessenger(&snackHost);
 
-  DesktopShareModel page;
+  DesktopShareScreenModel page;
   page.setStore(&store);
   page.setDeviceId(nas);
   page.setFriendId(QStringLiteral("u-mira"));
-  QSignalSpy done(&page, &DesktopShareModel::done);
+  QSignalSpy done(&page, &DesktopShareScreenModel::done);
   page.load();
   ASSERT_TRUE(mwtest::waitFor([&] { return page.ready(); }));
   page.setIncludeDevice(false);

@@ -11,7 +11,7 @@
 #include "core/models/me_result.h"
 #include "core/navigation/navigator.h"
 #include "devices_fixture.h"
-#include "features/devices/add_device_model.h"
+#include "features/devices/add_device_dialog_model.h"
 #include "shot_scene.h"
 
 namespace shots {
@@ -177,7 +177,7 @@ Scenes devicesScenes() {
                      Navigator::instance()->open(RouteType::AddDeviceDialog);
                      settle();
                      QObject* d = shown("addDeviceDialog");
-                     auto* m = d ? d->property("model").value<AddDeviceModel*>() : nullptr;
+                     auto* m = d ? d->property("model").value<AddDeviceDialogModel*>() : nullptr;
                      if (m)
                        m->create();
                      else

@@ -6,7 +6,7 @@
 #include "core/navigation/route_stack.h"
 #include "devices_fixture.h"
 #include "fake_shell.h"
-#include "features/devices/add_device_model.h"
+#include "features/devices/add_device_dialog_model.h"
 #include "features/devices/rename_device_dialog_model.h"
 #include "l10n/app_language.h"
 #include "ui/feedback.h"
@@ -101,7 +101,7 @@ TEST_F(Dialogs, AddDeviceShowsACommandThatRunsWhenPasted) {
   repo->answer("createAuthKey",
                AuthKey::fromJson({{"key", "mw-key-123"}, {"expires_at", iso(kNow.addSecs(3600))}}));
   repo->hold = true;
-  AddDeviceModel model;
+  AddDeviceDialogModel model;
   model.setStore(store.get());
   model.create();
   model.create();
@@ -121,7 +121,7 @@ TEST_F(Dialogs, AddDeviceShowsACommandThatRunsWhenPasted) {
 TEST_F(Dialogs, AddDeviceTreatsAFailureOrAnEmptyKeyAsNoKey) {
   auto repo = repoWith(devices());
   auto store = makeStore(repo);
-  AddDeviceModel model;
+  AddDeviceDialogModel model;
   model.setStore(store.get());
 
   repo->answer("createAuthKey", AuthKey::fromJson({{"key", ""}}));
@@ -146,7 +146,7 @@ TEST_F(Dialogs, AddDeviceTreatsAFailureOrAnEmptyKeyAsNoKey) {
 
   Feedback::instance()->hideSnack();
   repo->hold = true;
-  auto closing = std::make_unique<AddDeviceModel>();
+  auto closing = std::make_unique<AddDeviceDialogModel>();
   closing->setStore(store.get());
   closing->create();
   closing.reset();

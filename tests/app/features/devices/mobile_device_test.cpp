@@ -6,8 +6,8 @@
 #include "core/navigation/shell_hub.h"
 #include "devices_fixture.h"
 #include "fake_shell.h"
-#include "features/devices/mobile_device_model.h"
-#include "features/devices/shared_with_model.h"
+#include "features/devices/mobile_device_screen_model.h"
+#include "features/devices/shared_with_section_model.h"
 #include "ui/feedback.h"
 #include "ui/mw_format.h"
 #include "wait_for.h"
@@ -54,7 +54,7 @@ json share(const char* id, const char* kind, const char* to, const char* status,
 TEST_F(MobileDevice, ResolvesFromTheListThenFromTheCachedDetail) {
   auto repo = repoWith(devices());
   auto store = makeStore(repo);
-  MobileDeviceModel page;
+  MobileDeviceScreenModel page;
   page.setStore(store.get());
   page.setDeviceId("d-laptop");
   EXPECT_TRUE(page.resolved());
@@ -81,7 +81,7 @@ TEST_F(MobileDevice, ResolvesFromTheListThenFromTheCachedDetail) {
 TEST_F(MobileDevice, TheLoadAskedForLastDecides) {
   auto repo = repoWith(devices());
   auto store = makeStore(repo);
-  MobileDeviceModel page;
+  MobileDeviceScreenModel page;
   page.setStore(store.get());
   page.setDeviceId("d-laptop");
   repo->hold = true;
@@ -109,7 +109,7 @@ TEST_F(MobileDevice, TilesRolesAndMenuFollowTheDevice) {
                           {"data_cap_bytes", 10000000000LL},
                           {"active_now", true}}})}}));
   auto store = makeStore(repo);
-  MobileDeviceModel page;
+  MobileDeviceScreenModel page;
   page.setStore(store.get());
   page.setDeviceId("d-nas");
   EXPECT_EQ(page.endpoint(), QString::fromUtf8("—"));
@@ -142,10 +142,10 @@ TEST_F(MobileDevice, TilesRolesAndMenuFollowTheDevice) {
 TEST_F(MobileDevice, RemoveAsksThenClosesThePageOnlyWhenItWorked) {
   auto repo = repoWith(devices());
   auto store = makeStore(repo);
-  MobileDeviceModel page;
+  MobileDeviceScreenModel page;
   page.setStore(store.get());
   page.setDeviceId("d-desk");
-  QSignalSpy removed(&page, &MobileDeviceModel::removed);
+  QSignalSpy removed(&page, &MobileDeviceScreenModel::removed);
 
   page.remove();
   ASSERT_TRUE(Feedback::instance()->confirmOpen());
@@ -210,7 +210,7 @@ TEST_F(MobileDevice, SharedWithGroupsMyLiveSharesByRecipient) {
                                                                     {{"user", user("u9", "zed")}},
                                                                 })}}})}}));
   auto store = makeStore(repo);
-  SharedWithModel section;
+  SharedWithSectionModel section;
   section.setStore(store.get());
   section.setDeviceId("d-nas");
   EXPECT_TRUE(section.loading());
@@ -259,7 +259,7 @@ TEST_F(MobileDevice, SharedWithIsEmptyWithADetailAndNoRows) {
   auto repo = repoWith(devices());
   auto store = makeStore(repo);
   mwtest::await(store->loadDetail(QStringLiteral("d-pi")));
-  SharedWithModel section;
+  SharedWithSectionModel section;
   section.setStore(store.get());
   section.setDeviceId("d-pi");
   EXPECT_TRUE(section.empty());

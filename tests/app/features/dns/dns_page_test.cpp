@@ -1,4 +1,4 @@
-#include "features/dns/dns_page_model.h"
+#include "features/dns/dns_screen_model.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 
 #include "core/navigation/navigator.h"
 #include "fake_shell.h"
-#include "features/dns/dns_dialogs.h"
 #include "features/dns/dns_rules.h"
+#include "features/dns/edit_dns_dialog_model.h"
 #include "l10n/app_language.h"
 #include "qt_test_support.h"
 #include "state/fake_pruvel_repository.h"
@@ -82,7 +82,7 @@ TEST(DnsRules, DiffChipsReadLeftToRightWithTheSignFirst) {
   AppLanguage::instance()->reset();
 }
 
-class DnsPage : public StorePageTest<DnsPageModel> {
+class DnsPage : public StorePageTest<DnsScreenModel> {
  protected:
   void SetUp() override {
     StorePageTest::SetUp();
@@ -195,7 +195,7 @@ TEST_F(DnsPage, ARefreshThatChangedNothingTellsThePageNothing) {
             {{"id", "q1"},
              {"diff",
               {{{"field", "nameservers"}, {"before", {"1.1.1.1"}}, {"after", {"9.9.9.9"}}}}}})});
-  QSignalSpy changed(model.get(), &DnsPageModel::changed);
+  QSignalSpy changed(model.get(), &DnsScreenModel::changed);
   QSignalSpy rows(model->suggestions(), &QAbstractItemModel::dataChanged);
   mwtest::await(store->refresh());
   EXPECT_EQ(changed.count(), 0);

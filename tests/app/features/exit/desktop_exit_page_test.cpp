@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "exit_fixtures.h"
-#include "features/exit/desktop_exit_model.h"
+#include "features/exit/desktop_exit_screen_model.h"
 #include "qt_test_support.h"
 #include "state/fake_pruvel_repository.h"
 #include "store_page_test.h"
@@ -109,7 +109,7 @@ TEST_F(DesktopExitPageTest, RouteOptionsPickARouteAndStayOpen) {
   open();
   mwtest::await(store->local().addApp(MockLocalNode::catalogue().first()));
   mwtest::await(store->local().setExitMode(ExitMode::perApp));
-  auto* model = root->property("model").value<DesktopExitModel*>();
+  auto* model = root->property("model").value<DesktopExitScreenModel*>();
   ASSERT_NE(model, nullptr);
   EXPECT_EQ(model->expandedId(), QStringLiteral("firefox"));
   ASSERT_NE(harness().find("noKillSwitch_firefox"), nullptr);
@@ -141,7 +141,7 @@ TEST_F(DesktopExitPageTest, TheEverythingElseRowPicksTheDefaultRoute) {
   mwtest::await(store->local().setExitMode(ExitMode::perApp));
   ASSERT_NE(store->local().defaultRoute(), AppRoute::via("vps"));
   click("routeButton__default");
-  auto* model = root->property("model").value<DesktopExitModel*>();
+  auto* model = root->property("model").value<DesktopExitScreenModel*>();
   ASSERT_NE(model, nullptr);
   ASSERT_TRUE(model->defaultExpanded());
   click("routeOption_via:vps");

@@ -11,11 +11,11 @@
 #include "core/navigation/route_type.h"
 #include "exit_fixtures.h"
 #include "fake_shell.h"
-#include "features/exit/app_picker_model.h"
-#include "features/exit/desktop_exit_model.h"
-#include "features/exit/mobile_exit_apps_model.h"
-#include "features/exit/mobile_exit_model.h"
-#include "features/exit/route_picker_model.h"
+#include "features/exit/app_picker_dialog_model.h"
+#include "features/exit/desktop_exit_screen_model.h"
+#include "features/exit/mobile_exit_apps_screen_model.h"
+#include "features/exit/mobile_exit_screen_model.h"
+#include "features/exit/route_picker_sheet_model.h"
 #include "l10n/app_language.h"
 #include "qt_test_support.h"
 #include "quick_harness.h"
@@ -87,7 +87,7 @@ ExitNodes twoExits() {
 
 TEST_F(ExitModels, WholeDeviceTakesTheFirstOnlineExitAndComesBackToIt) {
   open(twoExits());
-  DesktopExitModel model;
+  DesktopExitScreenModel model;
   model.setStore(store.get());
   EXPECT_EQ(column(model.modes(), "label"), QStringList({"Off", "Whole device", "Per app"}));
   EXPECT_EQ(cell(model.modes(), "WholeDevice", "value"), static_cast<int>(ExitChoice::WholeDevice));
@@ -117,7 +117,7 @@ TEST_F(ExitModels, WholeDeviceTakesTheFirstOnlineExitAndComesBackToIt) {
 
 TEST_F(ExitModels, WholeDeviceWithoutAnOnlineExitChoosesNone) {
   open(nodes(json::array({exitJson("old", true, false, 5)}), json::array()));
-  DesktopExitModel model;
+  DesktopExitScreenModel model;
   model.setStore(store.get());
   model.pickMode(ExitChoice::WholeDevice);
   ASSERT_TRUE(mwtest::waitFor([&] { return node().exitMode() == ExitMode::wholeDevice; }));
@@ -126,7 +126,7 @@ TEST_F(ExitModels, WholeDeviceWithoutAnOnlineExitChoosesNone) {
 
 TEST_F(ExitModels, AddingAnAppOpensItsRowAndTheKillSwitchFollowsTheRoute) {
   open(twoExits());
-  DesktopExitModel model;
+  DesktopExitScreenModel model;
   model.setStore(store.get());
   model.pickMode(ExitChoice::PerApp);
   ASSERT_TRUE(mwtest::waitForEq([&] { return model.mode(); }, ExitChoice::PerApp));
@@ -192,7 +192,7 @@ TEST_F(ExitModels, AddingAnAppOpensItsRowAndTheKillSwitchFollowsTheRoute) {
 
 TEST_F(ExitModels, CheckNowGroupsTheAppsByTheirRoute) {
   open(twoExits());
-  DesktopExitModel model;
+  DesktopExitScreenModel model;
   model.setStore(store.get());  // the page's opening check
   EXPECT_TRUE(model.checking());
   ASSERT_TRUE(mwtest::waitFor([&] { return !model.checking(); }));
@@ -223,7 +223,7 @@ TEST_F(ExitModels, RowsChangeOnlyWhereTheStateDoes) {
   open(twoExits());
   for (const AppInfo& app : MockLocalNode::catalogue().mid(0, 2)) mwtest::await(node().addApp(app));
   mwtest::await(node().setAppRoute("firefox", AppRoute::via("vps")));
-  DesktopExitModel model;
+  DesktopExitScreenModel model;
   model.setStore(store.get());
   ASSERT_TRUE(mwtest::waitFor([&] { return !model.checking(); }));
   const KeyedListModel* rules = model.rules();
@@ -254,7 +254,7 @@ TEST_F(ExitModels, StoppingAFriendsUseAsksFirst) {
                            {"user", {{"id", "u2"}, {"username", "dana"}}},
                            {"device", {{"name", "nas"}}},
                            {"used_today_bytes", 1500000}}})));
-  DesktopExitModel model;
+  DesktopExitScreenModel model;
   model.setStore(store.get());
   ASSERT_EQ(model.usages()->count(), 1);
   EXPECT_EQ(cell(model.usages(), "s1", "today").toString(), "\u20661.5 MB\u2069 today · permanent");
@@ -279,7 +279,7 @@ TEST_F(ExitModels, StoppingAFriendsUseAsksFirst) {
 
 TEST_F(ExitModels, PhonePrefersAFriendsOnlineExitAndAppliesItWithTheButton) {
   open(twoExits());
-  MobileExitModel model;
+  MobileExitScreenModel model;
   model.setStore(store.get());
   EXPECT_EQ(column(model.ownExits(), "key"), QStringList({"nas", "old"}));
   EXPECT_EQ(column(model.sharedExits(), "key"), QStringList({"vps"}));
@@ -314,14 +314,14 @@ TEST_F(ExitModels, PhoneSelectsTheRememberedExitOrTheFirstOneAndNothingWithoutEx
   open(twoExits());
   mwtest::await(node().useExitNode(QStringLiteral("old")));
   mwtest::await(node().setExitMode(ExitMode::off));
-  MobileExitModel remembered;
+  MobileExitScreenModel remembered;
   remembered.setStore(store.get());
   EXPECT_EQ(remembered.selectedId(), QStringLiteral("old"));
   EXPECT_EQ(remembered.buttonLabel(), "Exit via old");
 
   repo->answer("exitNodes", ExitNodes());
   mwtest::await(store->refresh());
-  MobileExitModel none;
+  MobileExitScreenModel none;
   none.setStore(store.get());
   EXPECT_TRUE(none.noExits());
   EXPECT_FALSE(none.buttonEnabled());
@@ -332,7 +332,7 @@ TEST_F(ExitModels, PhoneSelectsTheRememberedExitOrTheFirstOneAndNothingWithoutEx
 
 TEST_F(ExitModels, PhoneCountsRulesAndSaysTheRestGoesDirectInPerAppMode) {
   open(twoExits());
-  MobileExitModel model;
+  MobileExitScreenModel model;
   model.setStore(store.get());
   EXPECT_EQ(model.perAppSummary(), "0 apps routed");
   for (const AppInfo& app : MockLocalNode::catalogue().mid(0, 3)) mwtest::await(node().addApp(app));
@@ -346,7 +346,7 @@ TEST_F(ExitModels, TheLanRowPatchesEachOwnExitDeviceInTurn) {
                           exitJson("pc", true, true, 1)}),
              json::array()),
        {device("pc", false), device("nas", true)});
-  MobileExitModel model;
+  MobileExitScreenModel model;
   model.setStore(store.get());
   ASSERT_TRUE(model.showLan());
   EXPECT_FALSE(model.lanAllowed());  // mixed reads as off
@@ -368,7 +368,7 @@ TEST_F(ExitModels, TheLanRowPatchesEachOwnExitDeviceInTurn) {
 
 TEST_F(ExitModels, PerAppPageKillSwitchModeAndSearch) {
   open(twoExits());
-  MobileExitAppsModel model;
+  MobileExitAppsScreenModel model;
   model.setStore(store.get());
   EXPECT_EQ(model.mode(), ExitChoice::PerApp);  // off shows as per app
   EXPECT_EQ(column(model.modes(), "key"), QStringList({"WholeDevice", "PerApp"}));
@@ -410,7 +410,7 @@ TEST_F(ExitModels, PerAppPageKillSwitchModeAndSearch) {
 TEST_F(ExitModels, PerAppRouteChipAppliesThePickedRouteAndIgnoresADismissal) {
   open(twoExits());
   mwtest::await(node().addApp(MockLocalNode::catalogue().first()));
-  MobileExitAppsModel model;
+  MobileExitAppsScreenModel model;
   model.setStore(store.get());
 
   auto picking = model.runChooseRoute("firefox");
@@ -436,7 +436,7 @@ TEST_F(ExitModels, PerAppRouteChipAppliesThePickedRouteAndIgnoresADismissal) {
 TEST_F(ExitModels, RouteSheetListsTheChoicesAsTheyWereOnOpening) {
   open(twoExits());
   mwtest::await(node().addApp(MockLocalNode::catalogue().first()));
-  RoutePickerModel sheet;
+  RoutePickerSheetModel sheet;
   sheet.setStore(store.get());
   sheet.setAppId("firefox");
   sheet.setCurrent("via:vps");
@@ -459,7 +459,7 @@ TEST_F(ExitModels, RouteSheetListsTheChoicesAsTheyWereOnOpening) {
   EXPECT_EQ(options->count(), 5);
   EXPECT_EQ(moved.count() + cells.count(), 0);
 
-  RoutePickerModel rest;
+  RoutePickerSheetModel rest;
   rest.setStore(store.get());
   rest.setAppId("_default");
   rest.setCurrent("block");
@@ -473,7 +473,7 @@ TEST_F(ExitModels, AppPickerOffersTheAppsWithoutARule) {
   open(twoExits());
   const QList<AppInfo> catalogue = MockLocalNode::catalogue();
   mwtest::await(node().addApp(catalogue.first()));
-  AppPickerModel picker;
+  AppPickerDialogModel picker;
   picker.setStore(store.get());
   EXPECT_FALSE(picker.loaded());
   EXPECT_FALSE(picker.empty());
@@ -487,7 +487,7 @@ TEST_F(ExitModels, AppPickerOffersTheAppsWithoutARule) {
   EXPECT_FALSE(picker.empty());
 
   for (const AppInfo& app : catalogue.mid(1)) mwtest::await(node().addApp(app));
-  AppPickerModel none;
+  AppPickerDialogModel none;
   none.setStore(store.get());
   ASSERT_TRUE(mwtest::waitFor([&] { return none.loaded(); }));
   EXPECT_TRUE(none.empty());

@@ -13,8 +13,8 @@
 #include "core/navigation/navigator.h"
 #include "exit_fixtures.h"
 #include "fake_shell.h"
-#include "features/exit/desktop_exit_model.h"
-#include "features/exit/mobile_exit_apps_model.h"
+#include "features/exit/desktop_exit_screen_model.h"
+#include "features/exit/mobile_exit_apps_screen_model.h"
 #include "state/fake_pruvel_repository.h"
 #include "state/memory_preferences_store.h"
 #include "store_page_test.h"
@@ -251,9 +251,9 @@ TEST_F(MobileExitPages, ARuleWithTrafficShowsItsRate) {
       {"vscode", QStringLiteral("idle"), false},
       {"battlenet", QStringLiteral("idle"), false},  // no rate known
   };
-  MobileExitAppsModel phone;
+  MobileExitAppsScreenModel phone;
   phone.setStore(store.get());
-  DesktopExitModel desktop;
+  DesktopExitScreenModel desktop;
   desktop.setStore(store.get());
   const auto cell = [](const KeyedListModel* rows, const char* id, const char* role) {
     return rows->value(rows->indexOf(id), role);

@@ -13,7 +13,7 @@
 #include "core/navigation/navigator.h"
 #include "fake_shell.h"
 #include "features/friends/friend_rows.h"
-#include "features/friends/share_device_picker_model.h"
+#include "features/friends/share_device_picker_dialog_model.h"
 #include "l10n/app_language.h"
 #include "qt_test_support.h"
 #include "state/fake_pruvel_repository.h"
@@ -180,7 +180,7 @@ TEST_F(FriendsPage, ShareAsksWhichApprovedDeviceAndHandsItToTheShell) {
   start({buddy("f1", "Fay", true)}, {},
         {Device::fromJson({{"id", "d1"}, {"name", "nas"}, {"kind", "server"}, {"os", "linux"}}),
          Device::fromJson({{"id", "d2"}, {"name", "new-box"}, {"approved", false}})});
-  ShareDevicePickerModel picker;
+  ShareDevicePickerDialogModel picker;
   picker.setStore(store.get());
   EXPECT_EQ(column(picker.devices(), "key"), QStringList{"d1"});
   EXPECT_EQ(picker.devices()->value(0, "os").toString(), "Linux");

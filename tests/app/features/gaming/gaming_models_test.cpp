@@ -9,12 +9,12 @@
 #include "core/data/api_repository.h"
 #include "fake_control_server/fake_control_server.h"
 #include "fake_shell.h"
-#include "features/gaming/create_room_model.h"
-#include "features/gaming/desktop_gaming_model.h"
+#include "features/gaming/create_room_dialog_model.h"
+#include "features/gaming/desktop_gaming_screen_model.h"
 #include "features/gaming/gaming_lists.h"
-#include "features/gaming/invite_model.h"
-#include "features/gaming/mobile_gaming_model.h"
-#include "features/gaming/mobile_room_model.h"
+#include "features/gaming/invite_dialog_model.h"
+#include "features/gaming/mobile_gaming_tab_model.h"
+#include "features/gaming/mobile_room_screen_model.h"
 #include "gaming_fixture.h"
 #include "screen_test.h"
 #include "ui/feedback.h"
@@ -30,7 +30,7 @@ struct FakeScanner {
   std::optional<QList<InstalledGame>> result;
   bool fail = false;
   bool ended = false;
-  CreateRoomModel::Scanner function() {
+  CreateRoomDialogModel::Scanner function() {
     return [this]() -> QCoro::Task<QList<InstalledGame>> {
       while (!ended) co_await QCoro::sleepFor(5ms);
       if (fail) throw std::runtime_error("scan failed");
@@ -80,7 +80,7 @@ TEST_F(GamingModelsTest, CreateRoomScanFillsTheChipsAndInstalledProfilesLeaveOth
   FakeScanner scan;
   scan.result =
       QList<InstalledGame>{InstalledGame("Counter-Strike 2", "steam", QStringLiteral("cs2"))};
-  CreateRoomModel model;
+  CreateRoomDialogModel model;
   model.setScanner(scan.function());
   model.setStore(w.store.get());
   model.begin();
@@ -114,7 +114,7 @@ TEST_F(GamingModelsTest, CreateRoomFailedScanShowsNoGamesAndAPickedProgramBecome
   FakeScanner scan;
   scan.fail = true;
   scan.ended = true;
-  CreateRoomModel model;
+  CreateRoomDialogModel model;
   model.setScanner(scan.function());
   model.setProgramPicker([]() -> QCoro::Task<std::optional<QString>> {
     co_return QStringLiteral("/games/star_rush-deluxe.exe");
@@ -151,9 +151,9 @@ TEST_F(GamingModelsTest, CreateRoomAsksThePageForAProgramAndTakesOnlyALocalFile)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     World w = world({});
-    CreateRoomModel model;
+    CreateRoomDialogModel model;
     model.setStore(w.store.get());
-    QSignalSpy changed(&model, &CreateRoomModel::changed);
+    QSignalSpy changed(&model, &CreateRoomDialogModel::changed);
     model.chooseProgram();
     EXPECT_TRUE(model.picking());
     EXPECT_EQ(changed.size(), 1);
@@ -178,7 +178,7 @@ TEST_F(GamingModelsTest, CreateRoomAsksThePageForAProgramAndTakesOnlyALocalFile)
 
 TEST_F(GamingModelsTest, CreateRoomNeedsThisDevice) {
   World w = world({.games = {profile("cs2", "CS2", false)}, .thisDevice = std::nullopt});
-  CreateRoomModel model;
+  CreateRoomDialogModel model;
   model.setStore(w.store.get());
   model.chooseProfile("cs2");
   EXPECT_FALSE(model.hostKnown());
@@ -192,9 +192,9 @@ TEST_F(GamingModelsTest, CreateRoomNeedsThisDevice) {
 TEST_F(GamingModelsTest, CreateRoomSendsTheCustomGameAndOpensTheRoom) {
   World w = world({.friends = {friendJson("u2", "mira", true), friendJson("u3", "tarek", true)}});
   w.repo->answer("createRoom", room());
-  CreateRoomModel model;
+  CreateRoomDialogModel model;
   model.setStore(w.store.get());
-  QSignalSpy created(&model, &CreateRoomModel::created);
+  QSignalSpy created(&model, &CreateRoomDialogModel::created);
   HubShell shell;
   model.programPicked("/games/rush.exe");
   EXPECT_EQ(model.hostLine(), QString::fromUtf8("Hosted on this device: \u2066desk\u2069"));
@@ -228,9 +228,9 @@ TEST_F(GamingModelsTest, CreateRoomSendsTheCustomGameAndOpensTheRoom) {
 TEST_F(GamingModelsTest, CreateRoomFailureKeepsTheDialogAndShowsTheError) {
   World w = world({.games = {profile("cs2", "CS2", false)}});
   w.repo->fail("createRoom", "network");
-  CreateRoomModel model;
+  CreateRoomDialogModel model;
   model.setStore(w.store.get());
-  QSignalSpy created(&model, &CreateRoomModel::created);
+  QSignalSpy created(&model, &CreateRoomDialogModel::created);
   HubShell shell;
   model.chooseProfile("cs2");
   model.setRoomName("Night");
@@ -247,10 +247,10 @@ TEST_F(GamingModelsTest, InviteOffersNonMembersAndSendsOnceTheStillOpenTicks) {
   World w = world({.friends = {friendJson("u2", "mira", true), friendJson("u4", "lena", false),
                                friendJson("u5", "sami", true)},
                    .mine = json::array({roomJson()})});
-  InviteModel model;
+  InviteDialogModel model;
   model.setStore(w.store.get());
   model.setRoomId("r1");
-  QSignalSpy done(&model, &InviteModel::done);
+  QSignalSpy done(&model, &InviteDialogModel::done);
   EXPECT_EQ(model.title(), "Invite to Friday LAN");
   EXPECT_EQ(keys(model.candidates()), (QStringList{"u4", "u5"}));  // mira is a member
   EXPECT_FALSE(model.canInvite());
@@ -280,7 +280,7 @@ TEST_F(GamingModelsTest, InviteOffersNonMembersAndSendsOnceTheStillOpenTicks) {
 TEST_F(GamingModelsTest, InviteWithEveryFriendInTheRoomHasNobodyToOffer) {
   World w = world({.friends = json::array({friendJson("u2", "mira", true)}),
                    .mine = json::array({roomJson()})});
-  InviteModel model;
+  InviteDialogModel model;
   model.setStore(w.store.get());
   model.setRoomId("r1");
   EXPECT_EQ(model.candidates()->count(), 0);
@@ -291,7 +291,7 @@ TEST_F(GamingModelsTest, InviteWithEveryFriendInTheRoomHasNobodyToOffer) {
 // through the shell.
 TEST_F(GamingModelsTest, TheDesktopPagesTapsOpenTheirRoutesAndRooms) {
   World w = world({.mine = json::array({roomJson()})});
-  DesktopGamingModel model;
+  DesktopGamingScreenModel model;
   model.setStore(w.store.get());
   NavigatorStack stack;
   HubShell shell;
@@ -310,7 +310,7 @@ TEST_F(GamingModelsTest, TheDesktopPagesTapsOpenTheirRoutesAndRooms) {
 
 TEST_F(GamingModelsTest, DesktopReadinessRunsOncePerRoomId) {
   World w = world({.mine = json::array({roomJson()})});
-  DesktopGamingModel model;
+  DesktopGamingScreenModel model;
   model.setStore(w.store.get());
   EXPECT_TRUE(model.checking());
   ASSERT_TRUE(mwtest::waitFor([&] { return !model.checking(); }));
@@ -346,7 +346,7 @@ TEST_F(GamingModelsTest, DesktopRoomListsChangeOnlyWhereTheRoomDid) {
   World w = world({.friends = json::array({friendJson("u2", "mira", true)}),
                    .mine = json::array({roomJson()}),
                    .games = {profile("mc", "Minecraft", true)}});
-  DesktopGamingModel model;
+  DesktopGamingScreenModel model;
   model.setStore(w.store.get());
   ASSERT_TRUE(mwtest::waitFor([&] { return model.checked(); }));
   EXPECT_EQ(keys(model.matrixRows()), (QStringList{"u1", "u2", "u3"}));
@@ -377,7 +377,7 @@ TEST_F(GamingModelsTest, DesktopOwnerButtonsAndWithoutMe) {
   json r = roomJson();
   r["host"]["device_id"] = "d2";
   World w = world({.mine = json::array({r})});
-  DesktopGamingModel model;
+  DesktopGamingScreenModel model;
   model.setStore(w.store.get());
   EXPECT_TRUE(model.owner());
   EXPECT_TRUE(model.canHostHere());
@@ -386,7 +386,7 @@ TEST_F(GamingModelsTest, DesktopOwnerButtonsAndWithoutMe) {
   EXPECT_EQ(w.repo->last("setRoomHost")->args, (QStringList{"r1", "d1"}));
 
   World anon = world({.mine = json::array({r}), .withMe = false});
-  DesktopGamingModel nobody;
+  DesktopGamingScreenModel nobody;
   nobody.setStore(anon.store.get());
   EXPECT_FALSE(nobody.owner());
   EXPECT_FALSE(nobody.canHostHere());
@@ -397,7 +397,7 @@ TEST_F(GamingModelsTest, DesktopOwnerButtonsAndWithoutMe) {
 
 TEST_F(GamingModelsTest, RoomPageReadyToggleAndLaunchFallback) {
   World w = world({.mine = json::array({roomJson()})});
-  MobileRoomModel model;
+  MobileRoomScreenModel model;
   model.setStore(w.store.get());
   model.setRoomId("r1");
   ASSERT_TRUE(model.found());
@@ -435,12 +435,12 @@ TEST_F(GamingModelsTest, ARoomWhoseHostDeviceIsGoneShowsItAsUnknown) {
   r["server_address"] = "";
   World w = world({.mine = json::array({r})});
 
-  DesktopGamingModel desktop;
+  DesktopGamingScreenModel desktop;
   desktop.setStore(w.store.get());
   EXPECT_EQ(desktop.serverAddress(), QString::fromUtf8("—"));
   EXPECT_EQ(desktop.hostTag(), QString::fromUtf8("Host · Unknown"));
 
-  MobileRoomModel phone;
+  MobileRoomScreenModel phone;
   phone.setStore(w.store.get());
   phone.setRoomId("r1");
   ASSERT_TRUE(phone.found());
@@ -453,7 +453,7 @@ TEST_F(GamingModelsTest, RoomPageForAJoiningMemberAndAnUnknownRoom) {
   json r = roomJson();
   r["members"][0]["state"] = "joining";
   World w = world({.mine = json::array({r})});
-  MobileRoomModel model;
+  MobileRoomScreenModel model;
   model.setStore(w.store.get());
   model.setRoomId("r1");
   model.toggleReady();
@@ -483,7 +483,7 @@ TEST_F(GamingModelsTest, PhoneTabShowsMyRoomsOrTheNoRoomBoxOnceLoaded) {
                         QStringLiteral("https://fake.test"),
                         SettingsStore(std::make_shared<MemoryPreferencesStore>()),
                         [] { return std::optional<QString>(); });
-  MobileGamingModel before;
+  MobileGamingTabModel before;
   before.setStore(&unstarted);
   EXPECT_TRUE(before.loading());
   EXPECT_FALSE(before.showNoRoom());
@@ -495,7 +495,7 @@ TEST_F(GamingModelsTest, PhoneTabShowsMyRoomsOrTheNoRoomBoxOnceLoaded) {
   World w = world({.friends = json::array({friendJson("u2", "mira", true)}),
                    .mine = json::array({roomJson()}),
                    .friendRooms = json::array({friendRoomJson()})});
-  MobileGamingModel model;
+  MobileGamingTabModel model;
   model.setStore(w.store.get());
   EXPECT_FALSE(model.loading());
   EXPECT_FALSE(model.showNoRoom());
@@ -518,7 +518,7 @@ TEST_F(GamingModelsTest, PhoneTabShowsMyRoomsOrTheNoRoomBoxOnceLoaded) {
 TEST_F(GamingModelsTest, PhoneTabJoinOpensTheRoomOnlyAfterASuccessfulJoin) {
   World w = world({.friends = json::array({friendJson("u2", "mira", true)}),
                    .friendRooms = json::array({friendRoomJson()})});
-  MobileGamingModel model;
+  MobileGamingTabModel model;
   model.setStore(w.store.get());
   HubShell shell;
   const auto opened = [&] { return shell.calls.count(QStringLiteral("openRoom r9")); };
@@ -545,7 +545,7 @@ TEST_F(GamingModelsTest, PhoneTabJoinOpensTheRoomOnlyAfterASuccessfulJoin) {
   // Without this device the store refuses before asking the server.
   World nowhere =
       world({.friendRooms = json::array({friendRoomJson()}), .thisDevice = std::nullopt});
-  MobileGamingModel lost;
+  MobileGamingTabModel lost;
   lost.setStore(nowhere.store.get());
   Feedback::instance()->hideSnack();
   lost.joinAndOpen("r9");
@@ -562,7 +562,7 @@ TEST_F(GamingModelsTest, PhoneTabJoinOpensTheRoomOnlyAfterASuccessfulJoin) {
 TEST_F(GamingModelsTest, CommonGamesAreLoadedOnceEvenWhenThereAreNone) {
   World w = world({.friends = json::array({friendJson("u2", "mira", true)})});
   w.repo->answer("commonGames", QList<GameProfile>{});
-  MobileGamingModel model;
+  MobileGamingTabModel model;
   model.setStore(w.store.get());
   ASSERT_TRUE(mwtest::waitFor([&] { return model.commonGamesLoaded(); }));
   EXPECT_EQ(w.repo->count("commonGames"), 1);
@@ -571,7 +571,7 @@ TEST_F(GamingModelsTest, CommonGamesAreLoadedOnceEvenWhenThereAreNone) {
   EXPECT_EQ(model.commonGames()->count(), 0);
   mwtest::await(w.store->refresh());
   mwtest::await(w.store->refresh());
-  DesktopGamingModel later;
+  DesktopGamingScreenModel later;
   later.setStore(w.store.get());
   mwtest::drainQueued();
   EXPECT_TRUE(later.commonGamesLoaded());
@@ -579,7 +579,7 @@ TEST_F(GamingModelsTest, CommonGamesAreLoadedOnceEvenWhenThereAreNone) {
 
   World failing = world({.friends = json::array({friendJson("u2", "mira", true)})});
   failing.repo->fail("commonGames", "network");
-  MobileGamingModel unlucky;
+  MobileGamingTabModel unlucky;
   unlucky.setStore(failing.store.get());
   ASSERT_TRUE(mwtest::waitForEq([&] { return failing.repo->count("commonGames"); }, 1));
   mwtest::await(failing.store->refresh());
@@ -604,7 +604,7 @@ TEST_F(GamingModelsTest, CommonGamesAreListedByProfileForTheFeaturedFriend) {
   World w = world({.friends = json::array({friendJson("u2", "mira", true)})});
   w.repo->answer("commonGames",
                  QList<GameProfile>{profile("g1", "CS2", false), profile("g2", "Valheim", false)});
-  DesktopGamingModel model;
+  DesktopGamingScreenModel model;
   model.setStore(w.store.get());
   ASSERT_TRUE(mwtest::waitFor([&] { return model.commonGamesLoaded(); }));
   EXPECT_TRUE(model.commonGamesPresent());
@@ -616,7 +616,7 @@ TEST_F(GamingModelsTest, CommonGamesAreListedByProfileForTheFeaturedFriend) {
   EXPECT_EQ(games->value(games->indexOf("g2"), "name"), "Valheim");
 
   World alone = world({});
-  MobileGamingModel lonely;
+  MobileGamingTabModel lonely;
   lonely.setStore(alone.store.get());
   mwtest::drainQueued();
   EXPECT_FALSE(lonely.commonGamesPresent());
@@ -638,9 +638,9 @@ TEST_F(GamingModelsTest, CreateRoomBodyReachesTheControlServer) {
   mwtest::await(store.start());
   ASSERT_TRUE(store.thisDeviceId().has_value());
 
-  CreateRoomModel model;
+  CreateRoomDialogModel model;
   model.setStore(&store);
-  QSignalSpy created(&model, &CreateRoomModel::created);
+  QSignalSpy created(&model, &CreateRoomDialogModel::created);
   model.programPicked("/games/rush.exe");
   model.setRoomName("LAN night");
   model.setPorts("7777/udp 25565");

@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "fake_shell.h"
-#include "features/gaming/create_room_model.h"
+#include "features/gaming/create_room_dialog_model.h"
 #include "gaming_fixture.h"
 #include "l10n/app_language.h"
 #include "screen_test.h"
@@ -25,12 +25,12 @@ namespace {
 class GamingPagesTest : public ScreenTest {
  protected:
   void TearDown() override {
-    CreateRoomModel::setDefaultScanner({});
+    CreateRoomDialogModel::setDefaultScanner({});
     ScreenTest::TearDown();
   }
 
   // The create-room dialog on its own, bound to the world's store.
-  void openCreateRoom(const World& w, QQuickItem*& dialog, CreateRoomModel*& model) {
+  void openCreateRoom(const World& w, QQuickItem*& dialog, CreateRoomDialogModel*& model) {
     ASSERT_NE(load(R"(
       import QtQuick
       import Marrowin.Features.Gaming
@@ -40,7 +40,7 @@ class GamingPagesTest : public ScreenTest {
     dialog = harness().find("createRoomDialog");
     ASSERT_NE(dialog, nullptr);
     dialog->setProperty("store", QVariant::fromValue(w.store.get()));
-    model = dialog->property("model").value<CreateRoomModel*>();
+    model = dialog->property("model").value<CreateRoomDialogModel*>();
     ASSERT_NE(model, nullptr);
   }
 };
@@ -288,7 +288,8 @@ TEST_F(GamingPagesTest, RoomPageInArabicShowsTheServerAndThePlayersLine) {
 // platform one) on programs only; opening the file chosen in it makes the
 // program the room's game, and the dialog is gone again.
 TEST_F(GamingPagesTest, CreateRoomPicksAProgramInTheQtQuickFileDialog) {
-  CreateRoomModel::setDefaultScanner([]() -> QCoro::Task<QList<InstalledGame>> { co_return {}; });
+  CreateRoomDialogModel::setDefaultScanner(
+      []() -> QCoro::Task<QList<InstalledGame>> { co_return {}; });
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   for (const char* name : {"star_rush.exe", "notes.txt"}) {
@@ -297,7 +298,7 @@ TEST_F(GamingPagesTest, CreateRoomPicksAProgramInTheQtQuickFileDialog) {
   }
   World w = world({});
   QQuickItem* dialog = nullptr;
-  CreateRoomModel* model = nullptr;
+  CreateRoomDialogModel* model = nullptr;
   ASSERT_NO_FATAL_FAILURE(openCreateRoom(w, dialog, model));
   QQuickItem* loader = harness().find("programDialogLoader");
   ASSERT_NE(loader, nullptr);
@@ -347,7 +348,7 @@ TEST_F(GamingPagesTest, CreateRoomPicksAProgramInTheQtQuickFileDialog) {
 // Each chip answers for its own row: an installed game by its place in the
 // list, a profile and a friend by their ids.
 TEST_F(GamingPagesTest, CreateRoomChipsChooseTheirOwnRow) {
-  CreateRoomModel::setDefaultScanner([]() -> QCoro::Task<QList<InstalledGame>> {
+  CreateRoomDialogModel::setDefaultScanner([]() -> QCoro::Task<QList<InstalledGame>> {
     co_return QList<InstalledGame>{
         InstalledGame("Counter-Strike 2", "steam", QStringLiteral("cs2")),
         InstalledGame("Star Rush", "epic", std::nullopt, QStringLiteral("C:/Games/rush.exe"))};
@@ -356,7 +357,7 @@ TEST_F(GamingPagesTest, CreateRoomChipsChooseTheirOwnRow) {
       {.friends = json::array({friendJson("u2", "mira", true), friendJson("u3", "tarek", true)}),
        .games = {profile("cs2", "CS2", false), profile("mc", "Minecraft", true)}});
   QQuickItem* dialog = nullptr;
-  CreateRoomModel* model = nullptr;
+  CreateRoomDialogModel* model = nullptr;
   ASSERT_NO_FATAL_FAILURE(openCreateRoom(w, dialog, model));
   ASSERT_TRUE(mwtest::waitFor([&] { return !model->scanning() && harness().laidOut(); }));
 
@@ -381,7 +382,8 @@ TEST_F(GamingPagesTest, CreateRoomChipsChooseTheirOwnRow) {
 // Closing the create-room dialog while its file dialog is open takes the
 // file dialog with it: nothing is left over the window.
 TEST_F(GamingPagesTest, ClosingCreateRoomClosesItsOpenFileDialog) {
-  CreateRoomModel::setDefaultScanner([]() -> QCoro::Task<QList<InstalledGame>> { co_return {}; });
+  CreateRoomDialogModel::setDefaultScanner(
+      []() -> QCoro::Task<QList<InstalledGame>> { co_return {}; });
   QQuickItem* root = load(R"(
     import QtQuick
     import Marrowin.Features.Gaming

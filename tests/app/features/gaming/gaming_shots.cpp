@@ -14,7 +14,7 @@
 #include "core/models/me_result.h"
 #include "core/models/room.h"
 #include "core/navigation/navigator.h"
-#include "features/gaming/create_room_model.h"
+#include "features/gaming/create_room_dialog_model.h"
 #include "shot_scene.h"
 
 namespace shots {
@@ -148,9 +148,9 @@ void openRoom() {
 }
 
 // The create dialog over the page, with `scanner` finding the installed games.
-std::function<void()> openCreateRoom(CreateRoomModel::Scanner scanner) {
+std::function<void()> openCreateRoom(CreateRoomDialogModel::Scanner scanner) {
   return [scanner] {
-    CreateRoomModel::setDefaultScanner(scanner);
+    CreateRoomDialogModel::setDefaultScanner(scanner);
     openGaming();
     Navigator::instance()->open(RouteType::CreateRoomDialog);
   };

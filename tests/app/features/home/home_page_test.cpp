@@ -1,4 +1,4 @@
-#include "features/home/home_page_model.h"
+#include "features/home/mobile_home_screen_model.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ Device dev(const char* id, bool online, const char* type, json extra = json::obj
   return Device::fromJson(j);
 }
 
-class HomePage : public StorePageTest<HomePageModel> {
+class HomePage : public StorePageTest<MobileHomeScreenModel> {
  protected:
   void start(QList<Device> devices, std::optional<QString> host = QStringLiteral("desk")) {
     repo->answer("devices", std::move(devices));

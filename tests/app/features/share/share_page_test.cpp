@@ -5,8 +5,8 @@
 #include <QTest>
 
 #include "core/navigation/navigator.h"
-#include "features/share/desktop_share_model.h"
-#include "features/share/mobile_share_model.h"
+#include "features/share/desktop_share_screen_model.h"
+#include "features/share/mobile_share_sheet_model.h"
 #include "l10n/app_language.h"
 #include "l10n/name_isolate.h"
 #include "share_fixtures.h"
@@ -38,7 +38,7 @@ TEST_F(SharePageTest, MarksTheRecipientAndForwardsTaps) {
   )");
   ASSERT_NE(root, nullptr);
   root->setProperty("store", QVariant::fromValue(store.get()));
-  auto* model = root->property("model").value<DesktopShareModel*>();
+  auto* model = root->property("model").value<DesktopShareScreenModel*>();
   ASSERT_NE(model, nullptr);
   model->load();
   ASSERT_TRUE(mwtest::waitFor([&] { return model->ready(); }));
@@ -84,7 +84,7 @@ class ShareSheetPageTest : public StoreTest<SharesRepository> {
   }
 
   // Opens the sheet over an empty first route and gives it the store.
-  MobileShareModel* openSheet() {
+  MobileShareSheetModel* openSheet() {
     startStore();
     QQuickItem* root = load(R"(
       import QtQuick
@@ -100,7 +100,7 @@ class ShareSheetPageTest : public StoreTest<SharesRepository> {
       return nullptr;
     QQuickItem* sheet = harness().find("MobileShareSheet");
     sheet->setProperty("store", QVariant::fromValue(store.get()));
-    auto* model = sheet->property("model").value<MobileShareModel*>();
+    auto* model = sheet->property("model").value<MobileShareSheetModel*>();
     if (model != nullptr) model->load();
     return model;
   }
@@ -129,7 +129,7 @@ class ShareSheetPageTest : public StoreTest<SharesRepository> {
 // exit row turns the exit off (and with it the cap row), another bubble
 // picks another friend, and Send sends to that friend, says so and closes.
 TEST_F(ShareSheetPageTest, RowsEditTheDraftAndSendClosesTheSheet) {
-  MobileShareModel* model = openSheet();
+  MobileShareSheetModel* model = openSheet();
   ASSERT_NE(model, nullptr);
   ASSERT_TRUE(mwtest::waitFor([&] { return model->ready(); }));
   QQuickItem* send = harness().find("shareSheetSend");
@@ -169,7 +169,7 @@ TEST_F(ShareSheetPageTest, RowsEditTheDraftAndSendClosesTheSheet) {
 // closes it without sending.
 TEST_F(ShareSheetPageTest, AFailedLoadOffersRetryAndCloseSendsNothing) {
   repo->fail("device", "network");
-  MobileShareModel* model = openSheet();
+  MobileShareSheetModel* model = openSheet();
   ASSERT_NE(model, nullptr);
   ASSERT_TRUE(mwtest::waitFor([&] { return model->failed(); }));
   QQuickItem* message = harness().find("bannerMessage");
@@ -199,7 +199,7 @@ TEST_F(ShareSheetPageTest, TheLanSubtitleOpensThePickerAndLeavesTheRowTicked) {
       "d1", detailOf(deviceJson("d1", "box", roles),
                      json::array({lanJson("192.168.1.20", "Office printer")}),
                      json::array({subnetShare("u2", "d1", "192.168.1.20", "10.77.1.20")})));
-  MobileShareModel* model = openSheet();
+  MobileShareSheetModel* model = openSheet();
   ASSERT_NE(model, nullptr);
   ASSERT_TRUE(mwtest::waitFor([&] { return model->ready(); }));
   QQuickItem* send = harness().find("shareSheetSend");
@@ -282,7 +282,7 @@ TEST_F(SharePageTest, RowsLineUpAtTheReadingStartInBothDirections) {
     ASSERT_NE(page, nullptr);
     page->setProperty("store", QVariant::fromValue(store.get()));
     page->setProperty("deviceId", QString::fromLatin1(c.deviceId));
-    auto* model = page->property("model").value<DesktopShareModel*>();
+    auto* model = page->property("model").value<DesktopShareScreenModel*>();
     ASSERT_NE(model, nullptr);
     model->load();
     ASSERT_TRUE(mwtest::waitFor([&] { return model->ready(); }));
@@ -350,7 +350,7 @@ TEST_F(SharePageTest, TheSheetsFriendStripAndLabelsStartAtTheReadingStart) {
     ASSERT_NE(sheet, nullptr);
     sheet->setProperty("store", QVariant::fromValue(store.get()));
     sheet->setProperty("deviceId", QStringLiteral("d1"));
-    auto* model = sheet->property("model").value<MobileShareModel*>();
+    auto* model = sheet->property("model").value<MobileShareSheetModel*>();
     ASSERT_NE(model, nullptr);
     model->load();
     ASSERT_TRUE(mwtest::waitFor([&] { return model->ready(); }));

@@ -10,7 +10,7 @@
 #include "core/data/api_repository.h"
 #include "core/local/mock_local_node.h"
 #include "fake_control_server/fake_control_server.h"
-#include "features/share/desktop_share_model.h"
+#include "features/share/desktop_share_screen_model.h"
 #include "share_fixtures.h"
 #include "ui/feedback.h"
 #include "wait_for.h"
@@ -40,10 +40,10 @@ TEST(ShareServer, TheSharePageSendsTheRoleSwitchAndTheShares) {
   Feedback::instance()->reset();
   Feedback::instance()->attachMessenger(&snackHost);
 
-  DesktopShareModel page;
+  DesktopShareScreenModel page;
   page.setStore(&store);
   page.setDeviceId(QStringLiteral("d1"));
-  QSignalSpy done(&page, &DesktopShareModel::done);
+  QSignalSpy done(&page, &DesktopShareScreenModel::done);
   page.load();
   ASSERT_TRUE(mwtest::waitFor([&] { return page.ready(); }));
   EXPECT_EQ(page.friendName(), QStringLiteral("Bob"));

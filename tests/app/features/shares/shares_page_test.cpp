@@ -1,4 +1,4 @@
-#include "features/shares/shares_page_model.h"
+#include "features/shares/shares_screen_model.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ TEST(ShareText, TitlesAndDetailsByKind) {
   }
 }
 
-class SharesPage : public StorePageTest<SharesPageModel> {
+class SharesPage : public StorePageTest<SharesScreenModel> {
  protected:
   void start(QList<Share> outgoing, QList<Share> incoming = {}, QList<ShareBundle> bundles = {}) {
     repo->answer("shares:outgoing", std::move(outgoing));
@@ -102,7 +102,7 @@ TEST_F(SharesPage, OutgoingSharesGroupByRecipientAndOnlyLiveOnesShow) {
 }
 
 TEST_F(SharesPage, EmptySectionsAndTheDesktopSpinner) {
-  SharesPageModel bare;
+  SharesScreenModel bare;
   EXPECT_TRUE(bare.showLoading());
   bare.setDesktop(false);
   EXPECT_FALSE(bare.showLoading());

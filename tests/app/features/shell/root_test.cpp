@@ -26,7 +26,7 @@
 #include "qt_test_support.h"
 #include "quick_harness.h"
 #include "shell_fixture.h"
-#include "signed_in_model.h"
+#include "signed_in_view_model.h"
 #include "state/fake_daemon_client.h"
 #include "state/fake_google_browser.h"
 #include "state/fake_session_repository.h"
@@ -361,8 +361,8 @@ class LayoutReportTest : public ::testing::Test {
   std::shared_ptr<FakePruvelRepository> repo = std::make_shared<FakePruvelRepository>();
   std::unique_ptr<PruvelStore> store;
   RouteStack stack{Route{0, Route::Kind::Page, QStringLiteral("Root"), {}}};
-  SignedInModel model;
-  QSignalSpy reports{&model, &SignedInModel::layoutReported};
+  SignedInViewModel model;
+  QSignalSpy reports{&model, &SignedInViewModel::layoutReported};
 };
 
 TEST_F(LayoutReportTest, FirstReportStartsTheStoreWithoutPopping) {
@@ -407,7 +407,7 @@ TEST_F(LayoutReportTest, CrossingNineHundredPopsAndReportsOnce) {
 TEST_F(LayoutReportTest, NoReportBeforeAWidthOrAfterTheViewIsGone) {
   frame();
   EXPECT_EQ(reports.count(), 0);
-  auto* doomed = new SignedInModel;
+  auto* doomed = new SignedInViewModel;
   doomed->setStore(store.get());
   doomed->setWidth(1000);
   delete doomed;  // left the tree before the frame ended

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QString>
+
+#include "core/models/device.h"
+#include "core/state/keyed_list_model.h"
+#include "core/state/pruvel_store.h"
+#include "features/common/store_page_model.h"
+#include "ui/mw_tone.h"
+
+// The phone home page: the header (bell, account), the connection card of
+// this device (the simulated switch, the Online / Direct / Relay tiles, the
+// exit row) and the user's other devices. Row tones are the kit's Tone
+// values, coloured by the theme as they are.
+class MobileHomeScreenModel : public StorePageModel {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(int unread READ unread NOTIFY changed)
+  Q_PROPERTY(QString bellLabel READ bellLabel NOTIFY changed)
+  Q_PROPERTY(bool hasMe READ hasMe NOTIFY changed)
+  Q_PROPERTY(QString meName READ meName NOTIFY changed)
+  Q_PROPERTY(int meAvatar READ meAvatar NOTIFY changed)
+  Q_PROPERTY(bool connected READ connected NOTIFY changed)
+  Q_PROPERTY(QString connectionTitle READ connectionTitle NOTIFY changed)
+  Q_PROPERTY(QString thisDeviceLine READ thisDeviceLine NOTIFY changed)
+  // The connection card's tiles, keyed "online", "direct", "relay": label,
+  // value, tone (of the value).
+  Q_PROPERTY(KeyedListModel* tiles READ tiles CONSTANT)
+  Q_PROPERTY(QString exitValue READ exitValue NOTIFY changed)
+  Q_PROPERTY(QString exitLabel READ exitLabel NOTIFY changed)
+  Q_PROPERTY(bool showError READ showError NOTIFY changed)
+  Q_PROPERTY(bool showLoading READ showLoading NOTIFY changed)
+  Q_PROPERTY(bool showEmpty READ showEmpty NOTIFY changed)
+  Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
+  // Rows keyed by device id: name, line, dotTone, online, latency,
+  // latencyTone, semantics.
+  Q_PROPERTY(KeyedListModel* devices READ devices CONSTANT)
+
+ public:
+  explicit MobileHomeScreenModel(QObject* parent = nullptr);
+
+  int unread() const;
+  QString bellLabel() const;
+  bool hasMe() const { return store_ && store_->me().has_value(); }
+  QString meName() const { return hasMe() ? store_->me()->name() : QString(); }
+  int meAvatar() const { return hasMe() ? store_->me()->summary().avatar() : 0; }
+  bool connected() const { return store_ && store_->local().connected(); }
+  QString connectionTitle() const;
+  QString thisDeviceLine() const;
+  KeyedListModel* tiles() const { return tiles_; }
+  QString onlineTile() const;
+  QString directTile() const;
+  QString relayTile() const;
+  QString exitValue() const;
+  QString exitLabel() const;
+  bool showError() const { return store_ && store_->loaded() && store_->lastError().has_value(); }
+  bool showLoading() const { return store_ && !store_->loaded() && store_->devices().isEmpty(); }
+  bool showEmpty() const { return store_ && store_->loaded() && store_->devices().isEmpty(); }
+  bool refreshing() const { return store_ && store_->refreshing(); }
+  KeyedListModel* devices() const { return devices_; }
+
+  Q_INVOKABLE void setConnected(bool on);
+  Q_INVOKABLE void openNotifications();
+  Q_INVOKABLE void openAccount();
+  Q_INVOKABLE void openExit();
+  Q_INVOKABLE void openDevice(const QString& deviceId);
+  Q_INVOKABLE void refresh();
+
+ private:
+  void rebuild() override;
+  void refreshTiles();
+
+  KeyedListModel* tiles_;
+  KeyedListModel* devices_;
+};
