@@ -101,10 +101,6 @@ constexpr std::array kScreenEntries{
     ScreenEntry{ScreenType::MobileSettingsTab, "Settings", "SettingsScreen.qml", "settings", false},
 };
 
-QUrl featureFile(const char* area, const char* file) {
-  return QUrl(QStringLiteral("qrc:/qt/qml/Marrowin/Features/%1/%2")
-                  .arg(QLatin1String(area), QLatin1String(file)));
-}
 
 bool fits(ArgType type, const QVariant& value) {
   switch (type) {
@@ -169,6 +165,11 @@ std::optional<RouteType> routeTypeNamed(const QString& name) {
 
 QString routeTypeName(RouteType type) {
   return QString::fromLatin1(routeTypeEnum().valueToKey(static_cast<int>(type)));
+}
+
+QUrl featureFile(const char* area, const char* file) {
+  return QUrl(QStringLiteral("qrc:/qt/qml/Marrowin/Features/%1/%2")
+                  .arg(QLatin1String(area), QLatin1String(file)));
 }
 
 QUrl routeSource(RouteType type) {

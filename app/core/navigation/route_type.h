@@ -95,7 +95,9 @@ const RouteEntry& routeEntry(RouteType type);
 // The type whose name (the enumerator's) a route carries.
 std::optional<RouteType> routeTypeNamed(const QString& name);
 QString routeTypeName(RouteType type);
-// qrc:/qt/qml/Marrowin/Features/<area>/<file>; empty for Home.
+// A view's file in its feature area: qrc:/qt/qml/Marrowin/Features/<area>/<file>.
+QUrl featureFile(const char* area, const char* file);
+// The route's view file (featureFile of its area and file); empty for Home.
 QUrl routeSource(RouteType type);
 // `given` as the view of `type` reads it: every declared argument, the
 // fallback for one left out or of another type (with a warning), and no

@@ -3,7 +3,6 @@ import Marrowin.Core
 import Marrowin.Features.Shell
 import Marrowin.Ui
 import Marrowin.Features.Common
-import Marrowin.Features.Auth
 
 // The navigator's first route: the splash until the saved session is
 // restored, then the sign-in screen or the signed-in view of the session.
@@ -14,8 +13,7 @@ Item {
 
     Loader {
         anchors.fill: parent
-        sourceComponent: home.model.screen === MarrowinAppModel.Splash ? splash
-                       : home.model.screen === MarrowinAppModel.SignIn ? signIn : null
+        source: home.model.screenSource
     }
     // Keyed by the session's store: a new session builds a new view. The
     // property notifies only when another store takes the place.
@@ -33,14 +31,5 @@ Item {
             hub: home.model.hub
         }
         // qmllint enable unqualified
-    }
-
-    Component {
-        id: splash
-        SplashScreen {}
-    }
-    Component {
-        id: signIn
-        LoginScreen {}
     }
 }

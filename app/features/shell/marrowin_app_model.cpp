@@ -3,6 +3,7 @@
 #include "core/desktop/host_channel.h"
 #include "core/desktop/tray_controller.h"
 #include "core/navigation/navigator.h"
+#include "core/navigation/route_type.h"
 #include "ui/mw_theme.h"
 
 MarrowinAppModel::MarrowinAppModel(QObject* parent)
@@ -48,6 +49,18 @@ MarrowinAppModel::Screen MarrowinAppModel::screen() const {
   // Signed in without a store cannot stay: the sign-in screen covers it.
   if (controller_->signedIn() && controller_->store()) return Screen::SignedIn;
   return Screen::SignIn;
+}
+
+QUrl MarrowinAppModel::screenSource() const {
+  switch (screen()) {
+    case Screen::Splash:
+      return featureFile("Shell", "SplashScreen.qml");
+    case Screen::SignIn:
+      return featureFile("Auth", "LoginScreen.qml");
+    case Screen::SignedIn:
+      break;
+  }
+  return {};
 }
 
 PruvelStore* MarrowinAppModel::sessionStore() const {

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 
 #include "core/navigation/shell_hub.h"
 #include "core/state/app_controller.h"
@@ -21,6 +22,9 @@ class MarrowinAppModel : public QObject {
   QML_ELEMENT
   Q_PROPERTY(AppController* controller READ controller WRITE setController NOTIFY changed)
   Q_PROPERTY(Screen screen READ screen NOTIFY changed)
+  // The file of the splash or the sign-in screen while one shows; empty
+  // while signed in. Loaded by file, so a signed-in start never loads them.
+  Q_PROPERTY(QUrl screenSource READ screenSource NOTIFY changed)
   // The current session's store while the signed-in shell shows, else none.
   Q_PROPERTY(PruvelStore* sessionStore READ sessionStore NOTIFY changed)
   // The current store, else the retiring one during the sign-out linger.
@@ -55,6 +59,7 @@ class MarrowinAppModel : public QObject {
   void setController(AppController* controller);
 
   Screen screen() const;
+  QUrl screenSource() const;
   PruvelStore* sessionStore() const;
   PruvelStore* scopeStore() const { return controller_ ? controller_->scopeStore() : nullptr; }
   QString localeCode() const;

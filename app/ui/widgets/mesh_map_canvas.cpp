@@ -8,6 +8,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QtMath>
+#include <QQuickWindow>
+#include <QSGImageNode>
 
 #include <algorithm>
 #include <cmath>
@@ -68,7 +71,8 @@ void drawDashed(QPainter* p, QPointF from, QPointF to, double dash, double gap, 
 
 }  // namespace
 
-MeshMapCanvas::MeshMapCanvas(QQuickItem* parent) : QQuickPaintedItem(parent) {
+MeshMapCanvas::MeshMapCanvas(QQuickItem* parent) : QQuickItem(parent) {
+  setFlag(ItemHasContents);
   setAcceptHoverEvents(true);
   setAcceptedMouseButtons(Qt::LeftButton);
   setAntialiasing(true);
@@ -251,6 +255,34 @@ void MeshMapCanvas::paint(QPainter* p) {
   else
     paintNodes(p);
   p->restore();
+}
+
+// Called after every update() and change of size: the layer is painted
+// again into a new picture that only the texture keeps.
+QSGNode* MeshMapCanvas::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+  // Whole pixels drawn one to one, as a painted item draws its picture.
+  const double ratio = window()->effectiveDevicePixelRatio();
+  const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
+  if (pixels.isEmpty()) {
+    delete old;
+    return nullptr;
+  }
+  QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+  picture.setDevicePixelRatio(ratio);
+  picture.fill(Qt::transparent);
+  {
+    QPainter painter(&picture);
+    paint(&painter);
+  }
+  auto* node = static_cast<QSGImageNode*>(old);
+  if (!node) {
+    node = window()->createImageNode();
+    node->setOwnsTexture(true);
+  }
+  node->setTexture(window()->createTextureFromImage(picture));
+  node->setRect(QRectF(QPointF(0, 0), QSizeF(pixels) / ratio));
+  node->setSourceRect(QRectF(QPointF(0, 0), QSizeF(pixels)));
+  return node;
 }
 
 // The lines between the nodes, with the still dashes of relayed and offline

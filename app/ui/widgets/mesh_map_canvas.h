@@ -2,7 +2,7 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QFont>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QStaticText>
 #include <QVariant>
 
@@ -24,7 +24,12 @@
 // items from `directLines` and `selfCentre`, and the `Nodes` layer (the
 // nodes and their labels) over them, which also takes hover and taps.
 // `animated` is set by the view while animations are allowed.
-class MeshMapCanvas : public QQuickPaintedItem {
+//
+// Each layer paints into a picture that it hands to the scene graph and keeps
+// no copy of: a painted item would hold its picture twice on the software
+// backend (its own and its texture's), and a picture and its texture on the
+// others, which for a map as wide as the page is a megabyte or more each.
+class MeshMapCanvas : public QQuickItem {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QVariant selfNode READ selfNode WRITE setSelfNode NOTIFY nodesChanged)
@@ -81,7 +86,8 @@ class MeshMapCanvas : public QQuickPaintedItem {
   // The halo's alpha in the still picture.
   Q_INVOKABLE double stillHaloAlpha() const;
 
-  void paint(QPainter* painter) override;
+  // Paints the layer in item pixels (tests and the gallery paint it too).
+  void paint(QPainter* painter);
 
  Q_SIGNALS:
   void nodesChanged();
@@ -93,6 +99,7 @@ class MeshMapCanvas : public QQuickPaintedItem {
   void tapped(const QString& id);
 
  protected:
+  QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
   void hoverMoveEvent(QHoverEvent* event) override;
   void hoverLeaveEvent(QHoverEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
