@@ -1,6 +1,7 @@
 // The root view: splash until the restore ends, the layout report of the
 // signed-in view, a fresh signed-in view per session, the language.
 #include <QPointer>
+#include <QQmlAbstractUrlInterceptor>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <coroutine>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -97,8 +99,10 @@ class RootTest : public ::testing::Test {
     controller = std::make_unique<AppController>(SettingsStore(prefs), std::move(seams));
     AppScope::install(controller.get());
   }
-  QQuickItem* loadApp(QSize size = {1280, 800}) {
+  QQuickItem* loadApp(QSize size = {1280, 800},
+                      const std::function<void(QQmlEngine&)>& beforeLoad = {}) {
     harness = std::make_unique<QuickHarness>(size);
+    if (beforeLoad) beforeLoad(harness->engine());
     return harness->load(QStringLiteral(R"(
         import QtQuick
         import Marrowin.Core
@@ -144,6 +148,35 @@ TEST_F(RootTest, SplashUntilRestoreEndsWhateverTheOutcome) {
     EXPECT_NE(find(withToken ? "desktopShell" : "LoginScreen"), nullptr) << withToken;
     TearDown();
   }
+}
+
+// The QML files an engine loads, by name.
+class LoadedFiles : public QQmlAbstractUrlInterceptor {
+ public:
+  QStringList names;
+  QUrl intercept(const QUrl& url, DataType type) override {
+    if (type == QmlFile) names.append(url.fileName());
+    return url;
+  }
+};
+
+// The splash and the sign-in screen are loaded by file when they show: a
+// start into a saved session builds neither, nor loads their files.
+TEST_F(RootTest, AStartIntoASavedSessionLoadsNeitherTheSplashNorTheSignInScreen) {
+  make();
+  tokens->token = QStringLiteral("t");
+  auto restoring = controller->restore();
+  ASSERT_TRUE(mwtest::waitForEq([&] { return tokens->waiting(); }, 1));
+  tokens->release();
+  mwtest::await(std::move(restoring));
+
+  LoadedFiles loaded;
+  ASSERT_TRUE(loadApp({1280, 800}, [&](QQmlEngine& e) { e.addUrlInterceptor(&loaded); }));
+  EXPECT_NE(find("desktopShell"), nullptr);
+  EXPECT_TRUE(loaded.names.contains("RootHome.qml")) << loaded.names.join(' ').toStdString();
+  EXPECT_FALSE(loaded.names.contains("SplashScreen.qml"));
+  EXPECT_FALSE(loaded.names.contains("LoginScreen.qml"));
+  harness->engine().removeUrlInterceptor(&loaded);
 }
 
 TEST_F(RootTest, ANewSessionGetsANewSignedInView) {
