@@ -35,7 +35,13 @@ ShareSummary ShareSummary::fromJson(const nlohmann::json& json) {
   return s;
 }
 
-bool Device::sameAs(const Device& o) const {
+Device::Device() {
+  static const auto empty = std::make_shared<const Fields>();
+  d_ = empty;
+}
+
+bool Device::sameAs(const Device& other) const {
+  if (d_ == other.d_) return true;
   const auto sameUsers = [](const QList<UserSummary>& a, const QList<UserSummary>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](const UserSummary& x, const UserSummary& y) {
@@ -43,39 +49,41 @@ bool Device::sameAs(const Device& o) const {
                                x.displayName() == y.displayName() && x.avatar() == y.avatar();
                       });
   };
-  return id_ == o.id_ && name_ == o.name_ && fqdn_ == o.fqdn_ && os_ == o.os_ &&
-         osVersion_ == o.osVersion_ && kind_ == o.kind_ && meshIp_ == o.meshIp_ &&
-         approved_ == o.approved_ && online_ == o.online_ && lastSeenAt_ == o.lastSeenAt_ &&
-         alwaysOn_ == o.alwaysOn_ && endpoint_ == o.endpoint_ && keyExpiresAt_ == o.keyExpiresAt_ &&
-         connection_ == o.connection_ && roles_ == o.roles_ && capabilities_ == o.capabilities_ &&
-         lanDeviceCount_ == o.lanDeviceCount_ && trafficToday_ == o.trafficToday_ &&
-         shareSummary_ == o.shareSummary_ && sameUsers(sharedWith_, o.sharedWith_);
+  const Fields& a = *d_;
+  const Fields& o = *other.d_;
+  return a.id == o.id && a.name == o.name && a.fqdn == o.fqdn && a.os == o.os &&
+         a.osVersion == o.osVersion && a.kind == o.kind && a.meshIp == o.meshIp &&
+         a.approved == o.approved && a.online == o.online && a.lastSeenAt == o.lastSeenAt &&
+         a.alwaysOn == o.alwaysOn && a.endpoint == o.endpoint && a.keyExpiresAt == o.keyExpiresAt &&
+         a.connection == o.connection && a.roles == o.roles && a.capabilities == o.capabilities &&
+         a.lanDeviceCount == o.lanDeviceCount && a.trafficToday == o.trafficToday &&
+         a.shareSummary == o.shareSummary && sameUsers(a.sharedWith, o.sharedWith);
 }
 
 Device Device::fromJson(const nlohmann::json& json) {
-  Device d;
-  d.id_ = asString(member(json, "id"));
-  d.name_ = asString(member(json, "name"));
-  d.fqdn_ = asString(member(json, "fqdn"));
-  d.os_ = enumFrom(member(json, "os"), DeviceOs::other);
-  d.osVersion_ = asString(member(json, "os_version"));
-  d.kind_ = enumFrom(member(json, "kind"), DeviceKind::other);
-  d.meshIp_ = asString(member(json, "mesh_ip"));
-  d.approved_ = asBool(member(json, "approved"), true);
-  d.online_ = asBool(member(json, "online"), false);
-  d.lastSeenAt_ = asTime(member(json, "last_seen_at"));
-  d.alwaysOn_ = asBool(member(json, "always_on"), false);
-  d.endpoint_ = asStringOrNull(member(json, "endpoint"));
-  d.keyExpiresAt_ = asTime(member(json, "key_expires_at"));
+  auto d = std::make_shared<Fields>();
+  d->id = asString(member(json, "id"));
+  d->name = asString(member(json, "name"));
+  d->fqdn = asString(member(json, "fqdn"));
+  d->os = enumFrom(member(json, "os"), DeviceOs::other);
+  d->osVersion = asString(member(json, "os_version"));
+  d->kind = enumFrom(member(json, "kind"), DeviceKind::other);
+  d->meshIp = asString(member(json, "mesh_ip"));
+  d->approved = asBool(member(json, "approved"), true);
+  d->online = asBool(member(json, "online"), false);
+  d->lastSeenAt = asTime(member(json, "last_seen_at"));
+  d->alwaysOn = asBool(member(json, "always_on"), false);
+  d->endpoint = asStringOrNull(member(json, "endpoint"));
+  d->keyExpiresAt = asTime(member(json, "key_expires_at"));
   const auto& connection = member(json, "connection");
-  d.connection_ = connection.is_object()
+  d->connection = connection.is_object()
                       ? Connection::fromJson(connection)
-                      : Connection(d.online_ ? ConnectionType::unknown : ConnectionType::offline);
-  d.roles_ = DeviceRoles::fromJson(asJson(member(json, "roles")));
-  d.capabilities_ = DeviceCapabilities::fromJson(asJson(member(json, "capabilities")));
-  d.lanDeviceCount_ = asInt(member(json, "lan_device_count"));
-  d.trafficToday_ = TrafficCounters::fromJson(asJson(member(json, "traffic_today")));
-  d.sharedWith_ = asList(member(json, "shared_with"), &UserSummary::fromJson);
-  d.shareSummary_ = ShareSummary::fromJson(asJson(member(json, "share_summary")));
-  return d;
+                      : Connection(d->online ? ConnectionType::unknown : ConnectionType::offline);
+  d->roles = DeviceRoles::fromJson(asJson(member(json, "roles")));
+  d->capabilities = DeviceCapabilities::fromJson(asJson(member(json, "capabilities")));
+  d->lanDeviceCount = asInt(member(json, "lan_device_count"));
+  d->trafficToday = TrafficCounters::fromJson(asJson(member(json, "traffic_today")));
+  d->sharedWith = asList(member(json, "shared_with"), &UserSummary::fromJson);
+  d->shareSummary = ShareSummary::fromJson(asJson(member(json, "share_summary")));
+  return Device(std::move(d));
 }

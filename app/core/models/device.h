@@ -7,6 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <memory>
 #include <optional>
 
 #include "core/models/connection.h"
@@ -107,32 +108,35 @@ class ShareSummary {
 };
 
 // One device of the mesh, as seen from the viewing device of the request.
+// A record never changes once read, so its copies share one set of fields:
+// the store's list, its display order and the views' lists hold the same
+// thousand records, not a copy each.
 class Device {
  public:
-  Device() = default;
+  Device();
   static Device fromJson(const nlohmann::json& json);
 
-  const QString& id() const { return id_; }
-  const QString& name() const { return name_.shown(); }
+  const QString& id() const { return d_->id; }
+  const QString& name() const { return d_->name.shown(); }
   // The full DNS name in the mesh.
-  const QString& fqdn() const { return fqdn_.shown(); }
-  DeviceOs os() const { return os_; }
-  const QString& osVersion() const { return osVersion_.shown(); }
-  DeviceKind kind() const { return kind_; }
-  const QString& meshIp() const { return meshIp_.shown(); }
-  bool approved() const { return approved_; }
-  bool online() const { return online_; }
-  const std::optional<QDateTime>& lastSeenAt() const { return lastSeenAt_; }
-  bool alwaysOn() const { return alwaysOn_; }
-  std::optional<QString> endpoint() const { return shown(endpoint_); }
-  const std::optional<QDateTime>& keyExpiresAt() const { return keyExpiresAt_; }
-  const Connection& connection() const { return connection_; }
-  const DeviceRoles& roles() const { return roles_; }
-  const DeviceCapabilities& capabilities() const { return capabilities_; }
-  qint64 lanDeviceCount() const { return lanDeviceCount_; }
-  const TrafficCounters& trafficToday() const { return trafficToday_; }
-  const QList<UserSummary>& sharedWith() const { return sharedWith_; }
-  const ShareSummary& shareSummary() const { return shareSummary_; }
+  const QString& fqdn() const { return d_->fqdn.shown(); }
+  DeviceOs os() const { return d_->os; }
+  const QString& osVersion() const { return d_->osVersion.shown(); }
+  DeviceKind kind() const { return d_->kind; }
+  const QString& meshIp() const { return d_->meshIp.shown(); }
+  bool approved() const { return d_->approved; }
+  bool online() const { return d_->online; }
+  const std::optional<QDateTime>& lastSeenAt() const { return d_->lastSeenAt; }
+  bool alwaysOn() const { return d_->alwaysOn; }
+  std::optional<QString> endpoint() const { return shown(d_->endpoint); }
+  const std::optional<QDateTime>& keyExpiresAt() const { return d_->keyExpiresAt; }
+  const Connection& connection() const { return d_->connection; }
+  const DeviceRoles& roles() const { return d_->roles; }
+  const DeviceCapabilities& capabilities() const { return d_->capabilities; }
+  qint64 lanDeviceCount() const { return d_->lanDeviceCount; }
+  const TrafficCounters& trafficToday() const { return d_->trafficToday; }
+  const QList<UserSummary>& sharedWith() const { return d_->sharedWith; }
+  const ShareSummary& shareSummary() const { return d_->shareSummary; }
 
   // Whether every field is the same, the users it is shared with included
   // field by field (a user compares by id alone). Views that format a
@@ -140,24 +144,29 @@ class Device {
   bool sameAs(const Device& other) const;
 
  private:
-  QString id_;
-  ServerText name_;
-  ServerText fqdn_;
-  DeviceOs os_ = DeviceOs::other;
-  ServerText osVersion_;
-  DeviceKind kind_ = DeviceKind::other;
-  ServerText meshIp_;
-  bool approved_ = true;
-  bool online_ = false;
-  std::optional<QDateTime> lastSeenAt_;
-  bool alwaysOn_ = false;
-  std::optional<ServerText> endpoint_;
-  std::optional<QDateTime> keyExpiresAt_;
-  Connection connection_{ConnectionType::offline};
-  DeviceRoles roles_;
-  DeviceCapabilities capabilities_;
-  qint64 lanDeviceCount_ = 0;
-  TrafficCounters trafficToday_;
-  QList<UserSummary> sharedWith_;
-  ShareSummary shareSummary_;
+  struct Fields {
+    QString id;
+    ServerText name;
+    ServerText fqdn;
+    DeviceOs os = DeviceOs::other;
+    ServerText osVersion;
+    DeviceKind kind = DeviceKind::other;
+    ServerText meshIp;
+    bool approved = true;
+    bool online = false;
+    std::optional<QDateTime> lastSeenAt;
+    bool alwaysOn = false;
+    std::optional<ServerText> endpoint;
+    std::optional<QDateTime> keyExpiresAt;
+    Connection connection{ConnectionType::offline};
+    DeviceRoles roles;
+    DeviceCapabilities capabilities;
+    qint64 lanDeviceCount = 0;
+    TrafficCounters trafficToday;
+    QList<UserSummary> sharedWith;
+    ShareSummary shareSummary;
+  };
+  explicit Device(std::shared_ptr<const Fields> fields) : d_(std::move(fields)) {}
+
+  std::shared_ptr<const Fields> d_;
 };

@@ -79,6 +79,29 @@ TEST(Device, DefaultsOfAnEmptyOrMistypedObject) {
   EXPECT_EQ(d.lastSeenAt(), std::nullopt);
 }
 
+// The store's list, its display order and the views hold the same records:
+// a copy shares the fields it was copied from, and a default record has the
+// defaults of an empty object.
+TEST(Device, CopiesShareOneRecord) {
+  const auto read = Device::fromJson(J(R"({"id": "d1", "name": "desk"})"));
+  const QList<Device> list{read};
+  const QList<Device> order = [&] {
+    QList<Device> copy;
+    for (const Device& d : list) copy.append(d);
+    return copy;
+  }();
+  EXPECT_EQ(&order.front().name(), &read.name());
+  EXPECT_TRUE(order.front().sameAs(read));
+  EXPECT_FALSE(read.sameAs(Device::fromJson(J(R"({"id": "d1", "name": "desk2"})"))));
+  EXPECT_TRUE(read.sameAs(Device::fromJson(J(R"({"id": "d1", "name": "desk"})"))));
+
+  const Device none;
+  EXPECT_TRUE(none.sameAs(Device::fromJson(J("{}"))));
+  EXPECT_TRUE(none.id().isEmpty());
+  EXPECT_TRUE(none.approved());
+  EXPECT_EQ(none.connection().type(), ConnectionType::offline);
+}
+
 TEST(LanDevice, ReadsKindsLeniently) {
   const auto l = LanDevice::fromJson(J(R"({"ip": "192.168.1.5", "name": "hub",
       "kind": "smart-home", "mac": "aa:bb", "smart_home": true})"));
