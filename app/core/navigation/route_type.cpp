@@ -101,7 +101,6 @@ constexpr std::array kScreenEntries{
     ScreenEntry{ScreenType::MobileSettingsTab, "Settings", "SettingsScreen.qml", "settings", false},
 };
 
-
 bool fits(ArgType type, const QVariant& value) {
   switch (type) {
     case ArgType::Text:

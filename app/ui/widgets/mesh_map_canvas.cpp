@@ -8,9 +8,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QtMath>
 #include <QQuickWindow>
 #include <QSGImageNode>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -75,7 +75,6 @@ MeshMapCanvas::MeshMapCanvas(QQuickItem* parent) : QQuickItem(parent) {
   setFlag(ItemHasContents);
   setAcceptHoverEvents(true);
   setAcceptedMouseButtons(Qt::LeftButton);
-  setAntialiasing(true);
   nameFont_ = MwTheme::instance()->body(13, 600);
   subFont_ = MwTheme::instance()->mono(11);
   connect(MwTheme::instance(), &MwTheme::changed, this, [this] {
