@@ -114,6 +114,10 @@ class ShareSummary {
 class Device {
  public:
   Device();
+  // Copied, never moved: a moved-from record would have no fields to read,
+  // and a copy costs only a count of references.
+  Device(const Device&) = default;
+  Device& operator=(const Device&) = default;
   static Device fromJson(const nlohmann::json& json);
 
   const QString& id() const { return d_->id; }
