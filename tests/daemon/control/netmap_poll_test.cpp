@@ -278,6 +278,7 @@ TEST_F(NetmapPoll, ASwitchOfServerEndsThePollToTheOldOne) {
 TEST_F(NetmapPoll, AGatewayThatCutsHeldPollsShortensTheHold) {
   // A second of hold lasts 20 ms here, and a gateway cuts what the server
   // holds past 240 ms (12 s): holds of 25 and 15 s are cut, 9 s passes.
+  api.setHold(25s);
   api.setHoldPerSecond(20ms);
   api.setGatewayLimit(240ms);
   shared.timings.gateway_cut_after = 100ms;

@@ -29,6 +29,19 @@ nlohmann::json nullable(const std::optional<bool>& v) {
   return v ? nlohmann::json(*v) : nlohmann::json(nullptr);
 }
 
+// A poll's `timeout`: whole seconds in decimal; more than a day reads as a
+// day (the hold is capped far below). Nothing for any other text.
+std::optional<std::int64_t> timeoutSeconds(const std::string& text) {
+  constexpr std::int64_t kDay = 86400;
+  if (text.empty()) return std::nullopt;
+  std::int64_t seconds = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    seconds = std::min(kDay, seconds * 10 + (c - '0'));
+  }
+  return seconds;
+}
+
 }  // namespace
 
 FakeMachineApi::FakeMachineApi(FakeHttpServer& server) : server_(server) {
@@ -122,7 +135,7 @@ void FakeMachineApi::setOmitSelf(bool omit) {
 
 void FakeMachineApi::setHoldPerSecond(std::chrono::milliseconds perSecond) {
   std::lock_guard lock(mutex_);
-  holdPerSecond_ = perSecond;
+  holdPerSecond_ = perSecond.count() > 0 ? perSecond : std::chrono::milliseconds(1000);
 }
 
 void FakeMachineApi::setGatewayLimit(std::optional<std::chrono::milliseconds> limit) {
@@ -317,6 +330,7 @@ Answer FakeMachineApi::handleNetmap(const Call& call) {
   std::optional<Answer> fault;
   std::chrono::milliseconds hold{0};
   bool gatewayCut = false;
+  bool badTimeout = false;
   std::uint64_t seenChanges = 0;
   {
     std::lock_guard lock(mutex_);
@@ -333,7 +347,15 @@ Answer FakeMachineApi::handleNetmap(const Call& call) {
       fault = permanentFault_;
     }
     hold = hold_;
-    if (holdPerSecond_.count() > 0 && rec.timeout) hold = std::stoi(*rec.timeout) * holdPerSecond_;
+    if (rec.timeout) {
+      // The server may hold the poll as long as it asks, never longer than
+      // its own cap.
+      const auto seconds = timeoutSeconds(*rec.timeout);
+      if (seconds)
+        hold = std::min(hold, *seconds * holdPerSecond_);
+      else
+        badTimeout = true;
+    }
     if (gatewayLimit_ && hold > *gatewayLimit_) {
       gatewayCut = true;
       hold = *gatewayLimit_;
@@ -353,6 +375,8 @@ Answer FakeMachineApi::handleNetmap(const Call& call) {
     return a;
   };
   if (fault) return finish(*fault);
+  if (badTimeout)
+    return finish(Answer::error(400, "bad_request", "timeout must be a whole number of seconds"));
 
   auto lookUp = [&]() -> std::optional<Device> {
     const std::string bearer = rec.authorization.value_or("");

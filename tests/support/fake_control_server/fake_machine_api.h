@@ -68,8 +68,10 @@ class FakeMachineApi {
   void addAuthKey(const std::string& key, KeyState state = KeyState::Valid, bool approve = true,
                   bool reusable = false);
 
-  // How long a poll carrying the current version is held (the daemon asks
-  // for 25 s; tests shrink it).
+  // How long a poll carrying the current version is held at most: one
+  // whose `timeout` asks for less is held that long, one without a
+  // `timeout` this long (25 s, what the daemon asks for; tests shrink it).
+  // A `timeout` that is no whole number of seconds is answered 400.
   void setHold(std::chrono::milliseconds hold);
 
   // Net map changes; each raises the version and releases held polls.
@@ -85,8 +87,8 @@ class FakeMachineApi {
   // Leave "self" out of the net map.
   void setOmitSelf(bool omit);
 
-  // Hold a long poll for its `timeout` query value times `perSecond`
-  // instead of setHold's time; zero goes back to setHold's.
+  // How long a second of a poll's `timeout` lasts here (tests shrink it);
+  // zero goes back to a second.
   void setHoldPerSecond(std::chrono::milliseconds perSecond);
   // A gateway on the way that answers 504, as a proxy does, for a poll the
   // server has held this long; none: the polls reach the server unbounded.
@@ -136,7 +138,7 @@ class FakeMachineApi {
   std::deque<std::pair<Answer, int>> faults_;
   std::optional<Answer> permanentFault_;
   std::chrono::milliseconds hold_{25000};
-  std::chrono::milliseconds holdPerSecond_{0};
+  std::chrono::milliseconds holdPerSecond_{1000};
   std::optional<std::chrono::milliseconds> gatewayLimit_;
   std::function<bool()> registerUntil_;
   std::chrono::milliseconds registerAfter_{0};

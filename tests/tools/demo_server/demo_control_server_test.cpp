@@ -376,6 +376,27 @@ TEST_F(DemoServerTest, AuthKeyRegistersADeviceThroughTheMachineApi) {
   const std::string token = json::parse(r->body)["device_token"];
   auto map = client_.Get("/api/v1/machine/netmap", {{"Authorization", "Bearer " + token}});
   EXPECT_EQ(json::parse(map->body)["self"]["name"], "lab");
+
+  // A poll with the current version is held no longer than its `timeout`
+  // asks; one that is no whole number of seconds is refused, not held.
+  const std::string since = std::to_string(json::parse(map->body)["version"].get<long long>());
+  const httplib::Headers bearer{{"Authorization", "Bearer " + token}};
+  const auto poll = [&](const std::string& timeout) {
+    const auto t0 = std::chrono::steady_clock::now();
+    auto answer =
+        client_.Get("/api/v1/machine/netmap?since=" + since + "&timeout=" + timeout, bearer);
+    return std::make_pair(answer ? answer->status : 0, std::chrono::steady_clock::now() - t0);
+  };
+  const auto [held_status, held] = poll("1");
+  EXPECT_EQ(held_status, 200);
+  EXPECT_GE(held, std::chrono::milliseconds(900));
+  EXPECT_LT(held, std::chrono::seconds(5));
+  EXPECT_EQ(poll("0").first, 200);
+  for (const char* bad : {"", "-1", "1.5", "ten", "1e3"}) {
+    const auto [status, took] = poll(bad);
+    EXPECT_EQ(status, 400) << bad;
+    EXPECT_LT(took, std::chrono::seconds(1)) << bad;
+  }
 }
 
 class LargeDemoServerTest : public DemoServerTest {
