@@ -135,6 +135,11 @@ class SocketConnection final : public PipeConnection {
 
   void await_request(Deadline deadline, std::function<void(bool)> ready) override {
     if (!watch_ || fd_ < 0) return ready(true);
+    // A client has mostly written its request by the time it is accepted:
+    // such a connection goes to be served at once, without a round on the
+    // watch's thread.
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, 0) > 0) return ready(true);
     watch_->watch(fd_, deadline, std::move(ready));
   }
 
