@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "local_api_server.h"
+#include "local_api_framing.h"
 #include "pipe_server.h"
 #include "service_manager.h"
 #include "text_escape.h"

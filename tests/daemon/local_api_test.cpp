@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "local_api.h"
-#include "local_api_server.h"
+#include "request_dispatch.h"
 #include "status_builder.h"
 #include "test_support.h"
 
