@@ -1,29 +1,40 @@
 #include "local_api.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "flat_json.h"
+#include "strict_json.h"
 
 namespace marrowind {
 namespace {
 
-using Kind = FlatValue::Kind;
+using Type = JsonValue::Type;
 using ojson = nlohmann::ordered_json;
 
-bool optional_text(const FlatValue& v, std::optional<std::string>& out) {
-  if (v.kind == Kind::Null) return true;
-  if (v.kind != Kind::String) return false;
+// A request keeps its top level, every member in order (a key that is no
+// field of the command may come twice), and nested values by their type;
+// a number's value is never used.
+constexpr StrictJsonOptions kRequestReading{1, true, kMaxJsonDepth,
+                                            StrictJsonOptions::Duplicates::Keep, true};
+// A reply is kept whole, and a key given twice anywhere refuses it.
+constexpr StrictJsonOptions kReplyReading{std::numeric_limits<std::size_t>::max(), true,
+                                          kMaxJsonDepth, StrictJsonOptions::Duplicates::Refuse,
+                                          false};
+
+bool optional_text(const JsonValue& v, std::optional<std::string>& out) {
+  if (v.type == Type::Null) return true;
+  if (v.type != Type::String) return false;
   out = v.text;
   return true;
 }
 
-bool optional_bool(const FlatValue& v, std::optional<bool>& out) {
-  if (v.kind == Kind::Null) return true;
-  if (v.kind != Kind::Bool) return false;
+bool optional_bool(const JsonValue& v, std::optional<bool>& out) {
+  if (v.type == Type::Null) return true;
+  if (v.type != Type::Boolean) return false;
   out = v.boolean;
   return true;
 }
@@ -40,9 +51,9 @@ const std::vector<const char*>* fields_of(std::string_view cmd) {
   return nullptr;
 }
 
-std::optional<Request> build(std::string_view cmd, const std::vector<const FlatValue*>& values) {
-  static const FlatValue null_value;
-  const auto at = [&](std::size_t i) -> const FlatValue& {
+std::optional<Request> build(std::string_view cmd, const std::vector<const JsonValue*>& values) {
+  static const JsonValue null_value;
+  const auto at = [&](std::size_t i) -> const JsonValue& {
     return values[i] ? *values[i] : null_value;
   };
   if (cmd == "status") return Request{Request::Status{}};
@@ -54,7 +65,7 @@ std::optional<Request> build(std::string_view cmd, const std::vector<const FlatV
     return Request{set};
   }
   Request::Up up;
-  if (at(0).kind != Kind::String) return std::nullopt;
+  if (at(0).type != Type::String) return std::nullopt;
   up.server = at(0).text;
   if (!optional_text(at(1), up.auth_key) || !optional_text(at(2), up.name) ||
       !optional_text(at(3), up.kind) || !optional_text(at(4), up.os_version))
@@ -102,148 +113,96 @@ std::string dump_line(const ojson& j) {
   return out;
 }
 
-// A tree builder that refuses what the library would accept silently: a
-// key given twice, and nesting beyond the limit.
-class StrictDom {
- public:
-  using json = nlohmann::json;
-  bool null() { return put(nullptr); }
-  bool boolean(bool v) { return put(v); }
-  bool number_integer(json::number_integer_t v) { return put(v); }
-  bool number_unsigned(json::number_unsigned_t v) { return put(v); }
-  bool number_float(json::number_float_t v, const json::string_t&) { return put(v); }
-  bool string(json::string_t& v) { return put(std::move(v)); }
-  bool binary(json::binary_t&) { return false; }
-  bool start_object(std::size_t) { return open(json::object()); }
-  bool start_array(std::size_t) { return open(json::array()); }
-  bool end_object() { return close(); }
-  bool end_array() { return close(); }
-  bool key(json::string_t& k) {
-    auto& obj = *stack_.back();
-    if (obj.contains(k)) {
-      fault = "a key is given twice: " + k;
-      return false;
-    }
-    key_ = std::move(k);
-    return true;
-  }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
-    fault = e.what();
-    return false;
-  }
-
-  json root;
-  std::string fault;
-
- private:
-  bool put(json v) {
-    if (stack_.empty()) {
-      root = std::move(v);
-      return true;
-    }
-    auto& top = *stack_.back();
-    if (top.is_object())
-      top[key_] = std::move(v);
-    else
-      top.push_back(std::move(v));
-    return true;
-  }
-  bool open(json v) {
-    if (stack_.size() >= static_cast<std::size_t>(kMaxJsonDepth)) {
-      fault = "the reply is nested too deeply";
-      return false;
-    }
-    json* slot;
-    if (stack_.empty()) {
-      root = std::move(v);
-      slot = &root;
-    } else if (stack_.back()->is_object()) {
-      slot = &((*stack_.back())[key_] = std::move(v));
-    } else {
-      stack_.back()->push_back(std::move(v));
-      slot = &stack_.back()->back();
-    }
-    stack_.push_back(slot);
-    return true;
-  }
-  bool close() {
-    stack_.pop_back();
-    return true;
-  }
-  std::vector<json*> stack_;
-  std::string key_;
-};
-
 struct ReadFault {
   std::string text;
 };
 
-const nlohmann::json* member(const nlohmann::json& obj, const char* key) {
-  auto it = obj.find(key);
-  if (it == obj.end() || it->is_null()) return nullptr;
-  return &*it;
+// A member that is present and not null.
+const JsonValue* member(const JsonValue& obj, const char* key) {
+  const JsonValue* v = obj.find(key);
+  if (!v || v->type == Type::Null) return nullptr;
+  return v;
 }
 
-std::string need_string(const nlohmann::json& obj, const char* key) {
+std::string need_string(const JsonValue& obj, const char* key) {
   const auto* v = member(obj, key);
   if (!v) throw ReadFault{std::string("missing \"") + key + "\""};
-  if (!v->is_string()) throw ReadFault{std::string("\"") + key + "\" is not a string"};
-  return v->get<std::string>();
+  if (v->type != Type::String) throw ReadFault{std::string("\"") + key + "\" is not a string"};
+  return v->text;
 }
 
-bool need_bool(const nlohmann::json& obj, const char* key) {
+bool need_bool(const JsonValue& obj, const char* key) {
   const auto* v = member(obj, key);
   if (!v) throw ReadFault{std::string("missing \"") + key + "\""};
-  if (!v->is_boolean()) throw ReadFault{std::string("\"") + key + "\" is not a boolean"};
-  return v->get<bool>();
+  if (v->type != Type::Boolean) throw ReadFault{std::string("\"") + key + "\" is not a boolean"};
+  return v->boolean;
 }
 
-std::optional<std::string> opt_string(const nlohmann::json& obj, const char* key) {
+std::optional<std::string> opt_string(const JsonValue& obj, const char* key) {
   const auto* v = member(obj, key);
   if (!v) return std::nullopt;
-  if (!v->is_string()) throw ReadFault{std::string("\"") + key + "\" is not a string"};
-  return v->get<std::string>();
+  if (v->type != Type::String) throw ReadFault{std::string("\"") + key + "\" is not a string"};
+  return v->text;
 }
 
-const nlohmann::json* opt_object(const nlohmann::json& obj, const char* key) {
+const JsonValue* opt_object(const JsonValue& obj, const char* key) {
   const auto* v = member(obj, key);
-  if (v && !v->is_object()) throw ReadFault{std::string("\"") + key + "\" is not an object"};
+  if (v && v->type != Type::Object)
+    throw ReadFault{std::string("\"") + key + "\" is not an object"};
   return v;
+}
+
+// The reader's description of a reply that is no JSON value.
+std::string reply_fault(const StrictJsonError& e) {
+  switch (e.kind) {
+    case StrictJsonError::Kind::ByteOrderMark:
+      return "the reply starts with a byte order mark";
+    case StrictJsonError::Kind::NulByte:
+      return "the reply holds a NUL byte";
+    case StrictJsonError::Kind::DuplicateKey:
+      return "a key is given twice: " + e.text;
+    case StrictJsonError::Kind::TooDeep:
+      return "the reply is nested too deeply";
+    case StrictJsonError::Kind::Syntax:
+      break;
+  }
+  return e.text.empty() ? std::string("the reply is not JSON") : e.text;
 }
 
 }  // namespace
 
 std::optional<Request> parse_request(std::string_view line) {
-  auto doc = read_flat_json(line, kMaxJsonDepth);
+  auto doc = read_strict_json(line, kRequestReading);
   if (!doc) return std::nullopt;
-  if (doc->top == FlatDocument::Top::Object) {
-    const FlatValue* cmd = nullptr;
-    for (const auto& e : doc->entries) {
-      if (e.key != "cmd") continue;
+  if (doc->type == Type::Object) {
+    const auto& members = doc->members;
+    const JsonValue* cmd = nullptr;
+    for (const auto& [key, value] : members) {
+      if (key != "cmd") continue;
       if (cmd) return std::nullopt;
-      cmd = &e.value;
+      cmd = &value;
     }
-    if (!cmd || cmd->kind != Kind::String) return std::nullopt;
+    if (!cmd || cmd->type != Type::String) return std::nullopt;
     const auto* fields = fields_of(cmd->text);
     if (!fields) return std::nullopt;
-    std::vector<const FlatValue*> values(fields->size(), nullptr);
-    for (const auto& e : doc->entries) {
+    std::vector<const JsonValue*> values(fields->size(), nullptr);
+    for (const auto& [key, value] : members) {
       for (std::size_t i = 0; i < fields->size(); ++i) {
-        if (e.key != (*fields)[i]) continue;
+        if (key != (*fields)[i]) continue;
         if (values[i]) return std::nullopt;
-        values[i] = &e.value;
+        values[i] = &value;
       }
     }
     return build(cmd->text, values);
   }
-  if (doc->top == FlatDocument::Top::Array) {
-    const auto& e = doc->entries;
-    if (e.empty() || e[0].value.kind != Kind::String) return std::nullopt;
-    const auto* fields = fields_of(e[0].value.text);
+  if (doc->type == Type::Array) {
+    const auto& e = doc->items;
+    if (e.empty() || e[0].type != Type::String) return std::nullopt;
+    const auto* fields = fields_of(e[0].text);
     if (!fields || e.size() != fields->size() + 1) return std::nullopt;
-    std::vector<const FlatValue*> values;
-    for (std::size_t i = 1; i < e.size(); ++i) values.push_back(&e[i].value);
-    return build(e[0].value.text, values);
+    std::vector<const JsonValue*> values;
+    for (std::size_t i = 1; i < e.size(); ++i) values.push_back(&e[i]);
+    return build(e[0].text, values);
   }
   return std::nullopt;
 }
@@ -289,24 +248,11 @@ std::string write_request(const Request& request) {
 }
 
 Result<Response, std::string> parse_response(std::string_view line) {
-  // The library would skip a byte-order mark and stop at a NUL byte; the
-  // daemon writes neither.
-  if (line.substr(0, 3) == "\xEF\xBB\xBF")
-    return fail(std::string("the reply starts with a byte order mark"));
-  if (line.find('\0') != std::string_view::npos)
-    return fail(std::string("the reply holds a NUL byte"));
-  StrictDom dom;
-  bool parsed = false;
+  auto parsed = read_strict_json(line, kReplyReading);
+  if (!parsed) return fail(reply_fault(parsed.error()));
   try {
-    parsed = nlohmann::json::sax_parse(line.begin(), line.end(), &dom,
-                                       nlohmann::json::input_format_t::json, true, false);
-  } catch (const std::exception& e) {
-    dom.fault = e.what();
-  }
-  if (!parsed) return fail(dom.fault.empty() ? std::string("the reply is not JSON") : dom.fault);
-  try {
-    const auto& root = dom.root;
-    if (!root.is_object()) throw ReadFault{"the reply is not an object"};
+    const JsonValue& root = *parsed;
+    if (root.type != Type::Object) throw ReadFault{"the reply is not an object"};
     Response r;
     r.ok = need_bool(root, "ok");
     if (const auto* s = opt_object(root, "status")) {
@@ -322,8 +268,8 @@ Result<Response, std::string> parse_response(std::string_view line) {
         dev.mesh_ip = opt_string(*d, "mesh_ip");
         dev.fqdn = opt_string(*d, "fqdn");
         if (const auto* a = member(*d, "approved")) {
-          if (!a->is_boolean()) throw ReadFault{"\"approved\" is not a boolean"};
-          dev.approved = a->get<bool>();
+          if (a->type != Type::Boolean) throw ReadFault{"\"approved\" is not a boolean"};
+          dev.approved = a->boolean;
         }
         st.device = std::move(dev);
       }
@@ -331,10 +277,12 @@ Result<Response, std::string> parse_response(std::string_view line) {
       st.last_contact = opt_string(*s, "last_contact");
       const auto* peers = member(*s, "peers");
       if (!peers) throw ReadFault{"missing \"peers\""};
-      if (!peers->is_number_unsigned() &&
-          !(peers->is_number_integer() && peers->get<std::int64_t>() >= 0))
+      if (peers->type == Type::Unsigned)
+        st.peers = peers->unsigned_integer;
+      else if (peers->type == Type::Integer && peers->integer >= 0)
+        st.peers = static_cast<std::uint64_t>(peers->integer);
+      else
         throw ReadFault{"\"peers\" is not a count"};
-      st.peers = peers->get<std::uint64_t>();
       st.unattended = need_bool(*s, "unattended");
       st.owner = opt_string(*s, "owner");
       st.you_are_owner = need_bool(*s, "you_are_owner");

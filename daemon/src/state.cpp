@@ -1,15 +1,14 @@
 #include "state.h"
 
 #include <array>
-#include <set>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "flat_json.h"
 #include "logger.h"
 #include "platform_fs.h"
 #include "quarantine.h"
+#include "strict_json.h"
 
 namespace marrowind {
 namespace {
@@ -32,18 +31,25 @@ constexpr std::array<std::pair<const char*, BoolField>, 2> kBoolFields{{
     {"unattended", &State::unattended},
 }};
 
-bool take_text(const FlatValue& v, std::optional<std::string>& out) {
-  if (v.kind == FlatValue::Kind::Null) {
+using Type = JsonValue::Type;
+
+// The top level is kept, nested values by their type; a key given twice
+// there refuses the file.
+constexpr StrictJsonOptions kStateReading{1, true, std::size_t{1} << 20,
+                                          StrictJsonOptions::Duplicates::Refuse, true};
+
+bool take_text(const JsonValue& v, std::optional<std::string>& out) {
+  if (v.type == Type::Null) {
     out.reset();
     return true;
   }
-  if (v.kind != FlatValue::Kind::String) return false;
+  if (v.type != Type::String) return false;
   out = v.text;
   return true;
 }
 
-bool take_bool(const FlatValue& v, bool& out) {
-  if (v.kind != FlatValue::Kind::Bool) return false;
+bool take_bool(const JsonValue& v, bool& out) {
+  if (v.type != Type::Boolean) return false;
   out = v.boolean;
   return true;
 }
@@ -55,29 +61,27 @@ std::string json_string(const std::string& s) {
 }  // namespace
 
 std::optional<State> parse_state(std::string_view text) {
-  auto doc = read_flat_json(text, 1 << 20);
+  auto doc = read_strict_json(text, kStateReading);
   if (!doc) return std::nullopt;
   State state;
-  if (doc->top == FlatDocument::Top::Object) {
-    std::set<std::string_view> seen;
-    for (const auto& entry : doc->entries) {
-      if (!seen.insert(entry.key).second) return std::nullopt;
+  if (doc->type == Type::Object) {
+    for (const auto& [name, value] : doc->members) {
       for (const auto& [key, field] : kTextFields)
-        if (entry.key == key && !take_text(entry.value, state.*field)) return std::nullopt;
+        if (name == key && !take_text(value, state.*field)) return std::nullopt;
       for (const auto& [key, field] : kBoolFields)
-        if (entry.key == key && !take_bool(entry.value, state.*field)) return std::nullopt;
+        if (name == key && !take_bool(value, state.*field)) return std::nullopt;
     }
     return state;
   }
-  if (doc->top == FlatDocument::Top::Array) {
-    const auto& e = doc->entries;
+  if (doc->type == Type::Array) {
+    const auto& e = doc->items;
     if (e.size() < kTextFields.size() || e.size() > kTextFields.size() + kBoolFields.size())
       return std::nullopt;
     std::size_t i = 0;
     for (const auto& [key, field] : kTextFields)
-      if (!take_text(e[i++].value, state.*field)) return std::nullopt;
+      if (!take_text(e[i++], state.*field)) return std::nullopt;
     for (const auto& [key, field] : kBoolFields) {
-      if (i < e.size() && !take_bool(e[i].value, state.*field)) return std::nullopt;
+      if (i < e.size() && !take_bool(e[i], state.*field)) return std::nullopt;
       ++i;
     }
     return state;

@@ -6,7 +6,7 @@ using namespace marrowind;
 
 TEST(MachineApiRecords, NetmapReading) {
   struct Case {
-    const char* body;
+    std::string_view body;
     bool ok;
     std::int64_t version = 0;
     std::size_t peers = 0;
@@ -41,6 +41,8 @@ TEST(MachineApiRecords, NetmapReading) {
       {R"(null)", false, 0, 0, false, "invalid type: null, expected struct NetMapLite"},
       {R"({"version":1} {})", false, 0, 0, false, "parse error"},
       {"\xEF\xBB\xBF{\"version\":1}", false, 0, 0, false, "expected a JSON value"},
+      // What follows a NUL byte would go unread.
+      {std::string_view("{\"version\":1}\0{", 15), false, 0, 0, false, "unexpected NUL byte"},
       {"{\"version\":1,\"self\":{\"name\":\"\xff\"}}", false, 0, 0, false, "parse error"},
   };
   for (const auto& c : cases) {
