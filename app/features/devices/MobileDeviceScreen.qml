@@ -3,7 +3,6 @@ import Marrowin.Ui
 import Marrowin.Core
 import Marrowin.Navigation
 import Marrowin.Features.Common
-import Marrowin.Features.Shell
 import Marrowin.Features.Devices
 
 // The phone page of one device, pushed by the phone shell with its id.

@@ -2,7 +2,6 @@ import QtQuick
 import Marrowin.Ui
 import Marrowin.Core
 import Marrowin.Features.Common
-import Marrowin.Features.Shell
 import Marrowin.Features.Exit
 
 // The phone per-app exit page: the mode control, the search, one box per

@@ -1,5 +1,4 @@
 import QtQuick
-import Marrowin.Features.Shell
 import Marrowin.Ui
 
 // The bar at the bottom of a phone page, with an optional line along its top.
