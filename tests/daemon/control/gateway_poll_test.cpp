@@ -3,12 +3,19 @@
 // reverse proxy does. Holds and the gateway's limit are in real seconds,
 // shrunk: a 2 s gateway and a daemon asking 5 s at first.
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <optional>
+#include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "daemon_fixture.h"
 #include "demo_control_server.h"
@@ -21,52 +28,100 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// A reverse proxy in this process: forwards each GET and POST to the
-// upstream and answers 504 when the upstream sends nothing for `limit`.
+// A reverse proxy in this process, on plain sockets: ThreadSanitizer cannot
+// see the HTTP library's own locking, so its client stays on the test's
+// thread. Each connection carries one request to the
+// upstream and its answer back, and when the upstream sends nothing for
+// `limit` the client gets a 504, as from a proxy's read time-out.
 class Gateway {
  public:
   Gateway(int upstream_port, std::chrono::milliseconds limit)
       : upstream_port_(upstream_port), limit_(limit) {
-    const auto forward = [this](const httplib::Request& in, httplib::Response& out) {
-      httplib::Client upstream("127.0.0.1", upstream_port_);
-      upstream.set_read_timeout(limit_);
-      httplib::Headers headers;
-      for (const char* name : {"Authorization", "User-Agent"})
-        if (in.has_header(name)) headers.emplace(name, in.get_header_value(name));
-      std::string target = in.path;
-      if (!in.params.empty()) target += "?" + httplib::detail::params_to_query_str(in.params);
-      auto answer = in.method == "POST" ? upstream.Post(target, headers, in.body,
-                                                        in.get_header_value("Content-Type"))
-                                        : upstream.Get(target, headers);
-      if (!answer) {
-        const bool timed_out = answer.error() == httplib::Error::Read;
-        out.status = timed_out ? 504 : 502;
-        out.set_content(timed_out ? "<html><body><h1>504 Gateway Time-out</h1></body></html>"
-                                  : "<html><body><h1>502 Bad Gateway</h1></body></html>",
-                        "text/html");
-        return;
-      }
-      out.status = answer->status;
-      out.set_content(answer->body, answer->get_header_value("Content-Type"));
-    };
-    server_.Get(".*", forward);
-    server_.Post(".*", forward);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    // Bound means listening: requests wait in the backlog until the loop runs.
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
+        ::listen(listen_fd_, 16) != 0 ||
+        ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+      throw std::runtime_error("the gateway cannot listen");
+    port_ = ntohs(addr.sin_port);
+    thread_ = std::thread([this] { accept_loop(); });
   }
   ~Gateway() {
-    server_.stop();
+    ::shutdown(listen_fd_, SHUT_RDWR);
     thread_.join();
+    ::close(listen_fd_);
+    for (auto& t : connections_) t.join();
   }
   std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
  private:
+  void accept_loop() {
+    for (;;) {
+      const int client = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client < 0) return;
+      connections_.emplace_back([this, client] { relay(client); });
+    }
+  }
+
+  // Reads until `fd` has nothing more or `limit_` passes without a byte.
+  enum class Read { Data, End, TimedOut };
+  Read read_some(int fd, std::string& into) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(limit_.count())) <= 0) return Read::TimedOut;
+    char buf[4096];
+    const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) return Read::End;
+    into.append(buf, static_cast<std::size_t>(n));
+    return Read::Data;
+  }
+
+  void relay(int client) {
+    std::string request;
+    // The head, then as much body as it announces.
+    while (request.find("\r\n\r\n") == std::string::npos)
+      if (read_some(client, request) != Read::Data) return void(::close(client));
+    const std::size_t head_end = request.find("\r\n\r\n") + 4;
+    std::size_t body = 0;
+    if (auto at = request.find("Content-Length: "); at != std::string::npos && at < head_end)
+      body = std::stoul(request.substr(at + 16));
+    while (request.size() < head_end + body)
+      if (read_some(client, request) != Read::Data) return void(::close(client));
+    // One request per upstream connection: it closes after its answer.
+    request.insert(head_end - 2, "Connection: close\r\n");
+
+    const int upstream = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<std::uint16_t>(upstream_port_));
+    std::string answer;
+    Read last = Read::End;
+    if (::connect(upstream, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+        ::send(upstream, request.data(), request.size(), MSG_NOSIGNAL) ==
+            static_cast<ssize_t>(request.size())) {
+      while ((last = read_some(upstream, answer)) == Read::Data) {
+      }
+    }
+    ::close(upstream);
+    if (last == Read::TimedOut && answer.empty()) {
+      const std::string page = "<html><body><h1>504 Gateway Time-out</h1></body></html>";
+      answer = "HTTP/1.1 504 Gateway Time-out\r\nContent-Type: text/html\r\nContent-Length: " +
+               std::to_string(page.size()) + "\r\nConnection: close\r\n\r\n" + page;
+    }
+    (void)::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+    ::shutdown(client, SHUT_WR);
+    ::close(client);
+  }
+
   int upstream_port_;
   std::chrono::milliseconds limit_;
-  httplib::Server server_;
+  int listen_fd_ = -1;
   int port_ = 0;
   std::thread thread_;
+  std::vector<std::thread> connections_;  // touched by the accept thread only, then joined
 };
 
 std::string demoAuthKey(mwdemo::DemoControlServer& demo) {
