@@ -2,7 +2,8 @@
 // Unix-socket echo server measured in the same run (connect, one line each
 // way, close), at 1 and 16 clients; a status's time while 100 silent
 // connections of the same user are open and reconnecting, against its time
-// without them; then the idle daemon's resident memory.
+// without them, and 16 clients' replies meanwhile; then the idle daemon's
+// resident memory.
 
 #include <signal.h>
 #include <sys/socket.h>
@@ -233,9 +234,9 @@ int main() {
         "%2d client(s): echo %8.0f/s, status %8.0f/s, time per status %.2fx the echo; daemon CPU "
         "%.0f us per reply\n",
         clients, echo, daemon, ratio, cpu_per_reply * 1e6);
-    if (clients == 1 && ratio > 3.0) std::puts("  MISSED: above the 3x target");
-    if (clients == 16 && daemon < 10000)
-      std::puts("  MISSED: below 10,000 status replies per second");
+    if (clients == 1 && ratio > 1.2) std::puts("  MISSED: above the 1.2x target");
+    if (clients == 16 && daemon < 30000)
+      std::puts("  MISSED: below 30,000 status replies per second");
   }
   {
     // Long enough for the flood's connections to time out and come back
@@ -253,12 +254,16 @@ int main() {
       median = std::max(median, m);
       worst = std::max(worst, w);
     }
+    // The silent connections hold no serving thread: 16 clients still get
+    // their replies.
+    const double flooded = measure(daemon_path, 16);
     stop = true;
     flood.join();
     std::printf(
         "status with 100 silent connections of the same user: median %.2f ms, worst %.2f ms; "
         "without: median %.2f ms, worst %.2f ms; worst %.1fx the quiet median\n",
         median, worst, quiet_median, quiet_worst, worst / quiet_median);
+    std::printf("16 client(s) with the 100 silent connections: status %8.0f/s\n", flooded);
     if (worst > 1000) std::puts("  MISSED: a status took more than 1 s under the flood");
   }
   std::printf(
