@@ -1,12 +1,17 @@
 import QtQuick
 import Marrowin.Ui
 
-// The keyboard focus ring drawn around a control's box: place it as a
-// sibling behind (or above) the box with `target` set to the box.
+// The keyboard focus ring round a control's box: place it inside the
+// control with `target` set to the box. While its control has the focus the
+// window's focus ring layer draws the ring, above everything, so no clip or
+// neighbour cuts it (`drawnAbove`); a drawing shown on its own (the kit's
+// visuals in a given state) draws it here.
 Rectangle {
     id: ring
     property Item target
     property int states: 0  // a pressable's interactionStates
+    // Set by the window's focus ring layer while it draws this ring.
+    property bool drawnAbove: false
     // A rounded box gets a ring with the same corners; a filled one a ring
     // that stands off it when their colours are close.
     readonly property Rectangle roundedTarget: target as Rectangle
@@ -16,14 +21,15 @@ Rectangle {
                         roundedTarget.border.width)
         : "transparent"
     readonly property var drawing: MwKit.focusRing(MwTheme.pal, states, edge)
-    // What the ring is drawn in once focused, for the contrast check of the
-    // shots, which reads it while the ring does not show.
+    // What the ring is drawn in once focused, for the layer and for the
+    // contrast check of the shots, which reads it while the ring does not
+    // show.
     readonly property color focusRingColor: drawing.color
     readonly property real focusRingGap: drawing.gap
     readonly property real focusRingSpread: drawing.spread
     readonly property real reach: drawing.gap + drawing.spread
 
-    visible: drawing.visible && target !== null
+    visible: drawing.visible && target !== null && !drawnAbove
     x: target ? target.x - reach : 0
     y: target ? target.y - reach : 0
     width: target ? target.width + 2 * reach : 0

@@ -22,6 +22,8 @@ class FocusHighlight : public QObject {
   bool keyboard() const { return keyboard_; }
   // Back to pointer use (tests, between cases).
   void reset() { set(false); }
+  // Focus moved by a key other than Tab (the arrows in a group).
+  void showKeyboard() { set(true); }
 
  Q_SIGNALS:
   void changed();

@@ -47,8 +47,12 @@ double contrastRatio(const QColor& a, const QColor& b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+QColor focusColor(const MwPalette& pal) {
+  return pal.isDark ? QColor::fromRgba(0xFF22D3EE) : pal.cyanText;
+}
+
 FocusRing focusRing(const MwPalette& pal, int states, const QColor& fill) {
-  QColor c = pal.isDark ? QColor::fromRgba(0xFF22D3EE) : pal.cyanText;
+  QColor c = focusColor(pal);
   c.setAlphaF(0.9f);
   FocusRing ring{(states & MwStates::focused) != 0, 2, c, 0};
   if (fill.alphaF() > 0.5) {

@@ -24,6 +24,10 @@ QColor alphaBlend(const QColor& over, const QColor& base);
 // Pressed darkens or lightens by 12%, hovered by 6%; pressed wins.
 QColor stateColor(const MwPalette& pal, const QColor& base, int states);
 
+// The colour that shows keyboard focus, opaque: the ring's and a focused
+// field's outline, at 3:1 on the palette's surfaces.
+QColor focusColor(const MwPalette& pal);
+
 // The keyboard focus ring of a control whose box is filled with `fill`:
 // drawn while `focused` is in the states, spread 2 px around the box. Its
 // colour reads at 3:1 on the palette's surfaces (the cyan ink of the light

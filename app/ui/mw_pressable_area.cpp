@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "ui/focus_highlight.h"
+#include "ui/focus_ring_layer.h"
 #include "ui/haptics.h"
 #include "ui/interaction_states.h"
 
@@ -251,7 +252,61 @@ void MwPressableArea::keyPressEvent(QKeyEvent* event) {
     Q_EMIT tapped();
     return;
   }
+  if (isEnabled() && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+      moveInGroup(key)) {
+    event->accept();
+    return;
+  }
   event->ignore();
+}
+
+namespace {
+
+bool inGroup(const QQuickItem* item) {
+  return item->property("inMutuallyExclusiveGroup").toBool();
+}
+
+// The group's members below `item` that can take focus, in the order Tab
+// reaches them; a control's own content is not searched.
+void collectMembers(QQuickItem* item, QList<MwPressableArea*>& members) {
+  for (QQuickItem* child : item->childItems()) {
+    if (!child->isVisible() || !child->isEnabled()) continue;
+    if (auto* area = qobject_cast<MwPressableArea*>(child)) {
+      if (inGroup(area)) members.append(area);
+      continue;
+    }
+    collectMembers(child, members);
+  }
+}
+
+}  // namespace
+
+bool MwPressableArea::moveInGroup(int key) {
+  int step = 0;
+  if (key == Qt::Key_Up) step = -1;
+  if (key == Qt::Key_Down) step = 1;
+  // A row of segments reads from the right in right-to-left text.
+  if (key == Qt::Key_Left) step = rtl_ ? 1 : -1;
+  if (key == Qt::Key_Right) step = rtl_ ? -1 : 1;
+  if (step == 0 || !inGroup(this)) return false;
+  // The group is what the nearest container holding other members holds:
+  // a segmented control's row, a list of radio rows.
+  QList<MwPressableArea*> members;
+  QQuickItem* container = parentItem();
+  for (int level = 0; container != nullptr && level < 4; ++level) {
+    members.clear();
+    collectMembers(container, members);
+    if (members.size() > 1) break;
+    container = container->parentItem();
+  }
+  const qsizetype at = members.indexOf(this);
+  if (members.size() < 2 || at < 0) return false;
+  const qsizetype n = members.size();
+  MwPressableArea* next = members[(at + step + n) % n];
+  // Moving by keys shows the ring, as Tab does.
+  if (QCoreApplication::instance() != nullptr) FocusHighlight::instance()->showKeyboard();
+  next->forceActiveFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
 }
 
 void MwPressableArea::focusInEvent(QFocusEvent* event) {
@@ -267,6 +322,7 @@ void MwPressableArea::focusOutEvent(QFocusEvent* event) {
 void MwPressableArea::itemChange(ItemChange change, const ItemChangeData& value) {
   QQuickItem::itemChange(change, value);
   if (change == ItemEnabledHasChanged) updateEnabled();
+  if (change == ItemSceneChange && value.window != nullptr) FocusRingLayer::of(value.window);
   // A hidden control gets no hover leave: it is no longer under the pointer.
   if (change == ItemVisibleHasChanged && !isVisible()) {
     setHovered(false);

@@ -89,6 +89,8 @@ class MwPressableArea : public QQuickItem {
   void setHovered(bool on);
   void setPressed(bool on);
   void updateEnabled();
+  // Arrow keys in a mutually exclusive group: to the next or previous member.
+  bool moveInGroup(int key);
 
   static void appendContent(QQmlListProperty<QObject>* list, QObject* object);
   static qsizetype contentCount(QQmlListProperty<QObject>* list);

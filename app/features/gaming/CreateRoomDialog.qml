@@ -155,6 +155,7 @@ MwDialog {
         }
 
         MwPressable {
+            id: lanRow
             objectName: "lanRow"
             width: parent.width
             minimumHeight: 56
@@ -194,6 +195,7 @@ MwDialog {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 value: roomModel.lanEmulation
+                states: lanRow.interactionStates
             }
             }
         }

@@ -56,6 +56,7 @@ MwDialog {
                         anchors.verticalCenter: parent.verticalCenter
                         size: 20
                         checked: row.ticked
+                        states: row.interactionStates
                     }
                     Item { width: 12; height: 1 }
                     MwAvatar {

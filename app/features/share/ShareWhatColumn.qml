@@ -68,12 +68,14 @@ Column {
                         spacing: 4
                         LayoutMirroring.enabled: false
                         MwTag {
+                            id: portTag
                             anchors.verticalCenter: parent.verticalCenter
                             text: chip.text
                             tone: Tone.Cyan
                             mono: true
                             ltr: true
                         }
+                        MwFocusRing { target: portTag; states: chip.interactionStates }
                         MwIcon {
                             visible: chip.hovered || chip.focused
                             anchors.verticalCenter: parent.verticalCenter

@@ -30,6 +30,7 @@ MwCard {
                 color: MwTheme.pal.textMuted
             }
             MwPressable {
+                id: connectedSwitch
                 objectName: "connectedSwitch"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
@@ -44,6 +45,7 @@ MwCard {
                         anchors.verticalCenter: parent.verticalCenter
                         checked: card.model.connected
                         size: 16
+                        states: connectedSwitch.interactionStates
                     }
                     MwText {
                         anchors.verticalCenter: parent.verticalCenter

@@ -46,7 +46,7 @@ MwPressable {
         implicitWidth: box.implicitWidth
         implicitHeight: box.implicitHeight
 
-        MwFocusRing { objectName: "focusRing"; target: box; states: root.interactionStates }
+        MwFocusRing { target: box; states: root.interactionStates }
 
         Rectangle {
             id: box

@@ -17,8 +17,9 @@ Rectangle {
     implicitHeight: fieldHeight
     color: background
     radius: 10
-    border.width: bordered ? 1 : 0
-    border.color: MwTheme.pal.border
+    // Focused, the outline of every field: 1.5 px in the focus colour.
+    border.width: input.activeFocus ? 1.5 : (bordered ? 1 : 0)
+    border.color: input.activeFocus ? MwKit.focusColor(MwTheme.pal) : MwTheme.pal.border
 
     MwIcon {
         id: icon

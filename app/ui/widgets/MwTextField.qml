@@ -47,7 +47,7 @@ ColumnLayout {
         radius: 12
         color: MwTheme.pal.surfaceInset
         border.width: input.activeFocus ? 1.5 : 1
-        border.color: error ? MwTheme.pal.red : (input.activeFocus ? "#22D3EE" : MwTheme.pal.border)
+        border.color: error ? MwTheme.pal.red : (input.activeFocus ? MwKit.focusColor(MwTheme.pal) : MwTheme.pal.border)
 
         T.TextField {
             id: input

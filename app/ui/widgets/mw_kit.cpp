@@ -42,6 +42,10 @@ QVariantMap MwKit::focusRing(const MwPalette& pal, int states, const QColor& fil
       {"visible", ring.visible}, {"spread", ring.spread}, {"color", ring.color}, {"gap", ring.gap}};
 }
 
+QColor MwKit::focusColor(const MwPalette& pal) const {
+  return mw::ui::focusColor(pal);
+}
+
 bool MwKit::isHovered(int states) const {
   return states & MwStates::hovered;
 }

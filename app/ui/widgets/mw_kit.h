@@ -35,6 +35,8 @@ class MwKit : public QObject {
                              double borderWidth) const;
   // {visible, spread, color, gap} for a box filled with `fill`
   Q_INVOKABLE QVariantMap focusRing(const MwPalette& pal, int states, const QColor& fill) const;
+  // A focused field's outline.
+  Q_INVOKABLE QColor focusColor(const MwPalette& pal) const;
   Q_INVOKABLE bool isHovered(int states) const;
   Q_INVOKABLE bool isPressed(int states) const;
 

@@ -4,9 +4,11 @@
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <vector>
 
 #include "l10n/app_language.h"
 #include "quick_harness.h"
+#include "ui/interaction_states.h"
 #include "ui/mw_theme.h"
 #include "ui/widgets/control_style.h"
 #include "ui/widgets/hex_color.h"
@@ -264,5 +266,82 @@ TEST(Controls, ATooltipOpensBelowItsControlAndStaysInTheWindow) {
     EXPECT_LE(at.right(), 300);
     EXPECT_GE(at.top(), 0);
     EXPECT_LE(at.bottom(), 200);
+  }
+}
+
+// The arrow keys move the focus between a segmented control's segments
+// (left and right as they stand on screen, so mirrored in Arabic) and
+// between a list's radio rows, round at the ends, without choosing; Tab
+// still stops at each.
+TEST(Controls, ArrowsMoveThroughAGroupAsItStandsOnScreen) {
+  struct Case {
+    const char* what;
+    bool rtl;
+    std::vector<std::pair<int, const char*>> steps;
+  };
+  const Case cases[] = {
+      {"left to right",
+       false,
+       {{Qt::Key_Right, "segment_1"},
+        {Qt::Key_Right, "segment_2"},
+        {Qt::Key_Right, "segment_0"},
+        {Qt::Key_Left, "segment_2"},
+        {Qt::Key_Down, "segment_0"},
+        {Qt::Key_Tab, "segment_1"},
+        {Qt::Key_Tab, "segment_2"},
+        {Qt::Key_Tab, "radio_a"},
+        {Qt::Key_Down, "radio_b"},
+        {Qt::Key_Down, "radio_a"},
+        {Qt::Key_Up, "radio_b"},
+        {Qt::Key_Tab, "after"},
+        {Qt::Key_Down, "after"}}},
+      {"right to left",
+       true,
+       {{Qt::Key_Left, "segment_1"}, {Qt::Key_Right, "segment_0"}, {Qt::Key_Right, "segment_2"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QuickHarness h({600, 400});
+    ASSERT_TRUE(h.load(QByteArray(R"(
+      import QtQuick
+      import Marrowin.Ui
+      Column {
+        LayoutMirroring.enabled: )") +
+                       (c.rtl ? "true" : "false") + R"(
+        LayoutMirroring.childrenInherit: true
+        property int picks: 0
+        width: 600
+        MwSegmented {
+          segments: [{value: 1, label: "One"}, {value: 2, label: "Two"}, {value: 3, label: "Three"}]
+          selected: 1
+          onPicked: parent.picks++
+        }
+        Column {
+          width: 300
+          MwRow { objectName: "a"; width: 300; interactive: true; inMutuallyExclusiveGroup: true
+                  rowRole: RowRole.Selectable; semanticsLabel: "A" }
+          MwRow { objectName: "b"; width: 300; interactive: true; inMutuallyExclusiveGroup: true
+                  rowRole: RowRole.Selectable; semanticsLabel: "B" }
+        }
+        MwButton { objectName: "after"; label: "After" }
+      })"));
+    ASSERT_TRUE(mwtest::waitFor([&] { return h.laidOut(); }));
+    const auto focusedName = [&]() -> QString {
+      QQuickItem* item = h.window()->activeFocusItem();
+      if (item == nullptr) return {};
+      // A row's pressable is named by its row.
+      if (item->objectName() == QLatin1String("rowPressable"))
+        return QStringLiteral("radio_") + item->parentItem()->objectName();
+      return item->objectName();
+    };
+    QTest::keyClick(h.window(), Qt::Key_Tab);
+    ASSERT_EQ(focusedName(), "segment_0");
+    for (const auto& [key, expected] : c.steps) {
+      QTest::keyClick(h.window(), static_cast<Qt::Key>(key));
+      EXPECT_EQ(focusedName(), expected) << "after key " << key;
+    }
+    EXPECT_EQ(h.root()->property("picks").toInt(), 0);
+    QQuickItem* focused = h.window()->activeFocusItem();
+    EXPECT_TRUE(focused->property("interactionStates").toInt() & MwStates::focused);
   }
 }

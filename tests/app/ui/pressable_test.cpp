@@ -208,7 +208,8 @@ TEST(Pressable, FocusRingOnlyAfterTab) {
   EXPECT_TRUE(on->property("interactionStates").toInt() & MwStates::focused);
   // The ring of a primary button is drawn 2 px wide, 2 px off the cyan
   // box, so the page shows between them.
-  auto* ring = on->findChild<QQuickItem*>("focusRing");
+  // The window's one ring, drawn above the page.
+  auto* ring = h.window()->contentItem()->findChild<QQuickItem*>("focusRing");
   ASSERT_NE(ring, nullptr);
   EXPECT_TRUE(ring->isVisible());
   EXPECT_EQ(ring->height(), on->findChild<QQuickItem*>("buttonBox")->height() + 8);
