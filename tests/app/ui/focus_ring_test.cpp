@@ -72,9 +72,9 @@ TEST_F(FocusRing, IsDrawnWholeOverTheClipAndTheNeighbours) {
   EXPECT_FALSE(layer->isVisible());
 }
 
-// A control scrolled out of its list shows no ring over what stands beside
-// the list; one with no ring of its own gets one round its content, with
-// the content's corners.
+// A control with no ring of its own gets one round its content, with the
+// content's corners, which the content's own clip does not cut; scrolled out
+// of its list, it shows no ring over what stands beside the list.
 TEST_F(FocusRing, FollowsTheVisiblePartAndFallsBackToTheContent) {
   QuickHarness h({400, 300});
   ASSERT_TRUE(h.load(R"(
@@ -87,8 +87,9 @@ TEST_F(FocusRing, FollowsTheVisiblePartAndFallsBackToTheContent) {
         contentHeight: 400
         MwPressable {
           objectName: "chip"; y: 10; button: true; semanticsLabel: "Chip"
+          // Clipping its own content, as a table row does.
           Rectangle { objectName: "chipBox"; implicitWidth: 90; implicitHeight: 34; radius: 17
-                      color: "#131C30"; border.width: 1; border.color: "#1F2A44" }
+                      color: "#131C30"; border.width: 1; border.color: "#1F2A44"; clip: true }
         }
       }
     })"));

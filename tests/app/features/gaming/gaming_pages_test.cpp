@@ -9,6 +9,7 @@
 
 #include "fake_shell.h"
 #include "features/gaming/create_room_dialog_model.h"
+#include "focus_ring_probe.h"
 #include "gaming_fixture.h"
 #include "l10n/app_language.h"
 #include "screen_test.h"
@@ -376,6 +377,53 @@ TEST_F(GamingPagesTest, CreateRoomChipsChooseTheirOwnRow) {
   tap("tarek");
   EXPECT_TRUE(model->friends()->value(model->friends()->indexOf("u3"), "selected").toBool());
   EXPECT_FALSE(model->friends()->value(model->friends()->indexOf("u2"), "selected").toBool());
+  dialog->setProperty("store", QVariant());
+}
+
+// Every stop of the create-room dialog shows the focus ring whole and round
+// the control Tab reached: the game chips, "Choose a program…", the LAN
+// emulation switch and the friend chips (a field shows its outline). Space
+// then ticks the friend whose chip shows it.
+TEST_F(GamingPagesTest, EveryCreateRoomStopShowsItsRing) {
+  CreateRoomDialogModel::setDefaultScanner([]() -> QCoro::Task<QList<InstalledGame>> {
+    co_return QList<InstalledGame>{
+        InstalledGame("Counter-Strike 2", "steam", QStringLiteral("cs2"))};
+  });
+  World w = world(
+      {.friends = json::array({friendJson("u2", "mira", true), friendJson("u3", "tarek", true)}),
+       .games = {profile("cs2", "CS2", false), profile("mc", "Minecraft", true)}});
+  QQuickItem* dialog = nullptr;
+  CreateRoomDialogModel* model = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openCreateRoom(w, dialog, model));
+  ASSERT_TRUE(mwtest::waitFor([&] { return !model->scanning() && harness().laidOut(); }));
+  QQuickWindow* window = harness().window();
+
+  QStringList reached;
+  for (int i = 0; i < 10; ++i) {
+    QTest::keyClick(window, Qt::Key_Tab);
+    ASSERT_TRUE(mwtest::waitFor([&] { return harness().laidOut(); }));
+    QQuickItem* focused = window->activeFocusItem();
+    ASSERT_NE(focused, nullptr);
+    if (focused->inherits("QQuickTextInput")) continue;
+    const QString label = focused->property("semanticsLabel").toString();
+    reached << label;
+    const ShownFocusRing ring = shownFocusRing(window);
+    EXPECT_TRUE(ring.whole()) << qPrintable(label);
+    EXPECT_TRUE(ring.ring.intersects(sceneRectOf(focused))) << qPrintable(label);
+  }
+  for (const char* label :
+       {"Counter-Strike 2 · Steam", "Choose a program…", "LAN emulation", "tarek"})
+    EXPECT_TRUE(reached.contains(QString::fromUtf8(label)))
+        << label << " in " << qPrintable(reached.join(", "));
+
+  QQuickItem* tarek = chip(dialog, QStringLiteral("tarek"));
+  ASSERT_NE(tarek, nullptr);
+  for (int i = 0; i < 12 && window->activeFocusItem() != tarek; ++i)
+    QTest::keyClick(window, Qt::Key_Tab);
+  ASSERT_EQ(window->activeFocusItem(), tarek);
+  EXPECT_TRUE(shownFocusRing(window).ring.intersects(sceneRectOf(tarek)));
+  QTest::keyClick(window, Qt::Key_Space);
+  EXPECT_TRUE(model->friends()->value(model->friends()->indexOf("u3"), "selected").toBool());
   dialog->setProperty("store", QVariant());
 }
 

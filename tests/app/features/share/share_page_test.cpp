@@ -7,6 +7,7 @@
 #include "core/navigation/navigator.h"
 #include "features/share/desktop_share_screen_model.h"
 #include "features/share/mobile_share_sheet_model.h"
+#include "focus_ring_probe.h"
 #include "l10n/app_language.h"
 #include "l10n/name_isolate.h"
 #include "share_fixtures.h"
@@ -62,6 +63,56 @@ TEST_F(SharePageTest, MarksTheRecipientAndForwardsTaps) {
   QQuickItem* nas = harness().find("shareLan_192.168.1.10");
   QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(nas));
   EXPECT_EQ(model->draft()->lanIps, QStringList{q("192.168.1.10")});
+  root->setProperty("store", QVariant());
+}
+
+// Tab reaches every control of the page and each shows it has the focus:
+// the breadcrumb link and "+ port" their ring, whole, the friend search its
+// outline in the focus colour.
+TEST_F(SharePageTest, EveryStopShowsItHasTheFocus) {
+  auto repo = std::make_shared<SharesRepository>();
+  const Roles roles{.subnet = true, .exit = true};
+  repo->answer("friends", QList<Friend>{friendOf("u1", "Ann", true)});
+  repo->answer("devices", QList<Device>{device("d1", "box", roles)});
+  repo->answerDevice("d1", detailOf(deviceJson("d1", "box", roles)));
+  auto store = startStore(repo);
+  QQuickItem* root = load(R"(
+    import QtQuick
+    import Marrowin.Features.Share
+    DesktopShareScreen { width: 1280; height: 800; deviceId: "d1" }
+  )");
+  ASSERT_NE(root, nullptr);
+  root->setProperty("store", QVariant::fromValue(store.get()));
+  auto* model = root->property("model").value<DesktopShareScreenModel*>();
+  model->load();
+  ASSERT_TRUE(mwtest::waitFor([&] { return model->ready(); }));
+  model->setAllPorts(false);
+  ASSERT_TRUE(
+      mwtest::waitFor([&] { return harness().find("shareAddPort") && harness().laidOut(); }));
+  QQuickWindow* window = harness().window();
+
+  QStringList reached;
+  bool searchOutlined = false;
+  for (int i = 0; i < 16; ++i) {
+    QTest::keyClick(window, Qt::Key_Tab);
+    QQuickItem* focused = window->activeFocusItem();
+    ASSERT_NE(focused, nullptr);
+    if (focused->inherits("QQuickTextInput")) {
+      auto* field = harness().find("shareFriendSearch");
+      ASSERT_NE(field, nullptr);
+      searchOutlined =
+          field->property("border").value<QObject*>()->property("color").value<QColor>() ==
+          MwTheme::instance()->pal().cyan;
+      continue;
+    }
+    reached << focused->objectName();
+    // What lies below the window waits for the page to scroll to it.
+    if (!QRectF(0, 0, 1280, 800).contains(sceneRectOf(focused))) continue;
+    EXPECT_TRUE(shownFocusRing(window).whole()) << qPrintable(focused->objectName());
+  }
+  EXPECT_TRUE(reached.contains("shareBreadcrumbDevices")) << qPrintable(reached.join(", "));
+  EXPECT_TRUE(reached.contains("shareAddPort")) << qPrintable(reached.join(", "));
+  EXPECT_TRUE(searchOutlined);
   root->setProperty("store", QVariant());
 }
 

@@ -2,6 +2,7 @@
 // Ctrl+B, against a session store over the fake repository.
 #include <QKeyEvent>
 #include <QSignalSpy>
+#include <QTest>
 #include <QVariantAnimation>
 #include <QWindow>
 
@@ -13,6 +14,7 @@
 #include "core/navigation/dest.h"
 #include "core/state/app_controller.h"
 #include "desktop_shell_model.h"
+#include "focus_ring_probe.h"
 #include "l10n/app_language.h"
 #include "qt_test_support.h"
 #include "quick_harness.h"
@@ -23,6 +25,7 @@
 #include "state/fake_google_browser.h"
 #include "state/memory_preferences_store.h"
 #include "state/memory_token_store.h"
+#include "ui/focus_highlight.h"
 #include "ui/motion.h"
 #include "ui/mw_theme.h"
 #include "wait_for.h"
@@ -245,6 +248,43 @@ TEST_F(SidebarTest, ThisDeviceCardAndRailConnect) {
   other.setStore(noPc.get());
   EXPECT_FALSE(other.hasThisDevice());
   EXPECT_EQ(other.thisDeviceButtonLabel(), "This device: Not set");
+}
+
+// The card's controls are Tab stops in reading order, both ways, and each
+// shows the ring when reached: the connect control too, which drew none.
+TEST_F(SidebarTest, TabWalksTheThisDeviceCardShowingEachStop) {
+  auto store = makeStore();
+  auto controller = makeController();
+  SidebarModel m;
+  m.setController(controller.get());
+  m.setStore(store.get());
+  QuickHarness h({300, 240});
+  ASSERT_TRUE(h.load(R"(
+    import QtQuick
+    import Marrowin.Features.Shell
+    Item { ThisDeviceCard { objectName: "card"; x: 20; y: 20; width: 239 } })"));
+  h.find("card")->setProperty("model", QVariant::fromValue(&m));
+  ASSERT_TRUE(mwtest::waitFor([&] { return h.laidOut(); }));
+  // Forwards from the window, then back from the last stop.
+  const QStringList forwards = {"connectedSwitch", "thisDeviceButton", "language_en",
+                                "language_ar"};
+  const QStringList backwards = {"language_en", "thisDeviceButton", "connectedSwitch"};
+  for (const QStringList* walk : {&forwards, &backwards}) {
+    const bool back = walk == &backwards;
+    QStringList reached;
+    for (qsizetype i = 0; i < walk->size(); ++i) {
+      QTest::keyClick(h.window(), back ? Qt::Key_Backtab : Qt::Key_Tab,
+                      back ? Qt::ShiftModifier : Qt::NoModifier);
+      QQuickItem* focused = h.window()->activeFocusItem();
+      ASSERT_NE(focused, nullptr);
+      reached << focused->objectName();
+      const ShownFocusRing ring = shownFocusRing(h.window());
+      EXPECT_TRUE(ring.whole()) << qPrintable(focused->objectName());
+      EXPECT_TRUE(ring.ring.intersects(sceneRectOf(focused))) << qPrintable(focused->objectName());
+    }
+    EXPECT_EQ(reached, *walk);
+  }
+  FocusHighlight::instance()->reset();
 }
 
 TEST_F(SidebarTest, ToggleMathsAndPersistence) {
