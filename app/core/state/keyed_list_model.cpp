@@ -3,7 +3,9 @@
 #include <QLoggingCategory>
 #include <QSet>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 KeyedListModel::KeyedListModel(QList<QByteArray> roles, QObject* parent)
     : QAbstractListModel(parent), roles_(std::move(roles)) {}
@@ -58,13 +60,13 @@ int KeyedListModel::role(const QByteArray& name) const {
 }
 
 int KeyedListModel::indexOf(const QString& key) const {
-  for (qsizetype i = 0; i < rows_.size(); ++i)
-    if (rows_[i].key_ == key) return static_cast<int>(i);
+  for (int i = 0; i < count(); ++i)
+    if (at(i).key_ == key) return i;
   return -1;
 }
 
 QString KeyedListModel::keyAt(int row) const {
-  return row >= 0 && row < rows_.size() ? rows_[row].key_ : QString();
+  return row >= 0 && row < count() ? at(row).key_ : QString();
 }
 
 QVariant KeyedListModel::value(int row, const QString& role) const {
@@ -78,7 +80,7 @@ int KeyedListModel::rowCount(const QModelIndex& parent) const {
 QVariant KeyedListModel::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
     return {};
-  const Row& row = rows_[index.row()];
+  const Row& row = at(index.row());
   if (role == KeyRole) return row.key_;
   const int at = role - KeyRole - 1;
   if (at < 0 || at >= row.values_.size()) return {};
@@ -93,19 +95,49 @@ QHash<int, QByteArray> KeyedListModel::roleNames() const {
   return names;
 }
 
-void KeyedListModel::update(int row, QVariantList values) {
-  QVariantList& old = rows_[row].values_;
-  // A caller that keeps its rows hands the same values back: nothing to
-  // compare.
-  if (old.isSharedWith(values)) return;
-  QList<int> changed;
-  for (qsizetype i = 0; i < values.size(); ++i)
-    if (old.value(i) != values[i]) changed.append(KeyRole + 1 + static_cast<int>(i));
-  if (changed.isEmpty()) return;
-  old = std::move(values);
-  const QModelIndex at = index(row);
-  Q_EMIT dataChanged(at, at, changed);
+namespace {
+
+// For each row of `to` (its place in the new list, -1 for a row that goes),
+// whether it belongs to a longest run of rows whose places rise: the rows
+// that can stay while the others move around them.
+QList<bool> longestRising(const QList<qsizetype>& to) {
+  QList<bool> out(to.size(), false);
+  qsizetype last = -1;
+  bool rising = true;
+  for (qsizetype place : to) {
+    if (place < 0) continue;
+    if (place < last) {
+      rising = false;
+      break;
+    }
+    last = place;
+  }
+  if (rising) {
+    for (qsizetype j = 0; j < to.size(); ++j) out[j] = to[j] >= 0;
+    return out;
+  }
+  // Patience sorting: ends[k] is the row ending the rising run of length
+  // k + 1 with the smallest last place so far.
+  std::vector<qsizetype> ends;
+  std::vector<qsizetype> before(static_cast<std::size_t>(to.size()), -1);
+  for (qsizetype j = 0; j < to.size(); ++j) {
+    if (to[j] < 0) continue;
+    const auto k =
+        std::lower_bound(ends.begin(), ends.end(), to[j],
+                         [&](qsizetype row, qsizetype place) { return to[row] < place; });
+    if (k != ends.begin()) before[static_cast<std::size_t>(j)] = *(k - 1);
+    if (k == ends.end())
+      ends.push_back(j);
+    else
+      *k = j;
+  }
+  for (qsizetype j = ends.empty() ? -1 : ends.back(); j >= 0;
+       j = before[static_cast<std::size_t>(j)])
+    out[j] = true;
+  return out;
 }
+
+}  // namespace
 
 void KeyedListModel::reset(QList<Row> rows) {
   const int before = count();
@@ -117,59 +149,137 @@ void KeyedListModel::reset(QList<Row> rows) {
 
 void KeyedListModel::setRows(QList<Row> rows) {
   refuseFaulty(rows);
-  QSet<QString> next;
-  next.reserve(rows.size());
-  for (const Row& row : std::as_const(rows)) next.insert(row.key_);
+  QHash<QString, qsizetype> nextAt;
+  nextAt.reserve(rows.size());
+  for (qsizetype i = 0; i < rows.size(); ++i) nextAt.insert(rows[i].key_, i);
   // Keys are meant to be unique; a list that repeats one cannot be matched
   // row by row, so it replaces the model whole rather than hide a row.
-  if (next.size() != rows.size()) {
+  if (nextAt.size() != rows.size()) {
     reset(std::move(rows));
     return;
   }
   const int before = count();
 
-  // Rows whose keys are gone, removed in runs from the end.
-  for (int last = count() - 1; last >= 0;) {
-    if (next.contains(rows_[last].key_)) {
-      --last;
-      continue;
-    }
-    int first = last;
-    while (first > 0 && !next.contains(rows_[first - 1].key_)) --first;
-    beginRemoveRows(QModelIndex(), first, last);
-    rows_.remove(first, last - first + 1);
-    endRemoveRows();
-    last = first - 1;
-  }
+  QList<qsizetype> to(rows_.size());
+  for (qsizetype j = 0; j < rows_.size(); ++j) to[j] = nextAt.value(rows_[j].key_, -1);
+  const QList<bool> stays = longestRising(to);
+  QSet<QString> moving;
+  for (qsizetype j = 0; j < to.size(); ++j)
+    if (to[j] >= 0 && !stays[j]) moving.insert(rows_[j].key_);
+  const bool moveEach = moving.size() <= kMaxMoves;
 
-  QSet<QString> present;
-  present.reserve(rows_.size());
-  for (const Row& row : std::as_const(rows_)) present.insert(row.key_);
-
-  for (int i = 0; i < rows.size();) {
-    if (i < rows_.size() && rows_[i].key_ == rows[i].key_) {
-      update(i, std::move(rows[i].values_));
-      ++i;
-      continue;
-    }
-    if (present.contains(rows[i].key_)) {
-      // Rows before i are in place already, so the key is further on.
-      int from = i + 1;
-      while (rows_[from].key_ != rows[i].key_) ++from;
-      beginMoveRows(QModelIndex(), from, from, QModelIndex(), i);
-      rows_.move(from, i);
-      endMoveRows();
-      update(i, std::move(rows[i].values_));
-      ++i;
-      continue;
-    }
-    // A run of new keys goes in as one insert.
-    int end = i + 1;
-    while (end < rows.size() && !present.contains(rows[end].key_)) ++end;
-    beginInsertRows(QModelIndex(), i, end - 1);
-    for (int j = i; j < end; ++j) rows_.insert(j, std::move(rows[j]));
-    endInsertRows();
-    i = end;
+  // What leaves now and comes in last: rows whose keys go or come, and,
+  // when too many are out of order to move each, those.
+  QList<bool> leaves(rows_.size());
+  QList<bool> comes(rows.size(), true);
+  bool anyLeaves = false;
+  for (qsizetype j = 0; j < to.size(); ++j) {
+    leaves[j] = to[j] < 0 || (!moveEach && !stays[j]);
+    anyLeaves = anyLeaves || leaves[j];
+    if (!leaves[j]) comes[to[j]] = false;
   }
+  if (anyLeaves) removeRuns(leaves);
+  if (moveEach && !moving.isEmpty()) moveEachRow(rows, comes, moving);
+  insertRuns(rows, comes);
   if (count() != before) Q_EMIT countChanged();
+}
+
+void KeyedListModel::removeRuns(const QList<bool>& leaves) {
+  pending_ = std::exchange(rows_, {});
+  pendingFrom_ = 0;
+  rows_.reserve(pending_.size());
+  while (pendingFrom_ < pending_.size()) {
+    if (!leaves[pendingFrom_]) {
+      rows_.append(std::move(pending_[pendingFrom_++]));
+      continue;
+    }
+    qsizetype end = pendingFrom_ + 1;
+    while (end < pending_.size() && leaves[end]) ++end;
+    const auto first = static_cast<int>(rows_.size());
+    beginRemoveRows(QModelIndex(), first, first + static_cast<int>(end - pendingFrom_) - 1);
+    pendingFrom_ = end;
+    endRemoveRows();
+  }
+  pending_.clear();
+  pendingFrom_ = 0;
+}
+
+void KeyedListModel::moveEachRow(const QList<Row>& next, const QList<bool>& comes,
+                                 const QSet<QString>& moving) {
+  // The rows that stay are in order: each other one, taken in the new
+  // order, goes right after the row before it there, which either stays or
+  // has moved already.
+  const QString* previous = nullptr;
+  for (qsizetype i = 0; i < next.size(); ++i) {
+    if (comes[i]) continue;
+    const QString& key = next[i].key_;
+    if (moving.contains(key)) {
+      const int from = indexOf(key);
+      const int dest = previous ? indexOf(*previous) + 1 : 0;
+      if (dest != from && dest != from + 1) {
+        beginMoveRows(QModelIndex(), from, from, QModelIndex(), dest);
+        rows_.move(from, dest > from ? dest - 1 : dest);
+        endMoveRows();
+      }
+    }
+    previous = &key;
+  }
+}
+
+void KeyedListModel::insertRuns(QList<Row>& next, const QList<bool>& comes) {
+  pending_ = std::exchange(rows_, {});
+  pendingFrom_ = 0;
+  rows_.reserve(next.size());
+  // Changed rows, told once all rows stand: each run of neighbours at once,
+  // with every role that changed in any of them.
+  struct Changed {
+    int first = 0;
+    int last = 0;
+    QList<bool> roles;
+  };
+  QList<Changed> changed;
+  QList<bool> roles(roles_.size(), false);
+  for (qsizetype i = 0; i < next.size();) {
+    if (!comes[i]) {
+      Row& row = pending_[pendingFrom_++];
+      Q_ASSERT(row.key_ == next[i].key_);
+      QVariantList& values = next[i++].values_;
+      const auto at = static_cast<int>(rows_.size());
+      // A caller that keeps its rows hands the same values back: nothing
+      // to compare.
+      if (!row.values_.isSharedWith(values)) {
+        bool any = false;
+        for (qsizetype r = 0; r < values.size(); ++r) {
+          roles[r] = row.values_.value(r) != values[r];
+          any = any || roles[r];
+        }
+        if (any) {
+          row.values_ = std::move(values);
+          if (!changed.isEmpty() && changed.last().last == at - 1) {
+            Changed& run = changed.last();
+            run.last = at;
+            for (qsizetype r = 0; r < roles.size(); ++r) run.roles[r] = run.roles[r] || roles[r];
+          } else {
+            changed.append({at, at, roles});
+          }
+        }
+      }
+      rows_.append(std::move(row));
+      continue;
+    }
+    qsizetype end = i + 1;
+    while (end < next.size() && comes[end]) ++end;
+    const auto first = static_cast<int>(rows_.size());
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(end - i) - 1);
+    for (; i < end; ++i) rows_.append(std::move(next[i]));
+    endInsertRows();
+  }
+  pending_.clear();
+  pendingFrom_ = 0;
+  for (const Changed& run : changed) {
+    QList<int> named;
+    for (qsizetype r = 0; r < run.roles.size(); ++r)
+      if (run.roles[r]) named.append(KeyRole + 1 + static_cast<int>(r));
+    Q_EMIT dataChanged(index(run.first), index(run.last), named);
+  }
 }

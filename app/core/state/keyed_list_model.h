@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -11,10 +12,15 @@
 #include <utility>
 
 // A list model of rows that each carry a unique key. `setRows` brings the
-// model to a new list by key: a row whose key stays is updated in place (one
-// dataChanged naming the roles that differ, none when nothing differs), moved
-// when its position changes, and only rows whose keys come or go are inserted
-// or removed. Views keep their scroll position and selection across a refresh.
+// model to a new list by key: a row whose key stays is updated in place
+// (dataChanged naming the roles that differ, none when nothing differs, one
+// signal for each run of neighbouring changed rows), and only rows whose keys
+// come or go are inserted or removed, each run of neighbours in one signal.
+// When the order of the staying rows changes, the fewest of them move: one
+// by one while they are a few, else each is taken out and put back in the
+// runs of the rows that come and go. Its cost grows with the rows and their
+// runs, never with their product. Views keep their scroll position and
+// selection across a refresh.
 //
 // Role `key` is the row's key; the further roles are named at construction.
 // A row is filled by role name (`row`, `makeRow`) and must give every role
@@ -47,6 +53,9 @@ class KeyedListModel : public QAbstractListModel {
   };
 
   static constexpr int KeyRole = Qt::UserRole;
+  // Past this many rows out of order, the rest are taken out and put back
+  // rather than moved one at a time, each move shifting the rows between.
+  static constexpr qsizetype kMaxMoves = 32;
 
   explicit KeyedListModel(QList<QByteArray> roles, QObject* parent = nullptr);
 
@@ -60,7 +69,7 @@ class KeyedListModel : public QAbstractListModel {
   // Rows that are not valid() for this model's roles are left out.
   void setRows(QList<Row> rows);
 
-  int count() const { return static_cast<int>(rows_.size()); }
+  int count() const { return static_cast<int>(rows_.size() + pending_.size() - pendingFrom_); }
   // The role number of a named role; -1 for an unknown name.
   int role(const QByteArray& name) const;
   Q_INVOKABLE int indexOf(const QString& key) const;
@@ -76,11 +85,22 @@ class KeyedListModel : public QAbstractListModel {
   void countChanged();
 
  private:
-  void update(int row, QVariantList values);
   void reset(QList<Row> rows);
   // Logs and drops rows not built for this model's roles.
   void refuseFaulty(QList<Row>& rows) const;
+  const Row& at(qsizetype row) const {
+    return row < rows_.size() ? rows_[row] : pending_[pendingFrom_ + row - rows_.size()];
+  }
+  // The steps of setRows, each one pass over the rows.
+  void removeRuns(const QList<bool>& leaves);
+  void moveEachRow(const QList<Row>& next, const QList<bool>& comes, const QSet<QString>& moving);
+  void insertRuns(QList<Row>& next, const QList<bool>& comes);
 
   QList<QByteArray> roles_;
+  // The rows. While setRows works through them, the rows done so far are
+  // here and the rest wait, from pendingFrom_ on, in pending_: each step
+  // takes and appends rows at the seam, so no row shifts the others.
   QList<Row> rows_;
+  QList<Row> pending_;
+  qsizetype pendingFrom_ = 0;
 };

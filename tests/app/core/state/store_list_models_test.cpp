@@ -5,8 +5,10 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <random>
 
 #include "core/local/mock_local_node.h"
 #include "core/state/keyed_list_model.h"
@@ -101,11 +103,12 @@ TEST(KeyedListModelTest, MovesOnlyTheRowsWhoseKeysOrPlacesChange) {
       {"all removed", {}, {"remove 0 2"}},
       {"added and removed",
        rows({{"x", "X"}, {"b", "B"}}),
-       {"remove 2 2", "remove 0 0", "insert 0 0"}},
+       {"remove 0 0", "remove 1 1", "insert 0 0"}},
       {"reordered", rows({{"c", "C"}, {"a", "A"}, {"b", "B"}}), {"move 2 0"}},
       {"moved and changed",
        rows({{"b", "B"}, {"a", "A2"}, {"c", "C"}}),
-       {"move 1 0", "change 1 1"}},
+       {"move 0 2", "change 1 1"}},
+      {"two changed side by side", rows({{"a", "A2"}, {"b", "B2"}, {"c", "C"}}), {"change 0 1"}},
       {"a repeated key", rows({{"a", "A"}, {"a", "A"}}), {"reset"}},
   };
   for (Case& c : cases) {
@@ -123,6 +126,166 @@ TEST(KeyedListModelTest, MovesOnlyTheRowsWhoseKeysOrPlacesChange) {
     EXPECT_EQ(journal.entries, c.signals_);
     EXPECT_EQ(contents(model), expected);
   }
+}
+
+// The rows a view holds when it follows the model's signals alone, each
+// "key=name" as read when it came in or was last said to change.
+class Mirror {
+ public:
+  explicit Mirror(KeyedListModel* model) : model_(model), rows(contents(*model)) {
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, model,
+                     [this](const QModelIndex&, int a, int b) {
+                       for (int r = a; r <= b; ++r) rows.insert(r, entry(r));
+                       ++inserts;
+                     });
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, model,
+                     [this](const QModelIndex&, int a, int b) {
+                       rows.remove(a, b - a + 1);
+                       ++removes;
+                     });
+    QObject::connect(model, &QAbstractItemModel::rowsMoved, model,
+                     [this](const QModelIndex&, int a, int b, const QModelIndex&, int to) {
+                       const QStringList block = rows.mid(a, b - a + 1);
+                       rows.remove(a, block.size());
+                       for (qsizetype i = 0; i < block.size(); ++i)
+                         rows.insert((to > a ? to - block.size() : to) + i, block[i]);
+                       ++moves;
+                     });
+    QObject::connect(model, &QAbstractItemModel::dataChanged, model,
+                     [this](const QModelIndex& a, const QModelIndex& b) {
+                       for (int r = a.row(); r <= b.row(); ++r) rows[r] = entry(r);
+                       ++changes;
+                     });
+    QObject::connect(model, &QAbstractItemModel::modelReset, model, [this] {
+      rows = contents(*model_);
+      ++resets;
+    });
+  }
+  QString entry(int r) const {
+    return model_->keyAt(r) + QLatin1Char('=') +
+           model_->value(r, QStringLiteral("name")).toString();
+  }
+
+  KeyedListModel* model_;
+  QStringList rows;
+  int inserts = 0, removes = 0, moves = 0, changes = 0, resets = 0;
+};
+
+// Rows from words: "b" is key b named b, "b'" key b named b' (a changed
+// row when b was there before).
+QList<KeyedListModel::Row> rowsOf(const QStringList& words) {
+  QList<KeyedListModel::Row> out;
+  for (const QString& w : words) {
+    QString key = w;
+    key.remove(QLatin1Char('\''));
+    out.append(KeyedListModel::makeRow(kNameSize, key, {{"name", w}, {"size", 1}}));
+  }
+  return out;
+}
+
+QStringList entries(const QStringList& words) {
+  QStringList out;
+  for (const QString& w : words) {
+    QString key = w;
+    key.remove(QLatin1Char('\''));
+    out.append(key + QLatin1Char('=') + w);
+  }
+  return out;
+}
+
+QStringList words(const char* text) {
+  return QString::fromUtf8(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// Keys k0 … k<n-1>, those that `keep` keeps.
+QStringList numbered(
+    int n, const std::function<bool(int)>& keep = [](int) { return true; }) {
+  QStringList out;
+  for (int i = 0; i < n; ++i)
+    if (keep(i)) out.append(QStringLiteral("k%1").arg(i));
+  return out;
+}
+
+// Whatever the change, a view that follows the signals ends up with the new
+// rows, their values included, through runs of neighbours in one signal and
+// the fewest rows moved.
+TEST(KeyedListModelTest, AViewFollowingTheSignalsHoldsTheNewRows) {
+  QStringList reversed = numbered(100);
+  std::reverse(reversed.begin(), reversed.end());
+  QStringList blockToFront = numbered(100, [](int i) { return i >= 60; });
+  blockToFront += numbered(60);
+  struct Case {
+    const char* what;
+    QStringList before, after;
+    int inserts, removes, moves, changes;
+  } cases[] = {
+      {"insert at the front", words("a b c"), words("x y a b c"), 1, 0, 0, 0},
+      {"insert in the middle", words("a b c d"), words("a b x y c d"), 1, 0, 0, 0},
+      {"insert at the end", words("a b"), words("a b x"), 1, 0, 0, 0},
+      {"insert into an empty list", {}, words("a b"), 1, 0, 0, 0},
+      {"inserts in three places", words("a b c"), words("x a y b c z"), 3, 0, 0, 0},
+      {"remove runs", words("a b c d e f g"), words("c f"), 0, 3, 0, 0},
+      {"remove all", words("a b c"), {}, 0, 1, 0, 0},
+      {"move one forward", words("a b c d"), words("d a b c"), 0, 0, 1, 0},
+      {"move one back", words("a b c d"), words("b c d a"), 0, 0, 1, 0},
+      {"swap two far apart", words("a b c d e"), words("e b c d a"), 0, 0, 2, 0},
+      {"mixed", words("a b c d e f"), words("x f a c' d y e'"), 2, 1, 1, 2},
+      {"changed rows apart and together", words("a b c d e"), words("a' b c' d' e"), 0, 0, 0, 2},
+      {"a search narrows", numbered(90), numbered(90, [](int i) { return i % 3 == 0; }), 0, 30, 0,
+       0},
+      {"and widens again", numbered(90, [](int i) { return i % 3 == 0; }), numbered(90), 30, 0, 0,
+       0},
+      // Past the moves one at a time: the rows out of order leave and come
+      // back in runs.
+      {"reversed", numbered(100), reversed, 1, 1, 0, 0},
+      {"a block of 40 to the front", numbered(100), blockToFront, 1, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeyedListModel model(kNameSize);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setRows(rowsOf(c.before));
+    Mirror view(&model);
+    QSignalSpy counts(&model, &KeyedListModel::countChanged);
+
+    model.setRows(rowsOf(c.after));
+
+    EXPECT_EQ(contents(model), entries(c.after));
+    EXPECT_EQ(view.rows, entries(c.after));
+    EXPECT_EQ(view.inserts, c.inserts);
+    EXPECT_EQ(view.removes, c.removes);
+    EXPECT_EQ(view.moves, c.moves);
+    EXPECT_EQ(view.changes, c.changes);
+    EXPECT_EQ(view.resets, 0);
+    EXPECT_EQ(counts.size(), c.before.size() == c.after.size() ? 0 : 1);
+  }
+}
+
+// Random lists, one after the other: each time the view that follows the
+// signals holds exactly the model's new rows.
+TEST(KeyedListModelTest, RandomChangesLeaveTheViewWithTheNewRows) {
+  std::mt19937 random(55);
+  KeyedListModel model(kNameSize);
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  Mirror view(&model);
+  for (int round = 0; round < 150; ++round) {
+    SCOPED_TRACE(round);
+    QStringList next;
+    const int keep = static_cast<int>(random() % 100);
+    for (int i = 0; i < 40; ++i) {
+      if (static_cast<int>(random() % 100) >= keep) continue;
+      next.append(QStringLiteral("k%1").arg(i) + (random() % 4 == 0 ? "'" : ""));
+    }
+    // A few rows swapped, or many.
+    const int swaps = next.isEmpty() ? 0 : static_cast<int>(random() % (round % 2 ? 3 : 40));
+    for (int s = 0; s < swaps; ++s)
+      std::swap(next[static_cast<qsizetype>(random() % next.size())],
+                next[static_cast<qsizetype>(random() % next.size())]);
+    model.setRows(rowsOf(next));
+    ASSERT_EQ(contents(model), entries(next));
+    ASSERT_EQ(view.rows, entries(next));
+  }
+  EXPECT_EQ(view.resets, 0);
 }
 
 TEST(KeyedListModelTest, NamesItsRolesAndReportsOnlyTheChangedOnes) {
