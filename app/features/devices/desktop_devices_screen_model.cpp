@@ -171,8 +171,10 @@ void DesktopDevicesScreenModel::rebuild() {
 void DesktopDevicesScreenModel::recompute() {
   const std::optional<QString> thisId = store_ ? store_->thisDeviceId() : std::nullopt;
   const qint64 minute = minuteNow();
-  // A device formatted for another this-device or minute is formatted anew.
-  const bool reuse = thisId == seenThisId_ && minute == seenMinute_;
+  // A device is formatted anew when this device changed, and when the
+  // minute turned if its texts show the time.
+  const bool reuse = thisId == seenThisId_;
+  const bool sameMinute = minute == seenMinute_;
   freeOffThread(std::exchange(seenDevices_, store_ ? store_->devices() : QList<Device>()));
   seenThisId_ = thisId;
   seenMinute_ = minute;
@@ -197,9 +199,11 @@ void DesktopDevicesScreenModel::recompute() {
         formerly.insert(sortedBefore.at(i).id(), i);
     }
     shown_.reserve(static_cast<std::size_t>(sorted.size()));
+    widths_.prepare(sorted.size());
     for (const Device& d : sorted) {
       const auto at = formerly.constFind(d.id());
-      if (at != formerly.constEnd() && sortedBefore.at(*at).sameAs(d))
+      if (at != formerly.constEnd() && (sameMinute || !showsTime(d)) &&
+          showsAlike(sortedBefore.at(*at), d))
         shown_.push_back(std::move(before[static_cast<std::size_t>(*at)]));
       else
         shown_.push_back(format(d, now));
@@ -239,6 +243,15 @@ void DesktopDevicesScreenModel::recompute() {
     }
     meshLabel_ = DevicesTexts::of(l10n).devMeshMapLabel(direct, relay, offline);
   }
+  // The columns follow every device, not the search's, so they stand still
+  // while the user types.
+  const DevicesTexts& t = DevicesTexts::of(AppLanguage::texts());
+  DevicesTable::Needs needs =
+      DevicesTable::headerNeeds({t.devColDevice(), t.devColMeshIp(), t.devColOs(),
+                                 t.devColConnection(), t.devColRoles(), t.devColShared()},
+                                widths_);
+  for (const Shown& shown : shown_) needs = DevicesTable::widest(needs, shown.needs);
+  columnNeeds_ = QList<qreal>(needs.begin(), needs.end());
   meshPeers_ = MeshNodeList(std::move(peers));
   rebuildRows();
   // Equal nodes keep the list the canvas already holds, so its next
@@ -248,8 +261,22 @@ void DesktopDevicesScreenModel::recompute() {
     Q_EMIT meshChanged();
 }
 
+bool DesktopDevicesScreenModel::showsTime(const Device& d) {
+  const ConnectionType type = d.connection().type();
+  return type == ConnectionType::offline || (type == ConnectionType::unknown && !d.online());
+}
+
+bool DesktopDevicesScreenModel::showsAlike(const Device& a, const Device& b) {
+  // What format() reads.
+  return a.id() == b.id() && a.name() == b.name() && a.approved() == b.approved() &&
+         a.online() == b.online() && a.meshIp() == b.meshIp() && a.os() == b.os() &&
+         a.osVersion() == b.osVersion() && a.connection() == b.connection() &&
+         a.roles() == b.roles() && a.shareSummary() == b.shareSummary() &&
+         (!showsTime(a) || a.lastSeenAt() == b.lastSeenAt());
+}
+
 DesktopDevicesScreenModel::Shown DesktopDevicesScreenModel::format(const Device& d,
-                                                                   const QDateTime& now) const {
+                                                                   const QDateTime& now) {
   const auto& l10n = AppLanguage::texts();
   const std::optional<QString>& thisId = store_->thisDeviceId();
   const bool self = thisId && d.id() == *thisId;
@@ -291,7 +318,8 @@ DesktopDevicesScreenModel::Shown DesktopDevicesScreenModel::format(const Device&
            d.approved() ? QString() : DevicesTexts::of(l10n).devWaitingApproval(), d.meshIp(),
            mw::fmt::osLabel(d),
            self ? CommonViewsTexts::of(l10n).noneDash() : QStringLiteral("● ") + label, !self,
-           roles, shared})};
+           roles, shared},
+          widths_)};
   // The mesh leaves out this device (drawn as its centre) and the ones
   // still waiting for approval.
   if (!self && d.approved())
@@ -301,13 +329,6 @@ DesktopDevicesScreenModel::Shown DesktopDevicesScreenModel::format(const Device&
 }
 
 void DesktopDevicesScreenModel::rebuildRows() {
-  // The columns follow every device, not the search's, so they stand still
-  // while the user types.
-  const DevicesTexts& t = DevicesTexts::of(AppLanguage::texts());
-  columnNeeds_ =
-      DevicesTable::headerNeeds({t.devColDevice(), t.devColMeshIp(), t.devColOs(),
-                                 t.devColConnection(), t.devColRoles(), t.devColShared()});
-  for (const Shown& shown : shown_) columnNeeds_ = DevicesTable::widest(columnNeeds_, shown.needs);
   QList<KeyedListModel::Row> rows;
   const QString q = query_.trimmed().toLower();
   rows.reserve(static_cast<qsizetype>(shown_.size()));

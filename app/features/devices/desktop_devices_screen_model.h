@@ -13,6 +13,8 @@
 #include "core/state/keyed_list_model.h"
 #include "core/state/pruvel_store.h"
 #include "features/common/store_page_model.h"
+#include "features/devices/cell_widths.h"
+#include "features/devices/devices_table.h"
 #include "ui/mw_tone.h"
 #include "ui/widgets/mesh_nodes.h"
 
@@ -87,6 +89,12 @@ class DesktopDevicesScreenModel : public StorePageModel {
 
   // The search rule of the table, also used by its benchmark.
   static bool matches(const Device& device, const QString& trimmedLowerQuery);
+  // Whether the page shows the two records alike: the fields its row and
+  // mesh node read agree (the last-seen time only where it shows).
+  static bool showsAlike(const Device& a, const Device& b);
+  // Whether the device's texts show its last-seen time, and so change as
+  // the minutes pass.
+  static bool showsTime(const Device& device);
 
  Q_SIGNALS:
   void meshChanged();
@@ -98,7 +106,7 @@ class DesktopDevicesScreenModel : public StorePageModel {
   struct Shown {
     KeyedListModel::Row row;
     std::optional<mw::ui::mesh::Node> node;
-    QList<qreal> needs;  // of its table cells
+    DevicesTable::Needs needs;  // of its table cells
   };
 
   // Everything anew, then changed().
@@ -114,7 +122,7 @@ class DesktopDevicesScreenModel : public StorePageModel {
   void recompute();
   // The table: the shown devices the search keeps.
   void rebuildRows();
-  Shown format(const Device& device, const QDateTime& now) const;
+  Shown format(const Device& device, const QDateTime& now);
   qint64 minuteNow() const;
   // The page's lines that the store can change.
   QVariantList outputs() const;
@@ -137,4 +145,5 @@ class DesktopDevicesScreenModel : public StorePageModel {
   // seenMinute_ and the current language (cleared when it changes).
   QList<Device> sorted_;
   std::vector<Shown> shown_;
+  CellWidths widths_;
 };

@@ -1,13 +1,10 @@
 #include "devices_table.h"
 
-#include <QFontMetricsF>
 #include <QJSEngine>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-
-#include "ui/mw_theme.h"
 
 namespace {
 
@@ -15,38 +12,34 @@ constexpr std::array<double, 6> kFlex{26, 13, 15, 19, 14, 16};
 
 }  // namespace
 
-QList<qreal> DevicesTable::needsOf(const Cells& c) {
-  const MwTheme* theme = MwTheme::instance();
-  const QFontMetricsF name(theme->body(14, 600));
-  const QFontMetricsF body(theme->body(14));
-  const QFontMetricsF mono(theme->mono(14));
+DevicesTable::Needs DevicesTable::needsOf(const Cells& c, CellWidths& widths) {
   // The name cell: 20 px before, 12 after; "· this device" 4 px on, the chip
   // 8 px on. The last cell keeps 20 px at its end, the others 12 a side.
-  double first = 32 + name.horizontalAdvance(c.name);
-  if (!c.suffix.isEmpty())
-    first += 4 + QFontMetricsF(theme->body(12, 500)).horizontalAdvance(c.suffix);
-  if (!c.chip.isEmpty()) first += 8 + 16 + QFontMetricsF(theme->body(11)).horizontalAdvance(c.chip);
-  const auto cell = [](const QFontMetricsF& m, const QString& text, double padding) {
-    return std::ceil(m.horizontalAdvance(text)) + padding;
+  double first = 32 + widths.advance(CellWidths::Name, c.name);
+  if (!c.suffix.isEmpty()) first += 4 + widths.advance(CellWidths::Suffix, c.suffix);
+  if (!c.chip.isEmpty()) first += 8 + 16 + widths.advance(CellWidths::Chip, c.chip);
+  const auto cell = [&](CellWidths::Face face, const QString& text, double padding) {
+    return std::ceil(widths.advance(face, text)) + padding;
   };
-  return {std::ceil(first),        cell(mono, c.meshIp, 24),
-          cell(body, c.os, 24),    cell(c.connectionMono ? mono : body, c.connection, 24),
-          cell(body, c.roles, 24), cell(body, c.shared, 32)};
+  return {std::ceil(first),
+          cell(CellWidths::Mono, c.meshIp, 24),
+          cell(CellWidths::Body, c.os, 24),
+          cell(c.connectionMono ? CellWidths::Mono : CellWidths::Body, c.connection, 24),
+          cell(CellWidths::Body, c.roles, 24),
+          cell(CellWidths::Body, c.shared, 32)};
 }
 
-QList<qreal> DevicesTable::headerNeeds(const QStringList& titles) {
-  QFont font = MwTheme::instance()->body(12, 500);
-  font.setLetterSpacing(QFont::AbsoluteSpacing, MwTheme::instance()->rtl() ? 0 : 0.48);
-  const QFontMetricsF m(font);
-  QList<qreal> out;
+DevicesTable::Needs DevicesTable::headerNeeds(const QStringList& titles, CellWidths& widths) {
+  Needs out{};
   for (qsizetype i = 0; i < titles.size() && i < kColumns; ++i)
-    out.append(std::ceil(m.horizontalAdvance(titles[i])) + (i == 0 || i == kColumns - 1 ? 32 : 24));
+    out[static_cast<std::size_t>(i)] = std::ceil(widths.advance(CellWidths::Header, titles[i])) +
+                                       (i == 0 || i == kColumns - 1 ? 32 : 24);
   return out;
 }
 
-QList<qreal> DevicesTable::widest(const QList<qreal>& a, const QList<qreal>& b) {
-  QList<qreal> out = a.size() >= b.size() ? a : b;
-  for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i) out[i] = std::max(a[i], b[i]);
+DevicesTable::Needs DevicesTable::widest(const Needs& a, const Needs& b) {
+  Needs out;
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = std::max(a[i], b[i]);
   return out;
 }
 

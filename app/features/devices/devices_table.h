@@ -7,6 +7,10 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <array>
+
+#include "features/devices/cell_widths.h"
+
 class QQmlEngine;
 class QJSEngine;
 
@@ -54,12 +58,13 @@ class DevicesTable : public QObject {
     QString roles;
     QString shared;
   };
+  using Needs = std::array<qreal, kColumns>;
   // Each column's width for these cells, padding included, in the row's
   // faces; and for the header's titles.
-  static QList<qreal> needsOf(const Cells& cells);
-  static QList<qreal> headerNeeds(const QStringList& titles);
+  static Needs needsOf(const Cells& cells, CellWidths& widths);
+  static Needs headerNeeds(const QStringList& titles, CellWidths& widths);
   // The widest of each column.
-  static QList<qreal> widest(const QList<qreal>& a, const QList<qreal>& b);
+  static Needs widest(const Needs& a, const Needs& b);
 
  private:
   explicit DevicesTable(QObject* parent = nullptr) : QObject(parent) {}

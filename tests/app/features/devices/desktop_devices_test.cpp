@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QSet>
 #include <QSignalSpy>
 
 #include <algorithm>
@@ -223,6 +224,133 @@ TEST_F(DesktopDevices, CellsAreRedoneForAChangedDeviceAMinuteOrALanguage) {
   EXPECT_EQ(std::pair(table(*page.rows()), page.meshPeers()), fresh());
   AppLanguage::instance()->setChosenCode(QStringLiteral("ar"));
   EXPECT_EQ(std::pair(table(*page.rows()), page.meshPeers()), fresh());
+}
+
+// The fixture's devices with one record's fields replaced.
+QList<Device> devicesWith(const char* id, const nlohmann::json& fields) {
+  QList<Device> out;
+  for (nlohmann::json record : deviceRecords()) {
+    if (record["id"] == id) record.update(fields);
+    out.append(Device::fromJson(record));
+  }
+  return out;
+}
+
+// The keys of the rows each dataChanged named, and the roles it named.
+struct Changes {
+  QStringList keys;
+  QSet<QByteArray> roles;
+};
+Changes changesOf(const QSignalSpy& spy, const KeyedListModel& rows) {
+  Changes out;
+  for (const QList<QVariant>& signal : spy) {
+    for (int r = signal[0].toModelIndex().row(); r <= signal[1].toModelIndex().row(); ++r)
+      out.keys << rows.keyAt(r);
+    for (int role : signal[2].value<QList<int>>()) out.roles << rows.roleNames().value(role);
+  }
+  return out;
+}
+
+// A refresh redoes a device's row and node when a field they show changed,
+// and only then: the last-seen time counts only where it shows (offline).
+// Whatever it keeps, the page equals one built from scratch.
+TEST_F(DesktopDevices, ARefreshRedoesOnlyTheDevicesWhoseShownFieldsChanged) {
+  const std::string later = iso(kNow.addSecs(-3 * 3600));
+  struct Case {
+    const char* what;
+    const char* id;
+    nlohmann::json fields;
+    QStringList changedRows;
+    bool meshChanges;
+  } cases[] = {
+      {"last seen of an online device", "d-laptop", {{"last_seen_at", later}}, {}, false},
+      {"last seen of an offline device", "d-phone", {{"last_seen_at", later}}, {"d-phone"}, true},
+      {"last seen of an offline device without a connection",
+       "d-ipad",
+       {{"last_seen_at", later}},
+       {"d-ipad"},
+       true},
+      {"the name", "d-work", {{"name", "work-pc-2"}}, {"d-work"}, true},
+      {"the mesh address", "d-work", {{"mesh_ip", "100.64.0.99"}}, {"d-work"}, false},
+      {"the OS version", "d-work", {{"os_version", "Windows 10"}}, {"d-work"}, false},
+      {"the ping",
+       "d-laptop",
+       {{"connection", {{"type", "direct"}, {"rtt_ms", 40}}}},
+       {"d-laptop"},
+       true},
+      {"the relay region",
+       "d-work",
+       {{"connection", {{"type", "relay"}, {"relay_region", "lon"}}}},
+       {"d-work"},
+       true},
+      {"the roles", "d-work", {{"roles", {{"exit_node", true}}}}, {"d-work"}, false},
+      {"the share summary", "d-work", {{"share_summary", {{"friends", 4}}}}, {"d-work"}, false},
+      {"approval", "d-new", {{"approved", true}}, {"d-new"}, true},
+      {"a field no cell shows", "d-work", {{"endpoint", "198.51.100.1:41641"}}, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto repo = repoWith(devices());
+    auto store = makeStore(repo);
+    DesktopDevicesScreenModel page;
+    page.setStore(store.get());
+    QSignalSpy mesh(&page, &DesktopDevicesScreenModel::meshChanged);
+    QSignalSpy cells(page.rows(), &KeyedListModel::dataChanged);
+
+    repo->answer("devices", devicesWith(c.id, c.fields));
+    mwtest::await(store->refresh());
+
+    DesktopDevicesScreenModel fresh;
+    fresh.setStore(store.get());
+    EXPECT_EQ(table(*page.rows()), table(*fresh.rows()));
+    EXPECT_EQ(page.meshPeers(), fresh.meshPeers());
+    EXPECT_EQ(page.columnNeeds(), fresh.columnNeeds());
+    EXPECT_EQ(changesOf(cells, *page.rows()).keys, c.changedRows);
+    EXPECT_EQ(mesh.size(), c.meshChanges ? 1 : 0);
+  }
+}
+
+// When the minute turns, on a refresh or a keystroke, only the texts that
+// show the time change: the offline devices' connection (and the name read
+// out with it) and the sub-labels of their nodes.
+TEST_F(DesktopDevices, AMinuteTurnChangesOnlyTheTimeTexts) {
+  for (bool keystroke : {false, true}) {
+    SCOPED_TRACE(keystroke ? "a keystroke" : "a refresh");
+    MwFormat::instance()->setNow(kNow);
+    auto repo = repoWith(devices());
+    auto store = makeStore(repo);
+    DesktopDevicesScreenModel page;
+    page.setStore(store.get());
+    const std::vector<mw::ui::mesh::Node> nodesBefore = page.meshPeers().nodes();
+    QSignalSpy mesh(&page, &DesktopDevicesScreenModel::meshChanged);
+    QSignalSpy cells(page.rows(), &KeyedListModel::dataChanged);
+
+    MwFormat::instance()->setNow(kNow.addSecs(3600));
+    if (keystroke)
+      page.setQuery(QStringLiteral(" "));
+    else
+      mwtest::await(store->refresh());
+
+    const Changes changes = changesOf(cells, *page.rows());
+    EXPECT_EQ(changes.keys, (QStringList{"d-ipad", "d-phone"}));
+    EXPECT_EQ(changes.roles, (QSet<QByteArray>{"connection", "accessibleName"}));
+    EXPECT_EQ(plain(page.rows()->value(page.rows()->indexOf("d-phone"), "connection").toString()),
+              QString::fromUtf8("● Offline · 3 h"));
+    EXPECT_EQ(mesh.size(), 1);
+    QStringList relabelled;
+    const std::vector<mw::ui::mesh::Node>& nodes = page.meshPeers().nodes();
+    ASSERT_EQ(nodes.size(), nodesBefore.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      EXPECT_EQ(nodes[i].id, nodesBefore[i].id);
+      if (nodes[i].subLabel != nodesBefore[i].subLabel) relabelled << nodes[i].id;
+    }
+    EXPECT_EQ(relabelled, (QStringList{"d-ipad", "d-phone"}));
+    DesktopDevicesScreenModel fresh;
+    fresh.setStore(store.get());
+    fresh.setQuery(page.query());
+    EXPECT_EQ(table(*page.rows()), table(*fresh.rows()));
+    EXPECT_EQ(page.meshPeers(), fresh.meshPeers());
+  }
 }
 
 TEST_F(DesktopDevices, ContentWaitsForTheFirstLoadAndBannerNeedsALoadedStore) {

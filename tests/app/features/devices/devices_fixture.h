@@ -37,7 +37,7 @@ inline nlohmann::json user(const char* id, const char* username, const char* dis
   return {{"id", id}, {"username", username}, {"display_name", display}, {"avatar", 3}};
 }
 
-inline QList<Device> devices() {
+inline QList<nlohmann::json> deviceRecords() {
   using nlohmann::json;
   const std::string seen = iso(kNow.addSecs(-2 * 3600));
   const std::string soon = iso(kNow.addDays(20).addSecs(6 * 3600));
@@ -133,8 +133,12 @@ inline QList<Device> devices() {
        {"online", true},
        {"connection", {{"type", "relay"}, {"relay_region", "nyc"}}}},
   };
+  return rows;
+}
+
+inline QList<Device> devices() {
   QList<Device> out;
-  for (const json& r : rows) out.append(Device::fromJson(r));
+  for (const nlohmann::json& r : deviceRecords()) out.append(Device::fromJson(r));
   return out;
 }
 
