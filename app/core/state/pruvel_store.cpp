@@ -305,7 +305,7 @@ QCoro::Task<> PruvelStore::refreshOnce() {
   loads.reserve(14 + detailOrder_.size());
   loads.push_back(load(repo.me(), [this](MeResult r) { me_ = r.user(); }));
   loads.push_back(
-      load(repo.devices(viewFrom), [this](QList<Device> r) { devices_ = std::move(r); }));
+      load(repo.devices(viewFrom), [this](QList<Device> r) { storeDevices(std::move(r)); }));
   loads.push_back(load(repo.friends(), [this](QList<Friend> r) { friends_ = std::move(r); }));
   loads.push_back(
       load(repo.friendRequests(), [this](FriendRequests r) { friendRequests_ = std::move(r); }));
@@ -367,7 +367,7 @@ QCoro::Task<> PruvelStore::resolveThisDevice() {
   bool listLoaded = true;
   if (!chosenThisDeviceId_ && devices_.isEmpty()) {
     listLoaded = co_await load(repository_->devices(std::nullopt),
-                               [this](QList<Device> r) { devices_ = std::move(r); });
+                               [this](QList<Device> r) { storeDevices(std::move(r)); });
     if (!alive) co_return;
   }
   thisDeviceId_ = resolve();
@@ -375,6 +375,11 @@ QCoro::Task<> PruvelStore::resolveThisDevice() {
   // next refresh tries again rather than running the session without it.
   resolved_ = listLoaded;
   attachLocal();
+}
+
+void PruvelStore::storeDevices(QList<Device> devices) {
+  devices_ = std::move(devices);
+  devicesLoaded_ = true;
 }
 
 std::optional<QString> PruvelStore::resolve() const {

@@ -98,6 +98,9 @@ class PruvelStore : public QObject {
   const QList<DnsSuggestion>& dnsSuggestions() const { return dnsSuggestions_; }
   const NotificationsResult& notifications() const { return notifications_; }
   bool loaded() const { return loaded_; }
+  // Whether a device list has arrived: until one has, an empty list says
+  // nothing of the account (the first refresh may have failed).
+  bool devicesLoaded() const { return devicesLoaded_; }
   // The collections above as list models, kept in step before every `changed`.
   KeyedListModel* devicesModel() const { return models_.read(models_.devices, *this); }
   KeyedListModel* friendsModel() const { return models_.read(models_.friends, *this); }
@@ -228,6 +231,7 @@ class PruvelStore : public QObject {
   QCoro::Task<> runRefresh(std::shared_ptr<Run> run);
   QCoro::Task<> refreshOnce();
   QCoro::Task<> resolveThisDevice();
+  void storeDevices(QList<Device> devices);
   std::optional<QString> resolve() const;
   // After a refresh: this device again when the daemon registered one, the
   // list no longer holds it or holds the user's choice again. True when it
@@ -282,6 +286,7 @@ class PruvelStore : public QObject {
   QList<DnsSuggestion> dnsSuggestions_;
   NotificationsResult notifications_;
   bool loaded_ = false;
+  bool devicesLoaded_ = false;
   bool refreshing_ = false;
   // The repository's count of decoded answers when freed memory was last
   // handed back.

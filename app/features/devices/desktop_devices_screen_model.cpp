@@ -134,9 +134,11 @@ bool DesktopDevicesScreenModel::showBanner() const {
 }
 
 DesktopDevicesScreenModel::Content DesktopDevicesScreenModel::content() const {
-  if (!store_ || store_->devices().isEmpty())
-    return store_ && store_->loaded() ? Content::Empty : Content::Loading;
-  return Content::Devices;
+  if (store_ && !store_->devices().isEmpty()) return Content::Devices;
+  // "No devices yet" only once a list has said so; a refresh that failed
+  // before one came leaves the banner alone.
+  if (store_ && store_->devicesLoaded()) return Content::Empty;
+  return showBanner() ? Content::None : Content::Loading;
 }
 
 QString DesktopDevicesScreenModel::noMatchText() const {

@@ -52,7 +52,9 @@ class DesktopDevicesScreenModel : public StorePageModel {
   Q_PROPERTY(QString noMatchText READ noMatchText NOTIFY changed)
 
  public:
-  enum class Content { Loading, Empty, Devices };
+  // None: no device list has come and the refresh failed, which the
+  // banner says.
+  enum class Content { Loading, Empty, Devices, None };
   Q_ENUM(Content)
 
   explicit DesktopDevicesScreenModel(QObject* parent = nullptr);

@@ -56,8 +56,14 @@ class MobileHomeScreenModel : public StorePageModel {
   QString exitValue() const;
   QString exitLabel() const;
   bool showError() const { return store_ && store_->loaded() && store_->lastError().has_value(); }
-  bool showLoading() const { return store_ && !store_->loaded() && store_->devices().isEmpty(); }
-  bool showEmpty() const { return store_ && store_->loaded() && store_->devices().isEmpty(); }
+  // The empty note only once a device list has said so; before one came,
+  // the loading block, or the error banner alone once a refresh failed.
+  bool showLoading() const {
+    return store_ && !store_->devicesLoaded() && store_->devices().isEmpty() && !showError();
+  }
+  bool showEmpty() const {
+    return store_ && store_->devicesLoaded() && store_->devices().isEmpty();
+  }
   bool refreshing() const { return store_ && store_->refreshing(); }
   KeyedListModel* devices() const { return devices_; }
 

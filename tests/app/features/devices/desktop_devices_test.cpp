@@ -357,6 +357,19 @@ TEST_F(DesktopDevices, ContentWaitsForTheFirstLoadAndBannerNeedsALoadedStore) {
   DesktopDevicesScreenModel page;
   EXPECT_EQ(page.content(), DesktopDevicesScreenModel::Content::Loading);
 
+  // A first refresh that brings no device list: the banner, and no claim
+  // that the account has no devices.
+  auto failingRepo = repoWith({});
+  failingRepo->fail("devices", "network");
+  auto failing = makeStore(failingRepo);
+  page.setStore(failing.get());
+  EXPECT_TRUE(page.showBanner());
+  EXPECT_EQ(page.content(), DesktopDevicesScreenModel::Content::None);
+  failingRepo->answer("devices", QList<Device>{});
+  mwtest::await(failing->refresh());
+  EXPECT_FALSE(page.showBanner());
+  EXPECT_EQ(page.content(), DesktopDevicesScreenModel::Content::Empty);
+
   auto emptyRepo = repoWith({});
   auto empty = makeStore(emptyRepo);
   page.setStore(empty.get());

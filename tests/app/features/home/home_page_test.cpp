@@ -104,17 +104,27 @@ TEST_F(HomePage, SwitchBellAndAccount) {
                          "openDevice nas", QStringLiteral("go %1").arg(int(Dest::Settings))}));
 }
 
-TEST_F(HomePage, AFailedFirstRefreshShowsTheBannerAndTheEmptyNote) {
-  start({});
-  // start() answers every load first: fail them now, as a first load would.
+// "No devices yet" only once a device list has said so: a first refresh
+// that fails shows the banner alone, and a later failure keeps the note an
+// empty list gave.
+TEST_F(HomePage, TheEmptyNoteWaitsForADeviceList) {
+  repo->answer("devices", QList<Device>{});
+  repo->fail("devices", "network");
+  open(QStringLiteral("desk"));
+  EXPECT_TRUE(model->showError());
+  EXPECT_FALSE(model->showEmpty());
+  EXPECT_FALSE(model->showLoading());
+
+  repo->succeed("devices");
+  model->refresh();
+  EXPECT_TRUE(mwtest::waitFor([&] { return !model->showError() && !store->refreshing(); }));
+  EXPECT_TRUE(model->showEmpty());
+
   repo->fail("devices", "network");
   mwtest::await(store->refresh());
   EXPECT_TRUE(model->showError());
   EXPECT_TRUE(model->showEmpty());
   EXPECT_FALSE(model->showLoading());
-  repo->succeed("devices");
-  model->refresh();
-  EXPECT_TRUE(mwtest::waitFor([&] { return !model->showError() && !store->refreshing(); }));
 }
 
 TEST_F(HomePage, ExitRowFollowsTheNode) {
