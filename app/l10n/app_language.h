@@ -29,7 +29,7 @@ class AppLanguage : public QObject {
 
   // "ar" or "en".
   QString code() const { return l10n_->localeName(); }
-  bool rtl() const { return code() == QLatin1String("ar"); }
+  bool rtl() const { return l10n_->arabic(); }
   // The process's language now; the texts of a table in it are
   // <Table>Texts::of().
   static const AppLocalizations& texts() { return *instance()->l10n_; }

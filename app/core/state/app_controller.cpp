@@ -20,6 +20,7 @@
 #include "core/models/user.h"
 #include "core/navigation/navigator.h"
 #include "core/state/secure_token_store.h"
+#include "l10n/app_localizations.h"
 #include "l10n/language_code.h"
 
 namespace {
@@ -272,6 +273,12 @@ QCoro::Task<> AppController::signOut() {
 
 QString AppController::effectiveLocaleCode() const {
   return resolveLocaleCode(settings_.localeCode().value_or(QString()), seams_.systemLocale());
+}
+
+// Right to left exactly when the texts are Arabic, as the language object
+// decides for the views.
+bool AppController::rtl() const {
+  return lookupAppLocalizations(effectiveLocaleCode()).arabic();
 }
 
 std::optional<QLocale> AppController::locale() const {

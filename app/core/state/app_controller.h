@@ -135,7 +135,7 @@ class AppController : public QObject {
   // system.
   std::optional<QLocale> locale() const;
   QString savedLocaleCode() const { return settings_.localeCode().value_or(QString()); }
-  bool rtl() const { return effectiveLocaleCode() == QLatin1String("ar"); }
+  bool rtl() const;
   ThemeMode themeMode() const { return settings_.themeMode(); }
   QString themeModeName() const { return ::themeModeName(themeMode()); }
   bool dark() const;

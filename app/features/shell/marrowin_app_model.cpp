@@ -67,6 +67,10 @@ PruvelStore* MarrowinAppModel::sessionStore() const {
   return screen() == Screen::SignedIn ? controller_->store() : nullptr;
 }
 
+bool MarrowinAppModel::rtl() const {
+  return controller_ && controller_->rtl();
+}
+
 QString MarrowinAppModel::localeCode() const {
   return controller_ ? controller_->effectiveLocaleCode() : QStringLiteral("en");
 }

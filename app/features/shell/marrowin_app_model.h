@@ -63,7 +63,7 @@ class MarrowinAppModel : public QObject {
   PruvelStore* sessionStore() const;
   PruvelStore* scopeStore() const { return controller_ ? controller_->scopeStore() : nullptr; }
   QString localeCode() const;
-  bool rtl() const { return localeCode() == QLatin1String("ar"); }
+  bool rtl() const;
   bool dark() const { return controller_ && controller_->dark(); }
   QString title() const { return QStringLiteral("Marrowin"); }
   int themeChangeMs() const { return 200; }

@@ -15,10 +15,6 @@ namespace mw::fmt {
 
 namespace {
 
-bool arabic(const AppLocalizations& l10n) {
-  return l10n.localeName().startsWith("ar");
-}
-
 // Counts of minutes, hours and days of any real duration fit an int.
 int count(qint64 n) {
   return static_cast<int>(std::clamp<qint64>(n, INT_MIN, INT_MAX));
@@ -81,7 +77,7 @@ QString fmtDate(const AppLocalizations& l10n, const QDateTime& t) {
                              "يوليو", "أغسطس",  "سبتمبر", "أكتوبر", "نوفمبر", "ديسمبر"};
   const int month = std::clamp(t.date().month(), 1, 12) - 1;
   const QString day = QString::number(t.date().day());
-  if (arabic(l10n)) return day + ' ' + QString::fromUtf8(ar[month]);
+  if (l10n.arabic()) return day + ' ' + QString::fromUtf8(ar[month]);
   return QString::fromUtf8(en[month]) + ' ' + day;
 }
 
