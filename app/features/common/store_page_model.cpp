@@ -23,7 +23,7 @@ void StorePageModel::tellIfChanged(QVariantList outputs) {
   Q_EMIT changed();
 }
 
-void RequestPageModel::setDesktop(bool desktop) {
+void StorePageModel::setDesktop(bool desktop) {
   if (desktop_ == desktop) return;
   desktop_ = desktop;
   Q_EMIT changed();

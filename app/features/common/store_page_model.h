@@ -27,12 +27,16 @@ class StorePageModel : public QObject {
   Q_OBJECT
   QML_ANONYMOUS
   Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
+  // Whether the page lays out for the desktop or for the phone.
+  Q_PROPERTY(bool desktop READ desktop WRITE setDesktop NOTIFY changed)
 
  public:
   explicit StorePageModel(QObject* parent = nullptr);
 
   PruvelStore* store() const { return store_.data(); }
   void setStore(PruvelStore* store);
+  bool desktop() const { return desktop_; }
+  void setDesktop(bool desktop);
 
  Q_SIGNALS:
   void changed();
@@ -63,6 +67,7 @@ class StorePageModel : public QObject {
   void told(QVariantList outputs) { told_ = std::move(outputs); }
 
   QPointer<PruvelStore> store_;
+  bool desktop_ = true;
   Liveness liveness_;
 
  private:
@@ -75,19 +80,15 @@ class StorePageModel : public QObject {
 // control asks whether it is the one running with
 //     loading: page.busy && page.isBusy("accept", row.key)
 // (reading `busy` makes the binding follow the model's `changed()`); the key
-// itself stays out of QML, so no page spells one. The page lays out for the
-// desktop or for the phone after `desktop`.
+// itself stays out of QML, so no page spells one.
 class RequestPageModel : public StorePageModel {
   Q_OBJECT
   QML_ANONYMOUS
-  Q_PROPERTY(bool desktop READ desktop WRITE setDesktop NOTIFY changed)
   Q_PROPERTY(bool busy READ busy NOTIFY changed)
 
  public:
   using StorePageModel::StorePageModel;
 
-  bool desktop() const { return desktop_; }
-  void setDesktop(bool desktop);
   bool busy() const { return busy_.busy(); }
   const QString& busyKey() const { return busy_.key(); }
   // Whether the request running is `action` on `key`, or `action` of the
@@ -103,6 +104,5 @@ class RequestPageModel : public StorePageModel {
   QCoro::Task<> runBusy(QString key, std::function<QCoro::Task<>()> action,
                         std::optional<QString> success = std::nullopt);
 
-  bool desktop_ = true;
   BusyState busy_{[this] { Q_EMIT changed(); }};
 };

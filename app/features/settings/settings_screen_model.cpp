@@ -83,12 +83,6 @@ void SettingsScreenModel::setShown(bool shown) {
   rebuild();
 }
 
-void SettingsScreenModel::setDesktop(bool desktop) {
-  if (desktop_ == desktop) return;
-  desktop_ = desktop;
-  Q_EMIT changed();
-}
-
 QCoro::Task<> SettingsScreenModel::readInfo(QPointer<PruvelStore> store) {
   const Liveness::Token alive = liveness_.token();
   try {

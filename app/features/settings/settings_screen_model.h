@@ -26,7 +26,6 @@ class SettingsScreenModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(AppController* controller READ controller WRITE setController NOTIFY changed)
-  Q_PROPERTY(bool desktop READ desktop WRITE setDesktop NOTIFY changed)
   // Whether the page is on screen (the phone keeps its tab built while
   // another one shows). The device options keep their order while it is.
   Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY changed)
@@ -75,8 +74,6 @@ class SettingsScreenModel : public StorePageModel {
 
   AppController* controller() const { return controller_.data(); }
   void setController(AppController* controller);
-  bool desktop() const { return desktop_; }
-  void setDesktop(bool desktop);
   bool shown() const { return shown_; }
   void setShown(bool shown);
 
@@ -144,7 +141,6 @@ class SettingsScreenModel : public StorePageModel {
 
   QPointer<AppController> controller_;
   QMetaObject::Connection controllerChanged_;
-  bool desktop_ = false;
   bool shown_ = true;
   // The device options' order since the page was last shown: choosing one
   // moves it first in the store's order, not under the pointer.
