@@ -1,6 +1,5 @@
 #include "run_daemon.h"
 
-#include <charconv>
 #include <thread>
 
 #include <fmt/format.h>
@@ -22,30 +21,7 @@ std::filesystem::path env_folder(const char* name, std::filesystem::path fallbac
   return std::filesystem::path(*v);
 }
 
-// CurrentBuild as an unsigned 32-bit number: an optional "+", then digits.
-std::uint32_t parse_build(const std::optional<std::string>& text) {
-  if (!text) return 0;
-  std::string_view s = *text;
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  if (s.empty()) return 0;
-  for (char c : s)
-    if (c < '0' || c > '9') return 0;
-  std::uint32_t value = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (ec != std::errc() || end != s.data() + s.size()) return 0;
-  return value;
-}
-
 }  // namespace
-
-std::string os_version_text(const std::optional<std::string>& current_build,
-                            const std::optional<std::string>& display_version) {
-  const std::uint32_t build = parse_build(current_build);
-  const char* major = build >= 22000 ? "11" : "10";
-  if (display_version && !display_version->empty())
-    return fmt::format("{} {} ({})", major, *display_version, build);
-  return fmt::format("{} ({})", major, build);
-}
 
 std::string resolve_host_name() {
   if (auto v = platform::env_var("COMPUTERNAME")) {
@@ -83,8 +59,7 @@ Result<std::shared_ptr<DaemonShared>, std::string> run_daemon(RunMode mode) {
 
   auto shared = std::make_shared<DaemonShared>(mode, folder);
   if (folder_note) log_line(shared->logger, *folder_note);
-  shared->os_text = os_version_text(platform::read_windows_version("CurrentBuild"),
-                                    platform::read_windows_version("DisplayVersion"));
+  shared->os_text = platform::own_os_text();
   shared->host_name = resolve_host_name();
 
   auto loaded = load_state(shared->state_file, shared->logger);

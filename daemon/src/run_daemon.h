@@ -17,8 +17,6 @@ namespace marrowind {
 Result<std::shared_ptr<DaemonShared>, std::string> run_daemon(RunMode mode);
 
 // Pieces of start-up that stand alone.
-std::string os_version_text(const std::optional<std::string>& current_build,
-                            const std::optional<std::string>& display_version);
 std::string resolve_host_name();
 std::filesystem::path data_dir();      // ProgramData (or its default) / "Marrowin"
 std::filesystem::path dev_data_dir();  // LOCALAPPDATA (or its default) / "Marrowin" / "daemon-dev"

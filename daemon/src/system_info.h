@@ -38,6 +38,11 @@ std::string fallback_host_name();
 // A value under the Windows CurrentVersion key; nullopt where there is none.
 std::optional<std::string> read_windows_version(std::string_view value_name);
 
+// The operating-system text this PC registers with: Windows' version from
+// those values; on POSIX, which has no such key, the system's own name from
+// os-release (os_text.h).
+std::string own_os_text();
+
 struct SessionUser {
   std::string domain;
   std::string user;

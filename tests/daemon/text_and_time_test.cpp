@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "logger.h"
-#include "run_daemon.h"
+#include "os_text.h"
 #include "text_escape.h"
 #include "wide_text.h"
 
@@ -56,6 +56,46 @@ TEST(OsVersionText, BuildNumberParsingAndMajorVersion) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(os_version_text(c.build, c.display), c.text) << c.build.value_or("<none>");
+}
+
+TEST(OsReleaseName, PrettyNameAsTheShellReadsIt) {
+  struct Case {
+    const char* file;
+    const char* name;
+  } cases[] = {
+      {"NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nID=debian\n",
+       "Debian GNU/Linux 12 (bookworm)"},
+      {"PRETTY_NAME='Arch Linux'\n", "Arch Linux"},
+      {"PRETTY_NAME=Alpine\n", "Alpine"},
+      {"# PRETTY_NAME=\"commented\"\r\n  PRETTY_NAME=\"Fedora 40\"  \r\n", "Fedora 40"},
+      {"PRETTY_NAME=\"Say \\\"hi\\\" \\$HOME \\\\ \\`x\\`\"", "Say \"hi\" $HOME \\ `x`"},
+      {"PRETTY_NAME=\"Old\"\nPRETTY_NAME=\"New\"\n", "New"},
+      // No usable PRETTY_NAME: the NAME.
+      {"NAME=Gentoo\n", "Gentoo"},
+      {"PRETTY_NAME=\"\"\nNAME=\"Void\"\n", "Void"},
+      {"PRETTY_NAME=\"   \"\nNAME=Void\n", "Void"},
+      {"PRETTY_NAME=\"unterminated\nNAME=Void\n", "Void"},
+      {"PRETTY_NAME=two words\nNAME=Void\n", "Void"},
+      {"PRETTY_NAME=\"a\"b\"\nNAME=Void\n", "Void"},
+      {"PRETTY_NAME=\"$(reboot)\"\nNAME=Void\n", "Void"},
+      {"PRETTY_NAME=\"bell\x07\"\nNAME=Void\n", "Void"},
+      {"PRETTY_NAME=\"bad \xff utf-8\"\nNAME=Void\n", "Void"},
+      {"PRETTY_NAME =\"spaced\"\nXPRETTY_NAME=\"other\"\nNAME=Void\n", "Void"},
+      // Neither: the fallback.
+      {"", "Linux"},
+      {"ID=debian\n", "Linux"},
+      {"\x7f\x45LF\x02\x01", "Linux"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(os_release_name(std::string(c.file)), c.name) << c.file;
+  EXPECT_EQ(os_release_name(std::nullopt), kOsReleaseFallback);
+}
+
+TEST(OsReleaseName, ALongNameIsCutToWhatARegistrationCarries) {
+  const std::string long_ascii(70, 'x');
+  EXPECT_EQ(os_release_name("PRETTY_NAME=" + long_ascii), std::string(64, 'x'));
+  // 63 ASCII bytes, then a two-byte letter that would end at byte 65.
+  const std::string name = std::string(63, 'a') + "\xC3\xA9" + "tail";
+  EXPECT_EQ(os_release_name("PRETTY_NAME=\"" + name + "\""), std::string(63, 'a'));
 }
 
 TEST(WideText, RoundTripsAndReplacesUnpairedSurrogates) {

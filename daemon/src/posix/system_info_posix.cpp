@@ -6,8 +6,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 
+#include "os_text.h"
 #include "system_info.h"
 #include "text_escape.h"
 
@@ -72,6 +75,23 @@ std::string fallback_host_name() {
 
 std::optional<std::string> read_windows_version(std::string_view) {
   return std::nullopt;
+}
+
+std::string own_os_text() {
+  // /etc/os-release is usually a link into /usr/lib, which the system's own
+  // readers follow; /usr/lib's copy stands in when /etc has none.
+  for (const char* path : {"/etc/os-release", "/usr/lib/os-release"}) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) continue;
+    std::string text;
+    // A few lines of names; more is not an os-release file.
+    constexpr std::size_t kLimit = 64 * 1024;
+    std::istreambuf_iterator<char> it(in), end;
+    for (; it != end && text.size() <= kLimit; ++it) text += *it;
+    if (text.size() > kLimit) return os_release_name(std::nullopt);
+    return os_release_name(text);
+  }
+  return os_release_name(std::nullopt);
 }
 
 std::optional<std::vector<SessionUser>> signed_in_users() {

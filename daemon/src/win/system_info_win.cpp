@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "os_text.h"
 #include "session_users.h"
 #include "system_info.h"
 #include "win/win_text.h"
@@ -124,6 +125,11 @@ std::optional<std::string> read_windows_version(std::string_view value_name) {
   if (status != ERROR_SUCCESS) return std::nullopt;
   buffer[127] = L'\0';
   return win::narrow(buffer);
+}
+
+std::string own_os_text() {
+  return os_version_text(read_windows_version("CurrentBuild"),
+                         read_windows_version("DisplayVersion"));
 }
 
 std::optional<std::vector<SessionUser>> signed_in_users() {

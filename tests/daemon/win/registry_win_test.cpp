@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "run_daemon.h"
+#include "os_text.h"
 #include "system_info.h"
 
 namespace marrowind {
@@ -14,6 +14,7 @@ TEST(WindowsVersion, CurrentBuildIsReadAsTextAndGivesTheVersionText) {
   const std::string text = os_version_text(build, platform::read_windows_version("DisplayVersion"));
   EXPECT_TRUE(text.rfind("10 ", 0) == 0 || text.rfind("11 ", 0) == 0) << text;
   EXPECT_NE(text.find("(" + *build + ")"), std::string::npos) << text;
+  EXPECT_EQ(platform::own_os_text(), text);
 }
 
 TEST(WindowsVersion, MissingValuesAndOtherTypesGiveNone) {
