@@ -62,7 +62,7 @@ QList<KeyedListModel::Row> friendRoomRows(const KeyedListModel& model, const App
   for (const Room& r : rooms) {
     QString line = r.owner().name() + sep;
     if (withGame) line += r.game().shortName() + sep;
-    line += GamingTexts::of(l10n).playersShort(static_cast<int>(r.members().size()));
+    line += GamingTexts::of(l10n).playersShort(playersIn(r));
     rows << model.row(r.id(), {{"name", r.name()},
                                {"abbr", r.game().abbr()},
                                {"bg", mw::ui::hexColor(r.game().bg())},

@@ -61,6 +61,13 @@ ToneText memberPillLabel(const AppLocalizations& l10n, const Room& room, const R
   return {GamingTexts::of(l10n).gamingPillInvited(), MwTone::Muted};
 }
 
+int playersIn(const Room& room) {
+  int n = 0;
+  for (const RoomMember& m : room.members())
+    n += m.state() == MemberState::joining || m.state() == MemberState::ready;
+  return n;
+}
+
 QStringList pingMatrixNames(const Room& room) {
   QStringList names;
   for (const QString& id : room.pingMatrix().userIds()) {

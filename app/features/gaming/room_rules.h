@@ -32,6 +32,11 @@ QString liveText(const AppLocalizations& l10n, const Room& room,
 ToneText memberPillLabel(const AppLocalizations& l10n, const Room& room, const RoomMember& member,
                          const std::optional<QString>& myUserId);
 
+// Who is in the room: its members joining or ready. An invited member has
+// not come (even when that is me) and one who left is gone, as a friend's
+// presence counts them ("2 in room").
+int playersIn(const Room& room);
+
 // The names of the ping table's rows and columns, in matrix order: the
 // member's name, "?" for a user of the matrix who is not a member.
 QStringList pingMatrixNames(const Room& room);
