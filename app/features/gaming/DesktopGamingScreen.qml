@@ -311,6 +311,17 @@ Item {
                                         width: parent.width
                                         checks: gaming.checks
                                     }
+                                    MwText {
+                                        objectName: "checkedAt"
+                                        visible: text.length > 0
+                                        width: parent.width
+                                        horizontalAlignment: Text.AlignLeft
+                                        text: gaming.checkedAtText
+                                        textFormat: Text.PlainText
+                                        elide: Text.ElideRight
+                                        font: MwTheme.body(12)
+                                        color: MwTheme.pal.textMuted
+                                    }
                                 }
                             }
                         }

@@ -29,7 +29,16 @@ QString checkKey(ReadinessKind kind) {
   return QStringLiteral("directPaths");
 }
 
+std::function<QDateTime()>& checkClock() {
+  static std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+  return now;
+}
+
 }  // namespace
+
+void DesktopGamingScreenModel::setClock(std::function<QDateTime()> now) {
+  checkClock() = now ? std::move(now) : [] { return QDateTime::currentDateTime(); };
+}
 
 DesktopGamingScreenModel::DesktopGamingScreenModel(QObject* parent)
     : GamingPageModel(parent),
@@ -142,43 +151,55 @@ void DesktopGamingScreenModel::refreshChecks() {
 void DesktopGamingScreenModel::storeChanged() {
   const QString id = roomId();
   if (id == checkedRoomId_) return;
-  // Another room (or none): its checks start over.
+  // Another room (or none): its checks start over. A check still running
+  // for the old room checks the new one when it ends.
   checkedRoomId_ = id;
   lastCheck_.reset();
-  checking_ = false;
-  ++checkSerial_;
+  checkedAt_ = QDateTime();
   if (!id.isEmpty()) mw::common::runDetached(runCheck(), "readiness check");
 }
 
 void DesktopGamingScreenModel::recheck() {
-  if (checking_ || !hasRoom()) return;
+  if (busy_.busy() || !hasRoom()) return;
   mw::common::runDetached(runCheck(), "readiness check");
 }
 
+QString DesktopGamingScreenModel::checkedAtText() const {
+  if (!checkedAt_.isValid()) return QString();
+  return GamingTexts::of(AppLanguage::texts())
+      .gamingCheckedAt()
+      .arg(mw::ui::ltr(checkedAt_.toString(QStringLiteral("HH:mm:ss"))));
+}
+
 QCoro::Task<> DesktopGamingScreenModel::runCheck() {
-  const auto r = room();
-  const auto me = myUserId();
-  if (!r || !me) co_return;
-  QPointer<DesktopGamingScreenModel> self = this;
-  QPointer<PruvelStore> store = this->store();
-  const int serial = ++checkSerial_;
-  checking_ = true;
-  Q_EMIT changed();
-  std::optional<QList<ReadinessCheck>> result;
-  std::exception_ptr failure;
-  try {
-    result = co_await store->local().checkReadiness(*r, *me);
-  } catch (...) {
-    failure = std::current_exception();
+  if (!room() || !myUserId()) co_return;
+  BusyState::Scope running = busy_.begin(QStringLiteral("check"));
+  if (!running) co_return;
+  Liveness::Token alive = liveness_.token();
+  for (;;) {
+    const auto r = room();
+    const auto me = myUserId();
+    if (!r || !me) co_return;
+    QPointer<PruvelStore> store = this->store();
+    std::optional<QList<ReadinessCheck>> result;
+    std::exception_ptr failure;
+    try {
+      result = co_await store->local().checkReadiness(*r, *me);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (!alive) co_return;
+    // The room changed meanwhile: this answer is the old room's.
+    if (r->id() != checkedRoomId_) continue;
+    if (result) {
+      lastCheck_ = std::move(result);
+      checkedAt_ = checkClock()();
+      refreshChecks();
+    }
+    running.end();
+    if (failure) std::rethrow_exception(failure);
+    co_return;
   }
-  if (!self || serial != self->checkSerial_) co_return;
-  if (result) {
-    self->lastCheck_ = std::move(result);
-    self->refreshChecks();
-  }
-  self->checking_ = false;
-  Q_EMIT self->changed();
-  if (failure) std::rethrow_exception(failure);
 }
 
 void DesktopGamingScreenModel::runStore(std::function<QCoro::Task<>(PruvelStore&)> action,

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 #include "core/local/readiness_check.h"
 #include "core/state/keyed_list_model.h"
+#include "features/common/busy_state.h"
 #include "gaming_page_model.h"
 
 // The view-model of DesktopGamingScreen: the live room (its card, its ping
@@ -38,7 +41,12 @@ class DesktopGamingScreenModel : public GamingPageModel {
   Q_PROPERTY(QString bestHostText READ bestHostText NOTIFY changed)
   // False until a readiness check of the room has finished.
   Q_PROPERTY(bool checked READ checked NOTIFY changed)
+  // The readiness check runs (its one request, "check").
+  Q_PROPERTY(bool busy READ busy NOTIFY changed)
   Q_PROPERTY(bool checking READ checking NOTIFY changed)
+  // "Checked at 14:03:05": when the latest check finished, so a re-check
+  // that finds the same shows that it ran; empty before the first.
+  Q_PROPERTY(QString checkedAtText READ checkedAtText NOTIFY changed)
   // Keyed by the check's kind: dot, text, before, mono, after, port, notes.
   Q_PROPERTY(KeyedListModel* checks READ checks CONSTANT)
 
@@ -63,8 +71,17 @@ class DesktopGamingScreenModel : public GamingPageModel {
   QString lossText() const;
   QString bestHostText() const;
   bool checked() const { return lastCheck_.has_value(); }
-  bool checking() const { return checking_; }
+  bool busy() const { return busy_.busy(); }
+  Q_INVOKABLE bool isBusy(const QString& action, const QString& key = QString()) const {
+    return busy_.isBusy(action, key);
+  }
+  bool checking() const { return busy_.isBusy(QStringLiteral("check")); }
+  QString checkedAtText() const;
   KeyedListModel* checks() const { return checks_; }
+
+  // The clock a finished check's time is read from (the wall clock unless
+  // set); the tests and the review shots pin it.
+  static void setClock(std::function<QDateTime()> clock);
 
   // Runs the readiness check again; nothing while one runs.
   Q_INVOKABLE void recheck();
@@ -92,7 +109,6 @@ class DesktopGamingScreenModel : public GamingPageModel {
   KeyedListModel* checks_;
   QString checkedRoomId_;
   std::optional<QList<ReadinessCheck>> lastCheck_;
-  bool checking_ = false;
-  // Only the latest check's answer counts.
-  int checkSerial_ = 0;
+  QDateTime checkedAt_;
+  BusyState busy_{[this] { Q_EMIT changed(); }};
 };

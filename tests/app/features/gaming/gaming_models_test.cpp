@@ -339,6 +339,42 @@ TEST_F(GamingModelsTest, DesktopReadinessRunsOncePerRoomId) {
   EXPECT_TRUE(model.checked());
 }
 
+// "Re-check" shows that it ran, however fast: busy while the check runs,
+// then the time it finished.
+TEST_F(GamingModelsTest, DesktopRecheckIsBusyWhileItRunsThenSaysWhenItFinished) {
+  int second = 0;
+  DesktopGamingScreenModel::setClock(
+      [&] { return QDateTime(QDate(2026, 3, 10), QTime(14, 3, second)); });
+  World w = world({.mine = json::array({roomJson()})});
+  DesktopGamingScreenModel model;
+  model.setStore(w.store.get());
+  EXPECT_TRUE(model.busy());
+  EXPECT_TRUE(model.isBusy("check"));
+  EXPECT_TRUE(model.checkedAtText().isEmpty());
+  ASSERT_TRUE(mwtest::waitFor([&] { return !model.busy(); }));
+  EXPECT_EQ(model.checkedAtText(), QString::fromUtf8("Last checked \u206614:03:00\u2069"));
+
+  second = 5;
+  QSignalSpy told(&model, &DesktopGamingScreenModel::changed);
+  model.recheck();
+  EXPECT_TRUE(model.checking());
+  EXPECT_EQ(told.count(), 1);
+  ASSERT_TRUE(mwtest::waitFor([&] { return !model.checking(); }));
+  EXPECT_EQ(model.checkedAtText(), QString::fromUtf8("Last checked \u206614:03:05\u2069"));
+
+  // Another room starts without a time of its own.
+  json other = roomJson();
+  other["id"] = "r2";
+  w.repo->answer("rooms",
+                 Rooms::fromJson({{"mine", json::array({other})}, {"friends", json::array()}}));
+  mwtest::await(w.store->refresh());
+  EXPECT_TRUE(model.checking());
+  EXPECT_TRUE(model.checkedAtText().isEmpty());
+  ASSERT_TRUE(mwtest::waitFor([&] { return !model.checking(); }));
+  EXPECT_FALSE(model.checkedAtText().isEmpty());
+  DesktopGamingScreenModel::setClock(nullptr);
+}
+
 // The room's lists are keyed by user, the ping table's cells ride in their
 // row; a refresh that changes nothing tells no list of a change, and a
 // member's new state changes that member's rows alone.
@@ -511,6 +547,26 @@ TEST_F(GamingModelsTest, PhoneTabShowsMyRoomsOrTheNoRoomBoxOnceLoaded) {
   EXPECT_EQ(keys(model.friendRooms()), QStringList{"r9"});
   EXPECT_EQ(at(model.friendRooms(), "r9", "name").toString(), "Solo");
   EXPECT_EQ(at(model.friendRooms(), "r9", "line").toString(), "mira · CS2 · 1 player");
+}
+
+// A friend's presence says "2 in room" of the people who came: the friends'
+// rooms count the same, not a member only invited (me here) or one who left.
+TEST_F(GamingModelsTest, FriendsRoomsCountThePlayersAsAFriendsPresenceDoes) {
+  json theirs = friendRoomJson();
+  theirs["members"] = json::array({member("u2", "mira", "ready"), member("u3", "tarek", "joining"),
+                                   member("u1", "me", "invited"), member("u4", "lena", "left")});
+  json alone = friendRoomJson();
+  alone["id"] = "r8";
+  alone["members"] = json::array({member("u1", "me", "invited")});
+  World w = world({.friends = json::array({friendJson("u2", "mira", true)}),
+                   .friendRooms = json::array({theirs, alone})});
+  DesktopGamingScreenModel desktop;
+  desktop.setStore(w.store.get());
+  EXPECT_EQ(at(desktop.friendRooms(), "r9", "line").toString(), "mira · 2 players");
+  EXPECT_EQ(at(desktop.friendRooms(), "r8", "line").toString(), "mira · 0 players");
+  MobileGamingTabModel phone;
+  phone.setStore(w.store.get());
+  EXPECT_EQ(at(phone.friendRooms(), "r9", "line").toString(), "mira · CS2 · 2 players");
 }
 
 // "Join" opens the room page only once the join has been answered, and not

@@ -15,6 +15,7 @@
 #include "core/models/room.h"
 #include "core/navigation/navigator.h"
 #include "features/gaming/create_room_dialog_model.h"
+#include "features/gaming/desktop_gaming_screen_model.h"
 #include "shot_scene.h"
 
 namespace shots {
@@ -140,6 +141,9 @@ Scene gamingScene(const char* name, QSize size, std::function<void()> act, World
 }
 
 void openGaming() {
+  // The readiness card's "Last checked" time stays the same from run to run.
+  DesktopGamingScreenModel::setClock(
+      [] { return QDateTime(QDate(2026, 12, 17), QTime(20, 45, 12)); });
   Navigator::instance()->go(Dest::Gaming);
 }
 
