@@ -193,9 +193,13 @@ void SettingsScreenModel::rebuild() {
       optionOrder_.clear();
       for (const Device& d : devices) optionOrder_.append(d.id());
     }
+    const bool rtl = AppLanguage::instance()->rtl();
     for (const Device& d : std::as_const(devices)) {
-      QString subtitle = mw::fmt::osLabel(d);
+      QString subtitle = rtl ? ltr(mw::fmt::osLabel(d)) : mw::fmt::osLabel(d);
       if (!d.meshIp().isEmpty()) subtitle += QStringLiteral(" · ") + ltr(d.meshIp());
+      // Neither the OS nor the address has an Arabic letter to set the
+      // line's direction: marked right to left, the OS stands at the start.
+      if (rtl) subtitle.prepend(QChar(0x200F));
       rows.append(
           deviceOptions_->row(d.id(), {{"name", d.name()},
                                        {"subtitle", subtitle},

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <functional>
@@ -110,6 +112,39 @@ TEST_F(SettingsScreenTest, ThisDeviceOffersApprovedDevicesOnly) {
   model.chooseThisDevice(QString());
   ASSERT_TRUE(mwtest::waitFor([&] { return model.autoSelected() && reloaded(); }));
   EXPECT_FALSE(pref(QStringLiteral("this_device:https://a.test")).isValid());
+}
+
+// Neither an OS name nor an address has a letter of the language: the line
+// still reads in the language's direction, the OS at its start (the right
+// in Arabic) and the address after it.
+TEST_F(SettingsScreenTest, ADeviceOptionsLineStartsWithItsOsInEitherDirection) {
+  repo().answer(QStringLiteral("devices"),
+                QList<Device>{Device::fromJson({{"id", "d1"},
+                                                {"name", "pc"},
+                                                {"os_version", "Debian 12"},
+                                                {"mesh_ip", "100.101.0.2"}})});
+  mwtest::await(controller->store()->refresh());
+  // Where a part of the line is drawn, as a text item lays it out.
+  const auto xOf = [](const QString& line, const QString& part) {
+    QTextLayout layout(line, QFont());
+    layout.beginLayout();
+    const QTextLine drawn = layout.createLine();
+    layout.endLayout();
+    return drawn.cursorToX(line.indexOf(part));
+  };
+  for (const char* code : {"en", "ar"}) {
+    SCOPED_TRACE(code);
+    AppLanguage::instance()->setChosenCode(QString::fromLatin1(code));
+    const QString line = model.deviceOptions()->value(0, "subtitle").toString();
+    QString read = line;
+    read.remove(QRegularExpression(QStringLiteral("[\u200F\u2066-\u2069]")));
+    EXPECT_EQ(read, QString::fromUtf8("Debian 12 · 100.101.0.2"));
+    if (AppLanguage::instance()->rtl())
+      EXPECT_GT(xOf(line, "Debian"), xOf(line, "100.101"));
+    else
+      EXPECT_LT(xOf(line, "Debian"), xOf(line, "100.101"));
+  }
+  AppLanguage::instance()->setChosenCode(QStringLiteral("en"));
 }
 
 TEST_F(SettingsScreenTest, ChoosingADeviceKeepsTheListInPlaceUntilTheNextVisit) {
