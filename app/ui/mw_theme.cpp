@@ -111,6 +111,9 @@ double MwTheme::displayLineHeight() const {
 QFont MwTheme::display(double size, int weight) const {
   return MwType(rtl()).display(size, weight);
 }
+QFont MwTheme::displayIn(bool rtl, double size, int weight) const {
+  return MwType(rtl).display(size, weight);
+}
 QFont MwTheme::body(double size, int weight) const {
   return MwType(rtl()).body(size, weight);
 }

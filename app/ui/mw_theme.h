@@ -93,6 +93,10 @@ class MwTheme : public QObject {
   Q_INVOKABLE double lineHeight(double size, double factor) const { return size * factor; }
 
   Q_INVOKABLE QFont display(double size, int weight = 800) const;
+  // The display style for a direction, whose tracking differs: QML passes
+  // `MwTheme.rtl`, so a binding that asks follows a change of language (a
+  // call alone keeps the font of the language the item was made in).
+  Q_INVOKABLE QFont displayIn(bool rtl, double size, int weight = 800) const;
   Q_INVOKABLE QFont body(double size, int weight = 400) const;
   Q_INVOKABLE QFont mono(double size, int weight = 400) const;
 

@@ -91,17 +91,19 @@ Rectangle {
                         semanticsLabel: sidebar.productName
                     }
                     MwText {
+                        objectName: "productName"
                         anchors.left: logo.right
                         anchors.leftMargin: 10
+                        // The bell's box stands inside its button, so the
+                        // name may run up to the button.
                         anchors.right: bell.left
-                        anchors.rightMargin: 4
                         anchors.verticalCenter: parent.verticalCenter
                         // A left-to-right name, at the start edge in either
                         // language (the alignment mirrors with the layout).
                         horizontalAlignment: Text.AlignLeft
                         text: sidebar.productName
                         textFormat: Text.PlainText
-                        font: MwTheme.display(17)
+                        font: MwTheme.displayIn(MwTheme.rtl, 17)
                         color: MwTheme.pal.text
                         maximumLineCount: 1
                         clip: true

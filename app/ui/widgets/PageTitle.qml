@@ -8,7 +8,7 @@ MwText {
     // Start-aligned whatever the text; mirrored in right-to-left pages.
     horizontalAlignment: Text.AlignLeft
     wrapMode: Text.Wrap
-    font: MwTheme.display(size)
+    font: MwTheme.displayIn(MwTheme.rtl, size)
     lineHeightMode: Text.FixedHeight
     lineHeight: MwTheme.lineHeight(font.pixelSize, MwTheme.displayLineHeight)
     color: MwTheme.pal.text

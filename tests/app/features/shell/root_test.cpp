@@ -20,8 +20,10 @@
 #include "core/navigation/route_stack.h"
 #include "core/state/app_controller.h"
 #include "core/state/app_scope.h"
+#include "core/state/theme_mode.h"
 #include "desktop_shell_model.h"
 #include "l10n/app_language.h"
+#include "layout_check.h"
 #include "marrowin_app_model.h"
 #include "mobile_shell_model.h"
 #include "qml_warnings.h"
@@ -449,3 +451,31 @@ TEST_F(LayoutReportTest, NoReportBeforeAWidthOrAfterTheViewIsGone) {
 }
 
 }  // namespace
+
+// The name beside the sidebar's logo follows a change of language (the
+// display style's tracking differs) and is drawn whole, whichever language
+// the window opened in and however it is resized.
+TEST_F(RootTest, TheSidebarsNameFitsAfterTheLanguageChangesEitherWay) {
+  for (const char* first : {"ar", "en"}) {
+    SCOPED_TRACE(first);
+    harness.reset();
+    controller.reset();
+    prefs->values.insert("locale", QString::fromLatin1(first));
+    make();
+    tokens->release();
+    controller->setThemeMode(ThemeMode::light);
+    ASSERT_TRUE(loadApp());
+    signIn();
+    controller->setLocaleCode(QString::fromLatin1(first == std::string("ar") ? "en" : "ar"));
+    for (int width : {1100, 1280}) {
+      harness->window()->resize(width, 800);
+      harness->root()->setWidth(width);
+      ASSERT_TRUE(layoutcheck::settle(harness->window(), &harness->engine()));
+      auto* name = harness->find<QQuickItem>("productName");
+      ASSERT_NE(name, nullptr);
+      EXPECT_EQ(name->property("font").value<QFont>().letterSpacing(),
+                MwTheme::instance()->display(17).letterSpacing());
+      EXPECT_LE(name->property("contentWidth").toReal(), name->width()) << width;
+    }
+  }
+}
