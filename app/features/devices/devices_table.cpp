@@ -69,15 +69,28 @@ QList<qreal> DevicesTable::widths(double tableWidth, const QList<qreal>& needs) 
   }
   if (lacking <= 0 || spare <= 0) return out;
   // Spare enough: every column gets its need, the others give in proportion
-  // to what they spare. Too little: the others shrink to their needs and the
-  // short columns share it in proportion to what they lack.
+  // to what they spare. Too little: the others shrink to their needs, and
+  // what they leave goes first to the columns that lack least, so an address
+  // a few pixels short reads whole; the ones that lack more share the rest
+  // evenly and elide.
   const double given = std::min(lacking, spare);
+  std::array<double, kColumns> lack{};
   for (int i = 0; i < kColumns; ++i) {
     const double need = std::isfinite(needs[i]) ? std::max(0.0, needs[i]) : 0.0;
-    if (need > out[i])
-      out[i] += (need - out[i]) * given / lacking;
-    else
-      out[i] -= (out[i] - need) * given / spare;
+    lack[i] = std::max(0.0, need - out[i]);
+    if (need < out[i]) out[i] -= (out[i] - need) * given / spare;
+  }
+  std::array<int, kColumns> order{};
+  for (int i = 0; i < kColumns; ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return lack[a] < lack[b]; });
+  double left = given;
+  int waiting = 0;
+  for (double l : lack) waiting += l > 0;
+  for (int i : order) {
+    if (lack[i] <= 0) continue;
+    const double share = std::min(lack[i], left / waiting--);
+    out[i] += share;
+    left -= share;
   }
   return out;
 }

@@ -19,7 +19,8 @@ class QJSEngine;
 // The shares are where the columns stand; a column whose widest cell needs
 // more than its share takes what the columns that need less leave over (an
 // address beside a ROLES column of dashes), and none gives up more than it
-// can spare.
+// can spare. When that is too little, the columns that lack least are made
+// whole first.
 class DevicesTable : public QObject {
   Q_OBJECT
   QML_ELEMENT

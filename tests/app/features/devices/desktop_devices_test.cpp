@@ -87,7 +87,7 @@ TEST_F(DesktopDevices, MeshLeavesOutThisDeviceAndWaitingOnesAndDrawsUnknownByOnl
   page.setStore(store.get());
   const QVariantMap self = page.meshSelf().toMap();
   EXPECT_EQ(self.value("id"), "d-desk");
-  EXPECT_EQ(plain(self.value("subLabel").toString()), QString::fromUtf8("you · 100.64.0.1"));
+  EXPECT_EQ(plain(self.value("subLabel").toString()), QString::fromUtf8("you · 100.101.0.2"));
   using mw::ui::mesh::Status;
   QStringList ids;
   std::vector<Status> statuses;
@@ -151,7 +151,7 @@ TEST_F(DesktopDevices, SearchFiltersOnlyTheTable) {
         "new-box"}},
       {"PIXEL", {"pixel"}},
       {"nas-box.mesh", {"NAS Box"}},
-      {"100.64.0.8", {"pi-hole"}},
+      {"100.101.0.45", {"pi-hole"}},
       {"zzz", {}},
   };
   for (const auto& c : cases) {
@@ -485,10 +485,19 @@ TEST(DevicesTableColumns, ShortColumnsTakeWhatTheOthersSpare) {
        {260, 150, 150, 200, 40, 40},
        {260, 150, 150, 200, 140 - 100 * 30.0 / 220, 160 - 120 * 30.0 / 220}},
       // Lacking more than all can spare: the others shrink to their needs and
-      // the short ones share the rest, 100 : 300.
+      // the short ones share the 80 px left evenly.
       {"more lacking than spare",
        {360, 130, 150, 490, 100, 120},
-       {260 + 100 * 80.0 / 400, 130, 150, 190 + 300 * 80.0 / 400, 100, 120}},
+       {260 + 40, 130, 150, 190 + 40, 100, 120}},
+      // The address lacks 20, the name 160, the others spare 120: the address
+      // is made whole, the name takes the other 100 and elides.
+      {"an address a little short beside a long name",
+       {420, 150, 110, 190, 100, 120},
+       {360, 150, 110, 190, 100, 120}},
+      // Three short: the 70 px go 10 to the one lacking 10, then 30 each.
+      {"the least lacking first, the rest evenly",
+       {300, 140, 150, 290, 100, 130},
+       {290, 140, 150, 220, 100, 130}},
       {"a need that is not a number counts as none",
        {std::numeric_limits<double>::quiet_NaN(), 130, 150, 230, 140, 160},
        {220, 130, 150, 230, 140, 160}},
@@ -517,14 +526,15 @@ TEST_F(DesktopDevices, ColumnNeedsFollowEveryDeviceNotTheSearch) {
   page.setQuery(QStringLiteral("no device is called this"));
   EXPECT_EQ(page.rows()->count(), 0);
   EXPECT_EQ(page.columnNeeds(), all);
-  // An address longer than every other one widens its column's need.
-  QList<Device> more = devices();
-  more.append(Device::fromJson(nlohmann::json{
-      {"id", "d-long-ip"}, {"name", "lab"}, {"mesh_ip", "100.101.200.254"}, {"approved", true}}));
-  auto wider = makeStore(repoWith(more));
-  DesktopDevicesScreenModel other;
-  other.setStore(wider.get());
-  EXPECT_GT(other.columnNeeds()[1], all[1]);
+  // A longer address widens its column's need.
+  const auto addressNeed = [](const char* ip) {
+    auto one = makeStore(repoWith({Device::fromJson(
+        nlohmann::json{{"id", "d-lab"}, {"name", "lab"}, {"mesh_ip", ip}, {"approved", true}})}));
+    DesktopDevicesScreenModel model;
+    model.setStore(one.get());
+    return model.columnNeeds()[1];
+  };
+  EXPECT_GT(addressNeed("100.101.200.254"), addressNeed("100.101.0.2"));
 }
 
 TEST_F(SelectedPanel, NameAndChipShareTheIdentityRow) {

@@ -19,6 +19,7 @@
 
 // An account of devices in every state the devices pages draw, for the
 // view-model tests, the page tests and the review shots. "desk" is this PC.
+// The addresses run as long as a mesh address gets ("100.101.255.254").
 namespace devices_fixture {
 
 inline const QDateTime kNow = QDateTime(QDate(2026, 3, 10), QTime(12, 0));
@@ -49,7 +50,7 @@ inline QList<nlohmann::json> deviceRecords() {
        {"os", "windows"},
        {"os_version", "Windows 11"},
        {"kind", "desktop"},
-       {"mesh_ip", "100.64.0.1"},
+       {"mesh_ip", "100.101.0.2"},
        {"online", true},
        {"connection", {{"type", "self"}}},
        {"always_on", true},
@@ -59,7 +60,7 @@ inline QList<nlohmann::json> deviceRecords() {
        {"fqdn", "laptop-2.mesh.pruvel"},
        {"os", "macos"},
        {"kind", "laptop"},
-       {"mesh_ip", "100.64.0.2"},
+       {"mesh_ip", "100.101.255.254"},
        {"online", true},
        {"connection", {{"type", "direct"}, {"rtt_ms", 12}}},
        {"endpoint", "203.0.113.7:41641"},
@@ -71,7 +72,7 @@ inline QList<nlohmann::json> deviceRecords() {
        {"fqdn", "nas-box.MESH.pruvel"},
        {"os", "linux"},
        {"kind", "server"},
-       {"mesh_ip", "100.64.0.3"},
+       {"mesh_ip", "100.101.12.40"},
        {"online", true},
        {"connection", {{"type", "relay"}, {"relay_region", "fra"}, {"rtt_ms", 48}}},
        {"roles",
@@ -87,7 +88,7 @@ inline QList<nlohmann::json> deviceRecords() {
        {"fqdn", "pixel.mesh.pruvel"},
        {"os", "android"},
        {"kind", "phone"},
-       {"mesh_ip", "100.64.0.4"},
+       {"mesh_ip", "100.101.128.7"},
        {"online", false},
        {"last_seen_at", seen},
        {"connection", {{"type", "offline"}}}},
@@ -96,7 +97,7 @@ inline QList<nlohmann::json> deviceRecords() {
        {"fqdn", "living-room.mesh.pruvel"},
        {"os", "linux"},
        {"kind", "tv"},
-       {"mesh_ip", "100.64.0.5"},
+       {"mesh_ip", "100.101.64.211"},
        {"online", true},
        {"roles", {{"game_host", true}}}},
       {{"id", "d-ipad"},
@@ -104,7 +105,7 @@ inline QList<nlohmann::json> deviceRecords() {
        {"fqdn", "ipad.mesh.pruvel"},
        {"os", "ios"},
        {"kind", "tablet"},
-       {"mesh_ip", "100.64.0.6"},
+       {"mesh_ip", "100.101.3.9"},
        {"online", false},
        {"last_seen_at", seen}},
       {{"id", "d-new"},
@@ -112,7 +113,7 @@ inline QList<nlohmann::json> deviceRecords() {
        {"fqdn", "new-box.mesh.pruvel"},
        {"os", "linux"},
        {"kind", "server"},
-       {"mesh_ip", "100.64.0.7"},
+       {"mesh_ip", "100.101.200.16"},
        {"online", true},
        {"approved", false},
        {"connection", {{"type", "direct"}, {"rtt_ms", 5}}}},
@@ -121,7 +122,7 @@ inline QList<nlohmann::json> deviceRecords() {
        {"fqdn", "pi-hole.mesh.pruvel"},
        {"os", "linux"},
        {"kind", "server"},
-       {"mesh_ip", "100.64.0.8"},
+       {"mesh_ip", "100.101.0.45"},
        {"online", true},
        {"connection", {{"type", "direct"}, {"rtt_ms", 3}}}},
       {{"id", "d-work"},
@@ -129,7 +130,7 @@ inline QList<nlohmann::json> deviceRecords() {
        {"fqdn", "work-pc.mesh.pruvel"},
        {"os", "windows"},
        {"kind", "desktop"},
-       {"mesh_ip", "100.64.0.9"},
+       {"mesh_ip", "100.101.99.254"},
        {"online", true},
        {"connection", {{"type", "relay"}, {"relay_region", "nyc"}}}},
   };

@@ -571,7 +571,7 @@ TEST_F(MobileDevicePage, TheMoreMenuChoosesEachEntry) {
         [&] { return harness().find("menuCopy")->property("highlighted").toBool(); }));
     QTest::keyClick(harness().window(), Qt::Key_Return);
     ASSERT_TRUE(mwtest::waitFor(
-        [&] { return plain(Feedback::instance()->snackText()).endsWith("100.64.0.3"); }));
+        [&] { return plain(Feedback::instance()->snackText()).endsWith("100.101.12.40"); }));
 
     // Ping: the device's answer.
     ASSERT_NE(openMenu(false), nullptr);

@@ -230,7 +230,7 @@ TEST_F(SidebarTest, ThisDeviceCardAndRailConnect) {
   m.setStore(store.get());
   EXPECT_TRUE(m.hasThisDevice());
   EXPECT_EQ(m.thisDeviceName(), "pc");
-  EXPECT_EQ(m.thisDeviceAddress(), "100.64.0.1");
+  EXPECT_EQ(m.thisDeviceAddress(), "100.101.0.2");
   EXPECT_EQ(m.thisDeviceButtonLabel(), "This device: pc");
 
   const bool before = m.connected();

@@ -68,9 +68,13 @@ void answer(Repo& repo, Counts c = {}) {
   repo.answer(QStringLiteral("me"), MeResult::fromJson({{"user", me()}}));
   static const char* const names[] = {"pc",      "studio-mac", "nas",      "pixel-8",
                                       "tv-room", "pi-garage",  "laptop-2", "deck"};
+  // Addresses as long as the mesh gives them.
+  static const char* const ips[] = {"100.101.0.2",    "100.101.255.254", "100.101.12.40",
+                                    "100.101.128.7",  "100.101.64.211",  "100.101.3.9",
+                                    "100.101.200.16", "100.101.99.254"};
   json devices = json::array();
   for (int i = 0; i < c.devices; ++i) {
-    const std::string ip = "100.64.0." + std::to_string(i + 1);
+    const std::string ip = i < 8 ? ips[i] : "100.101.1." + std::to_string(i + 1);
     devices.push_back(device(i, names[i % 8], ip.c_str(), i % 3 != 2));
   }
   repo.answer(QStringLiteral("devices"), listOf<Device>(devices, &Device::fromJson));
