@@ -96,8 +96,8 @@ std::string randomPassword() {
 }  // namespace
 
 Programs programs() {
-  return {MW_APP_EXE,          MW_BARE_EXE,         MW_PROBE_LIB,      MW_DEMO_SERVER_EXE,
-          MW_DEMO_PROFILE_EXE, MW_TRAY_WATCHER_EXE, MW_BARE_POLLER_EXE};
+  return {MW_APP_EXE,          MW_BARE_EXE,         MW_PROBE_LIB,       MW_DEMO_SERVER_EXE,
+          MW_DEMO_PROFILE_EXE, MW_TRAY_WATCHER_EXE, MW_BARE_POLLER_EXE, MW_STOCK_PAGE_EXE};
 }
 
 TempDir::TempDir(const std::string& name) {
@@ -126,6 +126,8 @@ Child::Child(const Programs& p, const fs::path& home, std::vector<std::string> a
               {"MW_PROBE_OUT", probeFile_.string()},
               {"MW_PROBE_ITEM", probeItem},
               {"MW_PROBE_EXIT", exitAfterProbe ? "1" : "0"},
+              // This PC is the demo account's first device.
+              {"COMPUTERNAME", kHostName},
               // No daemon: the app reads a missing one as no status.
               {"MARROWIN_DAEMON_PIPE", (home / "no-daemon.sock").string()}});
   for (auto& [k, v] : env) all[k] = v;
@@ -270,8 +272,9 @@ double median(std::vector<double> values) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-DemoServer::DemoServer(const Programs& p, const fs::path& dir, int devices)
+DemoServer::DemoServer(const Programs& p, const fs::path& dir, int devices, bool live)
     : programs_(p), dir_(dir), password_(randomPassword()) {
+  fs::create_directories(dir);
   {
     std::ofstream out(dir / "password");
     out << password_ << "\n";
@@ -283,10 +286,11 @@ DemoServer::DemoServer(const Programs& p, const fs::path& dir, int devices)
                                    "--url-file",
                                    (dir / "url").string(),
                                    "--host-name",
-                                   "bench-host",
+                                   kHostName,
                                    "--log",
                                    (dir / "requests.log").string()};
   if (devices > 0) argv.insert(argv.end(), {"--devices", std::to_string(devices)});
+  if (live) argv.push_back("--live");
   pid_ = spawn(argv, {}, dir / "demo-server.log");
   for (int i = 0; i < 1000 && url_.empty(); ++i) {
     std::ifstream in(dir / "url");

@@ -25,7 +25,9 @@ struct Programs {
   std::string demoProfile;
   std::string trayWatcher;  // empty: built without Qt D-Bus
   std::string barePoller;   // empty: built without Qt Network
+  std::string stockPage;    // empty: built without Qt Network or Quick Controls
 };
+// The programs this build made; MW_BENCH_APP names another app to measure.
 Programs programs();
 
 // A folder under the temporary folder, removed with the object.
@@ -100,12 +102,18 @@ long residentKib(pid_t pid);
 double cpuSeconds(pid_t pid);
 double median(std::vector<double> values);
 
+// The host name the app is started with (COMPUTERNAME), which the demo
+// server gives the first device of the demo account: the app finds itself
+// among its devices, as a registered PC does.
+inline constexpr const char* kHostName = "bench-host";
+
 // The demo server with `devices` devices for the demo account (0: its
-// hand-picked dozen), and the
-// profile of `home` signed in to it as the demo user.
+// hand-picked dozen), and the profile of `home` signed in to it as the demo
+// user. `live`: the online devices are seen anew at every answer, so each
+// refresh brings changed devices, as a real server's does.
 class DemoServer {
  public:
-  DemoServer(const Programs& p, const std::filesystem::path& dir, int devices);
+  DemoServer(const Programs& p, const std::filesystem::path& dir, int devices, bool live = false);
   ~DemoServer();
   DemoServer(const DemoServer&) = delete;
   DemoServer& operator=(const DemoServer&) = delete;

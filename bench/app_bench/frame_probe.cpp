@@ -5,6 +5,8 @@
 //                  at the end of the first matching frame
 //   MW_PROBE_ITEM  QML type name that must be visible in the frame (e.g.
 //                  LoginScreen); empty: the first frame of any window
+//   MW_PROBE_ROWS  "NAME N": the frame must also show the item of object
+//                  name NAME with a `count` of at least N (a list's rows)
 //   MW_PROBE_EXIT  "1": end the process right after writing the line
 //   MW_PROBE_COMMANDS  a FIFO the benchmark writes lines to, one action each:
 //                  "go N" (the sidebar's destination N, in the shell's
@@ -55,10 +57,16 @@ bool visibleItemOfType(QQuickItem* item, const QByteArray& type) {
   return false;
 }
 
+QQuickItem* itemNamed(QQuickItem* item, const QString& name);
+
 class FrameProbe : public QObject {
  public:
-  FrameProbe(QString out, QByteArray type, bool exitAfter)
-      : out_(std::move(out)), type_(std::move(type)), exitAfter_(exitAfter) {}
+  FrameProbe(QString out, QByteArray type, bool exitAfter, QString rowsItem, int rows)
+      : out_(std::move(out)),
+        type_(std::move(type)),
+        exitAfter_(exitAfter),
+        rowsItem_(std::move(rowsItem)),
+        rows_(rows) {}
 
   // Windows shown after the first frame are still hooked, for the count.
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -80,6 +88,10 @@ class FrameProbe : public QObject {
           ++framesSwapped;
           if (done_ || !guard) return;
           if (!type_.isEmpty() && !visibleItemOfType(guard->contentItem(), type_)) return;
+          if (!rowsItem_.isEmpty()) {
+            QQuickItem* list = itemNamed(guard->contentItem(), rowsItem_);
+            if (!list || !list->isVisible() || list->property("count").toInt() < rows_) return;
+          }
           done_ = true;
           const long long ns = monotonicNs();
           if (std::FILE* f = std::fopen(out_.toLocal8Bit().constData(), "w")) {
@@ -94,6 +106,8 @@ class FrameProbe : public QObject {
   QString out_;
   QByteArray type_;
   bool exitAfter_;
+  QString rowsItem_;
+  int rows_;
   bool done_ = false;
 };
 
@@ -164,8 +178,11 @@ void installProbe() {
   if (!out || !*out || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
   const char* item = std::getenv("MW_PROBE_ITEM");
   const char* exitAfter = std::getenv("MW_PROBE_EXIT");
+  const QStringList rows = QString::fromLocal8Bit(std::getenv("MW_PROBE_ROWS")).split(u' ');
   auto* probe = new FrameProbe(QString::fromLocal8Bit(out), QByteArray(item ? item : ""),
-                               exitAfter && std::strcmp(exitAfter, "1") == 0);
+                               exitAfter && std::strcmp(exitAfter, "1") == 0,
+                               rows.size() == 2 ? rows[0] : QString(),
+                               rows.size() == 2 ? rows[1].toInt() : 0);
   probe->setParent(QCoreApplication::instance());
   QCoreApplication::instance()->installEventFilter(probe);
 }

@@ -34,7 +34,17 @@
 // (mw_bare_poller). Every later figure of a page that draws nothing is also
 // printed against it, which tells what the app costs beyond its polls.
 //
-//   bench_app_idle [--seconds N]     (measuring window per figure, default 30)
+// The app runs as a registered PC runs it: this PC is one of the account's
+// devices, so the devices page's mesh map draws its lines from this device
+// and animates the direct ones. After the demo account's dozen devices, the
+// devices page is measured again on accounts of N devices whose online
+// devices the server sees anew at every refresh, as a real server does:
+// targets at most 2x the pulsing windows up to 1,000 devices and 4x at
+// 10,000, at 20 frames per second.
+//
+//   bench_app_idle [--seconds N] [--devices 100,1000,10000] [--no-tour]
+//     (measuring window per figure, default 30; sizes, default 1,000 and
+//     10,000; --no-tour: only the devices page at those sizes)
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -55,6 +65,7 @@
 #include <vector>
 
 #include "app_bench.h"
+#include "device_sizes.h"
 
 namespace {
 
@@ -332,9 +343,10 @@ std::unique_ptr<Measured> startPoller(const mwbench::Programs& p, const fs::path
 }  // namespace
 
 int main(int argc, char** argv) {
-  double seconds = 30;
-  if (argc == 3 && std::strcmp(argv[1], "--seconds") == 0)
-    seconds = std::max(1.0, std::atof(argv[2]));
+  const double seconds = std::max(1.0, mwbench::optionValue(argc, argv, "--seconds", 30));
+  const auto sizes = mwbench::deviceSizes(argc, argv, mwbench::kDefaultSizes);
+  if (sizes.empty()) return 2;
+  const bool tour = !mwbench::hasFlag(argc, argv, "--no-tour");
   const auto p = mwbench::programs();
   mwbench::TempDir dir("mw-bench-app-idle");
 
@@ -382,19 +394,16 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  mwbench::DemoServer server(p, dir.path(), 0);
-  if (server.url().empty()) {
-    std::fprintf(stderr, "bench_app_idle: the demo server did not start\n");
-    return 1;
-  }
   // One signed-in app with animations, one with reduced motion asked for.
-  const auto startApp = [&](const std::string& name, bool animations) -> std::unique_ptr<Measured> {
+  const auto startApp = [&](mwbench::DemoServer& server, const std::string& name, bool animations,
+                            int devices) -> std::unique_ptr<Measured> {
     const auto home = dir.path() / name;
     if (!server.seedProfile(home)) return nullptr;
-    auto app = std::make_unique<Measured>(
-        p, home, std::vector<std::string>{p.app}, "DesktopDevicesScreen",
-        std::map<std::string, std::string>{{"MARROWIN_ANIMATIONS", animations ? "1" : "0"}});
-    if (!app->child->waitForFrame(60s)) return nullptr;
+    std::map<std::string, std::string> env{{"MARROWIN_ANIMATIONS", animations ? "1" : "0"}};
+    if (devices > 0) env["MW_PROBE_ROWS"] = "devicesList " + std::to_string(devices);
+    auto app = std::make_unique<Measured>(p, home, std::vector<std::string>{p.app},
+                                          "DesktopDevicesScreen", std::move(env));
+    if (!app->child->waitForFrame(120s)) return nullptr;
     return app;
   };
   std::vector<Row> rows;
@@ -405,48 +414,78 @@ int main(int argc, char** argv) {
     const auto figures = measure(all, dir.path(), seconds);
     rows.push_back({what, figures.front(), baselinesOf(figures), animated, target});
   };
-  {
-    auto app = startApp("app", true);
-    if (!app) {
-      std::fprintf(stderr, "bench_app_idle: the signed-in app never showed its devices page\n");
+  if (tour) {
+    mwbench::DemoServer server(p, dir.path() / "dozen", 0);
+    if (server.url().empty()) {
+      std::fprintf(stderr, "bench_app_idle: the demo server did not start\n");
       return 1;
     }
-    const auto firstRefresh =
-        refreshesAnswered(server, 1) ? server.gets() : std::map<std::string, std::size_t>{};
-    for (const Page& page : kPages) {
-      if (!app->commands.send("go " + std::to_string(page.dest))) return 1;
-      figure(*app, std::string(page.name) + " page", page.animated, page.animated ? 2.0 : 1.2);
-      // After the first page's window the app has refreshed again.
-      if (!pollerTried && !firstRefresh.empty()) {
-        pollerTried = true;
-        poller = startPoller(p, dir.path() / "bare-poller", server, firstRefresh);
+    {
+      auto app = startApp(server, "app", true, 0);
+      if (!app) {
+        std::fprintf(stderr, "bench_app_idle: the signed-in app never showed its devices page\n");
+        return 1;
+      }
+      const auto firstRefresh =
+          refreshesAnswered(server, 1) ? server.gets() : std::map<std::string, std::size_t>{};
+      for (const Page& page : kPages) {
+        if (!app->commands.send("go " + std::to_string(page.dest))) return 1;
+        figure(*app, std::string(page.name) + " page", page.animated, page.animated ? 2.0 : 1.2);
+        // After the first page's window the app has refreshed again.
+        if (!pollerTried && !firstRefresh.empty()) {
+          pollerTried = true;
+          poller = startPoller(p, dir.path() / "bare-poller", server, firstRefresh);
+        }
+      }
+      // From the devices page, whose map animates the most.
+      app->commands.send("go 0");
+      app->commands.send("minimise");
+      figure(*app, "minimised, devices page", false, 1.0);
+      app->commands.send("show");
+      app->commands.send("hide");
+      figure(*app, "hidden in the tray, devices page", false, 1.0);
+    }
+    {
+      auto app = startApp(server, "app-still", false, 0);
+      if (!app) {
+        std::fprintf(stderr, "bench_app_idle: the app with reduced motion never showed its page\n");
+        return 1;
+      }
+      for (const Page& page : kPages) {
+        if (!page.animated) continue;
+        app->commands.send("go " + std::to_string(page.dest));
+        figure(*app, std::string(page.name) + " page, reduced motion", false, 1.2);
       }
     }
-    // From the devices page, whose map animates the most.
-    app->commands.send("go 0");
-    app->commands.send("minimise");
-    figure(*app, "minimised, devices page", false, 1.0);
-    app->commands.send("show");
-    app->commands.send("hide");
-    figure(*app, "hidden in the tray, devices page", false, 1.0);
+    // The poller copies the dozen's refresh: it has no place beside larger accounts.
+    poller.reset();
   }
-  {
-    auto app = startApp("app-still", false);
-    if (!app) {
-      std::fprintf(stderr, "bench_app_idle: the app with reduced motion never showed its page\n");
+  // The devices page of larger accounts, each refresh bringing changed devices.
+  std::vector<std::pair<int, Figure>> sized;
+  for (const int n : sizes) {
+    mwbench::DemoServer server(p, dir.path() / ("devices-" + std::to_string(n)), n, true);
+    if (server.url().empty()) {
+      std::fprintf(stderr, "bench_app_idle: the demo server did not start\n");
       return 1;
     }
-    for (const Page& page : kPages) {
-      if (!page.animated) continue;
-      app->commands.send("go " + std::to_string(page.dest));
-      figure(*app, std::string(page.name) + " page, reduced motion", false, 1.2);
+    auto app = startApp(server, "app-" + std::to_string(n), true, n);
+    if (!app) {
+      std::fprintf(stderr, "bench_app_idle: the app never showed its %d devices\n", n);
+      return 1;
     }
+    figure(*app, "devices page, " + std::to_string(n) + " devices", true, n > 1000 ? 4.0 : 2.0);
+    sized.emplace_back(n, rows.back().app);
   }
   std::printf(
       "marrowin signed in to the demo account, left alone; each figure over the same %.0f s "
       "as its baselines, per minute:\n",
       seconds);
   const bool ok = print(rows);
+  for (std::size_t i = 1; i < sized.size(); ++i)
+    std::printf("devices page from %d to %d devices: %+.5f s/min per device\n", sized[i - 1].first,
+                sized[i].first,
+                mwbench::perDevice(sized[i - 1].first, sized[i - 1].second.perMinute,
+                                   sized[i].first, sized[i].second.perMinute));
   std::printf("%s\n", ok ? "all within target" : "some OVER TARGET");
   return 0;
 }

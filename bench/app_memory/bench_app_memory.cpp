@@ -1,11 +1,16 @@
-// Resident memory of the app signed in to a demo account of 1,000 devices,
-// on its devices page once the device list has arrived and its memory has
-// settled, against a bare Qt Quick window after its first frame. Both run
-// with the same frame probe preloaded; the app has no daemon. Measured
-// twice: offscreen, where no system tray exists, and on a private X server
-// with a notification-area host, where the app shows its tray icon. The demo
-// server's own figure is printed for reference. Target: at most 1.6 times
-// the bare window in both.
+// Resident memory of the app signed in to a demo account of N devices as a
+// registered PC runs it (this PC among the devices, so the mesh map draws
+// its lines), on its devices page once the device list has arrived and its
+// memory has settled, against two baselines: a bare Qt Quick window after
+// its first frame, and the same page written with stock Qt
+// (mw_stock_devices_page) once its rows have arrived from the same server.
+// All run with the same frame probe preloaded; the app has no daemon.
+// Measured offscreen, where no system tray exists, at each size, then at
+// 1,000 devices on a private X server with a notification-area host, where
+// the app shows its tray icon. Targets: at 1,000 devices at most 1.5 times
+// the stock page; at most 8 KiB more per device from 1,000 to 10,000.
+//
+//   bench_app_memory [--devices 100,1000,10000]   (default 1,000 and 10,000)
 
 #include <sys/types.h>
 
@@ -21,6 +26,7 @@
 #include <vector>
 
 #include "app_bench.h"
+#include "device_sizes.h"
 
 namespace {
 
@@ -96,6 +102,7 @@ void printBreakdown(const Breakdown& bare, const Breakdown& app) {
 
 struct Figures {
   long bareKib = 0;
+  long stockKib = 0;  // 0: not measured
   long appKib = 0;
   long serverKib = 0;
   bool widgets = false;  // the app loaded Qt Widgets
@@ -103,10 +110,33 @@ struct Figures {
   Breakdown appMaps;
 };
 
-// The bare window, then the app on its devices page, both with `env` over
-// the usual offscreen environment. Empty figures (0) after an error.
+// The stock page's settled memory against `server`, once its list holds
+// `devices` rows; 0 when it did not get there.
+long stockPage(const mwbench::Programs& p, const std::filesystem::path& home,
+               const mwbench::DemoServer& server, int devices,
+               const std::map<std::string, std::string>& env) {
+  const std::string token = server.signIn();
+  if (p.stockPage.empty() || token.empty()) return 0;
+  std::filesystem::create_directories(home);
+  {
+    std::ofstream out(home / "token");
+    out << token << "\n";
+  }
+  auto all = env;
+  all["MW_PROBE_ROWS"] = "rows " + std::to_string(devices);
+  mwbench::Child stock(p, home, {p.stockPage, server.url(), (home / "token").string()}, "", false,
+                       all);
+  if (!stock.waitForFrame(std::chrono::seconds(60))) {
+    std::fprintf(stderr, "bench_app_memory: the stock page never listed its rows\n");
+    return 0;
+  }
+  return stock.settledResidentKib(std::chrono::seconds(30), [&] { return server.answered(); });
+}
+
+// The bare window, the stock page and the app on its devices page at
+// `devices` devices, all with `env` over the usual offscreen environment.
 std::optional<Figures> measure(const mwbench::Programs& p, const std::filesystem::path& dir,
-                               const std::map<std::string, std::string>& env) {
+                               int devices, const std::map<std::string, std::string>& env) {
   Figures f;
   {
     mwbench::Child bare(p, dir / "bare", {p.bare}, "", false, env);
@@ -118,30 +148,25 @@ std::optional<Figures> measure(const mwbench::Programs& p, const std::filesystem
     f.bareMaps = breakdown(bare.pid());
   }
   if (p.app.empty()) return f;
-  mwbench::DemoServer server(p, dir, 1000);
+  // The online devices are seen anew at every answer, as on a real server.
+  mwbench::DemoServer server(p, dir, devices, true);
   if (server.url().empty()) {
     std::fprintf(stderr, "bench_app_memory: the demo server did not start\n");
     return std::nullopt;
   }
+  f.stockKib = stockPage(p, dir / "stock", server, devices, env);
   const auto home = dir / "app";
   if (!server.seedProfile(home)) {
     std::fprintf(stderr, "bench_app_memory: the demo profile could not be signed in\n");
     return std::nullopt;
   }
-  mwbench::Child app(p, home, {p.app}, "DesktopDevicesScreen", false, env);
-  if (!app.waitForFrame(std::chrono::seconds(60))) {
-    std::fprintf(stderr, "bench_app_memory: the app never showed its devices page\n");
-    return std::nullopt;
-  }
-  // The page shows before the devices arrive. The store's first refresh
-  // asks for the device list twice (to find this device, then with its
-  // view): measure once the second answer is out and the app has stopped
-  // asking for more.
-  const auto listed = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (server.answered("GET /api/v1/devices") < 2 && std::chrono::steady_clock::now() < listed)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  if (server.answered("GET /api/v1/devices") < 2) {
-    std::fprintf(stderr, "bench_app_memory: the app's first refresh never asked for its devices\n");
+  mwbench::Child app(p, home, {p.app}, "DesktopDevicesScreen", false, [&] {
+    auto all = env;
+    all["MW_PROBE_ROWS"] = "devicesList " + std::to_string(devices);
+    return all;
+  }());
+  if (!app.waitForFrame(std::chrono::seconds(120))) {
+    std::fprintf(stderr, "bench_app_memory: the app never showed its %d devices\n", devices);
     return std::nullopt;
   }
   f.appKib = app.settledResidentKib(std::chrono::seconds(30), [&] { return server.answered(); });
@@ -156,31 +181,59 @@ std::optional<Figures> measure(const mwbench::Programs& p, const std::filesystem
   return f;
 }
 
-// Prints one run's figures; whether the ratio is within the target.
-bool report(const char* where, const Figures& f, bool app) {
-  std::printf("%s\n", where);
-  std::printf("  bare Qt Quick window:                 %8.1f MiB resident\n", f.bareKib / 1024.0);
-  if (!app) return true;
-  std::printf("  marrowin, 1,000 devices, devices page: %7.1f MiB resident (Qt Widgets %s)\n",
-              f.appKib / 1024.0, f.widgets ? "loaded" : "not loaded");
-  std::printf("  demo server with 1,000 devices:       %8.1f MiB resident\n", f.serverKib / 1024.0);
-  const double ratio = static_cast<double>(f.appKib) / static_cast<double>(f.bareKib);
-  std::printf("  ratio %.2f (target <= 1.6) %s\n", ratio, ratio <= 1.6 ? "ok" : "OVER TARGET");
-  return ratio <= 1.6;
+double mib(long kib) {
+  return static_cast<double>(kib) / 1024.0;
+}
+
+// Prints one size's figures.
+void report(int devices, const Figures& f) {
+  std::printf("  %6d devices: app %7.1f MiB, stock page %7.1f, bare window %6.1f, server %6.1f",
+              devices, mib(f.appKib), mib(f.stockKib), mib(f.bareKib), mib(f.serverKib));
+  if (f.stockKib > 0)
+    std::printf("; app/stock %.2f (%+.1f MiB)", static_cast<double>(f.appKib) / f.stockKib,
+                mib(f.appKib - f.stockKib));
+  std::printf("; app/bare %.2f%s\n", static_cast<double>(f.appKib) / f.bareKib,
+              f.widgets ? " (Qt Widgets loaded)" : "");
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const auto sizes = mwbench::deviceSizes(argc, argv, mwbench::kDefaultSizes);
+  if (sizes.empty()) return 2;
   const auto p = mwbench::programs();
   mwbench::TempDir dir("mw-bench-app-memory");
-
-  const auto plain = measure(p, dir.path() / "plain", {});
-  if (!plain) return 1;
-  report("offscreen, no system tray:", *plain, !p.app.empty());
   if (p.app.empty()) {
+    const auto plain = measure(p, dir.path() / "plain", 0, {});
+    if (!plain) return 1;
+    std::printf("bare Qt Quick window: %.1f MiB resident\n", mib(plain->bareKib));
     std::printf("marrowin is not built in this tree: only the baseline was measured\n");
     return 0;
+  }
+
+  std::printf("offscreen, no system tray; resident once settled:\n");
+  std::vector<std::pair<int, Figures>> figures;
+  for (const int n : sizes) {
+    const auto f = measure(p, dir.path() / ("plain-" + std::to_string(n)), n, {});
+    if (!f) return 1;
+    report(n, *f);
+    figures.emplace_back(n, *f);
+  }
+  for (std::size_t i = 0; i < figures.size(); ++i) {
+    const auto& [n, f] = figures[i];
+    if (n == 1000 && f.stockKib > 0) {
+      const double ratio = static_cast<double>(f.appKib) / f.stockKib;
+      std::printf("at 1,000 devices: app/stock %.2f (target <= 1.5) %s\n", ratio,
+                  ratio <= 1.5 ? "ok" : "OVER TARGET");
+    }
+    if (i == 0) continue;
+    const auto& [m, g] = figures[i - 1];
+    const double app = mwbench::perDevice(m, g.appKib, n, f.appKib);
+    const double stock = mwbench::perDevice(m, g.stockKib, n, f.stockKib);
+    std::printf("from %d to %d devices: app %+.2f KiB per device, stock page %+.2f", m, n, app,
+                stock);
+    if (m >= 1000 && n <= 10000) std::printf(" (target <= 8) %s", app <= 8 ? "ok" : "OVER TARGET");
+    std::printf("\n");
   }
 
   // Where a notification area exists the app shows its tray icon, and the
@@ -191,20 +244,21 @@ int main() {
     if (!desktop.error().empty()) {
       std::printf("with a system tray: not measured (%s)\n", desktop.error().c_str());
     } else {
-      tray = measure(p, dir.path() / "tray", desktop.env());
+      tray = measure(p, dir.path() / "tray", 1000, desktop.env());
       if (!tray) {
         std::printf("with a system tray: not measured (see above)\n");
       } else {
-        report("with a system tray (X server, session bus, tray watcher):", *tray, true);
+        std::printf("with a system tray (X server, session bus, tray watcher):\n");
+        report(1000, *tray);
         if (!tray->widgets)
           std::printf("  (the app did not load Qt Widgets: the tray was not offered)\n");
       }
     }
   }
-  std::printf("\nwithout a tray:");
-  printBreakdown(plain->bareMaps, plain->appMaps);
+  std::printf("\nwithout a tray, %d devices:", figures.front().first);
+  printBreakdown(figures.front().second.bareMaps, figures.front().second.appMaps);
   if (tray) {
-    std::printf("\nwith a tray:");
+    std::printf("\nwith a tray, 1,000 devices:");
     printBreakdown(tray->bareMaps, tray->appMaps);
   }
   return 0;

@@ -1,15 +1,24 @@
-// The desktop devices page of a 1,000-device account, offscreen, with the
-// real API client reading the account from an in-process HTTP server.
+// The desktop devices page of an account of N devices, offscreen, with the
+// real API client reading the account from an in-process HTTP server, as a
+// registered PC shows it: this PC is one of the devices, so the mesh map
+// draws its lines.
 //
 // (1) One keystroke in the search field, from the key event to the end of
 //     the frame that shows the filtered table, against the same keystroke
 //     in a bare Qt Quick page of the same size: a text field over a
-//     ListView of the same 1,000 rows, filtered by the same rule.
+//     ListView of the same rows, filtered by the same rule. Measured again
+//     at the minute's turn (the clock pinned, moved a minute on before each
+//     key), when the texts that show the minute change.
 // (2) The longest UI-thread stall while a periodic refresh of the account
-//     lands, against one full frame of the idle page.
+//     lands, against one full frame of the idle page. Every refresh brings
+//     the online devices seen anew, as a real server's does.
 //
-// Prints the absolute figures and the ratios; asserts no time.
+// Prints the absolute figures and the ratios at each size and their growth
+// per device; asserts no time.
+//
+//   bench_devices_page [--devices 100,1000,10000]   (default 1,000 and 10,000)
 #include <QAbstractListModel>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -25,6 +34,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +48,9 @@
 #include "features/devices/desktop_devices_screen_model.h"
 #include "ui/fonts.h"
 #include "ui/motion.h"
+#include "ui/mw_format.h"
+
+#include "device_sizes.h"
 
 #include "large_account/large_account.h"
 #include "state/memory_preferences_store.h"
@@ -47,8 +60,7 @@ namespace {
 // The account a refresh brings, as the store benchmark reads it (its
 // devices, cached details, friends, rooms and notifications as JSON bytes).
 using mw::large_account::Account;
-using mw::large_account::kDevices;
-constexpr mw::large_account::AccountSize kSize = mw::large_account::kRefreshSize;
+using mw::large_account::AccountSize;
 
 using mwbench::Clock;
 using mwbench::medianOf;
@@ -160,22 +172,25 @@ void serveAccount(mwtest::FakeControlServer& server, const Account& a) {
     server.script("GET", "/api/v1/devices/" + id.toStdString(), Answer::json(200, bytes));
 }
 
-}  // namespace
+// What one size's run found, for the growth from one size to the next.
+struct SizeFigures {
+  double typedMs = 0, erasedMs = 0, minuteTypedMs = 0, minuteErasedMs = 0;
+  double bareTypedMs = 0, bareErasedMs = 0;
+  double worstStallMs = 0;
+};
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("QT_QUICK_BACKEND", "software");
-  // Frames follow an update request at once, so a keystroke's time is the
-  // page's work and not the platform's idle wait.
-  qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
-  QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-  QGuiApplication app(argc, argv);
-  mw::ui::registerFonts();
-  Motion::instance()->setAnimationsAllowed(false);
-  AppController controller(SettingsStore(std::make_shared<MemoryPreferencesStore>()));
-  AppScope::install(&controller);
+// Two refreshes of a real account differ at least in when its online
+// devices were last seen.
+constexpr const char* kSeen[2] = {"2024-05-01T08:00:00.123Z", "2024-05-01T08:00:30.456Z"};
 
-  const Account account = mw::large_account::makeAccount(kSize);
+std::optional<SizeFigures> runAt(int deviceCount) {
+  AccountSize size = mw::large_account::kRefreshSize;
+  size.devices = deviceCount;
+  size.details = std::min(size.details, (deviceCount + size.detailStep - 1) / size.detailStep);
+  size.seenAt = kSeen[0];
+  const Account account = mw::large_account::makeAccount(size);
+  size.seenAt = kSeen[1];
+  const Account seenAgain = mw::large_account::makeAccount(size);
   mwtest::FakeControlServer server;
   server.setJournalling(false);
   serveAccount(server, account);
@@ -188,7 +203,7 @@ int main(int argc, char** argv) {
   DevicesPageWindow shown(store, QStringLiteral("devices_page"));
   if (!shown.error().empty()) {
     fmt::print("{}\n", shown.error());
-    return 1;
+    return std::nullopt;
   }
   QQuickWindow& window = shown.window();
   QQuickItem* page = shown.page();
@@ -198,23 +213,23 @@ int main(int argc, char** argv) {
     auto first = store.refresh();
     if (!spinUntil([&] { return store.loaded() && !store.refreshing(); })) {
       fmt::print("the first refresh did not end\n");
-      return 1;
+      return std::nullopt;
     }
     for (const auto& [id, bytes] : account.details) auto loaded = store.loadDetail(id);
-    if (!spinUntil([&] { return server.inFlight() == 0; })) return 1;
+    if (!spinUntil([&] { return server.inFlight() == 0; })) return std::nullopt;
     spinFor(300);
   }
   auto* list = page->findChild<QQuickItem*>(QStringLiteral("devicesList"));
   auto* model = page->property("model").value<DesktopDevicesScreenModel*>();
-  if (store.devices().size() != kDevices || !list || !model ||
-      list->property("count").toInt() != kDevices || store.lastError()) {
+  if (store.devices().size() != deviceCount || !list || !model ||
+      list->property("count").toInt() != deviceCount || store.lastError()) {
     fmt::print("the page did not show the account\n");
-    return 1;
+    return std::nullopt;
   }
   fmt::print(
       "account: {} devices, {} cached details, {} friends, {} rooms, {} notifications, "
       "{:.1f} MB of answers\n",
-      kSize.devices, kSize.details, kSize.friends, kSize.rooms, kSize.notifications,
+      size.devices, size.details, size.friends, size.rooms, size.notifications,
       account.bytes / 1e6);
 
   // The bare page, in a window of the same size beside the app's.
@@ -229,16 +244,16 @@ int main(int argc, char** argv) {
   auto* barePage = qobject_cast<QQuickItem*>(bareObject.get());
   if (!barePage) {
     fmt::print("the bare page did not load: {}\n", bareComponent.errorString().toStdString());
-    return 1;
+    return std::nullopt;
   }
   barePage->setParentItem(bareWindow.contentItem());
   bareWindow.show();
-  if (!QTest::qWaitForWindowExposed(&bareWindow)) return 1;
+  if (!QTest::qWaitForWindowExposed(&bareWindow)) return std::nullopt;
   auto* bareField = barePage->findChild<QQuickItem*>(QStringLiteral("field"));
   auto* bareList = barePage->findChild<QQuickItem*>(QStringLiteral("list"));
-  if (!bareField || !bareList || bareList->property("count").toInt() != kDevices) {
+  if (!bareField || !bareList || bareList->property("count").toInt() != deviceCount) {
     fmt::print("the bare page did not list the devices\n");
-    return 1;
+    return std::nullopt;
   }
 
   // (1) A keystroke: "7" narrows the table, Backspace brings it back.
@@ -247,7 +262,7 @@ int main(int argc, char** argv) {
     field = search->property("input").value<QQuickItem*>();
   if (!field) {
     fmt::print("no search field\n");
-    return 1;
+    return std::nullopt;
   }
   const QString narrowed = QStringLiteral("7");
   const auto keystroke = [&](QQuickWindow& w, QQuickItem* input, QQuickItem* rows, Qt::Key key,
@@ -287,25 +302,43 @@ int main(int argc, char** argv) {
   for (const Device& d : store.sortedDevices())
     matching += DesktopDevicesScreenModel::matches(d, narrowed);
   constexpr int kKeystrokes = 15;
-  std::vector<double> typed, erased, bareTyped, bareErased;
+  // The clock stands still, so no minute turns but those the run makes.
+  const QDateTime pinned = QDateTime::currentDateTime();
+  MwFormat::instance()->setNow(pinned);
+  std::vector<double> typed, erased, bareTyped, bareErased, minuteTyped, minuteErased;
   for (int i = 0; i < kKeystrokes; ++i) {
     const double t = keystroke(window, field, list, Qt::Key_7, '7', matching);
-    const double e = keystroke(window, field, list, Qt::Key_Backspace, 0, kDevices);
+    const double e = keystroke(window, field, list, Qt::Key_Backspace, 0, deviceCount);
     const double bt = keystroke(bareWindow, bareField, bareList, Qt::Key_7, '7', matching);
-    const double be = keystroke(bareWindow, bareField, bareList, Qt::Key_Backspace, 0, kDevices);
+    const double be = keystroke(bareWindow, bareField, bareList, Qt::Key_Backspace, 0, deviceCount);
     if (t < 0 || e < 0 || bt < 0 || be < 0) {
       fmt::print("a keystroke did not filter its list\n");
-      return 1;
+      return std::nullopt;
     }
     typed.push_back(t);
     erased.push_back(e);
     bareTyped.push_back(bt);
     bareErased.push_back(be);
   }
+  // The same keys, each as the minute turns.
+  for (int i = 0; i < kKeystrokes; ++i) {
+    MwFormat::instance()->setNow(pinned.addSecs(60 * (2 * i + 1)));
+    const double t = keystroke(window, field, list, Qt::Key_7, '7', matching);
+    MwFormat::instance()->setNow(pinned.addSecs(60 * (2 * i + 2)));
+    const double e = keystroke(window, field, list, Qt::Key_Backspace, 0, deviceCount);
+    if (t < 0 || e < 0) {
+      fmt::print("a keystroke at the minute's turn did not filter its list\n");
+      return std::nullopt;
+    }
+    minuteTyped.push_back(t);
+    minuteErased.push_back(e);
+  }
+  MwFormat::instance()->setNow(pinned.addSecs(60 * (2 * kKeystrokes + 1)));
   bareWindow.hide();
   const double typedMs = medianOf(typed), erasedMs = medianOf(erased);
   const double bareTypedMs = medianOf(bareTyped), bareErasedMs = medianOf(bareErased);
-  fmt::print("bare Qt Quick page, same rows ({} of {} match):\n", matching, kDevices);
+  const double minuteTypedMs = medianOf(minuteTyped), minuteErasedMs = medianOf(minuteErased);
+  fmt::print("bare Qt Quick page, same rows ({} of {} match):\n", matching, deviceCount);
   fmt::print("  keystroke \"7\" to its frame:        {:8.3f} ms\n", bareTypedMs);
   fmt::print("  keystroke Backspace to its frame:   {:8.3f} ms\n", bareErasedMs);
   fmt::print("devices page:\n");
@@ -313,8 +346,14 @@ int main(int argc, char** argv) {
              typedMs / bareTypedMs);
   fmt::print("  keystroke Backspace to its frame:   {:8.3f} ms  ratio {:.2f}x\n", erasedMs,
              erasedMs / bareErasedMs);
-  fmt::print("keystroke ratio: {:.2f}x (target <= 1.5x)\n",
-             std::max(typedMs / bareTypedMs, erasedMs / bareErasedMs));
+  fmt::print("  at the minute's turn, \"7\":          {:8.3f} ms  ratio {:.2f}x\n", minuteTypedMs,
+             minuteTypedMs / bareTypedMs);
+  fmt::print("  at the minute's turn, Backspace:    {:8.3f} ms  ratio {:.2f}x\n", minuteErasedMs,
+             minuteErasedMs / bareErasedMs);
+  const double keyRatio = std::max({typedMs / bareTypedMs, erasedMs / bareErasedMs,
+                                    minuteTypedMs / bareTypedMs, minuteErasedMs / bareErasedMs});
+  fmt::print("keystroke ratio: {:.2f}x (target <= 1.5x) {}\n", keyRatio,
+             keyRatio <= 1.5 ? "ok" : "OVER TARGET");
 
   bool framed = false;
   QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { framed = true; });
@@ -328,7 +367,7 @@ int main(int argc, char** argv) {
     framed = false;
     const auto start = Clock::now();
     page->setOpacity(i % 2 ? 1.0 : 0.99);
-    if (!spinUntil([&] { return framed; }, 5000)) return 1;
+    if (!spinUntil([&] { return framed; }, 5000)) return std::nullopt;
     frames.push_back(msSince(start));
     spinFor(10);
   }
@@ -356,17 +395,20 @@ int main(int argc, char** argv) {
     lastBeat = Clock::now();
     beat.start();
     const auto start = Clock::now();
+    // This refresh's answers: the devices seen anew since the last.
+    server.clearScripts();
+    serveAccount(server, i % 2 ? account : seenAgain);
     auto refresh = store.refresh();
     if (!spinUntil([&] { return !store.refreshing(); })) {
       fmt::print("a refresh did not end\n");
-      return 1;
+      return std::nullopt;
     }
     durations.push_back(msSince(start));
     spinFor(150);  // what the refresh changed is drawn
     beat.stop();
-    if (store.lastError() || store.devices().size() != kDevices) {
+    if (store.lastError() || store.devices().size() != deviceCount) {
       fmt::print("a refresh failed\n");
-      return 1;
+      return std::nullopt;
     }
     // A beat is due every millisecond: the stall is what exceeds that.
     stalls.push_back(std::max(0.0, longest - 1.0));
@@ -378,8 +420,51 @@ int main(int argc, char** argv) {
              kRefreshes);
   fmt::print("longest UI-thread stall per refresh: median {:.2f} ms, worst {:.2f} ms\n",
              medianOf(stalls), worst);
-  fmt::print("stall ratio: {:.2f}x one idle frame (target: no stall over 16 ms)\n",
-             worst / frameMs);
+  const double stallTarget = deviceCount > 1000 ? 50 : 16;
+  fmt::print("stall ratio: {:.2f}x one idle frame (target: no stall over {:.0f} ms) {}\n",
+             worst / frameMs, stallTarget, worst <= stallTarget ? "ok" : "OVER TARGET");
+  MwFormat::instance()->resetNow();
+  return SizeFigures{typedMs,     erasedMs,     minuteTypedMs, minuteErasedMs,
+                     bareTypedMs, bareErasedMs, worst};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto sizes = mwbench::deviceSizes(argc, argv, mwbench::kDefaultSizes);
+  if (sizes.empty()) return 2;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("QT_QUICK_BACKEND", "software");
+  // Frames follow an update request at once, so a keystroke's time is the
+  // page's work and not the platform's idle wait.
+  qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+  QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+  QGuiApplication app(argc, argv);
+  mw::ui::registerFonts();
+  Motion::instance()->setAnimationsAllowed(false);
+  AppController controller(SettingsStore(std::make_shared<MemoryPreferencesStore>()));
+  AppScope::install(&controller);
+
+  std::vector<std::pair<int, SizeFigures>> figures;
+  for (const int n : sizes) {
+    fmt::print("== {} devices\n", n);
+    const auto f = runAt(n);
+    if (!f) return 1;
+    figures.emplace_back(n, *f);
+  }
+  for (std::size_t i = 1; i < figures.size(); ++i) {
+    const auto& [m, a] = figures[i - 1];
+    const auto& [n, b] = figures[i];
+    const auto grow = [&](double x, double y) { return mwbench::perDevice(m, x, n, y) * 1000; };
+    fmt::print(
+        "from {} to {} devices, per 1,000 devices: keystroke \"7\" {:+.2f} ms, Backspace "
+        "{:+.2f} ms (bare page {:+.2f} and {:+.2f}); at the minute's turn {:+.2f} and {:+.2f}; "
+        "refresh stall {:+.2f} ms\n",
+        m, n, grow(a.typedMs, b.typedMs), grow(a.erasedMs, b.erasedMs),
+        grow(a.bareTypedMs, b.bareTypedMs), grow(a.bareErasedMs, b.bareErasedMs),
+        grow(a.minuteTypedMs, b.minuteTypedMs), grow(a.minuteErasedMs, b.minuteErasedMs),
+        grow(a.worstStallMs, b.worstStallMs));
+  }
   return 0;
 }
 

@@ -1,16 +1,23 @@
-// Frame time of the mesh map with twelve animating peers against an empty
-// frame of the same window, offscreen with the software renderer.
+// Frame time of the animated mesh map (its dashes moved each frame) against
+// an empty frame of the same window, offscreen with the software renderer
+// (or, with --default-renderer, Qt Quick's default one where the platform
+// offers it), with twelve peers and at each account size: a frame should
+// cost about the same whatever the number of peers.
+//
+//   bench_mesh_map [--devices 100,1000,10000] [--default-renderer]
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
+#include "device_sizes.h"
 #include "ui/fonts.h"
 #include "ui/motion.h"
 
@@ -30,6 +37,7 @@ const char* kScene = R"(
     property bool shade: false
     color: shade ? Qt.darker(MwTheme.pal.canvas, 1.01) : MwTheme.pal.canvas
     property alias mapVisible: map.visible
+    property int count: 12
     MeshMap {
       id: map
       objectName: "map"
@@ -38,7 +46,7 @@ const char* kScene = R"(
       peers: {
         const out = []
         const kinds = ["direct", "relay", "offline", "direct"]
-        for (let i = 0; i < 12; ++i)
+        for (let i = 0; i < count; ++i)
           out.push({id: "p" + i, name: "device-" + (i + 1), subLabel: (10 + i) + " ms",
                     status: kinds[i % 4]})
         return out
@@ -50,12 +58,11 @@ const char* kScene = R"(
 // Median wall time of one rendered frame, in milliseconds.
 double frameMs(QQuickWindow& window, QQuickItem* scene, bool map) {
   scene->setProperty("mapVisible", map);
-  QQuickItem* mapItem = scene->findChild<QQuickItem*>(QStringLiteral("map"));
+  QQuickItem* dashes = scene->findChild<QQuickItem*>(QStringLiteral("meshDashes"));
   std::vector<double> samples;
-  double t = 0;
   for (int i = 0; i < kWarmUp + kFrames; ++i) {
-    t += 1.0 / 60;
-    if (mapItem != nullptr) mapItem->setProperty("time", t);
+    // The dashes' step at 20 steps a second of the 1.4 s cycle.
+    if (dashes != nullptr) dashes->setProperty("dashShift", (i % 28) * 24.0 / 28);
     scene->setProperty("shade", i % 2 == 0);
     QElapsedTimer timer;
     timer.start();
@@ -71,8 +78,14 @@ double frameMs(QQuickWindow& window, QQuickItem* scene, bool map) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("QT_QUICK_BACKEND", "software");
+  const auto sizes = mwbench::deviceSizes(argc, argv, mwbench::kDefaultSizes);
+  if (sizes.empty()) return 2;
+  const bool defaultRenderer = mwbench::hasFlag(argc, argv, "--default-renderer");
+  // The default renderer needs what the platform offers (an X server with
+  // OpenGL, say): its platform is left to the environment.
+  if (!defaultRenderer || !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (!defaultRenderer) qputenv("QT_QUICK_BACKEND", "software");
   QGuiApplication app(argc, argv);
   mw::ui::registerFonts();
   Motion::instance()->setAnimationsAllowed(true);
@@ -93,13 +106,31 @@ int main(int argc, char** argv) {
   window.show();
 
   const double empty = frameMs(window, scene, false);
-  const double mesh = frameMs(window, scene, true);
-  if (empty <= 0 || mesh <= 0) {
+  if (empty <= 0) {
     std::fprintf(stderr, "bench_mesh_map: no frame rendered\n");
     return 1;
   }
-  std::printf("empty frame        %.3f ms\n", empty);
-  std::printf("mesh map, 12 peers %.3f ms\n", mesh);
-  std::printf("ratio              %.2fx (target <= 4x, under 4 ms)\n", mesh / empty);
+  const auto api = window.rendererInterface()->graphicsApi();
+  std::printf("renderer: %s\n", api == QSGRendererInterface::Software ? "software"
+                                : api == QSGRendererInterface::OpenGL ? "OpenGL"
+                                                                      : "other hardware");
+  std::printf("empty frame              %8.3f ms\n", empty);
+  std::vector<int> counts = {12};
+  counts.insert(counts.end(), sizes.begin(), sizes.end());
+  double twelve = 0;
+  for (const int n : counts) {
+    scene->setProperty("count", n);
+    const double mesh = frameMs(window, scene, true);
+    if (mesh <= 0) {
+      std::fprintf(stderr, "bench_mesh_map: no frame rendered\n");
+      return 1;
+    }
+    if (n == 12) twelve = mesh;
+    std::printf("mesh map, %5d peers     %8.3f ms  ratio %5.2fx (target <= 4x, under 4 ms)", n,
+                mesh, mesh / empty);
+    if (n != 12)
+      std::printf("; %+.5f ms per peer over 12", mwbench::perDevice(12, twelve, n, mesh));
+    std::printf("\n");
+  }
   return 0;
 }

@@ -3,7 +3,10 @@
 // client does, against parsing the same bytes into the same records alone.
 // Prints the time of the refresh from its call to its end, the event loop's
 // turns between the batches of cached details included, and its ratio to
-// that baseline.
+// that baseline, at each account size and its growth per device. Every
+// refresh brings the online devices seen anew, as a real server's does.
+//
+//   bench_store_refresh [--devices 100,1000,10000]   (default 1,000 and 10,000)
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThreadPool>
@@ -13,6 +16,8 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "core/local/mock_local_node.h"
 #include "core/models/app_notification.h"
@@ -22,6 +27,7 @@
 #include "core/models/json_helpers.h"
 #include "core/models/room.h"
 #include "core/state/pruvel_store.h"
+#include "device_sizes.h"
 #include "large_account/large_account.h"
 #include "state/fake_pruvel_repository.h"
 #include "state/memory_preferences_store.h"
@@ -32,16 +38,11 @@ using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
 using mw::large_account::Account;
-using mw::large_account::kDevices;
-using mw::large_account::kSocial;
+using mw::large_account::AccountSize;
 
-constexpr int kDetails = mw::large_account::kRefreshSize.details;
-constexpr int kRooms = mw::large_account::kRefreshSize.rooms;
-constexpr int kNotifications = mw::large_account::kRefreshSize.notifications;
-
-Account makeAccount() {
-  return mw::large_account::makeAccount(mw::large_account::kRefreshSize);
-}
+// Two refreshes of a real account differ at least in when its online
+// devices were last seen.
+constexpr const char* kSeen[2] = {"2024-05-01T08:00:00.123Z", "2024-05-01T08:00:30.456Z"};
 
 QList<Device> readDevices(const Account& a) {
   return asList(json::parse(a.devices), &Device::fromJson);
@@ -63,33 +64,35 @@ NotificationsResult readNotifications(const Account& a) {
 // rest are empty records.
 class AccountRepository : public FakePruvelRepository {
  public:
-  explicit AccountRepository(const Account& account) : a_(account) {}
+  explicit AccountRepository(const Account& account) : a_(&account) {}
+  // The account the next refresh reads.
+  void serve(const Account& account) { a_ = &account; }
 
   QCoro::Task<QList<Device>> devices(std::optional<QString>) override {
     ++parsed;
-    co_return readDevices(a_);
+    co_return readDevices(*a_);
   }
   QCoro::Task<DeviceDetail> device(QString id, std::optional<QString>) override {
     ++parsed;
-    co_return readDetail(a_, id);
+    co_return readDetail(*a_, id);
   }
   QCoro::Task<QList<Friend>> friends() override {
     ++parsed;
-    co_return readFriends(a_);
+    co_return readFriends(*a_);
   }
   QCoro::Task<Rooms> rooms(std::optional<QString>) override {
     ++parsed;
-    co_return readRooms(a_);
+    co_return readRooms(*a_);
   }
   QCoro::Task<NotificationsResult> notifications() override {
     ++parsed;
-    co_return readNotifications(a_);
+    co_return readNotifications(*a_);
   }
 
   int parsed = 0;
 
  private:
-  const Account& a_;
+  const Account* a_;
 };
 
 volatile std::size_t sink = 0;
@@ -126,15 +129,24 @@ double seconds(F&& f) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-}  // namespace
+struct Figures {
+  double refreshMs = 0;
+  double parseMs = 0;
+};
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  const Account account = makeAccount();
+std::optional<Figures> runAt(int devices) {
+  AccountSize size = mw::large_account::kRefreshSize;
+  size.devices = devices;
+  size.details = std::min(size.details, (devices + size.detailStep - 1) / size.detailStep);
+  size.seenAt = kSeen[0];
+  const Account account = mw::large_account::makeAccount(size);
+  size.seenAt = kSeen[1];
+  const Account seenAgain = mw::large_account::makeAccount(size);
   fmt::print(
       "account: {} devices, {} cached details, {} friends, {} rooms, {} notifications, "
       "{:.1f} MB\n",
-      kDevices, kDetails, kSocial, kRooms, kNotifications, account.bytes / 1e6);
+      size.devices, size.details, size.friends, size.rooms, size.notifications,
+      account.bytes / 1e6);
 
   auto repository = std::make_shared<AccountRepository>(account);
   PruvelStore store(std::make_unique<MockLocalNode>(), std::chrono::milliseconds(0), repository,
@@ -146,10 +158,10 @@ int main(int argc, char** argv) {
   // parsing, applying and the event loop's turns.
   refreshToEnd(store);
   for (const auto& [id, bytes] : account.details) auto loaded = store.loadDetail(id);
-  if (store.devices().size() != kDevices ||
-      store.notifications().notifications().size() != kNotifications) {
+  if (store.devices().size() != devices ||
+      store.notifications().notifications().size() != size.notifications) {
     fmt::print("the store did not load the account\n");
-    return 1;
+    return std::nullopt;
   }
 
   constexpr int kRounds = 7;
@@ -157,20 +169,44 @@ int main(int argc, char** argv) {
   for (int i = 0; i < kRounds; ++i) {
     repository->calls.clear();
     repository->parsed = 0;
+    const Account& served = i % 2 ? account : seenAgain;
+    repository->serve(served);
     refresh = std::min(refresh, refreshToEnd(store));
     // The store hands freed memory back to the system on a pool thread once
     // a refresh ends; the parsing below would otherwise run beside it.
     QThreadPool::globalInstance()->waitForDone();
     const auto calls = repository->calls.size() + repository->parsed;
-    if (calls != 14 + kDetails || store.refreshing()) {
+    if (calls != static_cast<std::size_t>(14 + size.details) || store.refreshing()) {
       fmt::print("unexpected refresh: {} calls\n", calls);
-      return 1;
+      return std::nullopt;
     }
-    parse = std::min(parse, seconds([&] { parseOnly(account); }));
+    parse = std::min(parse, seconds([&] { parseOnly(served); }));
   }
   fmt::print("bare record parsing:         {:8.2f} ms per refresh\n", parse * 1e3);
   fmt::print("refresh, call to its end:    {:8.2f} ms per refresh (applying: {:.2f} ms)\n",
              refresh * 1e3, (refresh - parse) * 1e3);
   fmt::print("ratio: {:.2f}x (target <= 2.00x)\n", refresh / parse);
+  return Figures{refresh * 1e3, parse * 1e3};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto sizes = mwbench::deviceSizes(argc, argv, mwbench::kDefaultSizes);
+  if (sizes.empty()) return 2;
+  QCoreApplication app(argc, argv);
+  std::vector<std::pair<int, Figures>> figures;
+  for (const int n : sizes) {
+    const auto f = runAt(n);
+    if (!f) return 1;
+    figures.emplace_back(n, *f);
+  }
+  for (std::size_t i = 1; i < figures.size(); ++i) {
+    const auto& [m, a] = figures[i - 1];
+    const auto& [n, b] = figures[i];
+    fmt::print("from {} to {} devices, per 1,000 devices: refresh {:+.2f} ms, parsing {:+.2f} ms\n",
+               m, n, mwbench::perDevice(m, a.refreshMs, n, b.refreshMs) * 1000,
+               mwbench::perDevice(m, a.parseMs, n, b.parseMs) * 1000);
+  }
   return 0;
 }

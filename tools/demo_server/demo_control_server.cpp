@@ -286,6 +286,7 @@ ojson DemoControlServer::deviceJson(const Device& d, const std::string& viewFrom
   } else if (!out["online"].get<bool>()) {
     out["connection"] = {{"type", "offline"}};
   }
+  if (options_.live && out["online"].get<bool>()) out["last_seen_at"] = isoTime(Clock::now());
   std::set<std::string> with;
   long long ports = 0;
   bool allPorts = false;

@@ -36,6 +36,9 @@ struct DemoOptions {
   // Name of the device that stands for this machine (the app takes the
   // device named after its host as "this device").
   std::string hostName = "this-pc";
+  // Online devices were seen at the moment of each answer, as a real
+  // server's are, so every refresh brings changed devices.
+  bool live = false;
 };
 
 class DemoControlServer : public mwtest::FakeControlServer {

@@ -2,11 +2,12 @@
 // the app benchmarks. Listens on 127.0.0.1 until SIGINT or SIGTERM.
 //
 //   mw_demo_server --password-file FILE [--url-file FILE] [--log FILE]
-//                  [--devices N] [--host-name NAME]
+//                  [--devices N] [--host-name NAME] [--live]
 //
 // The password of the seeded accounts comes from a file so that it never
 // shows in a process list. One line per answered request goes to the log:
-// time, method, path and status; never a header or a body.
+// time, method, path and status; never a header or a body. With --live the
+// online devices were last seen at each answer, as on a real server.
 
 #include <signal.h>
 #include <unistd.h>
@@ -26,7 +27,7 @@ namespace {
 int usage(const std::string& problem) {
   std::cerr << "mw_demo_server: " << problem << "\n"
             << "usage: mw_demo_server --password-file FILE [--url-file FILE] [--log FILE]"
-               " [--devices N] [--host-name NAME]\n";
+               " [--devices N] [--host-name NAME] [--live]\n";
   return 2;
 }
 
@@ -62,6 +63,10 @@ int main(int argc, char** argv) {
   mwdemo::DemoOptions options;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--live") {
+      options.live = true;
+      continue;
+    }
     if (i + 1 >= argc) return usage("missing value after " + arg);
     const std::string value = argv[++i];
     if (arg == "--password-file") {

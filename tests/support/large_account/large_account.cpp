@@ -15,7 +15,14 @@ json user(int i) {
           {"avatar", i % 11}};
 }
 
-json device(int i) {
+json device(int i, const char* seenAt) {
+  const bool online = i % 4 != 0;
+  // A third of the devices reach this one directly, the others through a relay.
+  const json connection = i % 3 == 1 ? json{{"type", "direct"}, {"rtt_ms", 3 + i % 40}}
+                                     : json{{"type", "relay"},
+                                            {"rtt_ms", 23},
+                                            {"relay_region", "fra"},
+                                            {"relay_name", "fra-1"}};
   return {
       {"id", fmt::format("dev-{:05}", i)},
       {"name", fmt::format("device-{}", i)},
@@ -25,13 +32,12 @@ json device(int i) {
       {"kind", i % 2 ? "desktop" : "phone"},
       {"mesh_ip", fmt::format("100.64.{}.{}", i / 250, i % 250)},
       {"approved", true},
-      {"online", i % 4 != 0},
-      {"last_seen_at", "2024-05-01T08:00:00.123Z"},
+      {"online", online},
+      {"last_seen_at", online ? seenAt : kSeenAt},
       {"always_on", false},
       {"endpoint", "203.0.113.7:41641"},
       {"key_expires_at", "2025-01-01T00:00:00Z"},
-      {"connection",
-       {{"type", "relay"}, {"rtt_ms", 23}, {"relay_region", "fra"}, {"relay_name", "fra-1"}}},
+      {"connection", connection},
       {"roles",
        {{"exit_node", i % 5 == 0},
         {"subnet_router", false},
@@ -49,8 +55,8 @@ json device(int i) {
   };
 }
 
-json detail(int i) {
-  json d = device(i);
+json detail(int i, const char* seenAt) {
+  json d = device(i, seenAt);
   d["lan_devices"] = json::array();
   for (int k = 0; k < 2; ++k) {
     d["lan_devices"].push_back({{"ip", fmt::format("192.168.1.{}", 10 + k)},
@@ -127,11 +133,11 @@ json room(int i) {
 Account makeAccount(const AccountSize& size) {
   Account a;
   json devices = json::array();
-  for (int i = 0; i < size.devices; ++i) devices.push_back(device(i));
+  for (int i = 0; i < size.devices; ++i) devices.push_back(device(i, size.seenAt));
   a.devices = devices.dump();
   for (int k = 0; k < size.details; ++k) {
     const int i = k * size.detailStep;
-    a.details[QString::fromStdString(fmt::format("dev-{:05}", i))] = detail(i).dump();
+    a.details[QString::fromStdString(fmt::format("dev-{:05}", i))] = detail(i, size.seenAt).dump();
   }
 
   json friends = json::array();

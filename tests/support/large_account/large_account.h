@@ -17,10 +17,14 @@ namespace mw::large_account {
 inline constexpr int kDevices = 1000;
 inline constexpr int kSocial = 200;
 
-// User, device ("dev-00042"), device detail and room number i.
+// When the online devices were last seen, unless an account says otherwise.
+inline constexpr const char* kSeenAt = "2024-05-01T08:00:00.123Z";
+
+// User, device ("dev-00042"), device detail and room number i; an online
+// device was last seen at `seenAt`.
 nlohmann::json user(int i);
-nlohmann::json device(int i);
-nlohmann::json detail(int i);
+nlohmann::json device(int i, const char* seenAt = kSeenAt);
+nlohmann::json detail(int i, const char* seenAt = kSeenAt);
 nlohmann::json room(int i);
 
 struct AccountSize {
@@ -33,6 +37,9 @@ struct AccountSize {
   // Every other room is a friend's instead of one of mine.
   bool friendsRooms = false;
   int notifications = kSocial;
+  // A real server sees its online devices anew at every refresh: two
+  // accounts that differ here differ as two refreshes do.
+  const char* seenAt = kSeenAt;
 };
 
 struct Account {

@@ -410,6 +410,32 @@ TEST_F(LargeDemoServerTest, AThousandDevices) {
   EXPECT_FALSE(byName(devices, "test-host").is_null());
 }
 
+class LiveDemoServerTest : public DemoServerTest {
+ protected:
+  LiveDemoServerTest() : DemoServerTest({kPassword, 0, "test-host", true}) {}
+};
+
+// Online devices are seen anew by every answer (the clock's second has to
+// turn first); offline ones keep their last sighting.
+TEST_F(LiveDemoServerTest, OnlineDevicesAreSeenAtEachAnswer) {
+  const std::string demo = signIn("demo");
+  const json before = call("GET", "/devices", demo).body["devices"];
+  ASSERT_FALSE(before.empty());
+  json after;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  do {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    after = call("GET", "/devices", demo).body["devices"];
+  } while (byName(after, "studio-pc")["last_seen_at"] ==
+               byName(before, "studio-pc")["last_seen_at"] &&
+           std::chrono::steady_clock::now() < until);
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    const bool online = before[i]["online"].get<bool>();
+    EXPECT_EQ(before[i]["last_seen_at"] != after[i]["last_seen_at"], online) << before[i]["name"];
+  }
+}
+
 TEST(DemoServerProgram, LogsRequestsWithoutSecrets) {
   const fs::path dir = fs::temp_directory_path() / ("mw-demo-" + std::to_string(::getpid()));
   fs::create_directories(dir);
