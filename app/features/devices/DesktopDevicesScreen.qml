@@ -113,7 +113,7 @@ Item {
                     current: slot.key === page.currentId
                     tableWidth: root.tableWidth
                     columns: root.columns
-                    designedCut: root.tableFull
+                    overfull: root.tableFull
                     shift: root.tableShift
                     onTapped: page.choose(slot.key)
                 }

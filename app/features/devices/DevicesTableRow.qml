@@ -24,8 +24,9 @@ MwPressable {
     property bool current: false
     property real tableWidth: 820
     property real shift: 0
-    // Cut on purpose: the table's columns cannot hold every widest cell.
-    property bool designedCut: false
+    // The table's columns cannot hold every widest cell: a long cell is cut
+    // at its column's width, which the table fixes.
+    property bool overfull: false
 
     property var columns: DevicesTable.columnWidths(tableWidth)
 
@@ -64,8 +65,10 @@ MwPressable {
                     spacing: 4
                     LtrText {
                         objectName: "cellName"
-                        width: Math.min(implicitWidth, parent.parent.width - 32 - (suffix.visible ? suffix.width + 4 : 0)
-                                        - (chip.visible ? chip.width + 8 : 0))
+                        readonly property real room: parent.parent.width - 32 - (suffix.visible ? suffix.width + 4 : 0)
+                                                     - (chip.visible ? chip.width + 8 : 0)
+                        readonly property var designedCut: row.overfull ? ({ width: room }) : null
+                        width: Math.min(implicitWidth, room)
                         anchors.verticalCenter: parent.verticalCenter
                         text: row.name
                         font: MwTheme.body(14, 600)
@@ -93,6 +96,8 @@ MwPressable {
             }
             component Cell: MwText {
                 property real cellWidth
+                property bool overfull: false
+                readonly property var designedCut: overfull ? ({ width: cellWidth - 24 }) : null
                 // A text short of its room by under a pixel takes that pixel
                 // from the cell's padding rather than lose its end.
                 width: implicitWidth <= cellWidth - 23 ? implicitWidth : cellWidth - 24
@@ -113,6 +118,7 @@ MwPressable {
                     anchors.left: parent.left
                     anchors.leftMargin: 12
                     width: parent.width - 24
+                    readonly property var designedCut: row.overfull ? ({ width: parent.width - 24 }) : null
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.meshIp
                     font: MwTheme.mono(14)
@@ -122,7 +128,7 @@ MwPressable {
             Item {
                 width: row.columns[2]
                 height: 22
-                Cell { cellWidth: parent.width; text: row.os; color: MwTheme.toneText(MwTheme.pal, row.valueTone) }
+                Cell { cellWidth: parent.width; overfull: row.overfull; text: row.os; color: MwTheme.toneText(MwTheme.pal, row.valueTone) }
             }
             Item {
                 width: row.columns[3]
@@ -130,6 +136,7 @@ MwPressable {
                 Cell {
                     objectName: "cellConnection"
                     cellWidth: parent.width
+                    overfull: row.overfull
                     text: row.connection
                     font: row.thisDevice ? MwTheme.body(14) : MwTheme.mono(14)
                     color: MwTheme.toneText(MwTheme.pal, row.connectionTone)
@@ -138,13 +145,14 @@ MwPressable {
             Item {
                 width: row.columns[4]
                 height: 22
-                Cell { cellWidth: parent.width; text: row.roles; color: MwTheme.toneText(MwTheme.pal, row.rolesTone) }
+                Cell { cellWidth: parent.width; overfull: row.overfull; text: row.roles; color: MwTheme.toneText(MwTheme.pal, row.rolesTone) }
             }
             Item {
                 width: row.columns[5]
                 height: 22
                 Cell {
                     cellWidth: parent.width - 8
+                    overfull: row.overfull
                     text: row.shared
                     color: MwTheme.toneText(MwTheme.pal, row.sharedTone)
                 }

@@ -96,8 +96,10 @@ Column {
                 color: MwTheme.pal.redText
                 borderColor: MwTheme.pal.redBorder
                 // The section draws the stop button in the palette's danger
-                // outline, faint on a card by the palette's own choice.
-                readonly property bool designedContrast: true
+                // outline, faint on a card by the palette's own choice (1.3:1
+                // dark, 1.6:1 light).
+                readonly property var designedContrast: ({ ratio: MwTheme.pal.isDark ? 1.3 : 1.6,
+                                                           color: MwTheme.pal.redBorder })
                 onTapped: shared.stop(recipient.key)
             }
         }

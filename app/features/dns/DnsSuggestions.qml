@@ -45,7 +45,8 @@ Column {
                 color: MwTheme.alpha(chips.after ? MwTheme.pal.green : MwTheme.pal.red, 0.1)
                 // The screen fixes the chips' tints and inks: the light green
                 // one reads at 4.4:1.
-                readonly property bool designedContrast: chips.after && !MwTheme.pal.isDark
+                readonly property var designedContrast: chips.after && !MwTheme.pal.isDark
+                    ? ({ ratio: 4.4, color: MwTheme.pal.greenText }) : null
                 LtrText {
                     id: chipText
                     anchors.centerIn: parent

@@ -19,7 +19,7 @@ Item {
     implicitHeight: Math.max(52, column.implicitHeight + 12)
     opacity: root.online ? 1 : 0.65
     // An offline friend's row is faded as the friend controls draw it.
-    readonly property bool designedContrast: !root.online
+    readonly property var designedContrast: root.online ? null : ({ opacity: 0.65 })
 
     MwAvatar {
         id: avatar

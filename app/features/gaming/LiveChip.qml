@@ -13,7 +13,8 @@ Rectangle {
     radius: height / 2
     color: Qt.alpha(MwTheme.pal.green, 0.14)
     // The room controls fix the pill's tint and ink: 4.3:1 in the light palette.
-    readonly property bool designedContrast: !MwTheme.pal.isDark
+    readonly property var designedContrast: MwTheme.pal.isDark
+        ? null : ({ ratio: 4.3, color: MwTheme.pal.greenText })
     MwText {
         id: label
         anchors.centerIn: parent

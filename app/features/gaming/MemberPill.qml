@@ -41,7 +41,8 @@ Rectangle {
             color: MwTheme.toneText(MwTheme.pal, root.tone)
             // The room controls fix "READY" in the green ink on the member
             // pill: 4.4:1 in the light palette.
-            readonly property bool designedContrast: root.tone === Tone.Green && !MwTheme.pal.isDark
+            readonly property var designedContrast: root.tone === Tone.Green && !MwTheme.pal.isDark
+                ? ({ ratio: 4.4 }) : null
         }
     }
 }

@@ -280,7 +280,8 @@ Rectangle {
                                     color: player.ready ? MwTheme.pal.greenText : MwTheme.pal.gamingTextMuted
                                     // The room page fixes "READY" in green on
                                     // its green tint: 4.4:1 in the light palette.
-                                    readonly property bool designedContrast: player.ready && !MwTheme.pal.isDark
+                                    readonly property var designedContrast: player.ready && !MwTheme.pal.isDark
+                                        ? ({ ratio: 4.4 }) : null
                                 }
                             }
                         }

@@ -81,8 +81,10 @@ Item {
                             color: MwTheme.cellTint(MwTheme.pal, cellItem.modelData.tone)
                             MwText {
                                 // The room controls draw an empty cell's
-                                // dash in the faint mark on the inset fill.
-                                readonly property bool designedContrast: cellItem.modelData.tone === Tone.Faint
+                                // dash in the faint mark on the inset fill:
+                                // 2.2:1.
+                                readonly property var designedContrast: cellItem.modelData.tone === Tone.Faint
+                                    ? ({ ratio: 2.2 }) : null
                                 anchors.centerIn: parent
                                 text: cellItem.modelData.text
                                 textFormat: Text.PlainText

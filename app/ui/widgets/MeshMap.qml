@@ -27,7 +27,7 @@ Item {
     height: width * 300 / 640
     opacity: dimmed ? 0.45 : 1
     // A dimmed map (this PC switched off) is faded on purpose.
-    readonly property bool designedContrast: dimmed
+    readonly property var designedContrast: dimmed ? ({ opacity: 0.45 }) : null
     Behavior on opacity { enabled: Motion.animationsAllowed; NumberAnimation { duration: 200 } }
     Accessible.role: Accessible.Graphic
     Accessible.name: semanticsLabel

@@ -16,8 +16,8 @@ Item {
         anchors.fill: parent
         radius: MwKit.checkRadius(root.size)
         // An empty box's edge is the kit's faint mark (the muted one while
-        // hovered), under 3:1 on a card by the palette's own choice.
-        readonly property bool designedContrast: !root.checked
+        // hovered), 2.5:1 on a card by the palette's own choice.
+        readonly property var designedContrast: root.checked ? null : ({ ratio: 2.5 })
         color: root.checked ? MwKit.stateColor(MwTheme.pal, "#22D3EE", root.states) : "transparent"
         border.width: root.checked ? 0 : 1.6
         border.color: MwKit.checkBorder(MwTheme.pal, root.states)

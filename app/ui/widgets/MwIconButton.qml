@@ -48,6 +48,8 @@ MwPressable {
         Rectangle {
             id: badge
             objectName: "badge"
+            // The count sits on the icon's corner.
+            readonly property bool designedOverlap: true
             readonly property string label: MwKit.badgeText(root.count)
             visible: label.length > 0
             anchors.top: parent.top

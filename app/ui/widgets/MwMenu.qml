@@ -27,5 +27,8 @@ T.Menu {
         radius: MwTheme.menuRadius
         border.width: 1
         border.color: MwTheme.menuBorder
+        // A press on the menu's margin stays in the menu: the popup itself
+        // lets it through to what lies under it.
+        MouseArea { anchors.fill: parent }
     }
 }

@@ -17,7 +17,8 @@ Rectangle {
     color: MwTheme.tagTint(MwTheme.pal, root.tone)
     // The kit's tag tints set the light palette's green ink at 4.4:1 on
     // its green tint.
-    readonly property bool designedContrast: root.tone === Tone.Green && !MwTheme.pal.isDark
+    readonly property var designedContrast: root.tone === Tone.Green && !MwTheme.pal.isDark
+        ? ({ ratio: 4.4, color: MwTheme.tagText(MwTheme.pal, Tone.Green) }) : null
 
     Row {
         x: 10

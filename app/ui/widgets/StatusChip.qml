@@ -18,7 +18,8 @@ Rectangle {
     color: MwTheme.toneTint(MwTheme.pal, root.tone)
     // The kit's chip tints set the light palette's green ink just under
     // 4.5:1 on its green tint.
-    readonly property bool designedContrast: root.tone === Tone.Green && !MwTheme.pal.isDark
+    readonly property var designedContrast: root.tone === Tone.Green && !MwTheme.pal.isDark
+        ? ({ ratio: 4.4, color: MwTheme.toneText(MwTheme.pal, Tone.Green) }) : null
 
     Rectangle {
         id: dotView

@@ -89,11 +89,39 @@ INSTANTIATE_TEST_SUITE_P(
                    property var paintedTexts: [{ text: "living-room-tv", x: 20, y: 20, width: 90,
                      height: 16, pixelSize: 13, weight: 600, color: "#F4F6FB" }] } })",
                      "text: QQuickItem painting \"living-room-tv\""},
+        // A waiver names what its screen fixes, and hides nothing past it.
         ContrastCase{"DesignedContrast", false,
                      R"(Rectangle { anchors.fill: parent; color: "#FFFFFF"
                  Text { y: 20; text: "Gaming"; color: "#C0C0C0"; font.pixelSize: 14
-                        property bool designedContrast: true } })",
+                        property var designedContrast: ({ ratio: 1.7 }) } })",
                      ""},
+        ContrastCase{"BelowItsWaiver", false,
+                     R"(Rectangle { anchors.fill: parent; color: "#FFFFFF"
+                 Text { y: 20; text: "Gaming"; color: "#C0C0C0"; font.pixelSize: 14
+                        property var designedContrast: ({ ratio: 2.5 }) } })",
+                     "text: text \"Gaming\" is 1.8:1"},
+        ContrastCase{"WaiverHoldsOnlyItsColour", false,
+                     R"(Rectangle { anchors.fill: parent; color: "#FFFFFF"
+                 Item { property var designedContrast: ({ ratio: 1.7, color: "#C0C0C0" })
+                   Text { y: 20; text: "Gaming"; color: "#C0C0C0"; font.pixelSize: 14 }
+                   Text { y: 60; text: "Friends"; color: "#C8C8C8"; font.pixelSize: 14 } } })",
+                     "text: text \"Friends\""},
+        // Muted ink that reads at full opacity, faded as its screen fixes.
+        ContrastCase{"DesignedFade", false,
+                     R"(Rectangle { anchors.fill: parent; color: "#FFFFFF"
+                 Item { opacity: 0.65; property var designedContrast: ({ opacity: 0.65 })
+                   Text { y: 20; text: "Offline"; color: "#56637E"; font.pixelSize: 14 } } })",
+                     ""},
+        ContrastCase{"FadedBelowItsWaiver", false,
+                     R"(Rectangle { anchors.fill: parent; color: "#FFFFFF"
+                 Item { opacity: 0.3; property var designedContrast: ({ opacity: 0.65 })
+                   Text { y: 20; text: "Offline"; color: "#56637E"; font.pixelSize: 14 } } })",
+                     "waiver: QQuickItem is faded to 0.30, below the 0.65"},
+        ContrastCase{"WaiverNamingNothing", false,
+                     R"(Rectangle { anchors.fill: parent; color: "#FFFFFF"
+                 Text { y: 20; text: "Gaming"; color: "#0B1222"; font.pixelSize: 14
+                        property bool designedContrast: true } })",
+                     "waiver: text \"Gaming\" names neither"},
         // A control that cannot act need not be read.
         ContrastCase{"DisabledControl", false,
                      R"(Rectangle { anchors.fill: parent; color: "#FFFFFF"

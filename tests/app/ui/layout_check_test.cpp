@@ -91,12 +91,20 @@ INSTANTIATE_TEST_SUITE_P(
                         Layout.fillWidth: true }
                  Text { text: "Online" } })",
                    ""},
-        // A width the screen fixes says so.
+        // A width the screen fixes says so, and waives no narrower cut.
         LayoutCase{"DesignedCut",
                    R"(RowLayout { width: 400
                  Text { text: "mira-desktop-12"; elide: Text.ElideRight; Layout.maximumWidth: 60
-                        property bool designedCut: true } })",
+                        property var designedCut: ({ width: 60 }) } })",
                    ""},
+        LayoutCase{"CutNarrowerThanItsWaiver",
+                   R"(RowLayout { width: 400
+                 Text { text: "mira-desktop-12"; elide: Text.ElideRight; Layout.maximumWidth: 60
+                        property var designedCut: ({ width: 90 }) } })",
+                   "cut beside free space: text \"mira-desk"},
+        LayoutCase{"WaiverWithoutAWidth",
+                   R"(Text { text: "mira"; property bool designedCut: true })",
+                   "waiver: text \"mira\" names no width"},
         LayoutCase{"TextsOverlap",
                    R"(Text { text: "Open at sign-in" }
                 Text { x: 20; y: 4; text: "Stay connected" })",
@@ -109,6 +117,21 @@ INSTANTIATE_TEST_SUITE_P(
                    R"(MwToggle { objectName: "first" }
                 MwToggle { objectName: "second"; x: 10; y: 10 })",
                    "overlap: MwToggle (first)"},
+        // A text over a switch or an icon, which it does not hold.
+        LayoutCase{"TextUnderASwitch",
+                   R"(Text { text: "Stay connected" }
+                MwToggle { x: 40 })",
+                   "overlap: text \"Stay connected\""},
+        LayoutCase{"TextOverAnIcon",
+                   R"(MwIcon { icon: "stop"; size: 24 }
+                Text { x: 8; y: 4; text: "Mira shared a device" })",
+                   "overlap: text \"Mira shared a device\""},
+        LayoutCase{"TextsInsideTheirControls",
+                   R"(MwPressable { width: 300; height: 44; toggle: true
+                  Text { y: 12; text: "Stay connected" }
+                  MwToggle { x: 240 } }
+                MwButton { y: 60; label: "Add device"; icon: "stop" })",
+                   ""},
         LayoutCase{"DesignedOverlap",
                    R"(Text { text: "Devices" }
                 Text { x: 20; y: 4; text: "12"; property bool designedOverlap: true })",

@@ -43,6 +43,8 @@ constexpr double kSamples = 400;
 // How close (sum of the three channel differences) a pixel of a text's box
 // must be to the text's colour to count as the text rather than behind it.
 constexpr int kOwnColour = 48;
+// An opacity set in QML reads back as a float.
+constexpr double kFadeRounding = 0.005;
 
 bool isControl(const QQuickItem* item) {
   return item->inherits("MwPressableArea") || item->inherits("QQuickAbstractButton");
@@ -140,27 +142,54 @@ std::vector<QRectF> bandInside(const QRectF& box, double width) {
   return bandOutside(box.adjusted(width, width, -width, -width), 0, width);
 }
 
+// A colour a screen fixes below the usual target, for what an item holds
+// in that colour: what it reads at (a text's ink, an outline's edge).
+struct ColourWaiver {
+  QRgb colour;
+  double ratio;
+};
+
 struct Context {
   QRectF visible;
   int layer = 0;  // each route's frame and each popup draws over those before
   double opacity = 1;
-  bool designed = false;
-  bool disabled = false;                // inside a control that cannot act
-  const QQuickItem* control = nullptr;  // the nearest control around
+  std::vector<ColourWaiver> waivers = {};  // from the items around
+  std::optional<double> ownRatio = {};     // what the item itself draws needs only this
+  bool disabled = false;                   // inside a control that cannot act
+  const QQuickItem* control = nullptr;     // the nearest control around
 };
+
+// The target `needed` for something drawn in `colour`: lower where a waiver
+// names that colour, or the item itself.
+double target(double needed, const QColor& colour, const Context& context) {
+  if (context.ownRatio) needed = std::min(needed, *context.ownRatio);
+  for (const ColourWaiver& w : context.waivers)
+    if (qRgb(colour.red(), colour.green(), colour.blue()) == w.colour)
+      needed = std::min(needed, w.ratio);
+  return needed;
+}
+
+QVariant plain(const QVariant& v) {
+  return v.metaType() == QMetaType::fromType<QJSValue>() ? v.value<QJSValue>().toVariant() : v;
+}
 
 QVariantList paintedTexts(const QQuickItem* item) {
   const QVariant v = item->property("paintedTexts");
   if (!v.isValid()) return {};
-  return v.metaType() == QMetaType::fromType<QJSValue>() ? v.value<QJSValue>().toVariant().toList()
-                                                         : v.toList();
+  return plain(v).toList();
+}
+
+// Pixels of the picture per unit of the scene: a display scale of 125 % or
+// 150 % gives a fraction.
+double scaleOf(const QQuickWindow* window, const QImage& frame) {
+  if (window->width() <= 0) return 1;
+  return static_cast<double>(frame.width()) / window->width();
 }
 
 class Walker {
  public:
   Walker(QQuickWindow* window, const QImage& frame)
-      : window_(window),
-        backdrop_(frame, window->width() > 0 ? frame.width() / window->width() : 1) {}
+      : window_(window), backdrop_(frame, scaleOf(window, frame)) {}
 
   QList<Fault> run() {
     walk(window_->contentItem(), Context{QRectF(0, 0, window_->width(), window_->height())});
@@ -191,15 +220,24 @@ class Walker {
   }
 
   void walk(QQuickItem* item, Context context) {
-    if (item->property("designedContrast").toBool()) context.designed = true;
+    context.ownRatio.reset();
     // A ring shows only while its control has the keyboard's focus; what it
     // would be drawn on is there already.
     if (item->property("focusRingColor").isValid()) {
-      if (!context.designed && !context.disabled) ring(item, context);
+      if (!context.disabled) ring(item, context);
       return;
     }
     if (!item->isVisible() || QQuickItemPrivate::get(item)->culled) return;
-    context.opacity *= item->opacity();
+    // A designed fade is left out, and one below it is a fault of its own
+    // rather than of each text it holds.
+    const std::optional<double> designedFade = waive(item, context);
+    if (!designedFade)
+      context.opacity *= item->opacity();
+    else if (item->opacity() + kFadeRounding < *designedFade)
+      add(Kind::Waiver, QStringLiteral("waiver: %1 is faded to %2, below the %3 its screen fixes")
+                            .arg(screencheck::reportName(item, item->property("text").toString()))
+                            .arg(item->opacity(), 0, 'f', 2)
+                            .arg(*designedFade, 0, 'f', 2));
     if (context.opacity <= 0) return;
     if (item->property("layoutLayer").toBool()) context.layer = ++layers_;
     if (isControl(item)) {
@@ -212,7 +250,7 @@ class Walker {
       covers_.push_back({context.layer, box & context.visible});
     if (context.control && isText(item) && !item->property("text").toString().isEmpty())
       labels_.insert(context.control, item->mapRectToScene(item->boundingRect()));
-    if (!context.designed && !context.disabled && box.intersects(context.visible)) {
+    if (!context.disabled && box.intersects(context.visible)) {
       if (isText(item)) text(item, box, context);
       for (const QVariant& v : paintedTexts(item)) painted(item, v.toMap(), context);
       if (context.control && item->inherits("QQuickRectangle")) outline(item, box, context);
@@ -227,6 +265,36 @@ class Walker {
   }
 
   void add(Kind kind, QString line) { faults_.append({kind, std::move(line)}); }
+
+  // Reads the item's `designedContrast` into the context: a ratio for what
+  // the item draws itself or for a colour it holds. Gives the fade it
+  // fixes, if it names one. A waiver that names nothing is a fault: it
+  // would hide all the item holds.
+  std::optional<double> waive(const QQuickItem* item, Context& context) {
+    const QVariant v = plain(item->property("designedContrast"));
+    if (!v.isValid() || v.isNull() || (v.metaType() == QMetaType::fromType<bool>() && !v.toBool()))
+      return std::nullopt;
+    const QVariantMap m = v.toMap();
+    const QVariant opacity = m.value(QStringLiteral("opacity"));
+    const QVariant ratio = m.value(QStringLiteral("ratio"));
+    if (!opacity.isValid() && !ratio.isValid()) {
+      add(Kind::Waiver,
+          QStringLiteral("waiver: %1 names neither the opacity nor the ratio its screen fixes")
+              .arg(screencheck::reportName(item, item->property("text").toString())));
+      return std::nullopt;
+    }
+    if (ratio.isValid()) {
+      const QVariant colour = m.value(QStringLiteral("color"));
+      if (colour.isValid()) {
+        const QColor c = colour.value<QColor>();
+        context.waivers.push_back({qRgb(c.red(), c.green(), c.blue()), ratio.toDouble()});
+      } else {
+        context.ownRatio = ratio.toDouble();
+      }
+    }
+    if (!opacity.isValid()) return std::nullopt;
+    return opacity.toDouble();
+  }
 
   void measureText(const QString& name, const QRectF& drawn, QColor colour, const QFont& font,
                    const Context& context) {
@@ -249,7 +317,7 @@ class Walker {
     const QColor seen = over(colour, alpha, *behind);
     const double px = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96 / 72;
     const bool large = px >= 18 || (px >= 14 && font.weight() >= QFont::Bold);
-    const double needed = large ? kLarge : kText;
+    const double needed = target(large ? kLarge : kText, colour, context);
     const double r = ratio(seen, *behind);
     if (r + kTolerance >= needed) return;
     add(Kind::Text, QStringLiteral("text: %1 is %2:1 (%3 on %4), needs %5:1")
@@ -311,11 +379,13 @@ class Walker {
     colour.setAlpha(255);
     const QColor seen = over(colour, alpha, *around);
     const double r = ratio(seen, *around);
-    if (r + kTolerance >= kLarge) return;
-    add(Kind::Outline, QStringLiteral("outline: %1 is %2:1 (%3 on %4), needs 3.0:1")
+    const double needed = target(kLarge, colour, context);
+    if (r + kTolerance >= needed) return;
+    add(Kind::Outline, QStringLiteral("outline: %1 is %2:1 (%3 on %4), needs %5:1")
                            .arg(controlName(context.control))
                            .arg(r, 0, 'f', 1)
-                           .arg(colourName(seen), colourName(*around)));
+                           .arg(colourName(seen), colourName(*around))
+                           .arg(needed, 0, 'f', 1));
   }
 
   void ring(const QQuickItem* item, const Context& context) {
@@ -337,12 +407,14 @@ class Walker {
       if (!next) return;
       const QColor seen = over(colour, alpha, *next);
       const double r = ratio(seen, *next);
-      if (r + kTolerance >= kLarge) return;
+      const double needed = target(kLarge, colour, context);
+      if (r + kTolerance >= needed) return;
       add(Kind::FocusRing, QStringLiteral("focus ring: the ring of %1 is %2:1 against %3 (%4 on "
-                                          "%5), needs 3.0:1")
+                                          "%5), needs %6:1")
                                .arg(name)
                                .arg(r, 0, 'f', 1)
-                               .arg(QLatin1String(where), colourName(seen), colourName(*next)));
+                               .arg(QLatin1String(where), colourName(seen), colourName(*next))
+                               .arg(needed, 0, 'f', 1));
     };
     against(backdrop_.of(bandOutside(box, gap + spread + 1, 2), std::nullopt), "what surrounds it");
     if (gap < 1) against(backdrop_.of(bandInside(box, 2), std::nullopt), "the control's edge");

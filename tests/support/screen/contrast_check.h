@@ -25,12 +25,20 @@ class QQuickWindow;
 //    the control. The ring need not be showing: what it would be drawn on is
 //    in the picture.
 // What is behind a text is the most common colour of its box in the
-// picture, its own colour left out. An item whose `designedContrast`
-// property is true (colours its screen fixes) and what it holds are left
-// out.
+// picture, its own colour left out.
+// A screen that fixes a colour or a fade below these says so on the item,
+// in its `designedContrast` property, naming what it fixes and no more:
+//  - `{opacity: 0.65}`: the item's own fade down to 0.65 is left out (what
+//    it holds is measured as if it were not faded, every other fade
+//    counted); the item faded below it is a fault;
+//  - `{ratio: 4.4}`: what the item itself draws (its text, its outline)
+//    needs 4.4:1;
+//  - `{ratio: 4.4, color: c}`: what the item holds in the colour c (a
+//    text's ink, an outline's edge) needs 4.4:1.
+// A waiver that names neither an opacity nor a ratio (`true`) is a fault.
 namespace contrastcheck {
 
-enum class Kind { Text, Outline, FocusRing };
+enum class Kind { Text, Outline, FocusRing, Waiver };
 
 struct Fault {
   Kind kind;

@@ -47,8 +47,30 @@ constexpr double kSpacing = 32.0;
 
 using screencheck::isText;
 
+QRectF grown(const QRectF& r) {
+  return r.adjusted(-kRounding, -kRounding, kRounding, kRounding);
+}
+
 bool isControl(const QQuickItem* item) {
   return item->inherits("MwPressableArea") || item->inherits("QQuickAbstractButton");
+}
+
+// Whether an item is an instance of the QML type `type` (a type declared in
+// a .qml file names its class `type_QMLTYPE_n`).
+bool isA(const QQuickItem* item, QLatin1StringView type) {
+  for (const QMetaObject* m = item->metaObject(); m; m = m->superClass()) {
+    const QLatin1StringView name(m->className());
+    if (name == type ||
+        (name.startsWith(type) && name.sliced(type.size()).startsWith(QLatin1StringView("_QML"))))
+      return true;
+  }
+  return false;
+}
+
+// A picture: an image, an icon or a letter avatar.
+bool isPicture(const QQuickItem* item) {
+  return item->inherits("QQuickImage") || item->inherits("MwIconPainter") ||
+         isA(item, QLatin1StringView("MwAvatar"));
 }
 
 bool isScroller(const QQuickItem* item) {
@@ -137,7 +159,6 @@ struct Context {
   double opacity = 1;
   int layer = 0;
   bool designed = false;
-  bool designedCut = false;
 };
 
 class Walker {
@@ -146,16 +167,42 @@ class Walker {
 
   QList<Fault> run() {
     const QRectF whole(0, 0, window_->width(), window_->height());
-    Context top{whole, whole, nullptr, 1, 0, false, false};
+    Context top{whole, whole, nullptr, 1, 0, false};
     walk(window_->contentItem(), top);
     for (const Cut& cut : cuts_) besideCut(cut);
-    compare(texts_);
-    compare(controls_);
+    compare(texts_, texts_);
+    compare(controls_, controls_);
+    // A text inside a control's area is the control's own (a row's title
+    // over the row's tap target).
+    compare(texts_, solids_, true);
     return faults_;
   }
 
  private:
   void add(Kind kind, QString line) { faults_.append({kind, std::move(line)}); }
+
+  // The width the item's screen fixes for its text, from its `designedCut`:
+  // at that width or wider it may be cut beside room. A waiver that names
+  // no width, or that an item holding no text of its own carries (it would
+  // waive no one), is a fault and waives nothing.
+  std::optional<double> fixedWidth(const QQuickItem* item) {
+    QVariant v = item->property("designedCut");
+    if (v.metaType() == QMetaType::fromType<QJSValue>()) v = v.value<QJSValue>().toVariant();
+    if (!v.isValid() || v.isNull() || (v.metaType() == QMetaType::fromType<bool>() && !v.toBool()))
+      return std::nullopt;
+    const QVariant width = v.toMap().value(QStringLiteral("width"));
+    if (!width.isValid()) {
+      add(Kind::Waiver,
+          QStringLiteral("waiver: %1 names no width its screen fixes").arg(nameOf(item)));
+      return std::nullopt;
+    }
+    if (!isText(item) && !item->property("paintedTexts").isValid()) {
+      add(Kind::Waiver,
+          QStringLiteral("waiver: %1 fixes a width but draws no text").arg(nameOf(item)));
+      return std::nullopt;
+    }
+    return width.toDouble();
+  }
 
   void walk(QQuickItem* item, Context context) {
     if (!item->isVisible()) return;
@@ -167,15 +214,18 @@ class Walker {
     if (item->property("layoutLayer").toBool()) context.layer = ++layers_;
     if (item->property("designedOverlap").toBool()) context.designed = true;
 
-    if (item->property("designedCut").toBool()) context.designedCut = true;
-
     const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-    if (isText(item) && !shownText(item).isEmpty()) text(item, box, context);
+    const std::optional<double> fixed = fixedWidth(item);
+    if (isText(item) && !shownText(item).isEmpty()) text(item, box, context, fixed);
     if (!isText(item) && drawsItself(item) && box.intersects(context.visible))
       drawn_.push_back({item, box & context.visible, context.layer});
-    painted(item, context);
+    painted(item, context, fixed);
     if (isControl(item) && item->isEnabled() && box.intersects(context.visible))
       controls_.push_back({item, box & context.visible, context.layer, context.designed});
+    // What a text may not be drawn over: a control (one that cannot act is
+    // drawn all the same) or a picture.
+    if ((isControl(item) || isPicture(item)) && box.intersects(context.visible))
+      solids_.push_back({item, box & context.visible, context.layer, context.designed});
 
     Context inner = context;
     if (item->clip()) {
@@ -197,7 +247,8 @@ class Walker {
     }
   }
 
-  void text(QQuickItem* item, const QRectF& box, const Context& context) {
+  void text(QQuickItem* item, const QRectF& box, const Context& context,
+            std::optional<double> fixed) {
     if (item->width() <= 0 || item->height() <= 0) {
       if (context.visible.contains(box.topLeft()))
         add(Kind::Collapsed,
@@ -214,7 +265,7 @@ class Walker {
                 .arg(nameOf(item))
                 .arg(item->width())
                 .arg(item->implicitWidth()));
-      } else if (!context.designedCut) {
+      } else if (!fixed || item->width() + kRounding < *fixed) {
         cuts_.push_back({item, nameOf(item), drawn & context.visible,
                          item->implicitWidth() - item->width(), context.layer});
       }
@@ -236,7 +287,7 @@ class Walker {
 
   // The texts and marks an item paints: its marks draw like items, its
   // texts are texts (cut, overlapping, past a clip) like any other.
-  void painted(const QQuickItem* item, const Context& context) {
+  void painted(const QQuickItem* item, const Context& context, std::optional<double> fixed) {
     for (const QVariant& v : paintedList(item, "paintedMarks")) {
       const QRectF r = item->mapRectToScene(v.toRectF());
       if (r.intersects(context.visible))
@@ -255,7 +306,7 @@ class Walker {
                            QStringLiteral(" painting \"%1\"").arg(words.left(48));
       const double missing = m.value(QStringLiteral("implicitWidth")).toDouble() - r.width();
       if (m.value(QStringLiteral("truncated")).toBool() && missing > kRounding &&
-          !context.designedCut)
+          (!fixed || r.width() + kRounding < *fixed))
         cuts_.push_back({item, name, r & context.visible, missing, context.layer});
       if (context.bounds) {
         const QRectF& b = *context.bounds;
@@ -310,16 +361,21 @@ class Walker {
             .arg(std::round(free)));
   }
 
-  void compare(const std::vector<Seen>& seen) {
-    for (size_t i = 0; i < seen.size(); ++i) {
-      const Seen& a = seen[i];
+  // Each of `first` with each of `second`; within one list, each pair once.
+  // `byArea`: one that lies inside the other's area is not an overlap.
+  void compare(const std::vector<Seen>& first, const std::vector<Seen>& second,
+               bool byArea = false) {
+    const bool same = &first == &second;
+    for (size_t i = 0; i < first.size(); ++i) {
+      const Seen& a = first[i];
       if (a.designed) continue;
-      for (size_t j = i + 1; j < seen.size(); ++j) {
-        const Seen& b = seen[j];
+      for (size_t j = same ? i + 1 : 0; j < second.size(); ++j) {
+        const Seen& b = second[j];
         if (b.designed || a.layer != b.layer) continue;
         const QRectF both = a.rect & b.rect;
         if (both.width() <= kOverlapSlack || both.height() <= kOverlapSlack) continue;
         if (a.item->isAncestorOf(b.item) || b.item->isAncestorOf(a.item)) continue;
+        if (byArea && (grown(a.rect).contains(b.rect) || grown(b.rect).contains(a.rect))) continue;
         if (a.item == b.item && a.painted.isEmpty()) continue;
         add(Kind::Overlap,
             QStringLiteral("overlap: %1 at %2 and %3 at %4")
@@ -333,6 +389,7 @@ class Walker {
   int layers_ = 0;
   std::vector<Seen> texts_;
   std::vector<Seen> controls_;
+  std::vector<Seen> solids_;  // controls and pictures, for the texts drawn over them
   std::vector<Drawn> drawn_;
   std::vector<Cut> cuts_;
   QList<Fault> faults_;

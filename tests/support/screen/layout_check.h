@@ -18,11 +18,13 @@ class QQmlEngine;
 //    counting of each gap only what is wider than the kit's widest spacing.
 //    Whatever holds it narrow (a maximum or preferred width, a flex share,
 //    a layout that does not let it fill), a person sees a cut name beside
-//    empty space. An item whose `designedCut` property is true (a width
-//    its screen fixes) and what it holds are left out;
-//  - overlap: two texts, or two controls, of one layer whose visible
-//    rectangles overlap by more than 2 px both ways, neither inside the
-//    other. Each popup and each item whose `layoutLayer` property is true
+//    empty space. A text whose screen fixes its width names it in its
+//    `designedCut` property (`{width: 96}`): at that width or wider it is
+//    left out; a waiver that names no width (`true`) is a fault;
+//  - overlap: two texts, two controls, or a text and a control or a
+//    picture (an image, an icon, a letter avatar), of one layer whose
+//    visible rectangles overlap by more than 2 px both ways, neither inside
+//    the other. Each popup and each item whose `layoutLayer` property is true
 //    (a route's frame) is a layer of its own; an item whose
 //    `designedOverlap` property is true (a badge on an icon) and what it
 //    holds are left out of the overlap test;
@@ -35,7 +37,7 @@ class QQmlEngine;
 // `paintedMarks` (rectangles); the check takes them as it takes items.
 namespace layoutcheck {
 
-enum class Kind { CutWithRoom, CutBesideRoom, Overlap, Collapsed, Outside };
+enum class Kind { CutWithRoom, CutBesideRoom, Overlap, Collapsed, Outside, Waiver };
 
 struct Fault {
   Kind kind;

@@ -3,6 +3,7 @@
 #include <private/qquickitem_p.h>
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPointingDevice>
@@ -10,6 +11,8 @@
 #include <QQuickWindow>
 #include <QSet>
 
+#include <algorithm>
+#include <deque>
 #include <vector>
 
 #include "item_report.h"
@@ -21,6 +24,24 @@ struct Pressable {
   QObject* taker;    // the item, or the handler, that takes the press
   QQuickItem* item;  // where it is
   QRectF area;       // what of it is visible, in the scene
+};
+
+// Where an item stands among what is drawn: its layer (each popup and each
+// item whose `layoutLayer` property is true draws over those before it),
+// and its place in the order of painting.
+struct Place {
+  int layer = 0;
+  int order = 0;
+};
+
+// A layer open over what is behind it: a route's frame or a popup.
+struct Layer {
+  QPointer<QQuickItem> item;
+  QPointer<QObject> popup;  // the popup a popup item shows, to see it stays open
+  int index;
+  QRectF box;    // the layer's own box, in the scene
+  QRectF frame;  // what of it is drawn: the box of its content, less what fills the layer
+  std::vector<QPointF> spots;  // its texts outside any control, where a press must stay
 };
 
 QString nameOf(const QObject* taker) {
@@ -49,11 +70,25 @@ bool acts(const QObject* grabber) {
   return grabber->inherits("QQuickTapHandler");
 }
 
+QQuickItem* itemOf(QObject* taker) {
+  if (auto* item = qobject_cast<QQuickItem*>(taker)) return item;
+  return qobject_cast<QQuickItem*>(taker->parent());
+}
+
+bool isControl(const QQuickItem* item) {
+  return item->inherits("MwPressableArea") || item->inherits("QQuickAbstractButton");
+}
+
+// Whether `a` covers `b`, give or take a pixel.
+bool covers(const QRectF& a, const QRectF& b) {
+  return a.adjusted(-1, -1, 1, 1).contains(b);
+}
+
 class Walk {
  public:
   explicit Walk(QQuickWindow* window) : window_(window) {}
 
-  std::vector<Pressable> run() {
+  void run() {
     QQuickItem* root = window_->contentItem();
     // While a popup other than a tooltip is open, only its own pressables:
     // a press outside it would close it.
@@ -65,31 +100,79 @@ class Walk {
         only_ = popup;
       }
     }
-    walk(root, QRectF(0, 0, window_->width(), window_->height()), 1.0);
-    return std::move(found_);
+    walk(root, QRectF(0, 0, window_->width(), window_->height()), 1.0, 0, nullptr);
+    for (Layer& layer : layers_) {
+      if (!layer.frame.isEmpty()) layer.frame &= layer.box;
+    }
   }
 
+  std::vector<Pressable> pressables;
+  std::deque<Layer> layers_;  // a deque: the walk holds on to the open one
+  QHash<const QQuickItem*, Place> places;
+
  private:
-  void walk(QQuickItem* item, QRectF visible, double opacity) {
+  void walk(QQuickItem* item, QRectF visible, double opacity, int layer, Layer* open) {
     if (!item->isVisible() || QQuickItemPrivate::get(item)->culled) return;
     opacity *= item->opacity();
     if (opacity <= 0) return;
     const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    const bool popup = item->inherits("QQuickPopupItem");
+    // The overlay draws over every route; each popup in it over the one before.
+    if (item->inherits("QQuickOverlay")) layer = ++layerCount_;
+    if (item->property("layoutLayer").toBool() || popup) {
+      layer = ++layerCount_;
+      const bool tip = popup && item->parent() && item->parent()->inherits("QQuickToolTip");
+      if (tip) {
+        // A tooltip takes no press: what a press on it reaches is behind it.
+        return;
+      } else {
+        layers_.push_back({item,
+                           popup ? item->parent() : nullptr,
+                           layer,
+                           box & visible,
+                           popup ? (box & visible) : QRectF(),
+                           {}});
+        open = &layers_.back();
+      }
+    }
+    places.insert(item, {layer, ++order_});
     const QRectF area = box & visible;
+    if (open && open->item != item && !area.isEmpty() && !open->popup) {
+      // A layer's frame is what it draws short of filling the layer: a
+      // barrier, a page's own background or a hover area fill it.
+      const bool fills = covers(area, open->box);
+      const bool draws = (item->flags() & QQuickItem::ItemHasContents) &&
+                         !(item->inherits("QQuickRectangle") &&
+                           item->property("color").value<QColor>().alpha() == 0);
+      if (!fills && (draws || screencheck::isText(item))) open->frame |= area;
+    }
+    if (open && screencheck::isText(item) && !item->property("text").toString().isEmpty() &&
+        !area.isEmpty() && !insideControl(item))
+      open->spots.push_back(area.center());
     const bool inScope = only_ == nullptr || only_ == item || only_->isAncestorOf(item);
     if (inScope && !area.isEmpty()) {
-      if (takesPresses(item)) found_.push_back({item, item, area});
+      // A text takes the left button only to pass on a press off its links.
+      if (takesPresses(item) && !item->inherits("QQuickText"))
+        pressables.push_back({item, item, area});
       for (QObject* child : item->children())
         if (child->inherits("QQuickTapHandler") && child->property("enabled").toBool())
-          found_.push_back({child, item, area});
+          pressables.push_back({child, item, area});
     }
     if (item->clip()) visible &= box;
-    for (QQuickItem* child : item->childItems()) walk(child, visible, opacity);
+    for (QQuickItem* child : QQuickItemPrivate::get(item)->paintOrderChildItems())
+      walk(child, visible, opacity, layer, open);
+  }
+
+  static bool insideControl(const QQuickItem* item) {
+    for (const QQuickItem* at = item; at; at = at->parentItem())
+      if (at != item && (isControl(at) || takesPresses(at))) return true;
+    return false;
   }
 
   QQuickWindow* window_;
   QQuickItem* only_ = nullptr;
-  std::vector<Pressable> found_;
+  int layerCount_ = 0;
+  int order_ = 0;
 };
 
 // Presses at `at` and lets the press go again without a tap: what took
@@ -118,34 +201,140 @@ QList<QObject*> takersAt(QQuickWindow* window, QPointF at) {
   return takers;
 }
 
+class Presses {
+ public:
+  explicit Presses(QQuickWindow* window) : window_(window), walk_(window) { walk_.run(); }
+
+  QList<Fault> run() {
+    for (const Pressable& p : walk_.pressables) pressable(p);
+    for (const Layer& layer : walk_.layers_) frame(layer);
+    QCoreApplication::processEvents();
+    for (const Layer& layer : walk_.layers_) {
+      if (!pressedLayers_.contains(layer.index)) continue;
+      const bool open = layer.item && layer.item->isVisible() &&
+                        !layer.item->property("leaving").toBool() &&
+                        (!layer.popup || layer.popup->property("opened").toBool());
+      if (!open)
+        faults_.append({QStringLiteral("falls through: a press inside %1 closed it")
+                            .arg(layer.item ? nameOf(layer.item) : QStringLiteral("a layer"))});
+    }
+    return faults_;
+  }
+
+ private:
+  // The centre of a pressable and a point just inside each edge: one taker
+  // each, and none behind it.
+  void pressable(const Pressable& p) {
+    const QRectF& a = p.area;
+    const double in = std::min({2.0, a.width() / 4, a.height() / 4});
+    const QPointF points[] = {a.center(),
+                              {a.left() + in, a.center().y()},
+                              {a.right() - in, a.center().y()},
+                              {a.center().x(), a.top() + in},
+                              {a.center().x(), a.bottom() - in}};
+    for (const QPointF& at : points) {
+      const QList<QObject*> takers = pressAt(at);
+      if (takers.isEmpty()) continue;
+      if (takers.size() >= 2) {
+        const QPair<QObject*, QObject*> both(takers[0], takers[1]);
+        if (reported_.contains(both)) continue;
+        reported_.insert(both);
+        QStringList names;
+        for (const QObject* taker : takers) names << nameOf(taker);
+        faults_.append({QStringLiteral("one tap, two actions: a tap at (%1, %2) reaches %3")
+                            .arg(qRound(at.x()))
+                            .arg(qRound(at.y()))
+                            .arg(names.join(QStringLiteral(" and ")))});
+        continue;
+      }
+      QQuickItem* by = itemOf(takers.first());
+      if (by && by != p.item && !p.item->isAncestorOf(by) && behind(by, p.item))
+        fallsThrough(at, nameOf(p.taker), takers.first());
+    }
+  }
+
+  // A title, a margin, a gap: inside a layer's frame a press reaches the
+  // layer or nothing, never what the layer lies over.
+  void frame(const Layer& layer) {
+    if (layer.frame.isEmpty() || !layer.item) return;
+    const QRectF& f = layer.frame;
+    // Clear of the rounded corners.
+    const double in = std::min({8.0, f.width() / 4, f.height() / 4});
+    std::vector<QPointF> points = layer.spots;
+    points.insert(points.end(), {{f.left() + in, f.center().y()},
+                                 {f.right() - in, f.center().y()},
+                                 {f.center().x(), f.top() + in},
+                                 {f.center().x(), f.bottom() - in}});
+    const QString name = QStringLiteral("the frame of %1").arg(nameOf(layer.item));
+    for (const QPointF& at : points) {
+      if (!f.contains(at)) continue;
+      if (onAControl(at, layer.index)) continue;
+      pressedLayers_.insert(layer.index);
+      const QList<QObject*> takers = pressAt(at);
+      if (takers.isEmpty()) continue;
+      QQuickItem* by = itemOf(takers.first());
+      if (!by) continue;
+      const Place place = walk_.places.value(by);
+      const bool barrier =
+          !layer.popup && by != layer.item && place.layer == layer.index &&
+          covers(by->mapRectToScene(QRectF(0, 0, by->width(), by->height())), layer.box);
+      if (place.layer < layer.index || barrier) fallsThrough(at, name, takers.first());
+    }
+  }
+
+  // Whether a pressable of the layer, short of filling it, lies at `at`.
+  bool onAControl(QPointF at, int layer) const {
+    for (const Pressable& p : walk_.pressables) {
+      if (walk_.places.value(p.item).layer != layer || !p.area.contains(at)) continue;
+      const Layer* l = nullptr;
+      for (const Layer& candidate : walk_.layers_)
+        if (candidate.index == layer) l = &candidate;
+      if (l && covers(p.area, l->frame)) continue;  // what keeps presses off the layer behind
+      return true;
+    }
+    return false;
+  }
+
+  // Whether `by`, which took a press aimed at `item`, is drawn behind it: in
+  // a layer below, before it and filling its layer (a barrier), or around it.
+  bool behind(const QQuickItem* by, const QQuickItem* item) const {
+    if (by->isAncestorOf(item)) return true;
+    if (!walk_.places.contains(by)) return false;  // not drawn: a tooltip, say
+    const Place a = walk_.places.value(by);
+    const Place b = walk_.places.value(item);
+    return a.layer < b.layer;
+  }
+
+  void fallsThrough(QPointF at, const QString& aimed, QObject* taker) {
+    const QPair<QObject*, QObject*> key(nullptr, taker);
+    if (reported_.contains(key)) return;
+    reported_.insert(key);
+    faults_.append({QStringLiteral("falls through: a press at (%1, %2) on %3 reaches %4 behind it")
+                        .arg(qRound(at.x()))
+                        .arg(qRound(at.y()))
+                        .arg(aimed, nameOf(taker))});
+  }
+
+  QList<QObject*> pressAt(QPointF at) {
+    const QPair<int, int> spot(qRound(at.x() * 2), qRound(at.y() * 2));
+    if (const auto found = pressed_.constFind(spot); found != pressed_.constEnd()) return *found;
+    const QList<QObject*> takers = takersAt(window_, at);
+    pressed_.insert(spot, takers);
+    return takers;
+  }
+
+  QQuickWindow* window_;
+  Walk walk_;
+  QHash<QPair<int, int>, QList<QObject*>> pressed_;
+  QSet<QPair<QObject*, QObject*>> reported_;
+  QSet<int> pressedLayers_;
+  QList<Fault> faults_;
+};
+
 }  // namespace
 
 QList<Fault> check(QQuickWindow* window) {
-  const std::vector<Pressable> pressables = Walk(window).run();
-  QList<Fault> faults;
-  QSet<QPair<int, int>> pressed;
-  QSet<QPair<QObject*, QObject*>> reported;
-  for (const Pressable& inner : pressables) {
-    const QPointF at = inner.area.center();
-    bool nested = false;
-    for (const Pressable& outer : pressables)
-      nested = nested || (outer.taker != inner.taker && outer.area.contains(at));
-    if (!nested) continue;
-    const QPair<int, int> spot(qRound(at.x()), qRound(at.y()));
-    if (pressed.contains(spot)) continue;
-    pressed.insert(spot);
-    const QList<QObject*> takers = takersAt(window, at);
-    if (takers.size() < 2) continue;
-    const QPair<QObject*, QObject*> both(takers[0], takers[1]);
-    if (reported.contains(both)) continue;
-    reported.insert(both);
-    QStringList names;
-    for (const QObject* taker : takers) names << nameOf(taker);
-    faults.append({QStringLiteral("one tap, two actions: a tap at (%1, %2) reaches %3")
-                       .arg(spot.first)
-                       .arg(spot.second)
-                       .arg(names.join(QStringLiteral(" and ")))});
-  }
+  QList<Fault> faults = Presses(window).run();
   // The presses leave no hover behind.
   QEvent leave(QEvent::Leave);
   QCoreApplication::sendEvent(window, &leave);
