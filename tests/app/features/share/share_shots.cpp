@@ -71,12 +71,16 @@ void openPage(bool selectedPorts = false, bool allLan = false) {
   settle();
 }
 
-void openPortDialogWithError() {
+void openPortDialog() {
   openPage(true);
   QObject* model = shown("shareModel");
   if (!model) return;
   QMetaObject::invokeMethod(model, "addPort");
   settle();
+}
+
+void openPortDialogWithError() {
+  openPortDialog();
   if (QObject* field = shown("portField")) field->setProperty("text", QStringLiteral("80-"));
   if (QObject* dialog = shown("AddPortDialog")) {
     QObject* form = dialog->findChild<QObject*>(QStringLiteral("portForm"));
@@ -103,6 +107,7 @@ Scenes shareScenes() {
       // Wide enough for the three steps side by side, the limits column too.
       {.name = "app_desktop_share_wide", .size = {1700, 1000}, .act = [] { openPage(); }},
       {.name = "app_desktop_share_ports", .size = {1280, 800}, .act = [] { openPage(true, true); }},
+      {.name = "app_desktop_share_port", .size = {1280, 800}, .act = openPortDialog},
       {.name = "app_desktop_share_port_error", .size = {1280, 800}, .act = openPortDialogWithError},
       {.name = "app_phone_share", .size = {430, 900}, .act = openShare},
       {.name = "app_phone_share_lan", .size = {430, 900}, .act = openSheetPicker("pickLan")},

@@ -1,7 +1,12 @@
 #include "shot_scene.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QHoverEvent>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -21,11 +26,44 @@ QObject* findIn(QQuickItem* item, const QString& name) {
   return nullptr;
 }
 
+QQuickItem* itemStarting(QQuickItem* root, const QString& prefix) {
+  for (QQuickItem* item : root->childItems()) {
+    if (item->isVisible() && item->objectName().startsWith(prefix)) return item;
+    if (QQuickItem* found = itemStarting(item, prefix)) return found;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void settle() {
   if (!layoutcheck::settleShown())
     std::fprintf(stderr, "marrowin_shell_shots: the window did not settle\n");
+}
+
+void hover(QQuickItem* root, const char* prefix) {
+  QQuickItem* target = itemStarting(root, QLatin1String(prefix));
+  if (!target) {
+    std::fprintf(stderr, "marrowin_shell_shots: nothing named %s* to hover\n", prefix);
+    return;
+  }
+  const QPointF c(target->width() / 2, target->height() / 2);
+  QHoverEvent enter(QEvent::HoverEnter, target->mapToScene(c), target->mapToGlobal(c), {-1, -1});
+  QCoreApplication::sendEvent(target, &enter);
+  if (target->property("tooltip").toString().isEmpty()) return;
+  const QDeadlineTimer limit(3000);
+  const auto shown = [target] {
+    auto* tip = target->property("tooltipPopup").value<QObject*>();
+    return tip && tip->property("opened").toBool();
+  };
+  while (!shown() && !limit.hasExpired()) {
+    QEventLoop loop;
+    QTimer::singleShot(5, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  if (!shown())
+    std::fprintf(stderr, "marrowin_shell_shots: the tooltip of %s did not show\n", prefix);
+  settle();
 }
 
 QQuickItem* itemNamed(QQuickItem* root, const char* name) {

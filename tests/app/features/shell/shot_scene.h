@@ -34,6 +34,11 @@ struct Scene {
   std::function<void(FakeSessionRepository&)> server = {};  // more answers
   std::function<void(FakeDaemonClient&)> daemon = {};       // this PC's daemon
   std::function<void(QQuickItem*)> actOn = {};              // on the root item
+  // The pointer rests on the first item whose objectName starts with this,
+  // until its tooltip shows; again before each look, as a check's presses
+  // move the pointer away.
+  const char* hover = nullptr;
+  bool titleBar = false;  // the window host draws the app's own title bar
 };
 
 using Scenes = std::vector<Scene>;
@@ -54,6 +59,11 @@ Scenes homeScenes();
 
 // Lets the shown window settle; says so when it does not.
 void settle();
+
+// Rests the pointer on the first item below `root` whose objectName starts
+// with `prefix` and waits for its tooltip, if it has one; says so when the
+// item is not there or its tooltip does not show.
+void hover(QQuickItem* root, const char* prefix);
 
 // An item below `root` by its objectName.
 QQuickItem* itemNamed(QQuickItem* root, const char* name);

@@ -1,9 +1,11 @@
 // Review shots of the app itself over fixture data, offscreen:
 //   marrowin_shell_shots <output folder> [scene name prefix...]
-//   marrowin_shell_shots --check [--part K/N] <failed pictures folder> [scene name prefix...]
-// The second form runs the layout check over every scene instead, in each
-// language and theme, and saves the picture of each scene that fails it;
-// --part K/N takes every Nth scene from the Kth, so that N runs share them.
+//   marrowin_shell_shots --check [--part K/N] [--drawn] <failed pictures folder> [prefix...]
+// The second form runs the checks over every scene instead, in each
+// language and theme, and saves the picture of each scene that fails them;
+// --part K/N takes every Nth scene from the Kth, so that N runs share them;
+// --drawn runs only the checks of what is drawn (layout and contrast), which
+// a display scale (QT_SCALE_FACTOR) changes.
 // Every area's scenes come from the file beside its tests, in the order of
 // the table below; each scene shows in dark and light, English and Arabic.
 #include <QDir>
@@ -21,6 +23,7 @@
 #include "a11y_check.h"
 #include "contrast_check.h"
 #include "core/data/server_url.h"
+#include "core/desktop/host_channel.h"
 #include "core/local/mock_local_node.h"
 #include "core/state/app_controller.h"
 #include "core/state/app_scope.h"
@@ -41,6 +44,7 @@
 #include "ui/fonts.h"
 #include "ui/motion.h"
 #include "ui/mw_format.h"
+#include "ui/window/window_chrome.h"
 
 namespace {
 
@@ -85,6 +89,17 @@ bool shoot(const Scene& scene, bool dark, bool arabic, const Look& look) {
   AppController controller(SettingsStore(prefs), std::move(seams));
   AppScope::install(&controller);
 
+  // The window host, for a scene with the title bar: it lets the app draw
+  // the bar and answers whatever else the bar asks with nothing.
+  QObject windowHost;
+  if (scene.titleBar)
+    HostChannel::named(WindowChrome::kChannel)
+        .serve(&windowHost, [](QString method, QVariant) -> QCoro::Task<QVariant> {
+          if (method == QLatin1String("attach"))
+            co_return QVariantMap{{"maximized", false}, {"active", true}};
+          co_return QVariant();
+        });
+
   bool shown = false;
   {
     QQmlEngine engine;
@@ -115,6 +130,7 @@ bool shoot(const Scene& scene, bool dark, bool arabic, const Look& look) {
       scene.actOn(view.rootObject());
       settle();
     }
+    if (scene.hover) shots::hover(view.rootObject(), scene.hover);
     look(view, controller);
     shown = true;
   }
@@ -129,15 +145,23 @@ int main(int argc, char** argv) {
   int first = checking ? 2 : 1;
   int part = 0;
   int parts = 1;
-  if (checking && argc > 3 && qstrcmp(argv[2], "--part") == 0) {
-    const QStringList kn = QString::fromLatin1(argv[3]).split(QLatin1Char('/'));
-    part = kn.size() == 2 ? kn[0].toInt() - 1 : -1;
-    parts = kn.size() == 2 ? kn[1].toInt() : 0;
-    if (parts < 1 || part < 0 || part >= parts) {
-      std::fprintf(stderr, "marrowin_shell_shots: --part takes K/N with 1 <= K <= N\n");
-      return 2;
+  bool drawnOnly = false;
+  while (checking && first < argc) {
+    if (qstrcmp(argv[first], "--part") == 0 && first + 1 < argc) {
+      const QStringList kn = QString::fromLatin1(argv[first + 1]).split(QLatin1Char('/'));
+      part = kn.size() == 2 ? kn[0].toInt() - 1 : -1;
+      parts = kn.size() == 2 ? kn[1].toInt() : 0;
+      if (parts < 1 || part < 0 || part >= parts) {
+        std::fprintf(stderr, "marrowin_shell_shots: --part takes K/N with 1 <= K <= N\n");
+        return 2;
+      }
+      first += 2;
+    } else if (qstrcmp(argv[first], "--drawn") == 0) {
+      drawnOnly = true;
+      ++first;
+    } else {
+      break;
     }
-    first = 4;
   }
   if (argc <= first) {
     std::fprintf(stderr, "usage: marrowin_shell_shots [--check] <output folder> [prefix...]\n");
@@ -152,7 +176,7 @@ int main(int argc, char** argv) {
   mw::ui::registerFontLicenses();
   Motion::instance()->setAnimationsAllowed(false);
   if (checking) qmlwarnings::watch();
-  if (checking) a11ycheck::activate();
+  if (checking && !drawnOnly) a11ycheck::activate();
 
   // Every area's scenes, the shell's own frame first, then the areas in the
   // order they build in; --part shares them out in this order.
@@ -186,12 +210,15 @@ int main(int argc, char** argv) {
   const auto checkWindow = [&](QQuickWindow& window, const QString& file) {
     ++checked;
     const QList<layoutcheck::Fault> faults = layoutcheck::check(&window);
-    const QList<a11ycheck::Fault> unread = a11ycheck::check(&window);
-    const QList<presscheck::Fault> taps = presscheck::check(&window);
+    const QList<a11ycheck::Fault> unread =
+        drawnOnly ? QList<a11ycheck::Fault>() : a11ycheck::check(&window);
     // One picture of the window: what the contrast check reads, and what is
     // saved when a check fails.
     const QImage frame = window.grabWindow();
     const QList<contrastcheck::Fault> pale = contrastcheck::check(&window, frame);
+    // The presses move the pointer: last.
+    const QList<presscheck::Fault> taps =
+        drawnOnly ? QList<presscheck::Fault>() : presscheck::check(&window);
     // What QML printed while the scene was made counts as a fault too.
     const QStringList warnings = qmlwarnings::take();
     if (faults.isEmpty() && unread.isEmpty() && taps.isEmpty() && pale.isEmpty() &&
@@ -238,7 +265,9 @@ int main(int argc, char** argv) {
           checkWindow(window, fileOf(scene, true, arabic));
           controller.setThemeMode(ThemeMode::light);
           settle();
+          if (scene.hover) shots::hover(window.contentItem(), scene.hover);
           checkWindow(window, fileOf(scene, false, arabic));
+          if (drawnOnly) return;
           form = focuscheck::isForm(&window);
           checkKeys(focuscheck::check(&window), fileOf(scene, false, arabic));
           // The next scene starts as a pointer user sees it, without rings.
@@ -273,7 +302,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (checking)
-    std::printf("%d of %d scenes pass the layout, contrast and accessibility checks\n",
-                checked - failures, checked);
+    std::printf(
+        "%d of %d scenes pass the %s checks\n", checked - failures, checked,
+        drawnOnly ? "layout and contrast" : "layout, contrast, accessibility, tap and keyboard");
   return failures == 0 ? 0 : 1;
 }
