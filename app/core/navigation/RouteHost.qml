@@ -94,12 +94,14 @@ Item {
             }
             Keys.onEscapePressed: routes.dismissTop()
 
-            // A route takes the hover of what it covers, so a control under
-            // a dialog or a pushed page is not hovered and its tooltip goes.
+            // A route takes the hover and the presses of what it covers, so
+            // a control under a dialog or a pushed page is not hovered (its
+            // tooltip goes) and a tap on a bare part of the page does not
+            // reach it.
             MouseArea {
                 anchors.fill: parent
                 hoverEnabled: true
-                acceptedButtons: Qt.NoButton
+                acceptedButtons: Qt.AllButtons
             }
 
             Rectangle {

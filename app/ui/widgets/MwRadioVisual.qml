@@ -16,9 +16,9 @@ Item {
         radius: 10
         color: "transparent"
         // The kit's fixed rings: the faint mark when off (2.5:1 on a card),
-        // the accent cyan when on (1.8:1 on a light card), by the palette's
-        // own choice.
-        readonly property var designedContrast: ({ ratio: root.selected ? 1.8 : 2.5 })
+        // the accent cyan when on (1.6:1 on a light selected row), by the
+        // palette's own choice.
+        readonly property var designedContrast: ({ ratio: root.selected ? 1.6 : 2.5 })
         border.width: root.selected ? 2 : 1.6
         border.color: root.selected ? "#22D3EE" : MwKit.checkBorder(MwTheme.pal, root.states)
         Behavior on border.color { enabled: Motion.animationsAllowed; ColorAnimation { duration: 120 } }

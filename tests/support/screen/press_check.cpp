@@ -79,6 +79,13 @@ bool isControl(const QQuickItem* item) {
   return item->inherits("MwPressableArea") || item->inherits("QQuickAbstractButton");
 }
 
+// Whether an item shows anything of itself: a rectangle only with a fill.
+bool draws(const QQuickItem* item) {
+  return (item->flags() & QQuickItem::ItemHasContents) &&
+         !(item->inherits("QQuickRectangle") &&
+           item->property("color").value<QColor>().alpha() == 0);
+}
+
 // Whether `a` covers `b`, give or take a pixel.
 bool covers(const QRectF& a, const QRectF& b) {
   return a.adjusted(-1, -1, 1, 1).contains(b);
@@ -141,10 +148,7 @@ class Walk {
       // A layer's frame is what it draws short of filling the layer: a
       // barrier, a page's own background or a hover area fill it.
       const bool fills = covers(area, open->box);
-      const bool draws = (item->flags() & QQuickItem::ItemHasContents) &&
-                         !(item->inherits("QQuickRectangle") &&
-                           item->property("color").value<QColor>().alpha() == 0);
-      if (!fills && (draws || screencheck::isText(item))) open->frame |= area;
+      if (!fills && (draws(item) || screencheck::isText(item))) open->frame |= area;
     }
     if (open && screencheck::isText(item) && !item->property("text").toString().isEmpty() &&
         !area.isEmpty() && !insideControl(item))
@@ -152,7 +156,8 @@ class Walk {
     const bool inScope = only_ == nullptr || only_ == item || only_->isAncestorOf(item);
     if (inScope && !area.isEmpty()) {
       // A text takes the left button only to pass on a press off its links.
-      if (takesPresses(item) && !item->inherits("QQuickText"))
+      // The overlay takes a press only to close a popup.
+      if (takesPresses(item) && !item->inherits("QQuickText") && !item->inherits("QQuickOverlay"))
         pressables.push_back({item, item, area});
       for (QObject* child : item->children())
         if (child->inherits("QQuickTapHandler") && child->property("enabled").toBool())
@@ -275,11 +280,21 @@ class Presses {
       QQuickItem* by = itemOf(takers.first());
       if (!by) continue;
       const Place place = walk_.places.value(by);
-      const bool barrier =
-          !layer.popup && by != layer.item && place.layer == layer.index &&
-          covers(by->mapRectToScene(QRectF(0, 0, by->width(), by->height())), layer.box);
+      // A barrier is the backdrop a dialog or a sheet stands on: it fills
+      // the layer and is drawn (a page's own eater of presses draws nothing).
+      const bool barrier = !layer.popup && place.layer == layer.index && isBarrier(by, layer);
       if (place.layer < layer.index || barrier) fallsThrough(at, name, takers.first());
     }
+  }
+
+  static bool isBarrier(const QQuickItem* by, const Layer& layer) {
+    if (!covers(by->mapRectToScene(QRectF(0, 0, by->width(), by->height())), layer.box))
+      return false;
+    for (const QQuickItem* at = by; at && at != layer.item; at = at->parentItem()) {
+      const QRectF box = at->mapRectToScene(QRectF(0, 0, at->width(), at->height()));
+      if (covers(box, layer.box) && draws(at)) return true;
+    }
+    return false;
   }
 
   // Whether a pressable of the layer, short of filling it, lies at `at`.
