@@ -48,7 +48,6 @@ MwCard {
                 objectName: "shareFriend_" + option.key
                 width: parent.width
                 minimumHeight: 56
-                height: 60
                 fillWidth: true
                 button: true
                 inMutuallyExclusiveGroup: true
@@ -57,9 +56,10 @@ MwCard {
                 excludeSemantics: true
                 onTapped: card.model.chooseFriend(option.key)
 
+                // The row's box sets the option's height: the pressable sizes
+                // its content from the natural size, and fillWidth gives the width.
                 Rectangle {
-                    width: option.width
-                    height: option.height
+                    implicitHeight: 60
                     radius: 12
                     color: option.chosen ? MwTheme.alpha(MwTheme.pal.cyan, 0.08)
                            : option.hovered ? MwTheme.alpha(MwTheme.pal.text, 0.04) : "transparent"

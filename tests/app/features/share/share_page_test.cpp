@@ -52,6 +52,24 @@ TEST_F(SharePageTest, MarksTheRecipientAndForwardsTaps) {
   QQuickItem* ann = harness().find("shareFriend_u1");
   EXPECT_TRUE(bo->property("chosen").toBool());
   EXPECT_TRUE(bo->property("selected").toBool());
+  // The chosen row's box fills the row and draws its cyan border; the other
+  // row's border is not drawn.
+  const auto borderAt = [&](const QQuickItem* option) {
+    const QImage shot = harness().window()->grabWindow();
+    const QPointF edge = option->mapToScene(QPointF(0, option->height() / 2));
+    return shot.pixelColor(static_cast<int>(edge.x()), static_cast<int>(edge.y()));
+  };
+  const QColor cyan = MwTheme::instance()->pal().cyan;
+  const auto far = [&](QColor c) {
+    return std::abs(c.red() - cyan.red()) + std::abs(c.green() - cyan.green()) +
+           std::abs(c.blue() - cyan.blue());
+  };
+  auto* box = bo->property("contentItem").value<QQuickItem*>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->height(), bo->height());
+  EXPECT_GE(bo->height(), 56);
+  EXPECT_LT(far(borderAt(bo)), 60);
+  EXPECT_GT(far(borderAt(ann)), 200);
   QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(ann));
   EXPECT_TRUE(mwtest::waitForEq([&] { return model->draft()->recipientId; },
                                 std::optional<QString>(q("u1"))));
