@@ -1,5 +1,5 @@
 // mw_demo_profile --server URL: saves URL as the app's server and the token
-// read from standard input in the app's secure store, through the app's own
+// read from standard input, bound to that server, in the app's secure store, through the app's own
 // SettingsStore and SecureTokenStore, so the app restores signed in. Which
 // profile it writes follows the environment (HOME, XDG_CONFIG_HOME, APPDATA)
 // exactly as the app's does. The token never travels on the command line.
@@ -47,9 +47,10 @@ int main(int argc, char** argv) {
 
   auto secure = std::make_shared<MarrowinSecureStorageWindows>();
   SecureTokenStore tokens(secure);
-  QCoro::waitFor(tokens.write(QString::fromStdString(token)));
+  const SavedToken entry{QString::fromStdString(token), server};
+  QCoro::waitFor(tokens.write(entry));
   // The token store only logs a failure: read it back to be sure.
-  if (QCoro::waitFor(tokens.read()) != QString::fromStdString(token))
+  if (QCoro::waitFor(tokens.read()) != entry)
     return fail("the token could not be stored in " + secure->file().string());
   std::cout << "profile: " << secure->file().parent_path().string() << "\n";
   return 0;

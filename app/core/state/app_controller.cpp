@@ -39,6 +39,16 @@ const char* errorType(std::exception_ptr error) {
   }
 }
 
+// The key a server address is known by (`SessionRepository::serverLabel`);
+// none when it does not parse.
+std::optional<QString> serverKeyOf(const QString& url) {
+  try {
+    return QString::fromUtf8(normalizeServerUrl(url).toEncoded());
+  } catch (const ServerUrlError&) {
+    return std::nullopt;
+  }
+}
+
 void fillDefaults(AppController::Seams& seams) {
   if (!seams.repositories) {
     seams.repositories = [](const QString& url, std::optional<QString> token) {
@@ -115,26 +125,47 @@ void AppController::release(PruvelStore* store) {
 QCoro::Task<> AppController::restore() {
   Liveness::Token alive = liveness_.token();
   auto tokens = seams_.tokens;
-  const std::optional<QString> token = co_await tokens->read();
+  const std::optional<SavedToken> saved = co_await tokens->read();
   if (!alive) co_return;
-  bool badUrl = false;
-  if (token && !token->isEmpty()) {
-    try {
-      openSession(repositoryFor(settings_.serverUrl(), token));
-      co_return;
-    } catch (const ServerUrlError&) {
-      badUrl = true;
-    } catch (...) {
-      // The token may be fine: keep it, and let the user sign in meanwhile.
-      qWarning("restore failed: %s; signing out", errorType(std::current_exception()));
+  if (saved && !saved->token.isEmpty()) {
+    const QString url = settings_.serverUrl();
+    const std::optional<QString> server = serverKeyOf(url);
+    const std::optional<QString> issuer =
+        saved->server ? serverKeyOf(*saved->server) : std::nullopt;
+    if (!server) {
+      // A saved address that does not parse: the token goes, its server
+      // is still offered.
+      signInServer_ = saved->server;
+      co_await tokens->write(std::nullopt);
+      if (!alive) co_return;
+    } else if (saved->server && issuer != server) {
+      // Another server than the one that issued the token (the settings
+      // lost or not yet saved): the token is kept but never sent there.
+      signInServer_ = saved->server;
+    } else if (!saved->server && !settings_.savedServerUrl()) {
+      // An older entry and no saved server: nothing says who issued it.
+    } else {
+      try {
+        auto repository = repositoryFor(url, saved->token);
+        // An older entry is bound to the saved server it was used with.
+        if (!saved->server) {
+          co_await tokens->write(SavedToken{saved->token, repository->serverLabel()});
+          if (!alive) co_return;
+        }
+        openSession(std::move(repository));
+        co_return;
+      } catch (...) {
+        // The token may be fine: keep it, and let the user sign in meanwhile.
+        qWarning("restore failed: %s; signing out", errorType(std::current_exception()));
+      }
     }
-  }
-  if (badUrl) {
-    co_await tokens->write(std::nullopt);
-    if (!alive) co_return;
   }
   status_ = AuthStatus::signedOut;
   notify();
+}
+
+QString AppController::signInServer() const {
+  return signInServer_.value_or(settings_.serverUrl());
 }
 
 void AppController::openSession(std::shared_ptr<SessionRepository> repository) {
@@ -157,6 +188,8 @@ void AppController::openSession(std::shared_ptr<SessionRepository> repository) {
   // A sign-out still lingering disposes its own store when it ends.
   retiringStore_ = nullptr;
   store_ = store;
+  signInServer_.reset();
+  sessionEnded_ = false;
   repository_ = std::move(repository);
   status_ = AuthStatus::signedIn;
   notify();
@@ -166,7 +199,7 @@ QCoro::Task<> AppController::persistAndOpen(std::shared_ptr<SessionRepository> r
                                             QString token) {
   Liveness::Token alive = liveness_.token();
   auto tokens = seams_.tokens;
-  co_await tokens->write(token);
+  co_await tokens->write(SavedToken{token, repository->serverLabel()});
   if (!alive) co_return;
   // The normalised address, not the one typed.
   settings_.setServerUrl(repository->serverLabel());
@@ -179,6 +212,7 @@ QCoro::Task<ServerInfo> AppController::checkServer(QString url) {
 }
 
 QCoro::Task<> AppController::signIn(QString login, QString password, QString server) {
+  attempting();
   Liveness::Token alive = liveness_.token();
   auto repository = repositoryFor(server, std::nullopt);
   const AuthResult result = co_await repository->login(login.trimmed(), password);
@@ -188,6 +222,7 @@ QCoro::Task<> AppController::signIn(QString login, QString password, QString ser
 
 QCoro::Task<> AppController::registerAccount(QString displayName, QString email, QString inviteCode,
                                              QString password, QString server, QString username) {
+  attempting();
   Liveness::Token alive = liveness_.token();
   auto repository = repositoryFor(server, std::nullopt);
   const AuthResult result = co_await repository->registerAccount(
@@ -197,6 +232,7 @@ QCoro::Task<> AppController::registerAccount(QString displayName, QString email,
 }
 
 QCoro::Task<> AppController::signInWithGoogle(std::optional<QString> inviteCode, QString server) {
+  attempting();
   Liveness::Token alive = liveness_.token();
   auto repository = repositoryFor(server, std::nullopt);
   const ServerInfo info = co_await repository->info();
@@ -224,10 +260,17 @@ QCoro::Task<> AppController::connectGoogle() {
   co_await store->setMe(user);
 }
 
+void AppController::attempting() {
+  if (!sessionEnded_) return;
+  sessionEnded_ = false;
+  notify();
+}
+
 QCoro::Task<> AppController::signOutSession(QPointer<PruvelStore> session) {
   // A late 401 of a session already gone (retired, or replaced by a new
   // sign-in) must not end the session that is open now.
   if (!session || session != store_) co_return;
+  sessionEnded_ = true;
   co_await signOut();
 }
 

@@ -53,6 +53,9 @@ class AppController : public QObject {
   Q_PROPERTY(bool keepInTray READ keepInTray NOTIFY changed)
   Q_PROPERTY(bool trayAvailable READ trayAvailable NOTIFY changed)
   Q_PROPERTY(bool signingOut READ signingOut NOTIFY changed)
+  // The last session was ended by the server (an answer of 401), not by the
+  // user; true until the next sign-in attempt.
+  Q_PROPERTY(bool sessionEnded READ sessionEnded NOTIFY changed)
   Q_PROPERTY(PruvelStore* store READ store NOTIFY changed)
   Q_PROPERTY(PruvelStore* retiringStore READ retiringStore NOTIFY changed)
   // The store views read: the current one, else the retiring one, else none.
@@ -101,6 +104,10 @@ class AppController : public QObject {
   bool signedIn() const { return status_ == AuthStatus::signedIn; }
   bool signedOut() const { return status_ == AuthStatus::signedOut; }
   bool signingOut() const { return signOutsRunning_ > 0; }
+  bool sessionEnded() const { return sessionEnded_; }
+  // The address the sign-in screen starts from: the server of a saved token
+  // that restore did not use, else the saved (or default) server.
+  QString signInServer() const;
 
   SettingsStore& settings() { return settings_; }
   const SettingsStore& settings() const { return settings_; }
@@ -112,9 +119,12 @@ class AppController : public QObject {
   // The current session's repository; none without a session.
   SessionRepository* repository() const { return repository_.get(); }
 
-  // Reads the saved token and opens its session, or signs out. Never fails:
-  // a saved server address that does not parse deletes the token; any
-  // other failure signs out and keeps the token for the next start.
+  // Reads the saved token and opens its session, or signs out. The token is
+  // sent only to the server that issued it: when the saved server is
+  // another one (or, for a token saved without its server, when no server
+  // is saved), it signs out and keeps the token. Never fails: a saved
+  // server address that does not parse deletes the token; any other failure
+  // signs out and keeps the token for the next start.
   QCoro::Task<> restore();
   QCoro::Task<ServerInfo> checkServer(QString url);
   QCoro::Task<> signIn(QString login, QString password, QString server);
@@ -181,6 +191,8 @@ class AppController : public QObject {
   void release(PruvelStore* store);
   // A detached task: runs `task` and logs what it throws.
   void detach(QCoro::Task<> task, const char* what);
+  // A sign-in attempt starts: the server's sign-out is no longer news.
+  void attempting();
   // The unauthorized callback of one session: signs out only while that
   // session is the current one.
   QCoro::Task<> signOutSession(QPointer<PruvelStore> session);
@@ -191,6 +203,8 @@ class AppController : public QObject {
   int signOutsRunning_ = 0;
   bool systemDark_ = false;
   bool trayAvailable_ = true;
+  bool sessionEnded_ = false;
+  std::optional<QString> signInServer_;
   QPointer<PruvelStore> store_;
   QPointer<PruvelStore> retiringStore_;
   std::shared_ptr<SessionRepository> repository_;

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include <nlohmann/json.hpp>
+
 #include "marrowin_secure_storage_windows/secure_key_value_store.h"
 #include "marrowin_secure_storage_windows/secure_storage_error.h"
 
@@ -38,11 +40,30 @@ std::shared_ptr<SecureKeyValueStore> SecureTokenStore::store() const {
   throw SecureStorageError("no secure store is installed");
 }
 
-QCoro::Task<std::optional<QString>> SecureTokenStore::read() {
+std::string SecureTokenStore::encode(const SavedToken& entry) {
+  // Without a server it stays in the older form, so that it reads back the same.
+  if (!entry.server) return entry.token.toStdString();
+  const nlohmann::ordered_json object{{"server", entry.server->toStdString()},
+                                      {"token", entry.token.toStdString()}};
+  return object.dump();
+}
+
+std::optional<SavedToken> SecureTokenStore::decode(const std::string& value) {
+  const auto json = nlohmann::json::parse(value, nullptr, false);
+  if (!json.is_object()) return SavedToken{QString::fromStdString(value), std::nullopt};
+  const auto server = json.find("server");
+  const auto token = json.find("token");
+  if (server == json.end() || !server->is_string() || token == json.end() || !token->is_string())
+    return std::nullopt;
+  return SavedToken{QString::fromStdString(token->get<std::string>()),
+                    QString::fromStdString(server->get<std::string>())};
+}
+
+QCoro::Task<std::optional<SavedToken>> SecureTokenStore::read() {
   try {
-    std::optional<std::string> token = store()->read(kKey);
-    if (!token) co_return std::nullopt;
-    co_return QString::fromStdString(*token);
+    const std::optional<std::string> value = store()->read(kKey);
+    if (!value) co_return std::nullopt;
+    co_return decode(*value);
   } catch (const std::exception& e) {
     logUnavailable(typeid(e));
   } catch (...) {
@@ -51,10 +72,10 @@ QCoro::Task<std::optional<QString>> SecureTokenStore::read() {
   co_return std::nullopt;
 }
 
-QCoro::Task<> SecureTokenStore::write(std::optional<QString> token) {
+QCoro::Task<> SecureTokenStore::write(std::optional<SavedToken> entry) {
   try {
-    if (token) {
-      store()->write(kKey, token->toStdString());
+    if (entry) {
+      store()->write(kKey, encode(*entry));
     } else {
       store()->remove(kKey);
     }

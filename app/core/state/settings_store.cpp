@@ -41,7 +41,11 @@ bool SettingsStore::boolean(const QString& key, bool fallback) const {
 }
 
 QString SettingsStore::serverUrl() const {
-  return string(kServerUrl).value_or(defaultServerUrl());
+  return savedServerUrl().value_or(defaultServerUrl());
+}
+
+std::optional<QString> SettingsStore::savedServerUrl() const {
+  return string(kServerUrl);
 }
 
 void SettingsStore::setServerUrl(const QString& url) {

@@ -21,7 +21,10 @@ class SettingsStore {
   // Over the platform's preferences (QSettings).
   static SettingsStore load();
 
+  // The saved server, else the default one.
   QString serverUrl() const;
+  // The saved server only; none when nothing (readable) is saved.
+  std::optional<QString> savedServerUrl() const;
   void setServerUrl(const QString& url);
 
   // None: follow the system language.

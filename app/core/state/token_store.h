@@ -6,13 +6,24 @@
 
 #include <qcoro/qcorotask.h>
 
-// Where the bearer token of the signed-in account is kept.
+// The bearer token of the signed-in account and the server that issued it
+// (its base URL text, as `SessionRepository::serverLabel` gives it). A
+// token is sent to that server only.
+struct SavedToken {
+  QString token;
+  // None for an entry saved before tokens were bound to their server.
+  std::optional<QString> server;
+
+  friend bool operator==(const SavedToken&, const SavedToken&) = default;
+};
+
+// Where the saved token is kept.
 class TokenStore {
  public:
   virtual ~TokenStore() = default;
 
-  // None when there is no token or it cannot be read.
-  virtual QCoro::Task<std::optional<QString>> read() = 0;
-  // A token writes it; none deletes it. Never throws.
-  virtual QCoro::Task<> write(std::optional<QString> token) = 0;
+  // None when there is no entry or it cannot be read.
+  virtual QCoro::Task<std::optional<SavedToken>> read() = 0;
+  // An entry replaces the saved one; none deletes it. Never throws.
+  virtual QCoro::Task<> write(std::optional<SavedToken> entry) = 0;
 };

@@ -6,6 +6,7 @@
 #include "l10n/app_language.h"
 #include "l10n/gen/auth_texts.h"
 #include "l10n/gen/common_views_texts.h"
+#include "l10n/gen/errors_texts.h"
 #include "ui/feedback.h"
 #include "ui/format/ltr.h"
 
@@ -41,7 +42,7 @@ void LoginScreenModel::setController(AppController* controller) {
         connect(controller, &AppController::changed, this, &LoginScreenModel::changed);
     if (!serverSeeded_) {
       serverSeeded_ = true;
-      server_ = controller->settings().serverUrl();
+      server_ = controller->signInServer();
     }
   }
   Q_EMIT changed();
@@ -56,6 +57,13 @@ void LoginScreenModel::setField(QString& field, const QString& text) {
   if (field == text) return;
   field = text;
   Q_EMIT changed();
+}
+
+QString LoginScreenModel::errorText() const {
+  if (errorText_) return *errorText_;
+  // Said until the next attempt, which the controller marks.
+  if (controller_ && controller_->sessionEnded()) return ErrorsTexts::of().errUnauthorized();
+  return QString();
 }
 
 QString LoginScreenModel::serverLine() const {

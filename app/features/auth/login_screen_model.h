@@ -41,7 +41,8 @@ class LoginScreenModel : public QObject {
   Q_PROPERTY(bool busy READ busy NOTIFY changed)
   Q_PROPERTY(bool googleBusy READ googleBusy NOTIFY changed)
   Q_PROPERTY(bool checking READ checking NOTIFY changed)
-  // The banner: why the last sign-in, registration or Google sign-in failed.
+  // The banner: why the last sign-in, registration or Google sign-in failed,
+  // or, before any attempt, that the server ended the last session.
   Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
 
   // The line under the server field after a check: the server's name,
@@ -77,7 +78,8 @@ class LoginScreenModel : public QObject {
   ~LoginScreenModel() override;
 
   AppController* controller() const { return controller_.data(); }
-  // The first controller also gives the server field its starting text.
+  // The first controller also gives the server field its starting text
+  // (`AppController::signInServer`).
   void setController(AppController* controller);
 
   const QString& server() const { return server_; }
@@ -100,7 +102,7 @@ class LoginScreenModel : public QObject {
   bool busy() const { return request_.isBusy(QStringLiteral("submit")); }
   bool googleBusy() const { return request_.isBusy(QStringLiteral("google")); }
   bool checking() const { return check_.busy(); }
-  QString errorText() const { return errorText_.value_or(QString()); }
+  QString errorText() const;
   const std::optional<ServerInfo>& info() const { return info_; }
 
   bool hasServerLine() const { return info_.has_value() || checkError_.has_value(); }

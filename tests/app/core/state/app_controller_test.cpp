@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app_controller_fixture.h"
 #include "core/models/user.h"
 #include "core/navigation/navigator.h"
@@ -16,13 +18,20 @@ using mwtest::thrown;
 
 // --- restore ---------------------------------------------------------------
 
+const QString kA = QStringLiteral("https://a.test");
+
+SavedToken saved(const QString& token, std::optional<QString> server) {
+  return SavedToken{token, std::move(server)};
+}
+
 struct RestoreCase {
   const char* name;
-  std::optional<QString> token;
+  std::optional<SavedToken> token;
   QString savedUrl;  // empty: none saved
   bool factoryFails;
   AuthStatus status;
-  std::optional<QString> tokenAfter;
+  std::optional<SavedToken> tokenAfter;
+  QString signInServer;  // empty: the default server
 };
 
 class RestoreTest : public AppControllerTest, public ::testing::WithParamInterface<RestoreCase> {};
@@ -40,31 +49,77 @@ TEST_P(RestoreTest, EndsSignedInOrSignedOut) {
   EXPECT_EQ(notifications, 1);
   EXPECT_EQ(tokens->token, c.tokenAfter);
   EXPECT_EQ(controller->store() != nullptr, c.status == AuthStatus::signedIn);
+  // A token goes only into a repository for its own server.
+  for (const auto& r : repos) {
+    if (r->token) EXPECT_EQ(std::optional(r->serverLabel()), c.tokenAfter->server);
+  }
+  if (c.status == AuthStatus::signedOut) {
+    EXPECT_TRUE(std::none_of(repos.begin(), repos.end(), [](const auto& r) { return r->token; }));
+    EXPECT_EQ(controller->signInServer(),
+              c.signInServer.isEmpty() ? SettingsStore::defaultServerUrl() : c.signInServer);
+  }
+  // The settings are never written by a restore.
+  EXPECT_EQ(pref("server_url").toString(), c.savedUrl);
 }
+
+const QString kDefault = SettingsStore::defaultServerUrl();
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, RestoreTest,
     ::testing::Values(
-        RestoreCase{"NoToken", std::nullopt, {}, false, AuthStatus::signedOut, std::nullopt},
+        // name, saved entry, saved URL, factory fails: status, entry after,
+        // the sign-in screen's server (empty: the default).
+        RestoreCase{"NoToken", std::nullopt, {}, false, AuthStatus::signedOut, std::nullopt, {}},
         // Present but empty: no session, and nothing deleted.
-        RestoreCase{"EmptyToken", QString(), {}, false, AuthStatus::signedOut, QString()},
-        RestoreCase{"SavedToken", QStringLiteral("t"), QStringLiteral("https://a.test"), false,
-                    AuthStatus::signedIn, QStringLiteral("t")},
+        RestoreCase{
+            "EmptyToken", saved({}, kA), {}, false, AuthStatus::signedOut, saved({}, kA), {}},
+        RestoreCase{
+            "SavedToken", saved("t", kA), kA, false, AuthStatus::signedIn, saved("t", kA), {}},
+        RestoreCase{"SameServerWrittenDifferently",
+                    saved("t", kA),
+                    "https://A.test:443//",
+                    false,
+                    AuthStatus::signedIn,
+                    saved("t", kA),
+                    {}},
         RestoreCase{"DefaultServer",
-                    QStringLiteral("t"),
+                    saved("t", kDefault),
                     {},
                     false,
                     AuthStatus::signedIn,
-                    QStringLiteral("t")},
-        RestoreCase{"BadSavedUrl", QStringLiteral("t"), QStringLiteral("ftp://a.test"), false,
-                    AuthStatus::signedOut, std::nullopt},
+                    saved("t", kDefault),
+                    {}},
+        // Another server saved, or none left (the settings lost): the token
+        // stays, unsent, and the sign-in screen offers its own server.
+        RestoreCase{"AnotherServerSaved", saved("t", kA), "https://b.test", false,
+                    AuthStatus::signedOut, saved("t", kA), kA},
+        RestoreCase{
+            "NoServerLeft", saved("t", kA), {}, false, AuthStatus::signedOut, saved("t", kA), kA},
+        // An entry of the older version, without its server: bound to the
+        // saved server when there is one, else left for the next sign-in.
+        RestoreCase{"OlderEntryWithSavedServer",
+                    saved("t", std::nullopt),
+                    kA,
+                    false,
+                    AuthStatus::signedIn,
+                    saved("t", kA),
+                    {}},
+        RestoreCase{"OlderEntryWithoutSavedServer",
+                    saved("t", std::nullopt),
+                    {},
+                    false,
+                    AuthStatus::signedOut,
+                    saved("t", std::nullopt),
+                    {}},
+        RestoreCase{"BadSavedUrl", saved("t", kA), "ftp://a.test", false, AuthStatus::signedOut,
+                    std::nullopt, kA},
         // Any other failure must not leave the splash up; the token stays.
-        RestoreCase{"OtherFailure", QStringLiteral("t"), QStringLiteral("https://a.test"), true,
-                    AuthStatus::signedOut, QStringLiteral("t")}),
+        RestoreCase{"OtherFailure", saved("t", kA), kA, true, AuthStatus::signedOut, saved("t", kA),
+                    kA}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppControllerTest, RestoredSessionUsesSavedServerAndTokenAndDoesNotStartTheStore) {
-  tokens->token = QStringLiteral("saved-token");
+  tokens->token = saved("saved-token", "https://a.test/sub");
   prefs->values.insert(QStringLiteral("server_url"), QStringLiteral("https://a.test/sub"));
 
   mwtest::await(controller->restore());
@@ -84,7 +139,7 @@ TEST_F(AppControllerTest, SignInPersistsTokenAndNormalisedServerThenOpensSession
 
   ASSERT_EQ(repo().calls.size(), 1u);
   EXPECT_EQ(repo().calls[0].args, (QStringList{"alice", " pw "}));
-  EXPECT_EQ(tokens->token, QStringLiteral("token-1"));
+  EXPECT_EQ(tokens->token, saved("token-1", "http://example.test:8080/base"));
   EXPECT_EQ(pref("server_url").toString(), QStringLiteral("http://example.test:8080/base"));
   EXPECT_TRUE(controller->signedIn());
   ASSERT_NE(controller->store(), nullptr);
@@ -121,7 +176,7 @@ TEST_F(AppControllerTest, RegisterTrimsEverythingButThePassword) {
   ASSERT_NE(repo().last("registerAccount"), nullptr);
   EXPECT_EQ(repo().last("registerAccount")->args,
             (QStringList{"alice", "a@x.test", " pw ", "Alice A", "INV"}));
-  EXPECT_EQ(tokens->token, QStringLiteral("token-1"));
+  EXPECT_EQ(tokens->token, saved("token-1", kA));
   EXPECT_TRUE(controller->signedIn());
 }
 

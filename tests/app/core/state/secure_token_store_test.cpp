@@ -30,11 +30,14 @@ class LogCapture {
   QtMessageHandler previous_;
 };
 
-std::optional<QString> readToken(TokenStore& store) {
+std::optional<SavedToken> readToken(TokenStore& store) {
   return QCoro::waitFor(store.read());
 }
-void writeToken(TokenStore& store, std::optional<QString> token) {
+void writeToken(TokenStore& store, std::optional<SavedToken> token) {
   QCoro::waitFor(store.write(std::move(token)));
+}
+SavedToken bound(const char* token, const char* server = "https://a.test") {
+  return SavedToken{QString::fromUtf8(token), QString::fromUtf8(server)};
 }
 
 struct SecureTokenFixture : ::testing::Test {
@@ -68,29 +71,65 @@ struct SecureTokenFixture : ::testing::Test {
 };
 }  // namespace
 
-TEST_F(SecureTokenFixture, KeepsOneEntryAndDeletesItForNone) {
+TEST_F(SecureTokenFixture, KeepsOneEntryWithItsServerAndDeletesItForNone) {
   SecureTokenStore store(secure());
   EXPECT_EQ(readToken(store), std::nullopt);
-  writeToken(store, QStringLiteral("tok_abc"));
-  EXPECT_EQ(readToken(store), QStringLiteral("tok_abc"));
+  writeToken(store, bound("tok_abc"));
+  EXPECT_EQ(readToken(store), bound("tok_abc"));
   EXPECT_EQ(fileObject().keys(), QStringList{QStringLiteral("marrowin.user_token")});
+  EXPECT_EQ(secure()->read(SecureTokenStore::kKey),
+            R"({"server":"https://a.test","token":"tok_abc"})");
 
   writeToken(store, std::nullopt);
   EXPECT_EQ(readToken(store), std::nullopt);
   EXPECT_TRUE(fileObject().isEmpty());
 }
 
+// What an entry's value reads as: an older version's bare token, a bound
+// token, or (a JSON object short of either string) no entry at all.
+TEST(SecureTokenStore, EntryValues) {
+  struct Case {
+    const char* value;
+    std::optional<SavedToken> entry;
+  };
+  const Case cases[] = {
+      {"tok_old", SavedToken{"tok_old", std::nullopt}},
+      {R"({"server":"https://a.test","token":"t"})", bound("t")},
+      {R"({"token":"t","server":"https://a.test","extra":1})", bound("t")},
+      {R"({"token":"t"})", std::nullopt},
+      {R"({"server":1,"token":"t"})", std::nullopt},
+      {R"({"server":"https://a.test","token":null})", std::nullopt},
+      {"[1]", SavedToken{"[1]", std::nullopt}},
+      {R"({"server":)", SavedToken{R"({"server":)", std::nullopt}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SecureTokenStore::decode(c.value), c.entry) << c.value;
+  // Every entry the app writes reads back the same.
+  for (const SavedToken& entry :
+       {bound("t \" \u00e9"), bound("", ""), SavedToken{"tok_old", std::nullopt}})
+    EXPECT_EQ(SecureTokenStore::decode(SecureTokenStore::encode(entry)), entry);
+}
+
+TEST_F(SecureTokenFixture, AnOlderEntryReadsUnboundAndAnUnreadableOneIsKept) {
+  SecureTokenStore store(secure());
+  secure()->write(SecureTokenStore::kKey, "tok_old");
+  EXPECT_EQ(readToken(store), (SavedToken{"tok_old", std::nullopt}));
+
+  secure()->write(SecureTokenStore::kKey, R"({"token":5})");
+  EXPECT_EQ(readToken(store), std::nullopt);
+  EXPECT_EQ(secure()->read(SecureTokenStore::kKey), R"({"token":5})");
+}
+
 TEST_F(SecureTokenFixture, UsesThePlatformStoreInstalledAtCallTime) {
   SecureTokenStore store;
   SecureKeyValueStore::setPlatformInstance(secure());
-  writeToken(store, QStringLiteral("tok_platform"));
+  writeToken(store, bound("tok_platform"));
   SecureKeyValueStore::setPlatformInstance(nullptr);
   SecureTokenStore direct(secure());
-  EXPECT_EQ(readToken(direct), QStringLiteral("tok_platform"));
+  EXPECT_EQ(readToken(direct), bound("tok_platform"));
 }
 
 TEST(SecureTokenStore, UnusableStoreReadsNoneAndLogsOnlyTheErrorType) {
-  const QString token = QStringLiteral("tok_must_not_leak");
+  const SavedToken token = bound("tok_must_not_leak");
   auto failing = std::make_shared<FailingSecureStore>();
   SecureKeyValueStore::setPlatformInstance(nullptr);
   LogCapture log;
@@ -108,6 +147,6 @@ TEST(SecureTokenStore, UnusableStoreReadsNoneAndLogsOnlyTheErrorType) {
   ASSERT_EQ(log.lines().size(), 5);
   for (const QString& line : log.lines()) {
     EXPECT_EQ(line, QStringLiteral("secure storage unavailable: SecureStorageError"));
-    EXPECT_FALSE(line.contains(token));
+    EXPECT_FALSE(line.contains(token.token));
   }
 }

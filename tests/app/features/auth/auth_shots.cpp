@@ -1,10 +1,12 @@
 // The sign-in screen's scenes of the review shots: signed out, with a new
-// server to set up, a refused sign-in, an untrusted certificate and a plain
-// HTTP address.
+// server to set up, a refused sign-in, an untrusted certificate, a plain
+// HTTP address and a session the server ended.
 #include "core/data/api_exception.h"
 #include "core/models/server_info.h"
 #include "features/auth/login_screen_model.h"
 #include "shot_scene.h"
+
+#include <memory>
 
 namespace shots {
 
@@ -72,7 +74,16 @@ Scenes authScenes() {
     field->setProperty("text", QStringLiteral("http://192.168.1.20:8080"));
     m->setServer(QStringLiteral("http://192.168.1.20:8080"));
   };
-  return {login, create, error, certificate, http};
+  // The server ended the session (a 401): the sign-in screen says so.
+  Scene ended = login;
+  ended.name = "app_login_session_ended";
+  ended.signedIn = true;
+  auto session = std::make_shared<FakeSessionRepository*>(nullptr);
+  ended.server = [session](FakeSessionRepository& r) { *session = &r; };
+  ended.act = [session] {
+    if (*session) (*session)->unauthorized();
+  };
+  return {login, create, error, certificate, http, ended};
 }
 
 }  // namespace shots

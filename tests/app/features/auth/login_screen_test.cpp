@@ -207,6 +207,58 @@ TEST_F(LoginScreenModelTest, ARefusedSignInKeepsTheFieldsAndShowsTheServersSente
   EXPECT_EQ(model.login(), "ann");
 }
 
+// A sign-out the server caused (a 401) is said on the banner, in the app's
+// language, until the next attempt; the user's own sign-out says nothing.
+TEST_F(LoginScreenModelTest, ASignOutByTheServerIsSaidUntilTheNextAttempt) {
+  signIn();
+  repo().unauthorized();
+  ASSERT_TRUE(mwtest::waitFor([&] { return controller->signedOut(); }));
+  EXPECT_EQ(model.errorText(), "Your session ended. Sign in again.");
+  AppLanguage::instance()->setChosenCode(QStringLiteral("ar"));
+  EXPECT_EQ(model.errorText(), QString::fromUtf8("انتهت جلستك. سجّل الدخول مجدداً."));
+  AppLanguage::instance()->setChosenCode(QStringLiteral("en"));
+  // A screen made afterwards says it too; the mode switch keeps it.
+  LoginScreenModel fresh;
+  fresh.setController(controller.get());
+  fresh.setCreateMode(false);
+  EXPECT_EQ(fresh.errorText(), "Your session ended. Sign in again.");
+
+  // A form that does not validate sends nothing and keeps it.
+  model.submit();
+  EXPECT_EQ(model.errorText(), "Your session ended. Sign in again.");
+  // An attempt that fails shows its own sentence, and afterwards none.
+  configureRepo = [](FakeSessionRepository& r) {
+    r.failWith(QStringLiteral("login"),
+               ApiException(QStringLiteral("forbidden"), QStringLiteral("Bad login"), 403));
+  };
+  model.setLogin(QStringLiteral("ann"));
+  model.setPassword(QStringLiteral("x"));
+  model.submit();
+  ASSERT_TRUE(mwtest::waitForEq([&] { return model.errorText(); }, QStringLiteral("Bad login")));
+  model.setCreateMode(false);
+  EXPECT_EQ(model.errorText(), QString());
+  EXPECT_EQ(fresh.errorText(), QString());
+
+  configureRepo = {};
+  model.submit();
+  ASSERT_TRUE(mwtest::waitFor([&] { return controller->signedIn(); }));
+  auto signingOut = controller->signOut();
+  EXPECT_TRUE(controller->signedOut());
+  EXPECT_EQ(model.errorText(), QString());
+  delay.release();
+  mwtest::await(std::move(signingOut));
+}
+
+TEST_F(LoginScreenModelTest, StartsFromTheServerOfATokenRestoreDidNotUse) {
+  tokens->token = SavedToken{QStringLiteral("t"), QStringLiteral("https://mine.test")};
+  mwtest::await(controller->restore());
+  ASSERT_TRUE(controller->signedOut());
+  LoginScreenModel fresh;
+  fresh.setController(controller.get());
+  EXPECT_EQ(fresh.server(), "https://mine.test");
+  EXPECT_EQ(fresh.errorText(), QString());
+}
+
 TEST_F(LoginScreenModelTest, SignsInAndCreatesAccountsThroughTheController) {
   model.setLogin(QStringLiteral(" ann "));
   model.setPassword(QStringLiteral("pw"));

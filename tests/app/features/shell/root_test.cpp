@@ -43,15 +43,18 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// A token of the default server, where the tests' sessions restore.
+const SavedToken kSaved{QStringLiteral("t"), SettingsStore::defaultServerUrl()};
+
 // A secure store whose read answers only when the test says so.
 class HeldTokenStore : public TokenStore {
  public:
-  std::optional<QString> token;
-  QCoro::Task<std::optional<QString>> read() override {
+  std::optional<SavedToken> token;
+  QCoro::Task<std::optional<SavedToken>> read() override {
     co_await Wait{this};
-    co_return std::optional<QString>(token);
+    co_return std::optional<SavedToken>(token);
   }
-  QCoro::Task<> write(std::optional<QString> value) override {
+  QCoro::Task<> write(std::optional<SavedToken> value) override {
     token = std::move(value);
     co_return;
   }
@@ -135,7 +138,7 @@ class RootTest : public ::testing::Test {
 TEST_F(RootTest, SplashUntilRestoreEndsWhateverTheOutcome) {
   for (bool withToken : {true, false}) {
     make();
-    tokens->token = withToken ? std::optional<QString>("t") : std::nullopt;
+    tokens->token = withToken ? std::optional(kSaved) : std::nullopt;
     ASSERT_TRUE(loadApp());
     auto restoring = controller->restore();
     // The restore waits for its token read: the splash stays till it ends.
@@ -166,7 +169,7 @@ class LoadedFiles : public QQmlAbstractUrlInterceptor {
 // start into a saved session builds neither, nor loads their files.
 TEST_F(RootTest, AStartIntoASavedSessionLoadsNeitherTheSplashNorTheSignInScreen) {
   make();
-  tokens->token = QStringLiteral("t");
+  tokens->token = kSaved;
   auto restoring = controller->restore();
   ASSERT_TRUE(mwtest::waitForEq([&] { return tokens->waiting(); }, 1));
   tokens->release();

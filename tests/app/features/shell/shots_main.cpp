@@ -56,12 +56,14 @@ using shots::settle;
 // layout checked.
 using Look = std::function<void(QQuickWindow&, AppController&)>;
 
+const QString kServer = QStringLiteral("https://demo.marrowin.test");
+
 bool shoot(const Scene& scene, bool dark, bool arabic, const Look& look) {
   auto prefs = std::make_shared<MemoryPreferencesStore>();
   prefs->values.insert("locale", arabic ? "ar" : "en");
   prefs->values.insert("theme", dark ? "dark" : "light");
   prefs->values.insert("sidebar_collapsed", scene.collapsed);
-  prefs->values.insert("server_url", "https://demo.marrowin.test");
+  prefs->values.insert("server_url", kServer);
   ManualDelay delay;
   AppController::Seams seams;
   seams.repositories = [&scene](const QString& url, std::optional<QString> token) {
@@ -71,8 +73,10 @@ bool shoot(const Scene& scene, bool dark, bool arabic, const Look& look) {
     if (scene.server) scene.server(*r);
     return r;
   };
-  seams.tokens = scene.signedIn ? std::make_shared<MemoryTokenStore>(QStringLiteral("token"))
-                                : std::make_shared<MemoryTokenStore>();
+  seams.tokens =
+      scene.signedIn
+          ? std::make_shared<MemoryTokenStore>(SavedToken{QStringLiteral("token"), kServer})
+          : std::make_shared<MemoryTokenStore>();
   seams.googleBrowser = std::make_shared<FakeGoogleBrowser>();
   auto daemon = std::make_shared<FakeDaemonClient>();
   if (scene.daemon) scene.daemon(*daemon);
