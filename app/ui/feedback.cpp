@@ -3,10 +3,6 @@
 #include <QJSEngine>
 #include <QQmlEngine>
 
-#include <QPromise>
-
-#include <qcoro/qcorofuture.h>
-
 #include "l10n/app_language.h"
 #include "l10n/gen/common_texts.h"
 #include "l10n/gen/kit_texts.h"
@@ -58,7 +54,6 @@ void Feedback::detachMessenger(QObject* host) {
   messenger_ = nullptr;
   hideTimer_.stop();
   snackShown_ = false;
-  if (confirmOpen_) answerConfirm(false);
   Q_EMIT changed();
 }
 
@@ -68,7 +63,6 @@ void Feedback::reset() {
   snackShown_ = false;
   snackText_.clear();
   snackError_ = false;
-  answerConfirm(false);
   Q_EMIT changed();
 }
 
@@ -106,35 +100,6 @@ void Feedback::settle(const QPointer<QObject>& context, bool ok, const QString& 
   if (context.isNull()) return;
   if (ok && !success.isEmpty()) showSnack(success);
   if (!ok) showSnack(failure, true);
-}
-
-void Feedback::answerConfirm(bool confirmed) {
-  if (!confirmOpen_) return;
-  confirmOpen_ = false;
-  Q_EMIT changed();
-  // The waiting coroutine resumes from the event loop, never inside this call.
-  if (auto promise = std::exchange(pendingConfirm_, nullptr)) {
-    promise->addResult(confirmed);
-    promise->finish();
-  }
-  Q_EMIT confirmAnswered(confirmSerial_, confirmed);
-}
-
-QCoro::Task<bool> Feedback::confirmAsync(QString title, QString message, QString confirmLabel) {
-  if (!hasMessenger()) co_return false;
-  answerConfirm(false);  // a newer question replaces an unanswered one
-  ++confirmSerial_;
-  confirmTitle_ = std::move(title);
-  confirmMessage_ = std::move(message);
-  confirmLabel_ = std::move(confirmLabel);
-  confirmOpen_ = true;
-  auto promise = std::make_shared<QPromise<bool>>();
-  promise->start();
-  pendingConfirm_ = promise;
-  const QFuture<bool> answer = promise->future();
-  Q_EMIT changed();
-  co_await answer;
-  co_return answer.resultCount() > 0 && answer.result();
 }
 
 QString describeError(const std::exception_ptr& error) {

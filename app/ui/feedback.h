@@ -8,19 +8,16 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <QPromise>
-
 #include <functional>
-#include <memory>
 #include <optional>
 
 class QQmlEngine;
 class QJSEngine;
 
-// Snack messages, confirmations and error sentences. The QML host
-// (FeedbackHost, placed once above every route) attaches itself as the
-// messenger and draws what this object holds; without a host, snacks and
-// confirmations do nothing.
+// Snack messages and error sentences. The QML host (FeedbackHost, placed
+// once above every route) attaches itself as the messenger and draws what
+// this object holds; without a host, snacks do nothing. The confirmation is
+// a route of its own (mw::common::confirm).
 class Feedback : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -31,10 +28,6 @@ class Feedback : public QObject {
   Q_PROPERTY(QString snackText READ snackText NOTIFY changed)
   Q_PROPERTY(bool snackError READ snackError NOTIFY changed)
   Q_PROPERTY(int snackDurationMs READ snackDurationMs NOTIFY changed)
-  Q_PROPERTY(bool confirmOpen READ confirmOpen NOTIFY changed)
-  Q_PROPERTY(QString confirmTitle READ confirmTitle NOTIFY changed)
-  Q_PROPERTY(QString confirmMessage READ confirmMessage NOTIFY changed)
-  Q_PROPERTY(QString confirmLabel READ confirmLabel NOTIFY changed)
   Q_PROPERTY(QString cancelLabel READ cancelLabel NOTIFY changed)
   Q_PROPERTY(QString retryLabel READ retryLabel NOTIFY changed)
 
@@ -51,14 +44,10 @@ class Feedback : public QObject {
   const QString& snackText() const { return snackText_; }
   bool snackError() const { return snackError_; }
   int snackDurationMs() const;
-  bool confirmOpen() const { return confirmOpen_; }
-  const QString& confirmTitle() const { return confirmTitle_; }
-  const QString& confirmMessage() const { return confirmMessage_; }
-  const QString& confirmLabel() const { return confirmLabel_; }
   QString cancelLabel() const;
   QString retryLabel() const;
 
-  // No host, no snack, no open question (tests, between cases).
+  // No host, no snack (tests, between cases).
   void reset();
 
   Q_INVOKABLE void attachMessenger(QObject* host);
@@ -74,18 +63,12 @@ class Feedback : public QObject {
   // -1: the full floating width of a narrow window.
   Q_INVOKABLE double snackWidth(double windowWidth) const;
 
-  Q_INVOKABLE void answerConfirm(bool confirmed);
-
-  // Yields the answer; false when dismissed, replaced or without a host.
-  QCoro::Task<bool> confirmAsync(QString title, QString message, QString confirmLabel);
-
   // Called by runAction once the action has settled.
   void settle(const QPointer<QObject>& context, bool ok, const QString& success,
               const QString& failure);
 
  Q_SIGNALS:
   void changed();
-  void confirmAnswered(int serial, bool confirmed);
 
  private:
   explicit Feedback(QObject* parent = nullptr);
@@ -96,10 +79,6 @@ class Feedback : public QObject {
   bool snackShown_ = false;
   QString snackText_;
   bool snackError_ = false;
-  int confirmSerial_ = 0;
-  bool confirmOpen_ = false;
-  QString confirmTitle_, confirmMessage_, confirmLabel_;
-  std::shared_ptr<QPromise<bool>> pendingConfirm_;
 };
 
 // Awaits `action`; on success shows `success` (when given and `context` is

@@ -79,6 +79,11 @@ constexpr std::array kRouteEntries{
     RouteEntry{RouteType::EditDnsDialog, K::Dialog, "Dns", "EditDnsDialog.qml"},
     RouteEntry{RouteType::DnsFriendPicker, K::Dialog, "Dns", "DnsFriendPickerDialog.qml"},
     RouteEntry{RouteType::ShareDevicePicker, K::Dialog, "Friends", "ShareDevicePickerDialog.qml"},
+    RouteEntry{RouteType::ConfirmDialog,
+               K::Dialog,
+               "Common",
+               "ConfirmDialog.qml",
+               {{{"title", A::Text}, {"message", A::Text}, {"confirmLabel", A::Text}}}},
 };
 
 // In enumerator order (checked by the tests).

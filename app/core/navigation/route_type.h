@@ -50,6 +50,9 @@ enum class RouteType {
   DnsFriendPicker,
   // The friends page's "Which device?" before a share.
   ShareDevicePicker,
+  // The question before anything destructive (confirm()): true only for
+  // its confirm button.
+  ConfirmDialog,
 };
 Q_ENUM_NS(RouteType)
 }  // namespace RouteTypes
@@ -86,7 +89,7 @@ struct RouteEntry {
   const char* area;
   const char* file;
   // The arguments its view reads; unused places have no name.
-  std::array<RouteArgument, 2> arguments{};
+  std::array<RouteArgument, 3> arguments{};
   // A barrier of its own (ARGB); 0 takes the palette's barrier.
   quint32 barrier = 0;
 };

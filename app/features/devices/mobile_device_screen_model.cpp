@@ -2,6 +2,7 @@
 
 #include "core/navigation/navigator.h"
 #include "features/common/common_views.h"
+#include "features/common/confirm.h"
 #include "features/common/run_detached.h"
 #include "l10n/app_language.h"
 #include "l10n/gen/common_views_texts.h"
@@ -178,8 +179,8 @@ QCoro::Task<> MobileDeviceScreenModel::removeFlow() {
   QString title = DevicesTexts::of(l10n).devRemoveTitle(mw::ui::ltr(device_->name()));
   QString message = DevicesTexts::of(l10n).devRemoveMessage();
   QString label = DevicesTexts::of(l10n).devRemoveDevice();
-  const bool confirmed = co_await Feedback::instance()->confirmAsync(
-      std::move(title), std::move(message), std::move(label));
+  const bool confirmed =
+      co_await mw::common::confirm(std::move(title), std::move(message), std::move(label));
   if (!confirmed || !alive) co_return;
   QPointer<PruvelStore> store = store_;
   std::function<QCoro::Task<>()> action = [store, id]() -> QCoro::Task<> {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/navigation/navigator.h"
+#include "features/common/confirm.h"
 #include "features/common/run_detached.h"
 #include "l10n/app_language.h"
 #include "l10n/app_localizations.h"
@@ -136,8 +137,8 @@ QCoro::Task<> SharedWithSectionModel::stopFlow(QString userId) {
   QString message =
       DevicesTexts::of(l10n).devLosesAccess(group.user.name(), mw::ui::ltr(deviceName));
   QString label = DevicesTexts::of(l10n).devStop();
-  const bool confirmed = co_await Feedback::instance()->confirmAsync(
-      std::move(title), std::move(message), std::move(label));
+  const bool confirmed =
+      co_await mw::common::confirm(std::move(title), std::move(message), std::move(label));
   if (!confirmed || !alive) co_return;
   QStringList ids;
   for (const Share& s : group.shares) ids << s.id();

@@ -4,6 +4,7 @@
 
 #include "core/state/pruvel_store.h"
 #include "exit_helpers.h"
+#include "features/common/confirm.h"
 #include "l10n/app_language.h"
 #include "l10n/app_localizations.h"
 #include "l10n/gen/exit_texts.h"
@@ -105,7 +106,7 @@ QCoro::Task<> stopUsage(QPointer<QObject> context, QPointer<PruvelStore> store, 
   if (!usage) co_return;
   const AppLocalizations& l10n = AppLanguage::texts();
   const QString name = usage->user().name();
-  const bool yes = co_await Feedback::instance()->confirmAsync(
+  const bool yes = co_await mw::common::confirm(
       ExitTexts::of(l10n).exitStopTitle(name),
       ExitTexts::of(l10n).exitStopMessage(name, mw::ui::ltr(usageExitName(*store, *usage))),
       ExitTexts::of(l10n).exitStop());

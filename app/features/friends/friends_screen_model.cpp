@@ -1,6 +1,7 @@
 #include "friends_screen_model.h"
 
 #include "core/navigation/navigator.h"
+#include "features/common/confirm.h"
 #include "features/common/run_detached.h"
 #include "friend_rows.h"
 #include "l10n/app_language.h"
@@ -134,9 +135,9 @@ QCoro::Task<> FriendsScreenModel::removeTask(QString userId) {
   if (!f) co_return;
   const AppLocalizations& l10n = AppLanguage::texts();
   const Liveness::Token alive = liveness_.token();
-  auto question = Feedback::instance()->confirmAsync(
-      FriendsTexts::of(l10n).friendsRemoveTitle(f->user().name()),
-      FriendsTexts::of(l10n).friendsRemoveMessage(), FriendsTexts::of(l10n).friendsRemove());
+  auto question = mw::common::confirm(FriendsTexts::of(l10n).friendsRemoveTitle(f->user().name()),
+                                      FriendsTexts::of(l10n).friendsRemoveMessage(),
+                                      FriendsTexts::of(l10n).friendsRemove());
   const bool confirmed = co_await std::move(question);
   if (!confirmed || !alive) co_return;
   QPointer<PruvelStore> store = store_;

@@ -1,6 +1,7 @@
 #include "desktop_gaming_screen_model.h"
 
 #include "core/navigation/navigator.h"
+#include "features/common/confirm.h"
 #include "features/common/run_detached.h"
 #include "gaming_lists.h"
 #include "l10n/app_language.h"
@@ -231,9 +232,8 @@ void DesktopGamingScreenModel::closeRoom() {
   mw::common::runDetached(
       [](QPointer<DesktopGamingScreenModel> self, Room room) -> QCoro::Task<> {
         const GamingTexts& t = GamingTexts::of();
-        auto asking =
-            Feedback::instance()->confirmAsync(t.gamingCloseRoomTitle().arg(room.name()),
-                                               t.gamingCloseRoomMessage(), t.gamingCloseRoom());
+        auto asking = mw::common::confirm(t.gamingCloseRoomTitle().arg(room.name()),
+                                          t.gamingCloseRoomMessage(), t.gamingCloseRoom());
         const bool yes = co_await std::move(asking);
         if (!yes || !self) co_return;
         const QString id = room.id();

@@ -8,6 +8,7 @@
 #include "core/navigation/navigator.h"
 #include "core/navigation/shell_hub.h"
 #include "core/state/theme_mode.h"
+#include "features/common/confirm.h"
 #include "features/common/run_detached.h"
 #include "l10n/app_language.h"
 #include "l10n/gen/common_views_texts.h"
@@ -300,7 +301,7 @@ QCoro::Task<> SettingsScreenModel::runGoogle(bool connect) {
     const QString message = t.settingsGoogleDisconnectStart() +
                             me()->googleEmail().value_or(QString()) +
                             t.settingsGoogleDisconnectEnd();
-    const bool confirmed = co_await Feedback::instance()->confirmAsync(title, message, title);
+    const bool confirmed = co_await mw::common::confirm(title, message, title);
     if (!confirmed || !alive) co_return;
   }
   const BusyState::Scope linking = googleBusy_.begin(QStringLiteral("google"));

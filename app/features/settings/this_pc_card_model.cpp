@@ -1,6 +1,7 @@
 #include "this_pc_card_model.h"
 
 #include "core/desktop/tray_menu.h"
+#include "features/common/confirm.h"
 #include "features/common/run_detached.h"
 #include "l10n/app_language.h"
 #include "l10n/gen/settings_texts.h"
@@ -32,7 +33,7 @@ QCoro::Task<> thisPcUnattended(QPointer<AppController> c, bool on) {
 }
 QCoro::Task<> thisPcRemove(QPointer<AppController> c, QPointer<QObject> card, QString title,
                            QString message) {
-  const bool confirmed = co_await Feedback::instance()->confirmAsync(title, message, title);
+  const bool confirmed = co_await mw::common::confirm(title, message, title);
   if (!confirmed || !card || !c) co_return;
   co_await c->removeThisPc();
 }
@@ -252,7 +253,7 @@ void ThisPcCardModel::uninstall() {
 QCoro::Task<> ThisPcCardModel::askAndUninstall() {
   const Liveness::Token alive = liveness_.token();
   const SettingsTexts& t = SettingsTexts::of();
-  const bool confirmed = co_await Feedback::instance()->confirmAsync(
+  const bool confirmed = co_await mw::common::confirm(
       t.thisPcUninstall(), t.thisPcUninstallMessage(), t.thisPcUninstall());
   if (!confirmed || !alive) co_return;
   QPointer<AppController> c = controller_;

@@ -1,5 +1,6 @@
 #include "shares_screen_model.h"
 
+#include "features/common/confirm.h"
 #include "features/common/run_detached.h"
 #include "l10n/app_language.h"
 #include "l10n/gen/shares_texts.h"
@@ -118,7 +119,7 @@ QCoro::Task<> SharesScreenModel::revokeTask(QString shareId) {
     label = SharesTexts::of(l10n).sharesStop();
   }
   const Liveness::Token alive = liveness_.token();
-  auto asked = Feedback::instance()->confirmAsync(question, message, label);
+  auto asked = mw::common::confirm(question, message, label);
   const bool confirmed = co_await std::move(asked);
   if (!confirmed || !alive) co_return;
   QPointer<PruvelStore> store = store_;

@@ -2,9 +2,8 @@ import QtQuick
 import QtQuick.Window
 import Marrowin.Ui
 
-// The messenger above every route: the floating snack message and the
-// confirmation dialog that Feedback asks for. Place one over the app's
-// content area.
+// The messenger above every route: the floating snack message that
+// Feedback asks for. Place one over the app's content area.
 Item {
     id: host
     anchors.fill: parent
@@ -37,61 +36,6 @@ Item {
     Connections {
         target: Feedback
         function onChanged() { host.sync() }
-    }
-
-    // The confirmation holds the keyboard while it is open: Tab stays in
-    // it and Escape answers no.
-    FocusLayer {
-        // Drawn over the page: to the screen checks a layer of its own.
-        readonly property bool layoutLayer: true
-        anchors.fill: parent
-        visible: Feedback.confirmOpen
-        focus: Feedback.confirmOpen
-
-        Rectangle {
-            id: barrier
-            objectName: "confirmBarrier"
-            anchors.fill: parent
-            visible: Feedback.confirmOpen
-            color: MwTheme.pal.barrier
-            MouseArea {
-                anchors.fill: parent
-                onClicked: Feedback.answerConfirm(false)
-            }
-            MwDialog {
-                objectName: "confirmDialog"
-                anchors.centerIn: parent
-                maxWidth: 460
-                title: Feedback.confirmTitle
-                focus: true
-                Keys.onEscapePressed: Feedback.answerConfirm(false)
-                MwText {
-                    text: Feedback.confirmMessage
-                    // Start-aligned whatever the text; mirrored in right-to-left pages.
-                    horizontalAlignment: Text.AlignLeft
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    font: MwTheme.body(14)
-                    lineHeightMode: Text.FixedHeight
-                    lineHeight: MwTheme.lineHeight(font.pixelSize, 1.5)
-                    color: MwTheme.pal.textSoft
-                }
-                actions: [
-                    MwButton {
-                        objectName: "confirmCancel"
-                        kind: ButtonKind.Outline
-                        label: Feedback.cancelLabel
-                        onTapped: Feedback.answerConfirm(false)
-                    },
-                    MwButton {
-                        objectName: "confirmAccept"
-                        kind: ButtonKind.Danger
-                        label: Feedback.confirmLabel
-                        onTapped: Feedback.answerConfirm(true)
-                    }
-                ]
-            }
-        }
     }
 
     Rectangle {

@@ -91,36 +91,6 @@ TEST_F(FeedbackTest, NoSnackForAScreenThatWentAway) {
   EXPECT_EQ(feedback()->snackSerial(), before);
 }
 
-TEST_F(FeedbackTest, ConfirmYieldsTheAnswerAndFalseWhenDismissed) {
-  auto ask = [](bool answer, bool dismiss) {
-    auto task = Feedback::instance()->confirmAsync(
-        QStringLiteral("Remove?"), QStringLiteral("It goes."), QStringLiteral("Remove"));
-    EXPECT_TRUE(Feedback::instance()->confirmOpen());
-    EXPECT_EQ(Feedback::instance()->cancelLabel(), QStringLiteral("Cancel"));
-    if (dismiss) {
-      Feedback::instance()->answerConfirm(false);  // the barrier and Escape answer false
-    } else {
-      Feedback::instance()->answerConfirm(answer);
-    }
-    return QCoro::waitFor(std::move(task));
-  };
-  EXPECT_TRUE(ask(true, false));
-  EXPECT_FALSE(ask(true, true));
-  EXPECT_FALSE(Feedback::instance()->confirmOpen());
-
-  // A second question replaces an unanswered first one, which yields false.
-  auto first = feedback()->confirmAsync(QStringLiteral("A"), {}, QStringLiteral("Yes"));
-  auto second = feedback()->confirmAsync(QStringLiteral("B"), {}, QStringLiteral("Yes"));
-  EXPECT_EQ(feedback()->confirmTitle(), QStringLiteral("B"));
-  feedback()->answerConfirm(true);
-  EXPECT_FALSE(QCoro::waitFor(std::move(first)));
-  EXPECT_TRUE(QCoro::waitFor(std::move(second)));
-
-  // Without a messenger nothing can be asked.
-  feedback()->detachMessenger(&host_);
-  EXPECT_FALSE(QCoro::waitFor(feedback()->confirmAsync(QStringLiteral("C"), {}, {})));
-}
-
 TEST_F(FeedbackTest, ArabicSentencesFollowTheLocale) {
   AppLanguage::instance()->setChosenCode(QStringLiteral("ar"));
   EXPECT_EQ(feedback()->describe(QStringLiteral("unknown_code"), {}), QStringLiteral("حدث خطأ ما"));

@@ -434,45 +434,6 @@ TEST_F(KitViews, RowsReportTheirRoleAndTap) {
   ASSERT_TRUE(mwtest::waitForEq([&] { return root->property("taps").toInt(); }, 1));
 }
 
-TEST_F(KitViews, ConfirmationAnswersFromItsButtonsAndBarrier) {
-  QuickHarness h({900, 600});
-  QQuickItem* root = h.load(R"(
-    import QtQuick
-    import Marrowin.Ui
-    Item {
-      width: 900; height: 600
-      FeedbackHost {}
-    })");
-  ASSERT_NE(root, nullptr);
-  QVariantList answered;
-  auto ask = [&] {
-    [](QVariantList& into) -> QCoro::Task<void> {
-      into.append(co_await Feedback::instance()->confirmAsync(
-          QStringLiteral("Remove?"), QStringLiteral("It goes."), QStringLiteral("Remove")));
-    }(answered);
-    ASSERT_TRUE(mwtest::waitFor([&] { return h.find("confirmDialog")->isVisible(); }));
-  };
-  auto answers = [&] { return answered; };
-
-  ask();
-  // Cancel comes first, at the start side of the end-aligned actions.
-  ASSERT_TRUE(mwtest::waitFor([&] {
-    return h.centreOf(h.find("confirmCancel")).x() < h.centreOf(h.find("confirmAccept")).x();
-  }));
-  QTest::mouseClick(h.window(), Qt::LeftButton, {}, h.centreOf(h.find("confirmAccept")));
-  ASSERT_TRUE(mwtest::waitForEq([&] { return answers().size(); }, 1));
-  ask();
-  QTest::mouseClick(h.window(), Qt::LeftButton, {}, h.centreOf(h.find("confirmCancel")));
-  ASSERT_TRUE(mwtest::waitForEq([&] { return answers().size(); }, 2));
-  ask();
-  QTest::mouseClick(h.window(), Qt::LeftButton, {}, h.centreOf(h.find("confirmDialog")));
-  EXPECT_TRUE(h.find("confirmDialog")->isVisible());  // a tap on the dialog is no answer
-  QTest::mouseClick(h.window(), Qt::LeftButton, {}, QPoint(10, 10));  // the barrier
-  ASSERT_TRUE(mwtest::waitForEq([&] { return answers().size(); }, 3));
-  EXPECT_EQ(answers(), (QVariantList{true, false, false}));
-  EXPECT_FALSE(h.find("confirmBarrier")->isVisible());
-}
-
 }  // namespace
 
 namespace {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "confirm_probe.h"
 #include "core/local/mock_local_node.h"
 #include "core/state/pruvel_store.h"
 #include "qt_test_support.h"
@@ -54,6 +55,7 @@ class StoreTest : public ScreenTest {
   }
 
   QObject messenger;
+  ConfirmProbe confirmHost;
   std::shared_ptr<Repo> repo = std::make_shared<Repo>();
   std::unique_ptr<PruvelStore> store;
 };

@@ -11,6 +11,7 @@
 #include <optional>
 #include <utility>
 
+#include "confirm_probe.h"
 #include "core/models/shown_text.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/route_stack.h"
@@ -457,7 +458,7 @@ class MobileDevicePage : public ScreenTest {
   }
   void TearDown() override {
     if (page) page->setProperty("store", QVariant());
-    if (Feedback::instance()->confirmOpen()) Feedback::instance()->answerConfirm(false);
+    if (ConfirmProbe::open()) ConfirmProbe::answer(false);
     ScreenTest::TearDown();
   }
 
@@ -584,9 +585,9 @@ TEST_F(MobileDevicePage, TheMoreMenuChoosesEachEntry) {
     ASSERT_NE(openMenu(false), nullptr);
     QTest::mouseClick(harness().window(), Qt::LeftButton, {},
                       harness().centreOf(harness().find("menuRemove")));
-    ASSERT_TRUE(mwtest::waitFor([] { return Feedback::instance()->confirmOpen(); }));
-    EXPECT_TRUE(plain(Feedback::instance()->confirmTitle()).contains("NAS Box"));
-    Feedback::instance()->answerConfirm(false);
+    ASSERT_TRUE(mwtest::waitFor([] { return ConfirmProbe::open(); }));
+    EXPECT_TRUE(plain(ConfirmProbe::title()).contains("NAS Box"));
+    ConfirmProbe::answer(false);
     mwtest::drainQueued();
     EXPECT_EQ(repo->count("removeDevice"), 0);
     page->setProperty("store", QVariant());

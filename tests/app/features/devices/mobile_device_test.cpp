@@ -2,6 +2,7 @@
 
 #include <QSignalSpy>
 
+#include "confirm_probe.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/shell_hub.h"
 #include "devices_fixture.h"
@@ -30,11 +31,12 @@ class MobileDevice : public ::testing::Test {
   void TearDown() override {
     hub.detach(&shell);
     Navigator::instance()->detachHub(&hub);
-    if (Feedback::instance()->confirmOpen()) Feedback::instance()->answerConfirm(false);
+    if (ConfirmProbe::open()) ConfirmProbe::answer(false);
     Feedback::instance()->detachMessenger(&messenger);
     MwFormat::instance()->resetNow();
   }
   QObject messenger;
+  ConfirmProbe confirmHost;
   ShellHub hub;
   FakeShell shell;
 };
@@ -148,22 +150,22 @@ TEST_F(MobileDevice, RemoveAsksThenClosesThePageOnlyWhenItWorked) {
   QSignalSpy removed(&page, &MobileDeviceScreenModel::removed);
 
   page.remove();
-  ASSERT_TRUE(Feedback::instance()->confirmOpen());
-  EXPECT_EQ(plain(Feedback::instance()->confirmTitle()), "Remove desk?");
-  Feedback::instance()->answerConfirm(false);
+  ASSERT_TRUE(ConfirmProbe::open());
+  EXPECT_EQ(plain(ConfirmProbe::title()), "Remove desk?");
+  ConfirmProbe::answer(false);
   mwtest::drainQueued();  // the answer resumes the flow a turn later
   EXPECT_EQ(repo->count("deleteDevice"), 0);
 
   repo->fail("deleteDevice", "forbidden");
   page.remove();
-  Feedback::instance()->answerConfirm(true);
+  ConfirmProbe::answer(true);
   ASSERT_TRUE(mwtest::waitFor([] { return Feedback::instance()->snackError(); }));
   EXPECT_EQ(repo->count("deleteDevice"), 1);
   EXPECT_EQ(removed.size(), 0);
 
   repo->succeed("deleteDevice");
   page.remove();
-  Feedback::instance()->answerConfirm(true);
+  ConfirmProbe::answer(true);
   ASSERT_TRUE(mwtest::waitForEq([&] { return removed.size(); }, 1));
   EXPECT_EQ(repo->last("deleteDevice")->args, QStringList{"d-desk"});
 }
@@ -241,10 +243,9 @@ TEST_F(MobileDevice, SharedWithGroupsMyLiveSharesByRecipient) {
   const int loads = repo->count("device");
   repo->fail("revokeShare:s5", "forbidden");
   section.stop("u4");
-  ASSERT_TRUE(Feedback::instance()->confirmOpen());
-  EXPECT_EQ(plain(Feedback::instance()->confirmMessage()),
-            "u4 loses access to NAS Box right away.");
-  Feedback::instance()->answerConfirm(true);
+  ASSERT_TRUE(ConfirmProbe::open());
+  EXPECT_EQ(plain(ConfirmProbe::message()), "u4 loses access to NAS Box right away.");
+  ConfirmProbe::answer(true);
   // The reload comes after every revocation.
   ASSERT_TRUE(mwtest::waitForEq([&] { return repo->count("device"); }, loads + 1));
   QStringList revoked;

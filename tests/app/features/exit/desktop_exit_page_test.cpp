@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "confirm_probe.h"
 #include "exit_fixtures.h"
 #include "features/exit/desktop_exit_screen_model.h"
 #include "qt_test_support.h"
@@ -84,9 +85,9 @@ TEST_F(DesktopExitPageTest, WholeDeviceRowsOfOfflineExitsIgnoreClicks) {
 TEST_F(DesktopExitPageTest, AUsageRowsStopAsksAboutItsShare) {
   open();
   click("usageStop_s1");
-  ASSERT_TRUE(mwtest::waitFor([] { return Feedback::instance()->confirmOpen(); }));
-  EXPECT_EQ(Feedback::instance()->confirmTitle(), "Stop sharing with dana?");
-  Feedback::instance()->answerConfirm(false);
+  ASSERT_TRUE(mwtest::waitFor([] { return ConfirmProbe::open(); }));
+  EXPECT_EQ(ConfirmProbe::title(), "Stop sharing with dana?");
+  ConfirmProbe::answer(false);
   mwtest::drainQueued();
   EXPECT_EQ(repo->count("revokeShare"), 0);
 }

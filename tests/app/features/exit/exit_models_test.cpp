@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "confirm_probe.h"
 #include "core/local/mock_local_node.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/route_stack.h"
@@ -261,17 +262,16 @@ TEST_F(ExitModels, StoppingAFriendsUseAsksFirst) {
   EXPECT_EQ(cell(model.usages(), "s1", "line").toString(), "dana → <b>\u2066nas\u2069</b>");
 
   auto no = model.runStop("s1");
-  ASSERT_TRUE(Feedback::instance()->confirmOpen());
-  EXPECT_EQ(Feedback::instance()->confirmTitle(), "Stop sharing with dana?");
-  EXPECT_EQ(Feedback::instance()->confirmMessage(),
-            "dana loses access to \u2066nas\u2069 right away.");
-  Feedback::instance()->answerConfirm(false);
+  ASSERT_TRUE(ConfirmProbe::open());
+  EXPECT_EQ(ConfirmProbe::title(), "Stop sharing with dana?");
+  EXPECT_EQ(ConfirmProbe::message(), "dana loses access to \u2066nas\u2069 right away.");
+  ConfirmProbe::answer(false);
   mwtest::await(std::move(no));
   EXPECT_EQ(repo->count("revokeShare"), 0);
 
   repo->fail("revokeShare:s1", "not_found");
   auto yes = model.runStop("s1");
-  Feedback::instance()->answerConfirm(true);
+  ConfirmProbe::answer(true);
   mwtest::await(std::move(yes));
   EXPECT_EQ(repo->count("revokeShare"), 1);
   EXPECT_TRUE(Feedback::instance()->snackError());

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "confirm_probe.h"
 #include "core/navigation/navigator.h"
 #include "fake_shell.h"
 #include "features/friends/friend_rows.h"
@@ -253,15 +254,15 @@ TEST_F(FriendsPage, WhichDeviceOpensWithoutTheShareTooltipOverIt) {
 TEST_F(FriendsPage, RemoveAsksFirstAndSendsOnlyWhenConfirmed) {
   start({buddy("f1", "Fay", true)});
   auto refused = model->removeTask("f1");
-  EXPECT_EQ(Feedback::instance()->confirmTitle(), "Remove \u2068Fay\u2069?");
-  EXPECT_EQ(Feedback::instance()->confirmMessage(), "Shares in both directions stop right away.");
-  EXPECT_EQ(Feedback::instance()->confirmLabel(), "Remove friend");
-  Feedback::instance()->answerConfirm(false);
+  EXPECT_EQ(ConfirmProbe::title(), "Remove \u2068Fay\u2069?");
+  EXPECT_EQ(ConfirmProbe::message(), "Shares in both directions stop right away.");
+  EXPECT_EQ(ConfirmProbe::label(), "Remove friend");
+  ConfirmProbe::answer(false);
   mwtest::await(std::move(refused));
   EXPECT_EQ(repo->count("removeFriend"), 0);
 
   auto confirmed = model->removeTask("f1");
-  Feedback::instance()->answerConfirm(true);
+  ConfirmProbe::answer(true);
   mwtest::await(std::move(confirmed));
   EXPECT_EQ(repo->last("removeFriend")->args, QStringList{"f1"});
 }
@@ -365,12 +366,12 @@ TEST_F(FriendsPage, RemoveFriendIsChosenFromTheMoreMenu) {
     } else {
       QTest::mouseClick(window, Qt::LeftButton, {}, harness().centreOf(entry));
     }
-    ASSERT_TRUE(mwtest::waitFor([] { return Feedback::instance()->confirmOpen(); }));
-    EXPECT_EQ(Feedback::instance()->confirmTitle(),
+    ASSERT_TRUE(mwtest::waitFor([] { return ConfirmProbe::open(); }));
+    EXPECT_EQ(ConfirmProbe::title(),
               QStringLiteral("Remove \u2068%1\u2069?").arg(QString::fromUtf8(way.name)));
     EXPECT_TRUE(mwtest::waitFor([&] { return !menu->property("visible").toBool(); }));
     const int removed = repo->count("removeFriend");
-    Feedback::instance()->answerConfirm(true);
+    ConfirmProbe::answer(true);
     ASSERT_TRUE(mwtest::waitFor([&] { return repo->count("removeFriend") > removed; }));
     EXPECT_EQ(repo->last("removeFriend")->args, QStringList{way.key});
   }

@@ -1,3 +1,4 @@
+#include "confirm_probe.h"
 #include "features/settings/settings_screen_model.h"
 #include "l10n/app_language.h"
 
@@ -214,7 +215,7 @@ class SettingsGoogleTest : public SettingsScreenTest {
       r->hold = false;
       r->release();
     }
-    Feedback::instance()->answerConfirm(false);
+    ConfirmProbe::answer(false);
     mwtest::drainQueued();
     Feedback::instance()->reset();
     SettingsScreenTest::TearDown();
@@ -230,6 +231,7 @@ class SettingsGoogleTest : public SettingsScreenTest {
   Feedback& feedback() { return *Feedback::instance(); }
 
   QObject messenger;
+  ConfirmProbe confirmHost;
 };
 
 TEST_F(SettingsGoogleTest, ConnectIsBusyUntilTheLinkIsMadeThenSaysSo) {
@@ -297,12 +299,12 @@ TEST_F(SettingsGoogleTest, DisconnectAsksFirstThenUnlinksOrSaysWhyNot) {
   ASSERT_TRUE(model.googleCanDisconnect());
 
   model.disconnectGoogle();
-  ASSERT_TRUE(feedback().confirmOpen());
-  EXPECT_EQ(feedback().confirmTitle(), "Disconnect");
-  EXPECT_EQ(feedback().confirmMessage(),
+  ASSERT_TRUE(ConfirmProbe::open());
+  EXPECT_EQ(ConfirmProbe::title(), "Disconnect");
+  EXPECT_EQ(ConfirmProbe::message(),
             "Disconnect ann@gmail.test? You will sign in with your password only.");
-  EXPECT_EQ(feedback().confirmLabel(), "Disconnect");
-  feedback().answerConfirm(false);
+  EXPECT_EQ(ConfirmProbe::label(), "Disconnect");
+  ConfirmProbe::answer(false);
   mwtest::drainQueued();
   EXPECT_EQ(calls("disconnectGoogle"), 0);
   EXPECT_FALSE(model.googleBusy());
@@ -311,7 +313,7 @@ TEST_F(SettingsGoogleTest, DisconnectAsksFirstThenUnlinksOrSaysWhyNot) {
   // The server refuses: the sentence in red, still linked.
   repo().fail(QStringLiteral("disconnectGoogle"), QStringLiteral("network"));
   model.disconnectGoogle();
-  feedback().answerConfirm(true);
+  ConfirmProbe::answer(true);
   ASSERT_TRUE(mwtest::waitFor([&] { return feedback().snackShown(); }));
   EXPECT_TRUE(feedback().snackError());
   EXPECT_EQ(feedback().snackText(),
@@ -324,7 +326,7 @@ TEST_F(SettingsGoogleTest, DisconnectAsksFirstThenUnlinksOrSaysWhyNot) {
   feedback().hideSnack();
   repo().hold = true;
   model.disconnectGoogle();
-  feedback().answerConfirm(true);
+  ConfirmProbe::answer(true);
   ASSERT_TRUE(mwtest::waitFor([&] { return model.googleBusy(); }));
   EXPECT_FALSE(feedback().snackShown());
   repo().hold = false;

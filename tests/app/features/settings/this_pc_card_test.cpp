@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 
 #include "app_controller_fixture.h"
+#include "confirm_probe.h"
 #include "core/models/shown_text.h"
 #include "held_daemon.h"
 #include "ui/feedback.h"
@@ -25,7 +26,7 @@ class ThisPcCardTest : public mwtest::AppControllerTest {
   void TearDown() override {
     held->hold = false;
     while (held->waiting() > 0) held->releaseOne();
-    Feedback::instance()->answerConfirm(false);
+    ConfirmProbe::answer(false);
     mwtest::drainQueued();  // what the answers resume ends before the card goes
     Feedback::instance()->reset();
     AppControllerTest::TearDown();
@@ -55,6 +56,7 @@ class ThisPcCardTest : public mwtest::AppControllerTest {
 
   std::shared_ptr<HeldDaemon> held;
   QObject messenger;
+  ConfirmProbe confirmHost;
 };
 
 TEST_F(ThisPcCardTest, WithoutADaemonOffersTheInstallOrTheRepair) {
@@ -213,9 +215,9 @@ TEST_F(ThisPcCardTest, HugeDaemonTextsAreShownCutAndWithoutDirectionControls) {
   auto m = card();
   ASSERT_TRUE(m->showOtherServer());
   m->remove();
-  ASSERT_TRUE(mwtest::waitFor([] { return Feedback::instance()->confirmOpen(); }));
-  const QString message = Feedback::instance()->confirmMessage();
-  Feedback::instance()->answerConfirm(false);
+  ASSERT_TRUE(mwtest::waitFor([] { return ConfirmProbe::open(); }));
+  const QString message = ConfirmProbe::message();
+  ConfirmProbe::answer(false);
   ASSERT_TRUE(mwtest::waitFor([&] { return quiet(*m); }));
   for (const QString& line : {m->statusLine(), m->ownerLine(), m->otherServerLine(), message}) {
     // Two texts of the daemon at most, with a few words around them.
@@ -321,23 +323,23 @@ TEST_F(ThisPcCardTest, RemoveAsksInsideTheActionAndUninstallAsksBeforeIt) {
   held->current = registered("connected");
   auto m = card();
   m->remove();
-  ASSERT_TRUE(mwtest::waitFor([] { return Feedback::instance()->confirmOpen(); }));
-  EXPECT_EQ(Feedback::instance()->confirmTitle(), "Remove this PC");
-  EXPECT_EQ(Feedback::instance()->confirmMessage(),
+  ASSERT_TRUE(mwtest::waitFor([] { return ConfirmProbe::open(); }));
+  EXPECT_EQ(ConfirmProbe::title(), "Remove this PC");
+  EXPECT_EQ(ConfirmProbe::message(),
             QString::fromUtf8("Remove \u2066desk\u2069 from your account? Connecting it again "
                               "needs a new sign-in."));
   EXPECT_TRUE(m->isBusy(QStringLiteral("remove")));
   EXPECT_FALSE(m->isBusy(m->mainKey()));
   EXPECT_FALSE(m->mainEnabled());
   EXPECT_FALSE(m->unattendedEnabled());
-  Feedback::instance()->answerConfirm(false);
+  ConfirmProbe::answer(false);
   ASSERT_TRUE(mwtest::waitFor([&] { return quiet(*m); }));
   EXPECT_FALSE(held->calls.contains("logout"));
   EXPECT_FALSE(Feedback::instance()->snackShown());
 
   m->remove();
-  ASSERT_TRUE(mwtest::waitFor([] { return Feedback::instance()->confirmOpen(); }));
-  Feedback::instance()->answerConfirm(true);
+  ASSERT_TRUE(mwtest::waitFor([] { return ConfirmProbe::open(); }));
+  ConfirmProbe::answer(true);
   ASSERT_TRUE(mwtest::waitFor([&] { return quiet(*m); }));
   EXPECT_TRUE(held->calls.contains("logout"));
   EXPECT_TRUE(std::any_of(repo().calls.begin(), repo().calls.end(),
@@ -347,10 +349,10 @@ TEST_F(ThisPcCardTest, RemoveAsksInsideTheActionAndUninstallAsksBeforeIt) {
   m->refresh();
   ASSERT_TRUE(mwtest::waitFor([&] { return quiet(*m); }));
   m->uninstall();
-  ASSERT_TRUE(mwtest::waitFor([] { return Feedback::instance()->confirmOpen(); }));
-  EXPECT_EQ(Feedback::instance()->confirmTitle(), "Remove background service");
+  ASSERT_TRUE(mwtest::waitFor([] { return ConfirmProbe::open(); }));
+  EXPECT_EQ(ConfirmProbe::title(), "Remove background service");
   EXPECT_TRUE(m->idle());  // nothing is disabled while this question is open
-  Feedback::instance()->answerConfirm(true);
+  ConfirmProbe::answer(true);
   EXPECT_TRUE(mwtest::waitFor([&] { return held->calls.contains("uninstallService"); }));
 }
 
@@ -396,8 +398,8 @@ TEST_F(ThisPcCardTest, InstallAndUninstallFailuresShowTheirSentenceAndReadAgain)
   reads = held->calls.count("status");
   held->fail(QStringLiteral("uninstallService"), QStringLiteral("service_failed"));
   m->uninstall();
-  ASSERT_TRUE(feedback.confirmOpen());
-  feedback.answerConfirm(true);
+  ASSERT_TRUE(ConfirmProbe::open());
+  ConfirmProbe::answer(true);
   ASSERT_TRUE(mwtest::waitFor([&] { return m->idle() && held->calls.count("status") > reads; }));
   EXPECT_EQ(held->calls.count("uninstallService"), 1);
   EXPECT_TRUE(feedback.snackError());

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "confirm_probe.h"
 #include "features/shares/share_text.h"
 #include "l10n/app_language.h"
 #include "qt_test_support.h"
@@ -129,7 +130,7 @@ TEST_F(SharesPage, BundlesAcceptAndDeclineWithTheirSnacks) {
   mwtest::await(model->acceptTask("b1"));
   EXPECT_EQ(repo->last("acceptBundle")->args, QStringList{"b1"});
   EXPECT_EQ(Feedback::instance()->snackText(), "Accepted — it’s on your mesh now.");
-  EXPECT_FALSE(Feedback::instance()->confirmOpen());  // no question asked
+  EXPECT_FALSE(ConfirmProbe::open());  // no question asked
   mwtest::await(model->declineTask("b3"));
   EXPECT_EQ(Feedback::instance()->snackText(), "Declined");
 
@@ -146,19 +147,18 @@ TEST_F(SharesPage, StopAndLeaveAskFirstThenRevoke) {
                 {"status", "active"},
                 {"device", {{"id", "d9"}, {"name", "zed-pc"}}}})});
   auto stop = model->revokeTask("s1");
-  EXPECT_EQ(Feedback::instance()->confirmTitle(), "Stop sharing with \u2068B\u2069?");
-  EXPECT_EQ(Feedback::instance()->confirmMessage(),
-            "\u2068B\u2069 loses access to nas right away.");
-  EXPECT_EQ(Feedback::instance()->confirmLabel(), "Stop");
-  Feedback::instance()->answerConfirm(false);
+  EXPECT_EQ(ConfirmProbe::title(), "Stop sharing with \u2068B\u2069?");
+  EXPECT_EQ(ConfirmProbe::message(), "\u2068B\u2069 loses access to nas right away.");
+  EXPECT_EQ(ConfirmProbe::label(), "Stop");
+  ConfirmProbe::answer(false);
   mwtest::await(std::move(stop));
   EXPECT_EQ(repo->count("revokeShare"), 0);
 
   auto leave = model->revokeTask("i1");
-  EXPECT_EQ(Feedback::instance()->confirmTitle(), "Leave — zed-pc");
-  EXPECT_EQ(Feedback::instance()->confirmMessage(), "zed-pc");
-  EXPECT_EQ(Feedback::instance()->confirmLabel(), "Leave");
-  Feedback::instance()->answerConfirm(true);
+  EXPECT_EQ(ConfirmProbe::title(), "Leave — zed-pc");
+  EXPECT_EQ(ConfirmProbe::message(), "zed-pc");
+  EXPECT_EQ(ConfirmProbe::label(), "Leave");
+  ConfirmProbe::answer(true);
   mwtest::await(std::move(leave));
   EXPECT_EQ(repo->last("revokeShare")->args, QStringList{"i1"});
   EXPECT_FALSE(model->busy());
