@@ -9,7 +9,7 @@ class QQuickWindow;
 // The keyboard in the top layer of a rendered, settled window: the topmost
 // open popup (a menu; tooltips do not count), else the topmost visible item
 // whose `focusLayer` property is true (a dialog, sheet or panel route, the
-// confirmation). With such a layer open:
+// confirmation among them). With such a layer open:
 //  - focus: the focus is inside the layer, on its first text field where it
 //    has one;
 //  - tab: Tab and Shift+Tab, pressed once more than the layer has controls,
