@@ -4,8 +4,9 @@ import Marrowin.Ui
 // This device and its peers as an animated network diagram, 640 : 300.
 // Nodes are {id, name, subLabel, status}; `tapped(id)` reports a clicked peer.
 // The two painted layers stay still while the map animates: each frame only
-// moves the direct lines' dashes and fades the self node's halo, so it costs
-// what those small items cost and nothing of the pictures.
+// draws the direct lines' dashes (one node, however many lines) and fades
+// the self node's halo, so it costs what those cost and nothing of the
+// pictures.
 Item {
     id: map
     property var selfNode: null
@@ -45,57 +46,18 @@ Item {
         id: links
         anchors.fill: parent
         part: MeshMapCanvas.Links
-        selfNode: map.selfNode
-        peers: map.peers
+        source: canvas
     }
 
-    // The moving dashes of each direct line (dash 2, gap 10, 2 wide), in a
-    // frame turned along the line from the self node's centre. The dashes
-    // ride on one strip that moves by the shift; only a dash at either end
-    // of the line is cut to it, so only those two follow the shift themselves.
-    // A delegate reads the map and its canvas by id; qmllint of Qt 6.4 cannot
-    // see that a delegate runs in this file's context.
-    // qmllint disable unqualified
-    Repeater {
-        model: canvas.directLines
-        Item {
-            id: line
-            required property var modelData
-            readonly property real unit: canvas.unit
-            readonly property real length: modelData.length
-            x: modelData.x
-            y: modelData.y
-            rotation: modelData.angle
-            transformOrigin: Item.TopLeft
-            Item {
-                id: strip
-                x: (map.dashShift % 12) * line.unit
-                Repeater {
-                    model: line.unit > 0 ? Math.ceil(line.length / (12 * line.unit)) + 1 : 0
-                    Rectangle {
-                        required property int index
-                        // Where the dash starts on the strip, and whether it
-                        // can reach past either end of the line.
-                        readonly property real from: (index - 1) * 12 * line.unit
-                        readonly property bool atEnd: index === 0
-                            || from + 12 * line.unit + 2 * line.unit > line.length
-                        readonly property real start: atEnd ? Math.max(0, from + strip.x) - strip.x : from
-                        readonly property real end: atEnd
-                            ? Math.min(line.length, from + strip.x + 2 * line.unit) - strip.x
-                            : from + 2 * line.unit
-                        x: start
-                        y: -line.unit
-                        width: Math.max(0, end - start)
-                        height: 2 * line.unit
-                        visible: width > 0
-                        antialiasing: true
-                        color: MwTheme.pal.greenText
-                    }
-                }
-            }
-        }
+    // The direct lines' moving dashes, all of them one node drawn again at
+    // each step of the clock.
+    MeshMapCanvas {
+        objectName: "meshDashes"
+        anchors.fill: parent
+        part: MeshMapCanvas.Dashes
+        source: canvas
+        dashShift: map.dashShift
     }
-    // qmllint enable unqualified
 
     Rectangle {
         objectName: "meshHalo"

@@ -77,15 +77,41 @@ MeshMapCanvas::MeshMapCanvas(QQuickItem* parent) : QQuickItem(parent) {
   setAcceptedMouseButtons(Qt::LeftButton);
   nameFont_ = MwTheme::instance()->body(13, 600);
   subFont_ = MwTheme::instance()->mono(11);
+  // A layer drawing another's layout follows that layout's changes instead.
   connect(MwTheme::instance(), &MwTheme::changed, this, [this] {
+    if (source_) return;
     relayout();
     Q_EMIT geometryChanged();
     update();
   });
   connect(this, &QQuickItem::widthChanged, this, [this] {
+    dashPicture_.reset();
     Q_EMIT geometryChanged();
     update();
   });
+}
+
+void MeshMapCanvas::setSource(MeshMapCanvas* source) {
+  if (source_ == source) return;
+  disconnect(sourceLaidOut_);
+  source_ = source;
+  if (source_)
+    sourceLaidOut_ = connect(source_, &MeshMapCanvas::laidOut, this, [this] { followLayout(); });
+  Q_EMIT sourceChanged();
+  followLayout();
+}
+
+void MeshMapCanvas::followLayout() {
+  dashPicture_.reset();
+  Q_EMIT geometryChanged();
+  update();
+}
+
+void MeshMapCanvas::setDashShift(double shift) {
+  if (dashShift_ == shift) return;
+  dashShift_ = shift;
+  Q_EMIT dashShiftChanged();
+  if (part_ == Part::Dashes) update();
 }
 
 bool MeshMapCanvas::rtl() const {
@@ -99,8 +125,7 @@ void MeshMapCanvas::setSelfNode(const QVariant& node) {
   selfNode_ = node;
   relayout();
   Q_EMIT nodesChanged();
-  Q_EMIT geometryChanged();
-  update();
+  followLayout();
 }
 
 void MeshMapCanvas::setPeers(const QVariant& peers) {
@@ -109,8 +134,7 @@ void MeshMapCanvas::setPeers(const QVariant& peers) {
   peers_ = std::move(list);
   relayout();
   Q_EMIT nodesChanged();
-  Q_EMIT geometryChanged();
-  update();
+  followLayout();
 }
 
 void MeshMapCanvas::setSelectedId(const QString& id) {
@@ -133,37 +157,81 @@ void MeshMapCanvas::setPart(Part part) {
   setAcceptHoverEvents(part == Part::Nodes);
   setAcceptedMouseButtons(part == Part::Nodes ? Qt::LeftButton : Qt::NoButton);
   Q_EMIT partChanged();
-  update();
+  followLayout();
 }
 
 double MeshMapCanvas::unitScale() const {
   return width() / mesh::kWidth;
 }
 
+// Mirrored as the layout was laid out.
 QPointF MeshMapCanvas::at(QPointF c) const {
-  return rtl() ? QPointF(mesh::kWidth - c.x(), c.y()) : c;
+  return layout().laidOutRtl_ ? QPointF(mesh::kWidth - c.x(), c.y()) : c;
 }
 
 QPointF MeshMapCanvas::selfCentre() const {
   if (!hasSelf()) return {};
-  return at(placed_.front().centre) * unitScale();
+  return at(layout().placed_.front().centre) * unitScale();
 }
 
-QVariantList MeshMapCanvas::directLines() const {
-  QVariantList out;
-  if (!hasSelf()) return out;
+void MeshMapCanvas::clearLabelBoxes(QPainter* p) const {
+  // Lines stop this far short of a label's text.
+  constexpr double kClearance = 2;
+  p->save();
+  p->setCompositionMode(QPainter::CompositionMode_Clear);
+  for (const Label& label : layout().labels_)
+    p->fillRect(QRectF(label.left - kClearance, label.top - kClearance,
+                       label.width + 2 * kClearance, label.height + 2 * kClearance),
+                Qt::transparent);
+  p->restore();
+}
+
+// The direct lines, painted once per layout and size for the moving dashes
+// to show through; none without a self node or a direct peer.
+std::shared_ptr<const mesh::DashPicture> MeshMapCanvas::dashPicture() const {
+  if (!hasSelf() || width() <= 0) return nullptr;
+  const auto& placed = layout().placed_;
   const double scale = unitScale();
-  const QPointF self = at(placed_.front().centre) * scale;
-  for (std::size_t i = 1; i < placed_.size(); ++i) {
-    if (placed_[i].node.status != mesh::Status::direct) continue;
-    const QLineF line(self, at(placed_[i].centre) * scale);
+  const QPointF centre = at(placed.front().centre);
+  QRectF covered;
+  double reach = 0;
+  std::vector<QLineF> lines;
+  for (std::size_t i = 1; i < placed.size(); ++i) {
+    if (placed[i].node.status != mesh::Status::direct) continue;
+    const QLineF line(centre, at(placed[i].centre));
     if (line.length() <= 0) continue;
-    out.append(QVariantMap{{QStringLiteral("x"), self.x()},
-                           {QStringLiteral("y"), self.y()},
-                           {QStringLiteral("angle"), -line.angle()},
-                           {QStringLiteral("length"), line.length()}});
+    lines.push_back(line);
+    reach = std::max(reach, line.length());
+    covered |= QRectF(line.p1(), line.p2()).normalized();
   }
-  return out;
+  if (lines.empty()) return nullptr;
+  // The lines' width round them, in whole item pixels within the item.
+  const QRectF bounds = QRectF(QPointF(std::floor((covered.left() - 1) * scale),
+                                       std::floor((covered.top() - 1) * scale)),
+                               QPointF(std::ceil((covered.right() + 1) * scale),
+                                       std::ceil((covered.bottom() + 1) * scale)))
+                            .intersected(QRectF(0, 0, width(), height()));
+  if (bounds.isEmpty()) return nullptr;
+  const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1;
+  auto picture = std::make_shared<mesh::DashPicture>();
+  picture->lines = QImage(QSize(qCeil(bounds.width() * ratio), qCeil(bounds.height() * ratio)),
+                          QImage::Format_ARGB32_Premultiplied);
+  picture->lines.setDevicePixelRatio(ratio);
+  picture->lines.fill(Qt::transparent);
+  {
+    QPainter p(&picture->lines);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.translate(-bounds.topLeft());
+    p.scale(scale, scale);
+    p.setPen(QPen(MwTheme::instance()->pal().greenText, 2, Qt::SolidLine, Qt::FlatCap));
+    p.drawLines(lines.data(), static_cast<int>(lines.size()));
+    clearLabelBoxes(&p);
+  }
+  picture->bounds = bounds;
+  picture->centre = centre * scale;
+  picture->unit = scale;
+  picture->reach = reach;
+  return picture;
 }
 
 void MeshMapCanvas::relayout() {
@@ -175,6 +243,7 @@ void MeshMapCanvas::relayout() {
   const QFontMetricsF subMetrics(subFont_);
   labels_.clear();
   preparedScale_ = 0;
+  dashPicture_.reset();
   // Each label on one line, clamped only to the canvas: it is elided only
   // when it is wider than the canvas itself.
   auto add = [&](const QString& text, const QFont& font, const QFontMetricsF& metrics,
@@ -208,13 +277,14 @@ void MeshMapCanvas::relayout() {
     add(p.node.name, nameFont_, nameMetrics, offline ? pal.textMuted : pal.text, p.nameAt, p.flip);
     add(p.node.subLabel, subFont_, subMetrics, pal.textMuted, p.subAt, p.flip);
   }
+  Q_EMIT laidOut();
 }
 
 QVariantList MeshMapCanvas::paintedTexts() const {
   QVariantList out;
   if (part_ != Part::Nodes) return out;
   const double scale = unitScale();
-  for (const Label& label : labels_) {
+  for (const Label& label : layout().labels_) {
     out.append(QVariantMap{{QStringLiteral("text"), label.text.text()},
                            {QStringLiteral("x"), label.left * scale},
                            {QStringLiteral("y"), label.top * scale},
@@ -233,7 +303,7 @@ QVariantList MeshMapCanvas::paintedMarks() const {
   QVariantList out;
   if (part_ != Part::Nodes) return out;
   const double scale = unitScale();
-  for (const mesh::Placed& p : placed_) {
+  for (const mesh::Placed& p : layout().placed_) {
     // The disc and its ring, 3 wide.
     const double r = (p.isSelf ? 16 : p.node.status == mesh::Status::offline ? 9 : 11) + 1.5;
     const QPointF c = at(p.centre);
@@ -244,7 +314,7 @@ QVariantList MeshMapCanvas::paintedMarks() const {
 
 void MeshMapCanvas::paint(QPainter* p) {
   if (width() <= 0) return;
-  if (laidOutRtl_ != rtl()) relayout();
+  if (!source_ && laidOutRtl_ != rtl()) relayout();
   const double scale = width() / mesh::kWidth;
   p->save();
   p->setRenderHint(QPainter::Antialiasing, true);
@@ -259,6 +329,10 @@ void MeshMapCanvas::paint(QPainter* p) {
 // Called after every update() and change of size: the layer is painted
 // again into a new picture that only the texture keeps.
 QSGNode* MeshMapCanvas::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+  if (part_ == Part::Dashes) {
+    if (!dashPicture_) dashPicture_ = dashPicture();
+    return mesh::updateDashNode(old, window(), dashPicture_, dashShift_);
+  }
   // Whole pixels drawn one to one, as a painted item draws its picture.
   const double ratio = window()->effectiveDevicePixelRatio();
   const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
@@ -285,37 +359,41 @@ QSGNode* MeshMapCanvas::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
 }
 
 // The lines between the nodes, with the still dashes of relayed and offline
-// peers; the moving dashes of direct peers are the view's.
+// peers; the moving dashes of direct peers are the `Dashes` layer's. Painted
+// into a transparent picture, whose label boxes are then cleared.
 void MeshMapCanvas::paintLinks(QPainter* p) {
   const MwPalette& pal = MwTheme::instance()->pal();
+  const auto& placed = layout().placed_;
   const bool self = hasSelf();
   const int first = self ? 1 : 0;
-  auto peerAt = [&](int i) -> const mesh::Placed& { return placed_[first + i]; };
+  auto peerAt = [&](int i) -> const mesh::Placed& { return placed[first + i]; };
 
   QPen pen(pal.border, 1);
   pen.setCapStyle(Qt::FlatCap);
   p->setPen(pen);
-  for (auto [a, b] : links_) p->drawLine(at(peerAt(a).centre), at(peerAt(b).centre));
-  if (!self) return;
-  const QPointF centre = at(placed_.front().centre);
-  for (std::size_t i = first; i < placed_.size(); ++i) {
-    const QPointF peer = at(placed_[i].centre);
-    switch (placed_[i].node.status) {
-      case mesh::Status::direct:
-        p->setPen(QPen(withAlpha(pal.green, 0.55), 2, Qt::SolidLine, Qt::FlatCap));
-        p->drawLine(centre, peer);
-        break;
-      case mesh::Status::relay:
-        p->setPen(QPen(withAlpha(pal.amber, 0.8), 2, Qt::SolidLine, Qt::FlatCap));
-        drawDashed(p, centre, peer, 6, 6, 0);
-        break;
-      case mesh::Status::offline:
-      case mesh::Status::self:
-        p->setPen(QPen(pal.meshEdge, 1.5, Qt::SolidLine, Qt::FlatCap));
-        drawDashed(p, centre, peer, 3, 6, 0);
-        break;
+  for (auto [a, b] : layout().links_) p->drawLine(at(peerAt(a).centre), at(peerAt(b).centre));
+  if (self) {
+    const QPointF centre = at(placed.front().centre);
+    for (std::size_t i = first; i < placed.size(); ++i) {
+      const QPointF peer = at(placed[i].centre);
+      switch (placed[i].node.status) {
+        case mesh::Status::direct:
+          p->setPen(QPen(withAlpha(pal.green, 0.55), 2, Qt::SolidLine, Qt::FlatCap));
+          p->drawLine(centre, peer);
+          break;
+        case mesh::Status::relay:
+          p->setPen(QPen(withAlpha(pal.amber, 0.8), 2, Qt::SolidLine, Qt::FlatCap));
+          drawDashed(p, centre, peer, 6, 6, 0);
+          break;
+        case mesh::Status::offline:
+        case mesh::Status::self:
+          p->setPen(QPen(pal.meshEdge, 1.5, Qt::SolidLine, Qt::FlatCap));
+          drawDashed(p, centre, peer, 3, 6, 0);
+          break;
+      }
     }
   }
+  clearLabelBoxes(p);
 }
 
 // The self node without its halo (the view's), the peers and the labels.
@@ -385,7 +463,7 @@ double MeshMapCanvas::stillHaloAlpha() const {
 }
 
 QString MeshMapCanvas::idAt(double x, double y) const {
-  return mesh::hit(placed_, {x, y}, width(), rtl()).value_or(QString());
+  return mesh::hit(layout().placed_, {x, y}, width(), layout().laidOutRtl_).value_or(QString());
 }
 
 void MeshMapCanvas::setHovered(const QString& id) {

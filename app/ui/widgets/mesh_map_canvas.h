@@ -6,9 +6,11 @@
 #include <QStaticText>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "ui/widgets/mesh_dashes_node.h"
 #include "ui/widgets/mesh_layout.h"
 #include "ui/widgets/mesh_nodes.h"
 
@@ -19,11 +21,16 @@
 //
 // The map is two still pictures with the moving parts between them, so a
 // frame of its animation repaints neither: the `Links` layer (the lines
-// between the nodes and their still dashes) under the direct lines' moving
-// dashes and the self node's halo, which the MeshMap view animates as scene
-// items from `directLines` and `selfCentre`, and the `Nodes` layer (the
+// between the nodes and their still dashes) under the `Dashes` layer (the
+// direct lines' moving dashes, one node drawn again for each `dashShift`,
+// see mesh_dashes_node.h) and the self node's halo, which the MeshMap view
+// animates as a scene item from `selfCentre`, and the `Nodes` layer (the
 // nodes and their labels) over them, which also takes hover and taps.
-// `animated` is set by the view while animations are allowed.
+// `animated` is set by the view while animations are allowed. The `Nodes`
+// layer lays the map out; the others draw its layout (`source`).
+//
+// Labels are painted last and no line runs through one: both line layers
+// leave the box of every label (and a margin round it) empty.
 //
 // Each layer paints into a picture that it hands to the scene graph and keeps
 // no copy of: a painted item would hold its picture twice on the software
@@ -38,9 +45,12 @@ class MeshMapCanvas : public QQuickItem {
   Q_PROPERTY(QString hoveredId READ hoveredId NOTIFY hoveredIdChanged)
   Q_PROPERTY(bool animated READ animated WRITE setAnimated NOTIFY animatedChanged)
   Q_PROPERTY(Part part READ part WRITE setPart NOTIFY partChanged)
-  // Each direct peer's line, in item pixels: {x, y} of the self node's
-  // centre, `angle` in degrees (clockwise, towards the peer), `length`.
-  Q_PROPERTY(QVariantList directLines READ directLines NOTIFY geometryChanged)
+  // The layer whose layout this one draws (the `Nodes` layer's item); none:
+  // its own, from its own nodes.
+  Q_PROPERTY(MeshMapCanvas* source READ source WRITE setSource NOTIFY sourceChanged)
+  // How far the direct lines' dashes have moved from the self node, in
+  // canvas units (the `Dashes` layer's only input per frame).
+  Q_PROPERTY(double dashShift READ dashShift WRITE setDashShift NOTIFY dashShiftChanged)
   // The self node's centre in item pixels; hasSelf says whether there is one.
   Q_PROPERTY(QPointF selfCentre READ selfCentre NOTIFY geometryChanged)
   Q_PROPERTY(bool hasSelf READ hasSelf NOTIFY geometryChanged)
@@ -54,7 +64,7 @@ class MeshMapCanvas : public QQuickItem {
   Q_PROPERTY(QVariantList paintedMarks READ paintedMarks NOTIFY geometryChanged)
 
  public:
-  enum class Part { Links, Nodes };
+  enum class Part { Links, Dashes, Nodes };
   Q_ENUM(Part)
 
   explicit MeshMapCanvas(QQuickItem* parent = nullptr);
@@ -70,9 +80,15 @@ class MeshMapCanvas : public QQuickItem {
   void setAnimated(bool animated);
   Part part() const { return part_; }
   void setPart(Part part);
-  QVariantList directLines() const;
+  MeshMapCanvas* source() const { return source_; }
+  void setSource(MeshMapCanvas* source);
+  double dashShift() const { return dashShift_; }
+  void setDashShift(double shift);
   QPointF selfCentre() const;
-  bool hasSelf() const { return !placed_.empty() && placed_.front().isSelf; }
+  bool hasSelf() const {
+    const auto& placed = layout().placed_;
+    return !placed.empty() && placed.front().isSelf;
+  }
   double unitScale() const;
   QVariantList paintedTexts() const;
   QVariantList paintedMarks() const;
@@ -95,7 +111,12 @@ class MeshMapCanvas : public QQuickItem {
   void hoveredIdChanged();
   void animatedChanged();
   void partChanged();
+  void sourceChanged();
+  void dashShiftChanged();
   void geometryChanged();
+  // The layout changed (nodes, palette or direction): every layer drawing
+  // it paints again.
+  void laidOut();
   void tapped(const QString& id);
 
  protected:
@@ -118,7 +139,13 @@ class MeshMapCanvas : public QQuickItem {
     const QFont* font = nullptr;
   };
 
+  // The canvas whose layout this layer draws: its source, or itself.
+  const MeshMapCanvas& layout() const { return source_ ? *source_ : *this; }
   void relayout();
+  void followLayout();
+  // Clears the boxes of the labels (and their margin) from what `p` drew.
+  void clearLabelBoxes(QPainter* p) const;
+  std::shared_ptr<const mw::ui::mesh::DashPicture> dashPicture() const;
   void paintLinks(QPainter* p);
   void paintNodes(QPainter* p);
   QPointF at(QPointF c) const;
@@ -131,6 +158,11 @@ class MeshMapCanvas : public QQuickItem {
   QString hoveredId_;
   bool animated_ = false;
   Part part_ = Part::Nodes;
+  MeshMapCanvas* source_ = nullptr;
+  QMetaObject::Connection sourceLaidOut_;
+  double dashShift_ = 0;
+  // The `Dashes` layer's picture of its direct lines; none when stale.
+  mutable std::shared_ptr<const mw::ui::mesh::DashPicture> dashPicture_;
 
   // Laid out once per change of nodes, palette or direction; frames only draw.
   std::vector<mw::ui::mesh::Placed> placed_;

@@ -246,10 +246,11 @@ TEST_F(KitViews, MeshMapElidesALatinNameAtItsRightEnd) {
   MwTheme::instance()->setDark(true);
 }
 
-// The direct line's dashes and the self node's halo are items over the
-// painted links, placed from the map's geometry: in either direction a dash
-// lies on the line where the still picture has one (dash 2, gap 10 from the
-// self node), the gap between shows the solid line, and the halo is at 0.35.
+// The direct line's dashes are a layer over the painted links and the self
+// node's halo an item, placed from the map's geometry: in either direction a
+// dash lies on the line where the still picture has one (dash 2, gap 10 from
+// the self node), the gap between shows the solid line, a frame moved by the
+// clock draws them further out, and the halo is at 0.35.
 TEST_F(KitViews, MeshMapDashesLieOnTheDirectLine) {
   MwTheme::instance()->setDark(false);
   for (bool rtl : {false, true}) {
@@ -268,31 +269,94 @@ TEST_F(KitViews, MeshMapDashesLieOnTheDirectLine) {
         }
       })"),
               nullptr);
-    const QImage shot = h.window()->grabWindow();
     // The self node at (320, 150), the first peer at (150, 70), mirrored in
     // right-to-left text.
     const QPointF self(320, 150);
     const QPointF peer(rtl ? 640 - 150 : 150, 70);
     const QPointF along = (peer - self) / std::hypot(peer.x() - self.x(), peer.y() - self.y());
-    const auto at = [&](double distance) {
-      const QPointF p = self + along * distance;
-      return shot.pixelColor(static_cast<int>(std::floor(p.x())),
-                             static_cast<int>(std::floor(p.y())));
-    };
     const QColor dash = MwTheme::instance()->pal().greenText;
     const auto far = [](QColor a, QColor b) {
       return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
              std::abs(a.blue() - b.blue());
     };
-    for (double d : {49.0, 97.0, 145.0}) {  // the middles of dashes 4, 8 and 12
-      SCOPED_TRACE(d);
-      EXPECT_LT(far(at(d), dash), far(at(d + 6), dash) / 2);  // a gap's middle
+    auto* dashes = h.find("meshDashes");
+    ASSERT_NE(dashes, nullptr);
+    for (double shift : {0.0, 6.0}) {
+      SCOPED_TRACE(shift);
+      dashes->setProperty("dashShift", shift);
+      const QImage shot = h.window()->grabWindow();
+      const auto at = [&](double distance) {
+        const QPointF p = self + along * distance;
+        return shot.pixelColor(static_cast<int>(std::floor(p.x())),
+                               static_cast<int>(std::floor(p.y())));
+      };
+      for (double d : {49.0, 97.0, 145.0}) {  // the middles of dashes 4, 8 and 12
+        SCOPED_TRACE(d);
+        EXPECT_LT(far(at(d + shift), dash), far(at(d + shift + 6), dash) / 2);  // a gap's middle
+      }
     }
     auto* halo = h.root()->findChild<QQuickItem*>(QStringLiteral("meshHalo"));
     ASSERT_NE(halo, nullptr);
     EXPECT_DOUBLE_EQ(halo->opacity(), 0.35);
     EXPECT_EQ(halo->mapToScene(QPointF(halo->width() / 2, halo->height() / 2)), self);
   }
+  MwTheme::instance()->setDark(true);
+}
+
+// A label stays readable where a line runs under it: the lines (solid, still
+// dashes and moving dashes) stop short of every label's box. The line to
+// peer 4 at (540, 200) crosses the self node's address under its node.
+TEST_F(KitViews, MeshMapLinesStopAtLabels) {
+  MwTheme::instance()->setDark(false);
+  for (bool rtl : {false, true}) {
+    SCOPED_TRACE(rtl ? "right to left" : "left to right");
+    AppLanguage::instance()->setChosenCode(rtl ? QStringLiteral("ar") : QStringLiteral("en"));
+    QuickHarness h({700, 400});
+    ASSERT_NE(h.load(R"(
+      import QtQuick
+      import Marrowin.Ui
+      Rectangle {
+        color: "white"
+        MeshMap {
+          width: 640
+          selfNode: ({id: "me", name: "", subLabel: "you · 100.64.0.1", status: "self"})
+          peers: [{id: "a", name: "", subLabel: "", status: "offline"},
+                  {id: "b", name: "", subLabel: "", status: "offline"},
+                  {id: "c", name: "", subLabel: "", status: "offline"},
+                  {id: "d", name: "", subLabel: "", status: "direct"}]
+        }
+      })"),
+              nullptr);
+    auto* canvas = h.find("meshCanvas");
+    ASSERT_NE(canvas, nullptr);
+    const QVariantList labels = canvas->property("paintedTexts").toList();
+    ASSERT_EQ(labels.size(), 1);
+    const QVariantMap label = labels.front().toMap();
+    const QRectF box(label.value("x").toDouble(), label.value("y").toDouble(),
+                     label.value("width").toDouble(), label.value("height").toDouble());
+    const QImage shot = h.window()->grabWindow();
+    const auto green = [&](QPointF p) {
+      const QColor c =
+          shot.pixelColor(static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y())));
+      return c.green() - std::max(c.red(), c.blue()) > 40;
+    };
+    const QPointF self(rtl ? 640 - 320 : 320, 150);
+    const QPointF peer(rtl ? 640 - 540 : 540, 200);
+    int inside = 0, greenInside = 0, greenOutside = 0;
+    for (double t = 0.15; t < 0.85; t += 0.002) {
+      const QPointF p = self + (peer - self) * t;
+      if (box.adjusted(-1, -1, 1, 1).contains(p)) {
+        ++inside;
+        greenInside += green(p);
+      } else if (!box.adjusted(-3, -3, 3, 3).contains(p)) {
+        greenOutside += green(p);
+      }
+    }
+    EXPECT_GT(inside, 20);
+    EXPECT_EQ(greenInside, 0);
+    EXPECT_GT(greenOutside, 50);
+  }
+  AppLanguage::instance()->setChosenCode(QStringLiteral("en"));
   MwTheme::instance()->setDark(true);
 }
 

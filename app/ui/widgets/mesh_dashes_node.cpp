@@ -1,0 +1,147 @@
+#include "ui/widgets/mesh_dashes_node.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QQuickWindow>
+#include <QSGGeometryNode>
+#include <QSGRenderNode>
+#include <QSGRendererInterface>
+#include <QSGTextureMaterial>
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "ui/widgets/mesh_layout.h"
+
+namespace mw::ui::mesh {
+
+namespace {
+
+constexpr double kDash = 2;
+constexpr double kGap = 10;
+
+// The rings of one frame, as (inner, outer) radii in canvas units.
+std::vector<std::pair<double, double>> ringsOf(const DashPicture& p, double shift) {
+  return dashes(p.reach, kDash, kGap, shift);
+}
+
+// Software renderer: paints the picture through the rings straight into the
+// frame, so it keeps no picture of its own.
+class PaintedDashes : public QSGRenderNode {
+ public:
+  explicit PaintedDashes(QQuickWindow* window) : window_(window) {}
+
+  void set(const std::shared_ptr<const DashPicture>& picture, double shift) {
+    picture_ = picture;
+    shift_ = shift;
+  }
+  const DashPicture* picture() const { return picture_.get(); }
+
+  void render(const RenderState* state) override {
+    auto* painter = static_cast<QPainter*>(
+        window_->rendererInterface()->getResource(window_, QSGRendererInterface::PainterResource));
+    if (!painter || !picture_ || picture_->lines.isNull()) return;
+    const QRegion* clip = state->clipRegion();
+    if (clip && !clip->isEmpty()) painter->setClipRegion(*clip, Qt::ReplaceClip);
+    painter->setTransform(matrix()->toTransform());
+    painter->setOpacity(inheritedOpacity());
+    QPainterPath rings;
+    rings.setFillRule(Qt::OddEvenFill);
+    const QPointF c = picture_->centre;
+    for (auto [inner, outer] : ringsOf(*picture_, shift_)) {
+      rings.addEllipse(c, outer * picture_->unit, outer * picture_->unit);
+      if (inner > 0) rings.addEllipse(c, inner * picture_->unit, inner * picture_->unit);
+    }
+    painter->setClipPath(rings, Qt::IntersectClip);
+    painter->drawImage(picture_->bounds, picture_->lines);
+  }
+  StateFlags changedStates() const override { return {}; }
+  RenderingFlags flags() const override { return BoundedRectRendering; }
+  QRectF rect() const override { return picture_ ? picture_->bounds : QRectF(); }
+
+ private:
+  QQuickWindow* window_;
+  std::shared_ptr<const DashPicture> picture_;
+  double shift_ = 0;
+};
+
+// Other renderers: the rings as triangles, textured with the picture.
+class RingDashes : public QSGGeometryNode {
+ public:
+  RingDashes() : geometry_(QSGGeometry::defaultAttributes_TexturedPoint2D(), 0) {
+    geometry_.setDrawingMode(QSGGeometry::DrawTriangles);
+    setGeometry(&geometry_);
+    material_.setFiltering(QSGTexture::Linear);
+    setMaterial(&material_);
+  }
+
+  void set(QQuickWindow* window, const std::shared_ptr<const DashPicture>& picture, double shift) {
+    if (picture != picture_) {
+      picture_ = picture;
+      texture_.reset(window->createTextureFromImage(picture->lines));
+      material_.setTexture(texture_.get());
+      markDirty(DirtyMaterial);
+    }
+    const DashPicture& p = *picture_;
+    const auto rings = ringsOf(p, shift);
+    std::vector<QSGGeometry::TexturedPoint2D> points;
+    const auto vertex = [&](double radius, double angle) {
+      const QPointF at = p.centre + QPointF(std::cos(angle), std::sin(angle)) * radius * p.unit;
+      QSGGeometry::TexturedPoint2D v;
+      v.set(static_cast<float>(at.x()), static_cast<float>(at.y()),
+            static_cast<float>((at.x() - p.bounds.x()) / p.bounds.width()),
+            static_cast<float>((at.y() - p.bounds.y()) / p.bounds.height()));
+      return v;
+    };
+    for (auto [inner, outer] : rings) {
+      // Segments about 8 px long on the outer edge: under half a pixel off the circle.
+      const int n = std::clamp(qCeil(2 * M_PI * outer * p.unit / 8), 16, 512);
+      for (int i = 0; i < n; ++i) {
+        const double a = 2 * M_PI * i / n, b = 2 * M_PI * (i + 1) / n;
+        const auto ia = vertex(inner, a), ib = vertex(inner, b);
+        const auto oa = vertex(outer, a), ob = vertex(outer, b);
+        points.insert(points.end(), {ia, oa, ob, ia, ob, ib});
+      }
+    }
+    geometry_.allocate(static_cast<int>(points.size()));
+    std::copy(points.begin(), points.end(), geometry_.vertexDataAsTexturedPoint2D());
+    markDirty(DirtyGeometry);
+  }
+
+ private:
+  QSGGeometry geometry_;
+  QSGTextureMaterial material_;
+  std::unique_ptr<QSGTexture> texture_;
+  std::shared_ptr<const DashPicture> picture_;
+};
+
+}  // namespace
+
+QSGNode* updateDashNode(QSGNode* old, QQuickWindow* window,
+                        const std::shared_ptr<const DashPicture>& picture, double shift) {
+  if (!picture || picture->lines.isNull() || picture->bounds.isEmpty()) {
+    delete old;
+    return nullptr;
+  }
+  if (window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
+    auto* node = dynamic_cast<PaintedDashes*>(old);
+    if (!node) {
+      delete old;
+      node = new PaintedDashes(window);
+    }
+    node->set(picture, shift);
+    node->markDirty(QSGNode::DirtyMaterial);
+    return node;
+  }
+  auto* node = dynamic_cast<RingDashes*>(old);
+  if (!node) {
+    delete old;
+    node = new RingDashes;
+  }
+  node->set(window, picture, shift);
+  return node;
+}
+
+}  // namespace mw::ui::mesh
