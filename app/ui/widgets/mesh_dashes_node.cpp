@@ -43,8 +43,9 @@ class PaintedDashes : public QSGRenderNode {
     auto* painter = static_cast<QPainter*>(
         window_->rendererInterface()->getResource(window_, QSGRendererInterface::PainterResource));
     if (!painter || !picture_ || picture_->lines.isNull()) return;
-    const QRegion* clip = state->clipRegion();
-    if (clip && !clip->isEmpty()) painter->setClipRegion(*clip, Qt::ReplaceClip);
+    // Only the frame's dirty region (in window coordinates, so before the
+    // transform): what lies above outside it is not painted again.
+    if (const QRegion* clip = state->clipRegion()) painter->setClipRegion(*clip, Qt::ReplaceClip);
     painter->setTransform(matrix()->toTransform());
     painter->setOpacity(inheritedOpacity());
     QPainterPath rings;

@@ -81,8 +81,8 @@ MeshMapCanvas::MeshMapCanvas(QQuickItem* parent) : QQuickItem(parent) {
   connect(MwTheme::instance(), &MwTheme::changed, this, [this] {
     if (source_) return;
     relayout();
-    Q_EMIT geometryChanged();
-    update();
+    Q_EMIT laidOut();
+    followLayout();
   });
   connect(this, &QQuickItem::widthChanged, this, [this] {
     dashPicture_.reset();
@@ -121,10 +121,18 @@ bool MeshMapCanvas::rtl() const {
 // A page that republishes the same nodes (a search keystroke, a refresh that
 // changed nothing) costs a comparison, not a layout and a repaint.
 void MeshMapCanvas::setSelfNode(const QVariant& node) {
-  if (selfNode_ == node) return;
+  // QML hands the same node over as a new script object each time its
+  // binding is evaluated: what counts is the node it describes.
+  std::optional<mesh::Node> self = nodeOf(node);
+  const bool same = self.has_value() == self_.has_value() &&
+                    (!self || (self->id == self_->id && self->name == self_->name &&
+                               self->subLabel == self_->subLabel && self->status == self_->status));
   selfNode_ = node;
+  if (same) return;
+  self_ = std::move(self);
   relayout();
   Q_EMIT nodesChanged();
+  Q_EMIT laidOut();
   followLayout();
 }
 
@@ -134,6 +142,7 @@ void MeshMapCanvas::setPeers(const QVariant& peers) {
   peers_ = std::move(list);
   relayout();
   Q_EMIT nodesChanged();
+  Q_EMIT laidOut();
   followLayout();
 }
 
@@ -235,7 +244,7 @@ std::shared_ptr<const mesh::DashPicture> MeshMapCanvas::dashPicture() const {
 }
 
 void MeshMapCanvas::relayout() {
-  placed_ = mesh::place(nodeOf(selfNode_), peers_.nodes());
+  placed_ = mesh::place(self_, peers_.nodes());
   links_ = mesh::links(peers_.nodes());
   laidOutRtl_ = rtl();
   const MwPalette& pal = MwTheme::instance()->pal();
@@ -277,7 +286,6 @@ void MeshMapCanvas::relayout() {
     add(p.node.name, nameFont_, nameMetrics, offline ? pal.textMuted : pal.text, p.nameAt, p.flip);
     add(p.node.subLabel, subFont_, subMetrics, pal.textMuted, p.subAt, p.flip);
   }
-  Q_EMIT laidOut();
 }
 
 QVariantList MeshMapCanvas::paintedTexts() const {
@@ -314,6 +322,8 @@ QVariantList MeshMapCanvas::paintedMarks() const {
 
 void MeshMapCanvas::paint(QPainter* p) {
   if (width() <= 0) return;
+  // The direction changed without a word from the theme: this layer only
+  // (painting runs while the scene is synchronised, and tells no one).
   if (!source_ && laidOutRtl_ != rtl()) relayout();
   const double scale = width() / mesh::kWidth;
   p->save();

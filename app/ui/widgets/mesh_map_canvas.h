@@ -115,7 +115,7 @@ class MeshMapCanvas : public QQuickItem {
   void dashShiftChanged();
   void geometryChanged();
   // The layout changed (nodes, palette or direction): every layer drawing
-  // it paints again.
+  // it paints again. Not emitted for a change that draws nothing new.
   void laidOut();
   void tapped(const QString& id);
 
@@ -153,6 +153,7 @@ class MeshMapCanvas : public QQuickItem {
   bool rtl() const;
 
   QVariant selfNode_;
+  std::optional<mw::ui::mesh::Node> self_;
   MeshNodeList peers_;
   QString selectedId_;
   QString hoveredId_;

@@ -338,7 +338,7 @@ TEST_F(KitViews, MeshMapLinesStopAtLabels) {
     const auto green = [&](QPointF p) {
       const QColor c =
           shot.pixelColor(static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y())));
-      return c.green() - std::max(c.red(), c.blue()) > 40;
+      return c.green() - std::max(c.red(), c.blue()) > 15;
     };
     const QPointF self(rtl ? 640 - 320 : 320, 150);
     const QPointF peer(rtl ? 640 - 540 : 540, 200);

@@ -595,4 +595,40 @@ TEST_F(MobileDevicePage, TheMoreMenuChoosesEachEntry) {
   }
 }
 
+// Every real refresh brings the online devices seen anew. The map draws
+// nothing of that: it is neither laid out nor painted again; a change it
+// draws (a round-trip time) lays it out once.
+TEST_F(DevicesPage, TheMapIgnoresARefreshThatOnlyMovesLastSeen) {
+  MwFormat::instance()->setNow(kNow);
+  const auto fleet = [](const QDateTime& seen, int rtt) {
+    QList<Device> out;
+    for (const char* name : {"desk", "laptop", "phone"})
+      out.push_back(Device::fromJson({{"id", std::string("d-") + name},
+                                      {"name", name},
+                                      {"mesh_ip", "100.64.0.9"},
+                                      {"online", true},
+                                      {"last_seen_at", iso(seen)},
+                                      {"connection", {{"type", "direct"}, {"rtt_ms", rtt}}}}));
+    return out;
+  };
+  auto repo = repoWith(fleet(kNow.addSecs(-30), 12));
+  auto store = makeStore(repo);
+  ASSERT_NE(loadPage(store.get()), nullptr);
+  auto* canvas = harness().find("meshCanvas");
+  ASSERT_NE(canvas, nullptr);
+  ASSERT_EQ(canvas->property("peers").value<MeshNodeList>().size(), 2);
+  QSignalSpy laidOut(canvas, SIGNAL(laidOut()));
+
+  repo->answer("devices", fleet(kNow, 12));
+  mwtest::await(store->refresh());
+  mwtest::drainQueued();
+  ASSERT_EQ(store->devices().front().lastSeenAt(), kNow);
+  EXPECT_EQ(laidOut.size(), 0);
+
+  repo->answer("devices", fleet(kNow, 13));
+  mwtest::await(store->refresh());
+  mwtest::drainQueued();
+  EXPECT_EQ(laidOut.size(), 1);
+}
+
 }  // namespace
