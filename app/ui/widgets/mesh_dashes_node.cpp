@@ -27,45 +27,65 @@ std::vector<std::pair<double, double>> ringsOf(const DashPicture& p, double shif
   return dashes(p.reach, kDash, kGap, shift);
 }
 
-// Software renderer: paints the picture through the rings straight into the
-// frame, so it keeps no picture of its own.
+// Software renderer: each frame lights the covered pixels that lie on a
+// dash in a picture of its own and draws it.
 class PaintedDashes : public QSGRenderNode {
  public:
   explicit PaintedDashes(QQuickWindow* window) : window_(window) {}
 
   void set(const std::shared_ptr<const DashPicture>& picture, double shift) {
-    picture_ = picture;
+    if (picture != picture_) {
+      picture_ = picture;
+      frame_ = QImage(picture->lines.size(), QImage::Format_ARGB32_Premultiplied);
+      frame_.fill(Qt::transparent);
+      drawnShift_ = -1;
+    }
     shift_ = shift;
   }
-  const DashPicture* picture() const { return picture_.get(); }
 
   void render(const RenderState* state) override {
     auto* painter = static_cast<QPainter*>(
         window_->rendererInterface()->getResource(window_, QSGRendererInterface::PainterResource));
-    if (!painter || !picture_ || picture_->lines.isNull()) return;
+    if (!painter || !picture_ || frame_.isNull()) return;
+    if (drawnShift_ != shift_) light();
     // Only the frame's dirty region (in window coordinates, so before the
     // transform): what lies above outside it is not painted again.
     if (const QRegion* clip = state->clipRegion()) painter->setClipRegion(*clip, Qt::ReplaceClip);
     painter->setTransform(matrix()->toTransform());
     painter->setOpacity(inheritedOpacity());
-    QPainterPath rings;
-    rings.setFillRule(Qt::OddEvenFill);
-    const QPointF c = picture_->centre;
-    for (auto [inner, outer] : ringsOf(*picture_, shift_)) {
-      rings.addEllipse(c, outer * picture_->unit, outer * picture_->unit);
-      if (inner > 0) rings.addEllipse(c, inner * picture_->unit, inner * picture_->unit);
-    }
-    painter->setClipPath(rings, Qt::IntersectClip);
-    painter->drawImage(picture_->bounds, picture_->lines);
+    painter->drawImage(picture_->bounds, frame_);
   }
   StateFlags changedStates() const override { return {}; }
   RenderingFlags flags() const override { return BoundedRectRendering; }
   QRectF rect() const override { return picture_ ? picture_->bounds : QRectF(); }
 
  private:
+  // A pixel at distance d shows a dash when (d - shift) mod 12 < 2, the
+  // segments of dashes() along every line at once.
+  void light() {
+    const QRgb colour = qPremultiply(picture_->colour);
+    const int period = static_cast<int>(kDash + kGap) * 64;
+    const int dash = static_cast<int>(kDash) * 64;
+    const int shift = static_cast<int>(std::lround(std::fmod(shift_, kDash + kGap) * 64));
+    auto* pixels = reinterpret_cast<QRgb*>(frame_.bits());
+    for (const DashPicture::Covered& c : picture_->covered) {
+      int phase = (c.distance - shift) % period;
+      if (phase < 0) phase += period;
+      pixels[c.index] = phase < dash ? scaled(colour, c.alpha) : 0;
+    }
+    drawnShift_ = shift_;
+  }
+  static QRgb scaled(QRgb c, std::uint8_t alpha) {
+    if (alpha == 255) return c;
+    const auto part = [alpha](int v) { return (v * alpha + 127) / 255; };
+    return qRgba(part(qRed(c)), part(qGreen(c)), part(qBlue(c)), part(qAlpha(c)));
+  }
+
   QQuickWindow* window_;
   std::shared_ptr<const DashPicture> picture_;
+  QImage frame_;
   double shift_ = 0;
+  double drawnShift_ = -1;
 };
 
 // Other renderers: the rings as triangles, textured with the picture.

@@ -225,16 +225,33 @@ std::shared_ptr<const mesh::DashPicture> MeshMapCanvas::dashPicture() const {
   auto picture = std::make_shared<mesh::DashPicture>();
   picture->lines = QImage(QSize(qCeil(bounds.width() * ratio), qCeil(bounds.height() * ratio)),
                           QImage::Format_ARGB32_Premultiplied);
-  picture->lines.setDevicePixelRatio(ratio);
   picture->lines.fill(Qt::transparent);
+  picture->ratio = ratio;
+  picture->colour = MwTheme::instance()->pal().greenText.rgba();
   {
     QPainter p(&picture->lines);
     p.setRenderHint(QPainter::Antialiasing, true);
+    p.scale(ratio, ratio);
     p.translate(-bounds.topLeft());
     p.scale(scale, scale);
     p.setPen(QPen(MwTheme::instance()->pal().greenText, 2, Qt::SolidLine, Qt::FlatCap));
     p.drawLines(lines.data(), static_cast<int>(lines.size()));
     clearLabelBoxes(&p);
+  }
+  // The covered pixels, with their distance from the self node.
+  const QPointF origin = centre * scale;
+  const int w = picture->lines.width();
+  const auto* pixels = reinterpret_cast<const QRgb*>(picture->lines.constBits());
+  for (int y = 0; y < picture->lines.height(); ++y) {
+    for (int x = 0; x < w; ++x) {
+      const QRgb p = pixels[y * w + x];
+      if (qAlpha(p) == 0) continue;
+      const QPointF at = bounds.topLeft() + QPointF(x + 0.5, y + 0.5) / ratio - origin;
+      const double units = std::hypot(at.x(), at.y()) / scale;
+      picture->covered.push_back({static_cast<std::uint32_t>(y * w + x),
+                                  static_cast<std::uint16_t>(std::min(units * 64, 65535.0)),
+                                  static_cast<std::uint8_t>(qAlpha(p))});
+    }
   }
   picture->bounds = bounds;
   picture->centre = centre * scale;
