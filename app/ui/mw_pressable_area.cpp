@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <algorithm>
 
+#include "ui/focus_follow.h"
 #include "ui/focus_highlight.h"
 #include "ui/focus_ring_layer.h"
 #include "ui/haptics.h"
@@ -64,6 +65,8 @@ MwPressableArea::MwPressableArea(QQuickItem* parent) : QQuickItem(parent) {
   if (QCoreApplication::instance() != nullptr) {
     connect(FocusHighlight::instance(), &FocusHighlight::changed, this,
             &MwPressableArea::statesChanged);
+    // Wherever there are controls, the scroll areas follow the focus.
+    FocusFollow::instance();
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -219,6 +220,62 @@ TEST_F(DevicesPage, TableBuildsOnlyVisibleRows) {
   const int built = rowsBuilt();
   EXPECT_GT(built, 0);
   EXPECT_LT(built, 60);
+  root->setProperty("store", QVariant());
+}
+
+// Tab walks the table row by row in the model's order, each row scrolled
+// into view as it takes the focus; Enter selects the row that shows
+// focused, and Page Down, End and Home scroll the table.
+TEST_F(DevicesPage, TabWalksTheRowsInOrderAndInSight) {
+  QList<Device> many;
+  // Named in the table's order.
+  for (int i = 0; i < 40; ++i)
+    many.append(Device::fromJson({{"id", "d" + std::to_string(i)},
+                                  {"name", (i < 10 ? "host-0" : "host-") + std::to_string(i)},
+                                  {"mesh_ip", "100.64.3." + std::to_string(i)},
+                                  {"online", true}}));
+  auto store = makeStore(repoWith(many));
+  QQuickItem* root = loadPage(store.get());
+  ASSERT_NE(root, nullptr);
+  QSignalSpy select(root, SIGNAL(select(QString)));
+  auto* list = harness().find("devicesList");
+  ASSERT_NE(list, nullptr);
+  QQuickWindow* window = harness().window();
+  const QRectF view = sceneRect(list);
+  const auto focusedRow = [&]() -> int {
+    QQuickItem* item = window->activeFocusItem();
+    if (!item || !item->objectName().startsWith(QLatin1String("deviceRow_d"))) return -1;
+    return item->objectName().mid(11).toInt();
+  };
+  root->forceActiveFocus();
+  int tabs = 0;
+  while (focusedRow() < 0 && tabs < 40) {
+    QTest::keyClick(window, Qt::Key_Tab);
+    ++tabs;
+  }
+  ASSERT_EQ(focusedRow(), 0) << tabs << " Tabs";
+  for (int i = 1; i < 24; ++i) {
+    QTest::keyClick(window, Qt::Key_Tab);
+    ASSERT_EQ(focusedRow(), i);
+    const QRectF row = sceneRect(window->activeFocusItem());
+    EXPECT_TRUE(view.contains(row)) << "row " << i << " at y " << row.y();
+  }
+  QTest::keyClick(window, Qt::Key_Return);
+  ASSERT_EQ(select.size(), 1);
+  EXPECT_EQ(select[0][0].toString(), "d23");
+  for (int i = 22; i >= 10; --i) {
+    QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(focusedRow(), i);
+    EXPECT_TRUE(view.contains(sceneRect(window->activeFocusItem()))) << "row " << i;
+  }
+
+  const double top = list->property("contentY").toDouble();
+  QTest::keyClick(window, Qt::Key_PageDown);
+  EXPECT_GT(list->property("contentY").toDouble(), top + list->height() / 2);
+  QTest::keyClick(window, Qt::Key_End);
+  EXPECT_TRUE(list->property("atYEnd").toBool());
+  QTest::keyClick(window, Qt::Key_Home);
+  EXPECT_TRUE(list->property("atYBeginning").toBool());
   root->setProperty("store", QVariant());
 }
 

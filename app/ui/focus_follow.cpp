@@ -1,0 +1,230 @@
+#include "focus_follow.h"
+
+#include <private/qquickitem_p.h>
+
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <algorithm>
+
+namespace {
+
+bool isFlickable(const QObject* object) {
+  return object->inherits("QQuickFlickable");
+}
+
+// A Flickable's extent along one axis, in its content's coordinates.
+struct Axis {
+  const char* position;  // contentX / contentY
+  double origin;         // the first position
+  double last;           // the last position
+  double view;           // the visible length
+};
+
+Axis axisOf(const QQuickItem* flickable, bool vertical) {
+  const auto num = [flickable](const char* name) { return flickable->property(name).toDouble(); };
+  if (vertical) {
+    const double first = num("originY") - num("topMargin");
+    const double length = num("contentHeight") + num("topMargin") + num("bottomMargin");
+    return {"contentY", first, first + std::max(0.0, length - flickable->height()),
+            flickable->height()};
+  }
+  const double first = num("originX") - num("leftMargin");
+  const double length = num("contentWidth") + num("leftMargin") + num("rightMargin");
+  return {"contentX", first, first + std::max(0.0, length - flickable->width()),
+          flickable->width()};
+}
+
+// The position that shows [from, to] with the margin where there is room,
+// moving as little as it can; its start when it is longer than the view.
+double shown(double at, double from, double to, double view) {
+  const double margin = std::min(FocusFollow::kMargin, std::max(0.0, (view - (to - from)) / 2));
+  if (to - from + 2 * margin > view || from - margin < at) return from - margin;
+  if (to + margin > at + view) return to + margin - view;
+  return at;
+}
+
+void scrollTo(QQuickItem* flickable, const Axis& axis, double position) {
+  position = std::clamp(position, axis.origin, axis.last);
+  if (position != flickable->property(axis.position).toDouble())
+    flickable->setProperty(axis.position, position);
+}
+
+// The Tab stops of `item` and what it holds, in the focus chain's order.
+void collectStops(QQuickItem* item, QList<QQuickItem*>& stops) {
+  if (!item->isVisible() || !item->isEnabled() || QQuickItemPrivate::get(item)->culled) return;
+  if (item->activeFocusOnTab()) stops.append(item);
+  for (QQuickItem* child : item->childItems()) collectStops(child, stops);
+}
+
+QList<QQuickItem*> stopsOf(QQuickItem* item) {
+  QList<QQuickItem*> stops;
+  if (item != nullptr) collectStops(item, stops);
+  return stops;
+}
+
+QQuickItem* itemAt(QQuickItem* list, int index) {
+  QQuickItem* item = nullptr;
+  QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, item),
+                            Q_ARG(int, index));
+  return item;
+}
+
+// ListView.Contain: as little scrolling as shows the row.
+constexpr int kContain = 4;
+
+QQuickItem* builtRow(QQuickItem* list, int index) {
+  QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, kContain));
+  return itemAt(list, index);
+}
+
+QQuickItem* lastDescendant(QQuickItem* item) {
+  while (!item->childItems().isEmpty()) item = item->childItems().constLast();
+  return item;
+}
+
+}  // namespace
+
+FocusFollow* FocusFollow::instance() {
+  static FocusFollow* follow = [] {
+    auto* f = new FocusFollow(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(f);
+    return f;
+  }();
+  return follow;
+}
+
+void FocusFollow::reveal(QQuickItem* item) {
+  if (item == nullptr) return;
+  for (QQuickItem* at = item->parentItem(); at != nullptr; at = at->parentItem()) {
+    if (!isFlickable(at)) continue;
+    auto* content = at->property("contentItem").value<QQuickItem*>();
+    if (content == nullptr || !content->isAncestorOf(item)) continue;
+    // Where the item stands now: an inner area has moved it already.
+    const QRectF box = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
+    for (const bool vertical : {true, false}) {
+      const Axis axis = axisOf(at, vertical);
+      if (axis.last <= axis.origin) continue;
+      const double now = at->property(axis.position).toDouble();
+      const double from = vertical ? box.top() : box.left();
+      const double to = vertical ? box.bottom() : box.right();
+      scrollTo(at, axis, shown(now, from, to, axis.view));
+    }
+  }
+}
+
+bool FocusFollow::scrollByKey(QQuickItem* flickable, const QKeyEvent* key) {
+  const Axis axis = axisOf(flickable, true);
+  if (axis.last <= axis.origin) return false;
+  const double now = flickable->property(axis.position).toDouble();
+  // A page less a little, so a line at the edge stays in sight.
+  const double page = std::max(1.0, axis.view - 2 * kMargin);
+  switch (key->key()) {
+    case Qt::Key_PageUp:
+      scrollTo(flickable, axis, now - page);
+      return true;
+    case Qt::Key_PageDown:
+      scrollTo(flickable, axis, now + page);
+      return true;
+    case Qt::Key_Home:
+      scrollTo(flickable, axis, axis.origin);
+      return true;
+    case Qt::Key_End:
+      scrollTo(flickable, axis, axis.last);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool FocusFollow::tabInList(QQuickItem* focused, bool forward) {
+  // The part of the nearest list view that holds the focus: its header, a
+  // row or its footer.
+  QQuickItem* list = nullptr;
+  QQuickItem* part = nullptr;
+  for (QQuickItem* at = focused; at != nullptr && list == nullptr; at = at->parentItem()) {
+    QQuickItem* content = at->parentItem();
+    QQuickItem* view = content != nullptr ? content->parentItem() : nullptr;
+    if (view != nullptr && view->inherits("QQuickListView") &&
+        view->property("contentItem").value<QQuickItem*>() == content) {
+      list = view;
+      part = at;
+    }
+  }
+  if (list == nullptr) return false;
+  auto* header = list->property("headerItem").value<QQuickItem*>();
+  auto* footer = list->property("footerItem").value<QQuickItem*>();
+  const int count = list->property("count").toInt();
+  // -1 the header, count the footer, a row its index.
+  int index = -2;
+  if (part == header) {
+    index = -1;
+  } else if (part == footer) {
+    index = count;
+  } else {
+    for (int i = 0; i < count && index == -2; ++i)
+      if (itemAt(list, i) == part) index = i;
+  }
+  if (index == -2) return false;
+  const QList<QQuickItem*> here = stopsOf(part);
+  qsizetype at = -1;
+  for (qsizetype i = 0; i < here.size(); ++i)
+    if (here[i] == focused || here[i]->isAncestorOf(focused)) at = i;
+  if (at < 0) return false;
+  // Within the part Qt's own chain is right.
+  if (forward ? at + 1 < here.size() : at > 0) return false;
+
+  const Qt::FocusReason reason = forward ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+  for (int next = index + (forward ? 1 : -1); next >= -1 && next <= count;
+       next += forward ? 1 : -1) {
+    QQuickItem* item = next == -1 ? header : next == count ? footer : builtRow(list, next);
+    const QList<QQuickItem*> stops = stopsOf(item);
+    if (stops.isEmpty()) continue;
+    (forward ? stops.constFirst() : stops.constLast())->forceActiveFocus(reason);
+    return true;
+  }
+  // Out of the list, to what stands after (or before) it.
+  QQuickItem* out = QQuickItemPrivate::nextPrevItemInTabFocusChain(
+      forward ? lastDescendant(list) : list, forward);
+  if (out == nullptr || list->isAncestorOf(out)) return false;
+  out->forceActiveFocus(reason);
+  return true;
+}
+
+bool FocusFollow::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::FocusIn: {
+      // A press shows what it pressed already; a key, a window coming
+      // back or a focus set by the app may land anywhere.
+      auto* item = qobject_cast<QQuickItem*>(watched);
+      if (item != nullptr && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason &&
+          item->hasActiveFocus())
+        reveal(item);
+      break;
+    }
+    case QEvent::KeyPress: {
+      // The key goes up from the focused control until one takes it; here
+      // it has reached a scroll area that no control inside it took it in.
+      const auto* key = static_cast<QKeyEvent*>(event);
+      auto* item = qobject_cast<QQuickItem*>(watched);
+      if (item == nullptr) break;
+      const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+      if (item->window() != nullptr && item->window()->activeFocusItem() == item &&
+          !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+        const bool back = key->key() == Qt::Key_Backtab ||
+                          (key->key() == Qt::Key_Tab && (mods & Qt::ShiftModifier));
+        if ((back || key->key() == Qt::Key_Tab) && tabInList(item, !back)) return true;
+      }
+      if (isFlickable(watched) && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+          scrollByKey(static_cast<QQuickItem*>(watched), key))
+        return true;
+      break;
+    }
+    default:
+      break;
+  }
+  return QObject::eventFilter(watched, event);
+}

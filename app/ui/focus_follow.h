@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+
+class QKeyEvent;
+class QQuickItem;
+
+// Every scroll area of the app keeps the keyboard's focus in view: when a
+// control takes the focus, each Flickable around it (a page, a list, a
+// table, a dialog's body) scrolls just enough to show it with a margin,
+// the innermost first. Page Up, Page Down, Home and End that no control
+// takes scroll the scroll area around the focus by a page or to its ends.
+// In a list view (whose rows are built only near the view, and reused as
+// it scrolls) Tab and Shift+Tab go row by row in the model's order, from
+// the list's header through its rows to its footer, each row built and
+// brought into view as the focus reaches it.
+// One filter on the application does it for every window.
+class FocusFollow : public QObject {
+  Q_OBJECT
+ public:
+  // Created on first use; needs the application object.
+  static FocusFollow* instance();
+
+  // Room kept between the focused control and the scroll area's edges, so
+  // its focus ring shows too.
+  static constexpr double kMargin = 24;
+
+  // Scrolls every Flickable around `item` to show it.
+  static void reveal(QQuickItem* item);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  using QObject::QObject;
+  static bool scrollByKey(QQuickItem* flickable, const QKeyEvent* key);
+  static bool tabInList(QQuickItem* focused, bool forward);
+};
