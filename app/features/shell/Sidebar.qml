@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import Marrowin.Features.Shell
 import Marrowin.Core
 import Marrowin.Navigation
@@ -38,7 +39,27 @@ Rectangle {
         color: MwTheme.pal.divider
     }
 
+    // Folding takes away the part the focus may be in: the focus goes on to
+    // the fold button of the part that comes (from Collapse to Expand and
+    // back), not to the window's start.
+    readonly property bool railShown: sidebar.railInteractive
+    readonly property bool expandedShown: sidebar.expandedInteractive
+    // Each part's fold button, as its Loader builds it.
+    property Item collapseButton: null
+    property Item expandButton: null
+    // Once the part that comes is built.
+    onRailShownChanged: if (railShown) Qt.callLater(bar.handFocus, expandedPart, false)
+    onExpandedShownChanged: if (expandedShown) Qt.callLater(bar.handFocus, railPart, true)
+    function handFocus(from: Item, toExpanded: bool) {
+        let inside = false
+        for (let at = bar.Window.activeFocusItem; at && !inside; at = at.parent)
+            inside = at === from
+        const to = toExpanded ? bar.collapseButton : bar.expandButton
+        if (inside && to) to.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     Loader {
+        id: expandedPart
         objectName: "expandedSidebar"
         anchors.left: parent.left
         anchors.top: parent.top
@@ -50,6 +71,7 @@ Rectangle {
         sourceComponent: expanded
     }
     Loader {
+        id: railPart
         objectName: "rail"
         anchors.left: parent.left
         anchors.top: parent.top
@@ -68,6 +90,7 @@ Rectangle {
         id: expanded
         Flickable {
             id: expandedFlick
+            Component.onCompleted: bar.collapseButton = collapse
             contentHeight: Math.max(height, column.implicitHeight + card.height + 32)
             boundsBehavior: Flickable.StopAtBounds
             clip: true
@@ -164,6 +187,7 @@ Rectangle {
         id: rail
         Flickable {
             id: railFlick
+            Component.onCompleted: bar.expandButton = expand
             contentHeight: Math.max(height, railColumn.implicitHeight + connect.height + 40)
             boundsBehavior: Flickable.StopAtBounds
             clip: true
@@ -174,6 +198,7 @@ Rectangle {
                 y: 14
                 spacing: 6
                 MwIconButton {
+                    id: expand
                     objectName: "expandButton"
                     anchors.horizontalCenter: parent.horizontalCenter
                     icon: "sidebar"

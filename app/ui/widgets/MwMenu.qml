@@ -12,7 +12,21 @@ T.Menu {
     padding: 6
     delegate: MwMenuItem {}
 
+    // Once the menu closes, the focus goes back to the control that had it
+    // (the one that opened the menu), unless what was chosen put it
+    // somewhere else.
+    property Item focusBefore: null
+    onAboutToShow: focusBefore = list.Window.activeFocusItem
+    onClosed: {
+        const before = focusBefore
+        focusBefore = null
+        if (!before) return
+        const now = before.Window.activeFocusItem
+        if (now === null || now === before.Window.contentItem) before.forceActiveFocus()
+    }
+
     contentItem: ListView {
+        id: list
         implicitHeight: contentHeight
         model: menu.contentModel
         interactive: false
