@@ -22,9 +22,11 @@
 #include "a11y_check.h"
 #include "contrast_check.h"
 #include "fixtures.h"
+#include "focus_check.h"
 #include "l10n/app_language.h"
 #include "layout_check.h"
 #include "press_check.h"
+#include "ui/focus_highlight.h"
 #include "ui/fonts.h"
 #include "ui/motion.h"
 #include "ui/mw_pressable_area.h"
@@ -206,6 +208,8 @@ int main(int argc, char** argv) {
   engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
   installFixtures(engine);
   int failures = 0;
+  // Keyboard faults still being mended: reported, not counted.
+  const QSet<QString> knownKeys = focuscheck::knownFaults(QStringLiteral(MW_KEYBOARD_KNOWN));
   const QStringList pages = QDir(":/gallery/pages").entryList({"*.qml"}, QDir::Files);
   for (const QString& page : pages) {
     const QString name = page.chopped(4);
@@ -236,7 +240,18 @@ int main(int argc, char** argv) {
               std::fprintf(stderr, "%s: %lld contrast faults\n%s\n", qPrintable(file),
                            static_cast<long long>(pale.size()),
                            qPrintable(contrastcheck::describe(pale)));
-            if (faults.isEmpty() && unread.isEmpty() && pale.isEmpty()) return taps.isEmpty();
+            // Tab round the page last: it moves the focus and may scroll.
+            // Whether each focus shows counts in both themes, the order in one.
+            const QList<focuscheck::Fault> keys = focuscheck::unknown(
+                focuscheck::walk(&window, {.seen = true, .order = dark}), file, knownKeys);
+            // The next page starts as a pointer user sees it, without rings.
+            FocusHighlight::instance()->reset();
+            if (!keys.isEmpty())
+              std::fprintf(stderr, "%s: %lld keyboard faults\n%s\n", qPrintable(file),
+                           static_cast<long long>(keys.size()),
+                           qPrintable(focuscheck::describe(keys)));
+            if (faults.isEmpty() && unread.isEmpty() && pale.isEmpty())
+              return taps.isEmpty() && keys.isEmpty();
             if (!faults.isEmpty())
               std::fprintf(stderr, "%s: %lld layout faults\n%s\n", qPrintable(file),
                            static_cast<long long>(faults.size()),

@@ -13,6 +13,8 @@
 class RouteStack : public QObject {
   Q_OBJECT
   Q_PROPERTY(int depth READ depth NOTIFY changed)
+  // The top route's id, as RouteFrame gives its own (a QML number).
+  Q_PROPERTY(double topRouteId READ topRouteId NOTIFY changed)
 
  public:
   explicit RouteStack(Route first, QObject* parent = nullptr);
@@ -20,6 +22,7 @@ class RouteStack : public QObject {
   const QList<Route>& routes() const { return routes_; }
   int depth() const { return static_cast<int>(routes_.size()); }
   const Route& top() const { return routes_.constLast(); }
+  double topRouteId() const { return static_cast<double>(top().id); }
 
   // The id of the new route.
   quint64 push(Route route);

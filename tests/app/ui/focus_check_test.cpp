@@ -1,14 +1,18 @@
 // The keyboard check finds focus that starts or ends up behind an open
 // layer, a layer Escape does not close and a form Enter does not send, and
-// passes a layer that keeps the keyboard.
+// passes a layer that keeps the keyboard; over a whole window it finds a
+// control Tab never reaches, a focus out of sight, a focus that does not
+// show, Tab against reading order and a focus lost once a menu or a fold
+// closes.
 #include <gtest/gtest.h>
 
+#include <QQuickItem>
 #include <QQuickWindow>
 
-#include "check_fixture.h"
 #include "focus_check.h"
 #include "layout_check.h"
 #include "quick_harness.h"
+#include "ui/focus_highlight.h"
 
 namespace {
 
@@ -21,24 +25,41 @@ struct FocusCase {
 
 class FocusCheck : public ::testing::TestWithParam<FocusCase> {};
 
+// The check fixture's root, where route frames can stand too.
+bool loadSettled(QuickHarness& h, const QByteArray& children) {
+  const QByteArray qml = QByteArray(R"(
+    import QtQuick
+    import Marrowin.Ui
+    import Marrowin.Navigation
+    Item {
+      width: 400; height: 300
+      )") + children + "\n}";
+  return h.load(qml) != nullptr && layoutcheck::settle(h.window(), &h.engine());
+}
+
+// Every fault starts with `expected`, or there is none when it is "".
+void expectFaults(const QList<focuscheck::Fault>& faults, const char* expected) {
+  const std::string report = focuscheck::describe(faults).toStdString();
+  if (*expected == 0) {
+    EXPECT_TRUE(faults.isEmpty()) << report;
+    return;
+  }
+  ASSERT_FALSE(faults.isEmpty());
+  for (const focuscheck::Fault& f : faults)
+    EXPECT_TRUE(f.line.startsWith(QLatin1String(expected))) << report;
+}
+
 TEST_P(FocusCheck, KeepsTheKeyboardInTheTopLayer) {
   const FocusCase& c = GetParam();
   QuickHarness h({400, 300});
-  ASSERT_TRUE(checkfixture::loadSettled(
+  ASSERT_TRUE(loadSettled(
       h, QByteArray("MwButton { id: bell; objectName: \"bell\"; label: \"Notifications\" }\n") +
              c.body));
   ASSERT_NE(focuscheck::topLayer(h.window()), nullptr);
   if (c.enter) ASSERT_TRUE(focuscheck::isForm(h.window()));
   const QList<focuscheck::Fault> faults =
       c.enter ? focuscheck::checkEnter(h.window()) : focuscheck::check(h.window());
-  const QString report = focuscheck::describe(faults);
-  if (*c.expected == 0) {
-    EXPECT_TRUE(faults.isEmpty()) << report.toStdString();
-    return;
-  }
-  ASSERT_FALSE(faults.isEmpty());
-  for (const focuscheck::Fault& f : faults)
-    EXPECT_TRUE(f.line.startsWith(QLatin1String(c.expected))) << report.toStdString();
+  expectFaults(faults, c.expected);
 }
 
 // A layer's form: a field, Cancel and Save.
@@ -83,6 +104,15 @@ INSTANTIATE_TEST_SUITE_P(
                                 "FocusLayer { y: 60; width: 400; height: 240; focus: true\n" MW_FORM
                                 "}",
                                 false, "escape: "},
+                      // The route stack says the frame is a dialog on top: it is checked
+                      // although it lost its flag, and lets Tab through.
+                      FocusCase{"ARouteFrameWithoutTheFlag",
+                                "RouteHostModel { id: routes }\n"
+                                "RouteFrame { y: 60; width: 400; height: 240; focus: true\n"
+                                "  stack: routes.stack; routeId: routes.stack.topRouteId\n"
+                                "  kind: 1; focusLayer: false\n"
+                                "  Keys.onEscapePressed: visible = false\n" MW_FORM "}",
+                                false, "tab: "},
                       FocusCase{"AMenu",
                                 R"(MwMenu { id: menu
                        Timer { running: true; interval: 0; onTriggered: menu.open() }
@@ -103,5 +133,161 @@ INSTANTIATE_TEST_SUITE_P(
                            MwButton { label: "Save" } ] } })",
                                 true, ""}),
     [](const ::testing::TestParamInfo<FocusCase>& info) { return std::string(info.param.name); });
+
+// ---- Tab over a whole window ----
+
+struct WalkCase {
+  const char* name;
+  const char* body;  // children of a 400x300 root Item
+  const char* expected;
+};
+
+class FocusWalk : public ::testing::TestWithParam<WalkCase> {
+ protected:
+  void TearDown() override { FocusHighlight::instance()->reset(); }
+};
+
+TEST_P(FocusWalk, TabsRoundEveryControlInSightAndInOrder) {
+  const WalkCase& c = GetParam();
+  QuickHarness h({400, 300});
+  // A dark page behind, as the app's.
+  ASSERT_TRUE(loadSettled(
+      h, QByteArray("Rectangle { anchors.fill: parent; color: \"#101418\" }\n") + c.body));
+  expectFaults(focuscheck::walk(h.window()), c.expected);
+}
+
+// A pressable of its own look, `look` drawn inside it when focused.
+#define MW_PLAIN(name, x, y, look)                                                          \
+  "MwPressable { objectName: \"" name "\"; semanticsLabel: \"" name "\"; x: " #x "; y: " #y \
+  "\n  width: 80; height: 40\n"                                                             \
+  "  Rectangle { anchors.fill: parent; color: \"#2a3040\" } " look " }\n"
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FocusWalk,
+    ::testing::Values(
+        WalkCase{"ButtonsFieldAndSwitch",
+                 R"(Column { x: 20; y: 20; spacing: 12
+                      MwTextField { width: 200; label: "Name" }
+                      Row { spacing: 12
+                        MwButton { label: "Cancel"; kind: ButtonKind.Outline }
+                        MwButton { label: "Save" } }
+                      MwToggle { semanticsLabel: "Exit node" } })",
+                 ""},
+        // Right to left, the mirrored row reads from the right.
+        WalkCase{"MirroredRow",
+                 R"(LayoutMirroring.enabled: true; LayoutMirroring.childrenInherit: true
+                    Row { x: 20; y: 20; spacing: 12
+                      MwButton { label: "One" } MwButton { label: "Two" } })",
+                 ""},
+        // A scroll area follows the focus to its last row.
+        WalkCase{"LongList",
+                 R"(Flickable { anchors.fill: parent; contentHeight: column.height + 40; clip: true
+                      Column { id: column; x: 20; y: 20; spacing: 8
+                        Repeater { model: 9; MwButton { required property int index
+                                                        label: "Row " + index } } } })",
+                 ""},
+        WalkCase{"NotReached",
+                 R"(Row { x: 20; y: 20; spacing: 12
+                      MwButton { label: "One" }
+                      MwButton { label: "Two"; activeFocusOnTab: false } })",
+                 "reach: "},
+        WalkCase{"StopOnNothing",
+                 R"(Row { x: 20; y: 20; spacing: 12
+                      MwButton { label: "One" }
+                      Item { width: 40; height: 40; activeFocusOnTab: true } })",
+                 "reach: "},
+        // The content is taller than the scroll area says: the last rows
+        // cannot be brought into view.
+        WalkCase{"OutOfSight",
+                 R"(Flickable { anchors.fill: parent; contentHeight: 300; clip: true
+                      Column { x: 20; y: 20; spacing: 8
+                        Repeater { model: 9; MwButton { required property int index
+                                                        label: "Row " + index } } } })",
+                 "shown: "},
+        WalkCase{"NoRing", MW_PLAIN("Plain", 20, 20, ""), "seen: "},
+        // Only a line under the control changes.
+        WalkCase{"AnUnderline",
+                 MW_PLAIN("Underlined", 20, 20,
+                          "Rectangle { visible: parent.focused; width: parent.width; height: 2; "
+                          "anchors.bottom: parent.bottom; color: \"#22d3ee\" }"),
+                 "seen: "},
+        // A ring the control's own clip cuts on its right side.
+        WalkCase{"ACutRing",
+                 R"(Item { x: 20; y: 20; width: 130; height: 60; clip: true
+                      MwButton { x: 8; y: 8; label: "Invite friends"; width: 124 } })",
+                 "seen: "},
+        WalkCase{"APaleRing",
+                 MW_PLAIN("Pale", 20, 20,
+                          "Rectangle { visible: parent.focused; anchors.fill: parent; "
+                          "anchors.margins: -3; color: \"transparent\"; border.width: 2; "
+                          "border.color: \"#343a4a\" }"),
+                 "seen: "},
+        WalkCase{"AgainstReading",
+                 R"(MwButton { x: 20; y: 120; label: "Below" }
+                    MwButton { x: 20; y: 20; label: "Above" })",
+                 "order: "},
+        // Right to left, a row left as it is reads from its far end.
+        WalkCase{"UnmirroredRow",
+                 R"(LayoutMirroring.enabled: true
+                    MwButton { x: 20; y: 20; label: "One" }
+                    MwButton { x: 200; y: 20; label: "Two" })",
+                 "order: "}),
+    [](const ::testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
+
+// ---- The focus back where it was ----
+
+struct ReturnCase {
+  const char* name;
+  const char* body;    // children of a 400x300 root Item
+  const char* opener;  // objectName of the control that opens or folds
+  focuscheck::Close close;
+  const char* expected;
+};
+
+class FocusReturn : public ::testing::TestWithParam<ReturnCase> {
+ protected:
+  void TearDown() override { FocusHighlight::instance()->reset(); }
+};
+
+TEST_P(FocusReturn, ComesBackToTheControlThatOpened) {
+  const ReturnCase& c = GetParam();
+  QuickHarness h({400, 300});
+  ASSERT_TRUE(loadSettled(h, c.body));
+  QQuickItem* opener = h.find(c.opener);
+  ASSERT_NE(opener, nullptr);
+  expectFaults(focuscheck::checkReturn(h.window(), opener, c.close), c.expected);
+}
+
+// A second button that stands in for the first while it is folded.
+#define MW_FOLD(onFold, onUnfold)                                                              \
+  "property bool folded: false\n"                                                              \
+  "MwButton { id: fold; objectName: \"fold\"; label: \"Collapse\"; visible: !folded\n"         \
+  "  onTapped: { folded = true; " onFold                                                       \
+  " } }\n"                                                                                     \
+  "MwButton { id: unfold; objectName: \"unfold\"; y: 60; label: \"Expand\"; visible: folded\n" \
+  "  onTapped: { folded = false; " onUnfold " } }\n"
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FocusReturn,
+    ::testing::Values(
+        ReturnCase{"AMenu",
+                   R"(MwButton { id: more; objectName: "more"; label: "More"
+                        onTapped: menu.open()
+                        MwMenu { id: menu; MwMenuItem { text: "Rename" } } })",
+                   "more", focuscheck::Close::Escape, ""},
+        // A layer that hides itself leaves the focus to the window.
+        ReturnCase{"ALayerThatForgets",
+                   R"(MwButton { objectName: "open"; label: "Open"; onTapped: panel.visible = true }
+                      FocusLayer { id: panel; y: 60; width: 400; height: 240; visible: false
+                        focus: visible
+                        Keys.onEscapePressed: visible = false
+                        MwButton { label: "Close"; focus: true } })",
+                   "open", focuscheck::Close::Escape, "return: "},
+        ReturnCase{"AFoldThatHandsOn",
+                   MW_FOLD("unfold.forceActiveFocus()", "fold.forceActiveFocus()"), "fold",
+                   focuscheck::Close::Again, ""},
+        ReturnCase{"AFoldThatDropsTheFocus", MW_FOLD("", ""), "fold", focuscheck::Close::Again,
+                   "return: "}),
+    [](const ::testing::TestParamInfo<ReturnCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "a11y_check.h"
 #include "contrast_check.h"
@@ -57,6 +59,36 @@ using shots::settle;
 using Look = std::function<void(QQuickWindow&, AppController&)>;
 
 const QString kServer = QStringLiteral("https://demo.marrowin.test");
+
+// The frame's controls that open a panel, a menu or a confirmation, or fold
+// the sidebar, each tried once where the scene shows it.
+QList<focuscheck::Fault> checkReturns(QQuickWindow& window) {
+  using focuscheck::Close;
+  const std::pair<const char*, Close> openers[] = {
+      {"bellButton", Close::Escape},
+      {"railBellButton", Close::Escape},
+      {"more", Close::Escape},
+      {"signOut", Close::Escape},
+      {"collapseButton", Close::Again},
+      {"expandButton", Close::Again},
+      {"collapseButton", Close::ShortcutB},
+      {"expandButton", Close::ShortcutB},
+  };
+  QList<focuscheck::Fault> faults;
+  for (const auto& [objectName, close] : openers) {
+    const QLatin1String name(objectName);
+    QQuickItem* opener = nullptr;
+    std::function<void(QQuickItem*)> find = [&](QQuickItem* at) {
+      if (opener != nullptr || !at->isVisible()) return;
+      if (at->objectName() == name && at->isEnabled()) opener = at;
+      for (QQuickItem* child : at->childItems()) find(child);
+    };
+    find(window.contentItem());
+    faults << focuscheck::checkReturn(&window, opener, close);
+    settle();
+  }
+  return faults;
+}
 
 bool shoot(const Scene& scene, bool dark, bool arabic, const Look& look) {
   auto prefs = std::make_shared<MemoryPreferencesStore>();
@@ -248,7 +280,10 @@ int main(int argc, char** argv) {
     if (frame.save(out.filePath(file)))
       std::fprintf(stderr, "  picture saved to %s\n", qPrintable(out.filePath(file)));
   };
-  const auto checkKeys = [&](const QList<focuscheck::Fault>& faults, const QString& file) {
+  // Keyboard faults still being mended: reported, not counted.
+  const QSet<QString> knownKeys = focuscheck::knownFaults(QStringLiteral(MW_KEYBOARD_KNOWN));
+  const auto checkKeys = [&](const QList<focuscheck::Fault>& found, const QString& file) {
+    const QList<focuscheck::Fault> faults = focuscheck::unknown(found, file, knownKeys);
     if (faults.isEmpty()) return;
     ++failures;
     std::fprintf(stderr, "%s: %lld keyboard faults\n%s\n", qPrintable(file),
@@ -273,7 +308,21 @@ int main(int argc, char** argv) {
           checkWindow(window, fileOf(scene, false, arabic));
           if (drawnOnly) return;
           form = focuscheck::isForm(&window);
-          checkKeys(focuscheck::check(&window), fileOf(scene, false, arabic));
+          // Tab round the window: whether each focus shows in both themes,
+          // the order in one. The focus the scene opened with goes back
+          // for the top layer's own check.
+          const QPointer<QQuickItem> opened = window.activeFocusItem();
+          checkKeys(focuscheck::walk(&window), fileOf(scene, false, arabic));
+          controller.setThemeMode(ThemeMode::dark);
+          settle();
+          checkKeys(focuscheck::walk(&window, {.seen = true, .order = false}),
+                    fileOf(scene, true, arabic));
+          if (opened) opened->forceActiveFocus(Qt::OtherFocusReason);
+          settle();
+          // What the frame's controls open and fold gives the focus back.
+          if (focuscheck::topLayer(&window) == nullptr)
+            checkKeys(checkReturns(window), fileOf(scene, true, arabic));
+          checkKeys(focuscheck::check(&window), fileOf(scene, true, arabic));
           // The next scene starts as a pointer user sees it, without rings.
           FocusHighlight::instance()->reset();
         };
