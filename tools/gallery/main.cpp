@@ -243,7 +243,8 @@ int main(int argc, char** argv) {
             // Tab round the page last: it moves the focus and may scroll.
             // Whether each focus shows counts in both themes, the order in one.
             const QList<focuscheck::Fault> keys = focuscheck::unknown(
-                focuscheck::walk(&window, {.seen = true, .order = dark}), file, knownKeys);
+                focuscheck::walk(&window, {.seen = true, .order = dark, .back = dark}), file,
+                knownKeys);
             // The next page starts as a pointer user sees it, without rings.
             FocusHighlight::instance()->reset();
             if (!keys.isEmpty())

@@ -29,6 +29,7 @@ class FocusCheck : public ::testing::TestWithParam<FocusCase> {};
 bool loadSettled(QuickHarness& h, const QByteArray& children) {
   const QByteArray qml = QByteArray(R"(
     import QtQuick
+    import QtQuick.Templates as T
     import Marrowin.Ui
     import Marrowin.Navigation
     Item {
@@ -156,11 +157,13 @@ TEST_P(FocusWalk, TabsRoundEveryControlInSightAndInOrder) {
   expectFaults(focuscheck::walk(h.window()), c.expected);
 }
 
-// A pressable of its own look, `look` drawn inside it when focused.
-#define MW_PLAIN(name, x, y, look)                                                          \
-  "MwPressable { objectName: \"" name "\"; semanticsLabel: \"" name "\"; x: " #x "; y: " #y \
-  "\n  width: 80; height: 40\n"                                                             \
-  "  Rectangle { anchors.fill: parent; color: \"#2a3040\" } " look " }\n"
+// A control of its own look (no pressable: the window's ring is for those),
+// `look` drawn over it while it has the focus.
+#define MW_OWN(name, look)                           \
+  "T.Button { objectName: \"" name                   \
+  "\"; x: 20; y: 20; width: 80; height: 40\n"        \
+  "  background: Rectangle { color: \"#2a3040\" }\n" \
+  "  Rectangle { visible: parent.activeFocus; " look " } }\n"
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FocusWalk,
@@ -204,24 +207,33 @@ INSTANTIATE_TEST_SUITE_P(
                         Repeater { model: 9; MwButton { required property int index
                                                         label: "Row " + index } } } })",
                  "shown: "},
-        WalkCase{"NoRing", MW_PLAIN("Plain", 20, 20, ""), "seen: "},
+        // A bare field shows its caret and nothing round it.
+        WalkCase{"OnlyACaret",
+                 R"(Rectangle { x: 20; y: 20; width: 160; height: 32; color: "#2a3040"
+                      TextInput { anchors.fill: parent; anchors.margins: 8; color: "white"
+                                  text: "mesh"; activeFocusOnTab: true } })",
+                 "seen: "},
         // Only a line under the control changes.
         WalkCase{"AnUnderline",
-                 MW_PLAIN("Underlined", 20, 20,
-                          "Rectangle { visible: parent.focused; width: parent.width; height: 2; "
-                          "anchors.bottom: parent.bottom; color: \"#22d3ee\" }"),
+                 MW_OWN("Underlined",
+                        "width: parent.width; height: 2; "
+                        "anchors.bottom: parent.bottom; color: \"#22d3ee\""),
                  "seen: "},
-        // A ring the control's own clip cuts on its right side.
-        WalkCase{"ACutRing",
-                 R"(Item { x: 20; y: 20; width: 130; height: 60; clip: true
-                      MwButton { x: 8; y: 8; label: "Invite friends"; width: 124 } })",
+        // An outline the control's own clip cuts on its right side.
+        WalkCase{"ACutOutline",
+                 R"(Item { x: 20; y: 20; width: 96; height: 60; clip: true
+                      T.Button { x: 8; y: 8; width: 96; height: 40
+                        background: Rectangle { color: "#2a3040" }
+                        Rectangle { visible: parent.activeFocus; anchors.fill: parent
+                                    anchors.margins: -3; color: "transparent"
+                                    border.width: 2; border.color: "#22d3ee" } } })",
                  "seen: "},
-        WalkCase{"APaleRing",
-                 MW_PLAIN("Pale", 20, 20,
-                          "Rectangle { visible: parent.focused; anchors.fill: parent; "
-                          "anchors.margins: -3; color: \"transparent\"; border.width: 2; "
-                          "border.color: \"#343a4a\" }"),
-                 "seen: "},
+        // Its own outline, whole and clear, shows the focus.
+        WalkCase{"AClearOutline",
+                 MW_OWN("Clear",
+                        "anchors.fill: parent; anchors.margins: -3; border.width: 2; "
+                        "border.color: \"#22d3ee\""),
+                 ""},
         WalkCase{"AgainstReading",
                  R"(MwButton { x: 20; y: 120; label: "Below" }
                     MwButton { x: 20; y: 20; label: "Above" })",

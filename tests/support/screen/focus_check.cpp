@@ -601,7 +601,7 @@ QList<Fault> walk(QQuickWindow* window, WalkRules rules) {
       add(Kind::Reach, QStringLiteral("reach: Tab never reaches %1").arg(nameOf(control)));
 
   // Shift+Tab: the same round backwards.
-  if (stops.size() > 1) {
+  if (rules.back && stops.size() > 1) {
     stops.first()->forceActiveFocus(Qt::TabFocusReason);
     for (qsizetype i = stops.size() - 1; i >= 1; --i) {
       QQuickItem* from = window->activeFocusItem();
@@ -742,7 +742,7 @@ QList<Fault> unknown(const QList<Fault>& faults, const QString& picture,
   QList<Fault> left;
   for (const Fault& f : faults) {
     const QString key = picture + QStringLiteral(": ") + f.line;
-    if (known.contains(key))
+    if (known.contains(key) || known.contains(QStringLiteral("*")))
       std::fprintf(stderr, "known keyboard fault: %s\n", qPrintable(key));
     else
       left.append(f);

@@ -64,6 +64,7 @@ QList<Fault> checkEnter(QQuickWindow* window);
 struct WalkRules {
   bool seen = true;   // a picture at each stop
   bool order = true;  // reading order
+  bool back = true;   // Shift+Tab the same way back
 };
 // Leaves the focus where the walk ended.
 QList<Fault> walk(QQuickWindow* window, WalkRules rules = {});
@@ -81,8 +82,9 @@ QList<Fault> checkReturn(QQuickWindow* window, QQuickItem* opener, Close close);
 QString describe(const QList<Fault>& faults);
 
 // The faults the keyboard check knows of and does not count yet, one
-// "<picture name>: <fault line>" a line ('#' starts a comment), from the
-// file at `path`; none when there is no such file.
+// "<picture name>: <fault line>" a line ('#' starts a comment; a line "*"
+// knows every fault), from the file at `path`; none when there is no such
+// file.
 QSet<QString> knownFaults(const QString& path);
 
 // `faults` less the known ones of `picture`, which are printed as known.

@@ -315,7 +315,7 @@ int main(int argc, char** argv) {
           checkKeys(focuscheck::walk(&window), fileOf(scene, false, arabic));
           controller.setThemeMode(ThemeMode::dark);
           settle();
-          checkKeys(focuscheck::walk(&window, {.seen = true, .order = false}),
+          checkKeys(focuscheck::walk(&window, {.seen = true, .order = false, .back = false}),
                     fileOf(scene, true, arabic));
           if (opened) opened->forceActiveFocus(Qt::OtherFocusReason);
           settle();
