@@ -18,8 +18,8 @@ class QJSEngine;
 // (`instance()`); tests may make their own.
 class AppLanguage : public QObject {
   Q_OBJECT
-  Q_PROPERTY(QString code READ code NOTIFY changed)
-  Q_PROPERTY(bool rtl READ rtl NOTIFY changed)
+  Q_PROPERTY(QString code READ code NOTIFY changed FINAL)
+  Q_PROPERTY(bool rtl READ rtl NOTIFY changed FINAL)
 
  public:
   explicit AppLanguage(QLocale systemLocale = QLocale::system(), QObject* parent = nullptr);

@@ -24,7 +24,7 @@
 // state of the attached device; `changed` follows every change.
 class LocalNode : public QObject {
   Q_OBJECT
-  Q_PROPERTY(bool connected READ connected NOTIFY changed)
+  Q_PROPERTY(bool connected READ connected NOTIFY changed FINAL)
 
  public:
   using QObject::QObject;

@@ -30,8 +30,8 @@
 // sign-out. Only the UI thread touches it.
 class Navigator : public QObject {
   Q_OBJECT
-  Q_PROPERTY(RouteStack* stack READ stack NOTIFY changed)
-  Q_PROPERTY(ShellHub* hub READ hub NOTIFY changed)
+  Q_PROPERTY(RouteStack* stack READ stack NOTIFY changed FINAL)
+  Q_PROPERTY(ShellHub* hub READ hub NOTIFY changed FINAL)
 
  public:
   static Navigator* instance();

@@ -13,8 +13,8 @@ class PageTransition : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  Q_PROPERTY(int pushMs READ pushMs CONSTANT)
-  Q_PROPERTY(int popMs READ popMs CONSTANT)
+  Q_PROPERTY(int pushMs READ pushMs CONSTANT FINAL)
+  Q_PROPERTY(int popMs READ popMs CONSTANT FINAL)
 
  public:
   static PageTransition* create(QQmlEngine*, QJSEngine*) { return new PageTransition; }

@@ -16,10 +16,10 @@ Q_ENUM_NS(Kind)
 // One entry of the app's route stack: what the QML host shows and how.
 class Route {
   Q_GADGET
-  Q_PROPERTY(quint64 id MEMBER id)
-  Q_PROPERTY(Routes::Kind kind MEMBER kind)
-  Q_PROPERTY(QString name MEMBER name)
-  Q_PROPERTY(QVariantMap arguments MEMBER arguments)
+  Q_PROPERTY(quint64 id MEMBER id FINAL)
+  Q_PROPERTY(Routes::Kind kind MEMBER kind FINAL)
+  Q_PROPERTY(QString name MEMBER name FINAL)
+  Q_PROPERTY(QVariantMap arguments MEMBER arguments FINAL)
 
  public:
   using Kind = Routes::Kind;

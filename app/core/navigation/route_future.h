@@ -19,8 +19,8 @@
 // and compare `f.id` with the stack's closed(id, result).
 class RouteFuture {
   Q_GADGET
-  Q_PROPERTY(bool valid READ valid)
-  Q_PROPERTY(quint64 id READ id)
+  Q_PROPERTY(bool valid READ valid FINAL)
+  Q_PROPERTY(quint64 id READ id FINAL)
 
  public:
   RouteFuture() = default;

@@ -15,12 +15,13 @@
 class RouteHostModel : public QAbstractListModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(RouteStack* stack READ stack CONSTANT)
-  Q_PROPERTY(int count READ count NOTIFY changed)
+  Q_PROPERTY(RouteStack* stack READ stack CONSTANT FINAL)
+  Q_PROPERTY(int count READ count NOTIFY changed FINAL)
   // Pages that leave the stack stay as rows, marked leaving, until the host
   // has played their exit and calls `release` (the host binds this to
   // whether animations are allowed).
-  Q_PROPERTY(bool holdLeavingPages READ holdLeavingPages WRITE setHoldLeavingPages NOTIFY changed)
+  Q_PROPERTY(
+      bool holdLeavingPages READ holdLeavingPages WRITE setHoldLeavingPages NOTIFY changed FINAL)
 
  public:
   enum Role {

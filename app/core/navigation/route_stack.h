@@ -12,9 +12,9 @@
 // it. Only the UI thread touches it.
 class RouteStack : public QObject {
   Q_OBJECT
-  Q_PROPERTY(int depth READ depth NOTIFY changed)
+  Q_PROPERTY(int depth READ depth NOTIFY changed FINAL)
   // The top route's id, as RouteFrame gives its own (a QML number).
-  Q_PROPERTY(double topRouteId READ topRouteId NOTIFY changed)
+  Q_PROPERTY(double topRouteId READ topRouteId NOTIFY changed FINAL)
 
  public:
   explicit RouteStack(Route first, QObject* parent = nullptr);

@@ -16,12 +16,12 @@
 class RouteFrame : public FocusLayer {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(RouteStack* stack READ stack WRITE setStack NOTIFY changed)
+  Q_PROPERTY(RouteStack* stack READ stack WRITE setStack NOTIFY changed FINAL)
   // QML numbers are doubles and the QML tools know no 64-bit integer type;
   // route ids count up from 1 and stay far below 2^53.
-  Q_PROPERTY(double routeId READ routeNumber WRITE setRouteNumber NOTIFY changed)
-  Q_PROPERTY(int kind READ kind WRITE setKind NOTIFY changed)
-  Q_PROPERTY(QVariantMap arguments READ arguments WRITE setArguments NOTIFY changed)
+  Q_PROPERTY(double routeId READ routeNumber WRITE setRouteNumber NOTIFY changed FINAL)
+  Q_PROPERTY(int kind READ kind WRITE setKind NOTIFY changed FINAL)
+  Q_PROPERTY(QVariantMap arguments READ arguments WRITE setArguments NOTIFY changed FINAL)
 
  public:
   // A focus scope, so the top route's view keeps the focus it asks for
@@ -64,11 +64,11 @@ class RouteFrame : public FocusLayer {
 class RouteViewAttached : public QObject {
   Q_OBJECT
   QML_ANONYMOUS
-  Q_PROPERTY(double routeId READ routeNumber NOTIFY changed)
+  Q_PROPERTY(double routeId READ routeNumber NOTIFY changed FINAL)
   // A plain JavaScript object to views (`RouteView.arguments.deviceId`): the
   // QML tools would check a map's keys as if they were declared properties.
-  Q_PROPERTY(QVariant arguments READ argumentsValue NOTIFY changed)
-  Q_PROPERTY(bool inRoute READ inRoute NOTIFY changed)
+  Q_PROPERTY(QVariant arguments READ argumentsValue NOTIFY changed FINAL)
+  Q_PROPERTY(bool inRoute READ inRoute NOTIFY changed FINAL)
 
  public:
   explicit RouteViewAttached(QObject* attachee);

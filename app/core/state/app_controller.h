@@ -34,32 +34,32 @@
 // parse: ServerUrlError).
 class AppController : public QObject {
   Q_OBJECT
-  Q_PROPERTY(bool starting READ starting NOTIFY changed)
-  Q_PROPERTY(bool signedIn READ signedIn NOTIFY changed)
-  Q_PROPERTY(bool signedOut READ signedOut NOTIFY changed)
+  Q_PROPERTY(bool starting READ starting NOTIFY changed FINAL)
+  Q_PROPERTY(bool signedIn READ signedIn NOTIFY changed FINAL)
+  Q_PROPERTY(bool signedOut READ signedOut NOTIFY changed FINAL)
   // "ar" or "en": the saved language, else the system's.
-  Q_PROPERTY(QString effectiveLocaleCode READ effectiveLocaleCode NOTIFY changed)
+  Q_PROPERTY(QString effectiveLocaleCode READ effectiveLocaleCode NOTIFY changed FINAL)
   // The saved language code; empty while the app follows the system.
-  Q_PROPERTY(QString savedLocaleCode READ savedLocaleCode NOTIFY changed)
+  Q_PROPERTY(QString savedLocaleCode READ savedLocaleCode NOTIFY changed FINAL)
   // Right-to-left text: the effective language is Arabic.
-  Q_PROPERTY(bool rtl READ rtl NOTIFY changed)
+  Q_PROPERTY(bool rtl READ rtl NOTIFY changed FINAL)
   // "light", "dark" or "system".
-  Q_PROPERTY(QString themeMode READ themeModeName NOTIFY changed)
+  Q_PROPERTY(QString themeMode READ themeModeName NOTIFY changed FINAL)
   // The palette to show: the chosen mode, with "system" following
   // `systemDark`.
-  Q_PROPERTY(bool dark READ dark NOTIFY changed)
+  Q_PROPERTY(bool dark READ dark NOTIFY changed FINAL)
   // The platform's own light/dark choice; the UI host keeps it current.
-  Q_PROPERTY(bool systemDark READ systemDark WRITE setSystemDark NOTIFY changed)
-  Q_PROPERTY(bool keepInTray READ keepInTray NOTIFY changed)
-  Q_PROPERTY(bool trayAvailable READ trayAvailable NOTIFY changed)
-  Q_PROPERTY(bool signingOut READ signingOut NOTIFY changed)
+  Q_PROPERTY(bool systemDark READ systemDark WRITE setSystemDark NOTIFY changed FINAL)
+  Q_PROPERTY(bool keepInTray READ keepInTray NOTIFY changed FINAL)
+  Q_PROPERTY(bool trayAvailable READ trayAvailable NOTIFY changed FINAL)
+  Q_PROPERTY(bool signingOut READ signingOut NOTIFY changed FINAL)
   // The last session was ended by the server (an answer of 401), not by the
   // user; true until the next sign-in attempt.
-  Q_PROPERTY(bool sessionEnded READ sessionEnded NOTIFY changed)
-  Q_PROPERTY(PruvelStore* store READ store NOTIFY changed)
-  Q_PROPERTY(PruvelStore* retiringStore READ retiringStore NOTIFY changed)
+  Q_PROPERTY(bool sessionEnded READ sessionEnded NOTIFY changed FINAL)
+  Q_PROPERTY(PruvelStore* store READ store NOTIFY changed FINAL)
+  Q_PROPERTY(PruvelStore* retiringStore READ retiringStore NOTIFY changed FINAL)
   // The store views read: the current one, else the retiring one, else none.
-  Q_PROPERTY(PruvelStore* scopeStore READ scopeStore NOTIFY changed)
+  Q_PROPERTY(PruvelStore* scopeStore READ scopeStore NOTIFY changed FINAL)
 
  public:
   // A repository for a server address as typed or saved, with or without a

@@ -16,7 +16,7 @@ class AppScope : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  Q_PROPERTY(AppController* controller READ controller NOTIFY changed)
+  Q_PROPERTY(AppController* controller READ controller NOTIFY changed FINAL)
 
  public:
   // The controller the scopes of every engine carry. `main` installs it

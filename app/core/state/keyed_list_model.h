@@ -31,7 +31,7 @@
 // data, and one faulty row should not end the app.)
 class KeyedListModel : public QAbstractListModel {
   Q_OBJECT
-  Q_PROPERTY(int count READ count NOTIFY countChanged)
+  Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
 
  public:
   using Field = std::pair<const char*, QVariant>;

@@ -20,9 +20,9 @@ class PruvelScope : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  Q_PROPERTY(PruvelStore* store READ store NOTIFY changed)
+  Q_PROPERTY(PruvelStore* store READ store NOTIFY changed FINAL)
   // A store is in scope.
-  Q_PROPERTY(bool present READ present NOTIFY changed)
+  Q_PROPERTY(bool present READ present NOTIFY changed FINAL)
 
  public:
   // Over the controller installed in AppScope.

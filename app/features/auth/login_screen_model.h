@@ -24,54 +24,54 @@
 class LoginScreenModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(AppController* controller READ controller WRITE setController NOTIFY changed)
+  Q_PROPERTY(AppController* controller READ controller WRITE setController NOTIFY changed FINAL)
 
-  Q_PROPERTY(QString server READ server WRITE setServer NOTIFY changed)
-  Q_PROPERTY(QString login READ login WRITE setLogin NOTIFY changed)
-  Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY changed)
-  Q_PROPERTY(QString username READ username WRITE setUsername NOTIFY changed)
-  Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY changed)
-  Q_PROPERTY(QString displayName READ displayName WRITE setDisplayName NOTIFY changed)
-  Q_PROPERTY(QString code READ code WRITE setCode NOTIFY changed)
+  Q_PROPERTY(QString server READ server WRITE setServer NOTIFY changed FINAL)
+  Q_PROPERTY(QString login READ login WRITE setLogin NOTIFY changed FINAL)
+  Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY changed FINAL)
+  Q_PROPERTY(QString username READ username WRITE setUsername NOTIFY changed FINAL)
+  Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY changed FINAL)
+  Q_PROPERTY(QString displayName READ displayName WRITE setDisplayName NOTIFY changed FINAL)
+  Q_PROPERTY(QString code READ code WRITE setCode NOTIFY changed FINAL)
 
-  Q_PROPERTY(bool create READ create NOTIFY changed)
+  Q_PROPERTY(bool create READ create NOTIFY changed FINAL)
   // The mode switch's segments, keyed "signIn" and "create": value (as
   // `create`) and label.
-  Q_PROPERTY(KeyedListModel* modes READ modes CONSTANT)
-  Q_PROPERTY(bool busy READ busy NOTIFY changed)
-  Q_PROPERTY(bool googleBusy READ googleBusy NOTIFY changed)
-  Q_PROPERTY(bool checking READ checking NOTIFY changed)
+  Q_PROPERTY(KeyedListModel* modes READ modes CONSTANT FINAL)
+  Q_PROPERTY(bool busy READ busy NOTIFY changed FINAL)
+  Q_PROPERTY(bool googleBusy READ googleBusy NOTIFY changed FINAL)
+  Q_PROPERTY(bool checking READ checking NOTIFY changed FINAL)
   // The banner: why the last sign-in, registration or Google sign-in failed,
   // or, before any attempt, that the server ended the last session.
-  Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+  Q_PROPERTY(QString errorText READ errorText NOTIFY changed FINAL)
 
   // The line under the server field after a check: the server's name,
   // version and sign-up mode, or why the check failed.
-  Q_PROPERTY(bool hasServerLine READ hasServerLine NOTIFY changed)
-  Q_PROPERTY(bool serverLineOk READ serverLineOk NOTIFY changed)
-  Q_PROPERTY(QString serverLine READ serverLine NOTIFY changed)
+  Q_PROPERTY(bool hasServerLine READ hasServerLine NOTIFY changed FINAL)
+  Q_PROPERTY(bool serverLineOk READ serverLineOk NOTIFY changed FINAL)
+  Q_PROPERTY(QString serverLine READ serverLine NOTIFY changed FINAL)
   // The plain-http warning; empty when the address needs none.
-  Q_PROPERTY(QString serverHelper READ serverHelper NOTIFY changed)
+  Q_PROPERTY(QString serverHelper READ serverHelper NOTIFY changed FINAL)
 
-  Q_PROPERTY(QString codeLabel READ codeLabel NOTIFY changed)
-  Q_PROPERTY(QString codeHelper READ codeHelper NOTIFY changed)
-  Q_PROPERTY(bool showGoogle READ showGoogle NOTIFY changed)
-  Q_PROPERTY(QString googleLabel READ googleLabel NOTIFY changed)
-  Q_PROPERTY(QString mainLabel READ mainLabel NOTIFY changed)
+  Q_PROPERTY(QString codeLabel READ codeLabel NOTIFY changed FINAL)
+  Q_PROPERTY(QString codeHelper READ codeHelper NOTIFY changed FINAL)
+  Q_PROPERTY(bool showGoogle READ showGoogle NOTIFY changed FINAL)
+  Q_PROPERTY(QString googleLabel READ googleLabel NOTIFY changed FINAL)
+  Q_PROPERTY(QString mainLabel READ mainLabel NOTIFY changed FINAL)
   // The main button and the Google button take presses.
-  Q_PROPERTY(bool mainEnabled READ mainEnabled NOTIFY changed)
-  Q_PROPERTY(bool googleEnabled READ googleEnabled NOTIFY changed)
+  Q_PROPERTY(bool mainEnabled READ mainEnabled NOTIFY changed FINAL)
+  Q_PROPERTY(bool googleEnabled READ googleEnabled NOTIFY changed FINAL)
 
   // Each field's message from the last validation; empty: none.
-  Q_PROPERTY(QString serverError READ serverError NOTIFY changed)
-  Q_PROPERTY(QString loginError READ loginError NOTIFY changed)
-  Q_PROPERTY(QString usernameError READ usernameError NOTIFY changed)
-  Q_PROPERTY(QString emailError READ emailError NOTIFY changed)
-  Q_PROPERTY(QString codeError READ codeError NOTIFY changed)
-  Q_PROPERTY(QString passwordError READ passwordError NOTIFY changed)
+  Q_PROPERTY(QString serverError READ serverError NOTIFY changed FINAL)
+  Q_PROPERTY(QString loginError READ loginError NOTIFY changed FINAL)
+  Q_PROPERTY(QString usernameError READ usernameError NOTIFY changed FINAL)
+  Q_PROPERTY(QString emailError READ emailError NOTIFY changed FINAL)
+  Q_PROPERTY(QString codeError READ codeError NOTIFY changed FINAL)
+  Q_PROPERTY(QString passwordError READ passwordError NOTIFY changed FINAL)
 
   // "en" or "ar": the language button shown outlined.
-  Q_PROPERTY(QString localeCode READ localeCode NOTIFY changed)
+  Q_PROPERTY(QString localeCode READ localeCode NOTIFY changed FINAL)
 
  public:
   explicit LoginScreenModel(QObject* parent = nullptr);

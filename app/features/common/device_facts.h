@@ -20,16 +20,16 @@
 class DeviceFacts : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QString deviceId READ deviceId WRITE setDeviceId NOTIFY changed)
-  Q_PROPERTY(bool found READ found NOTIFY changed)
-  Q_PROPERTY(QString name READ name NOTIFY changed)
+  Q_PROPERTY(QString deviceId READ deviceId WRITE setDeviceId NOTIFY changed FINAL)
+  Q_PROPERTY(bool found READ found NOTIFY changed FINAL)
+  Q_PROPERTY(QString name READ name NOTIFY changed FINAL)
   // The kind's wire name ("laptop").
-  Q_PROPERTY(QString kind READ kind NOTIFY changed)
-  Q_PROPERTY(QString connectionLabel READ connectionLabel NOTIFY changed)
-  Q_PROPERTY(Tone::Value connectionTone READ connectionTone NOTIFY changed)
-  Q_PROPERTY(QString sharedSummary READ sharedSummary NOTIFY changed)
-  Q_PROPERTY(QString rolesSummary READ rolesSummary NOTIFY changed)
-  Q_PROPERTY(QString roleSuffix READ roleSuffix NOTIFY changed)
+  Q_PROPERTY(QString kind READ kind NOTIFY changed FINAL)
+  Q_PROPERTY(QString connectionLabel READ connectionLabel NOTIFY changed FINAL)
+  Q_PROPERTY(Tone::Value connectionTone READ connectionTone NOTIFY changed FINAL)
+  Q_PROPERTY(QString sharedSummary READ sharedSummary NOTIFY changed FINAL)
+  Q_PROPERTY(QString rolesSummary READ rolesSummary NOTIFY changed FINAL)
+  Q_PROPERTY(QString roleSuffix READ roleSuffix NOTIFY changed FINAL)
 
  public:
   explicit DeviceFacts(QObject* parent = nullptr) : StorePageModel(parent) {}

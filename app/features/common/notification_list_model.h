@@ -56,10 +56,10 @@ class NotificationRows : public QAbstractListModel {
 class NotificationListModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(NotificationRows* rows READ rows CONSTANT)
-  Q_PROPERTY(int count READ count NOTIFY changed)
+  Q_PROPERTY(NotificationRows* rows READ rows CONSTANT FINAL)
+  Q_PROPERTY(int count READ count NOTIFY changed FINAL)
   // "Mark all read" is offered only while this holds.
-  Q_PROPERTY(bool hasUnread READ hasUnread NOTIFY changed)
+  Q_PROPERTY(bool hasUnread READ hasUnread NOTIFY changed FINAL)
 
  public:
   explicit NotificationListModel(QObject* parent = nullptr);

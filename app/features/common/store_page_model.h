@@ -26,9 +26,9 @@
 class StorePageModel : public QObject {
   Q_OBJECT
   QML_ANONYMOUS
-  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed)
+  Q_PROPERTY(PruvelStore* store READ store WRITE setStore NOTIFY changed FINAL)
   // Whether the page lays out for the desktop or for the phone.
-  Q_PROPERTY(bool desktop READ desktop WRITE setDesktop NOTIFY changed)
+  Q_PROPERTY(bool desktop READ desktop WRITE setDesktop NOTIFY changed FINAL)
 
  public:
   explicit StorePageModel(QObject* parent = nullptr);
@@ -84,7 +84,7 @@ class StorePageModel : public QObject {
 class RequestPageModel : public StorePageModel {
   Q_OBJECT
   QML_ANONYMOUS
-  Q_PROPERTY(bool busy READ busy NOTIFY changed)
+  Q_PROPERTY(bool busy READ busy NOTIFY changed FINAL)
 
  public:
   using StorePageModel::StorePageModel;

@@ -22,10 +22,10 @@ QString addDeviceCommand(const QString& server, const QString& key);
 class AddDeviceDialogModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(bool busy READ busy NOTIFY changed)
-  Q_PROPERTY(bool hasKey READ hasKey NOTIFY changed)
-  Q_PROPERTY(QString command READ command NOTIFY changed)
-  Q_PROPERTY(QString expiryText READ expiryText NOTIFY changed)
+  Q_PROPERTY(bool busy READ busy NOTIFY changed FINAL)
+  Q_PROPERTY(bool hasKey READ hasKey NOTIFY changed FINAL)
+  Q_PROPERTY(QString command READ command NOTIFY changed FINAL)
+  Q_PROPERTY(QString expiryText READ expiryText NOTIFY changed FINAL)
 
  public:
   explicit AddDeviceDialogModel(QObject* parent = nullptr);

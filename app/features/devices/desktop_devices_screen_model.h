@@ -25,31 +25,31 @@
 class DesktopDevicesScreenModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QString selectedId READ selectedId WRITE setSelectedId NOTIFY changed)
-  Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
+  Q_PROPERTY(QString selectedId READ selectedId WRITE setSelectedId NOTIFY changed FINAL)
+  Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed FINAL)
 
-  Q_PROPERTY(bool connected READ connected NOTIFY changed)
-  Q_PROPERTY(QString connectionText READ connectionText NOTIFY changed)
-  Q_PROPERTY(QString countText READ countText NOTIFY changed)
-  Q_PROPERTY(QString exitStatusText READ exitStatusText NOTIFY changed)
-  Q_PROPERTY(bool showBanner READ showBanner NOTIFY changed)
-  Q_PROPERTY(Content content READ content NOTIFY changed)
+  Q_PROPERTY(bool connected READ connected NOTIFY changed FINAL)
+  Q_PROPERTY(QString connectionText READ connectionText NOTIFY changed FINAL)
+  Q_PROPERTY(QString countText READ countText NOTIFY changed FINAL)
+  Q_PROPERTY(QString exitStatusText READ exitStatusText NOTIFY changed FINAL)
+  Q_PROPERTY(bool showBanner READ showBanner NOTIFY changed FINAL)
+  Q_PROPERTY(Content content READ content NOTIFY changed FINAL)
   // The device the mesh card, the panel and the table mark; empty for none.
-  Q_PROPERTY(QString currentId READ currentId NOTIFY changed)
+  Q_PROPERTY(QString currentId READ currentId NOTIFY changed FINAL)
   // The mesh drawing has a signal of its own: the search, which changes
   // the page on every keystroke, never changes the mesh, and re-reading a
   // thousand nodes per keystroke would cost the map more than the table.
   // {id, name, subLabel, status} or null.
-  Q_PROPERTY(QVariant meshSelf READ meshSelf NOTIFY meshChanged)
+  Q_PROPERTY(QVariant meshSelf READ meshSelf NOTIFY meshChanged FINAL)
   // A MeshNodeList, which QML hands to the map as it is.
-  Q_PROPERTY(QVariant meshPeers READ meshPeersValue NOTIFY meshChanged)
-  Q_PROPERTY(QString meshLabel READ meshLabel NOTIFY meshChanged)
-  Q_PROPERTY(KeyedListModel* rows READ rows CONSTANT)
+  Q_PROPERTY(QVariant meshPeers READ meshPeersValue NOTIFY meshChanged FINAL)
+  Q_PROPERTY(QString meshLabel READ meshLabel NOTIFY meshChanged FINAL)
+  Q_PROPERTY(KeyedListModel* rows READ rows CONSTANT FINAL)
   // Each table column's widest cell over every device and its title, for
   // DevicesTable.columnWidths.
-  Q_PROPERTY(QList<qreal> columnNeeds READ columnNeeds NOTIFY changed)
+  Q_PROPERTY(QList<qreal> columnNeeds READ columnNeeds NOTIFY changed FINAL)
   // Empty unless the search leaves no device.
-  Q_PROPERTY(QString noMatchText READ noMatchText NOTIFY changed)
+  Q_PROPERTY(QString noMatchText READ noMatchText NOTIFY changed FINAL)
 
  public:
   // None: no device list has come and the refresh failed, which the

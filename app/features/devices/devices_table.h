@@ -25,7 +25,7 @@ class DevicesTable : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  Q_PROPERTY(double minimumWidth READ minimumWidth CONSTANT)
+  Q_PROPERTY(double minimumWidth READ minimumWidth CONSTANT FINAL)
 
  public:
   static DevicesTable* create(QQmlEngine*, QJSEngine*);

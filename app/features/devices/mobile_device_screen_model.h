@@ -21,30 +21,30 @@
 class MobileDeviceScreenModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QString deviceId READ deviceId WRITE setDeviceId NOTIFY changed)
-  Q_PROPERTY(bool resolved READ resolved NOTIFY changed)
+  Q_PROPERTY(QString deviceId READ deviceId WRITE setDeviceId NOTIFY changed FINAL)
+  Q_PROPERTY(bool resolved READ resolved NOTIFY changed FINAL)
   // The last load's error sentence; empty after a successful load.
-  Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
-  Q_PROPERTY(QString name READ name NOTIFY changed)
-  Q_PROPERTY(QString kind READ kind NOTIFY changed)
-  Q_PROPERTY(QString osLabel READ osLabel NOTIFY changed)
-  Q_PROPERTY(bool thisDevice READ thisDevice NOTIFY changed)
-  Q_PROPERTY(QString meshIp READ meshIp NOTIFY changed)
-  Q_PROPERTY(QString fqdn READ fqdn NOTIFY changed)
-  Q_PROPERTY(QString endpoint READ endpoint NOTIFY changed)
-  Q_PROPERTY(QString traffic READ traffic NOTIFY changed)
-  Q_PROPERTY(bool showExitRow READ showExitRow NOTIFY changed)
-  Q_PROPERTY(bool exitOn READ exitOn NOTIFY changed)
-  Q_PROPERTY(QString exitSubtitle READ exitSubtitle NOTIFY changed)
-  Q_PROPERTY(bool showSubnetRow READ showSubnetRow NOTIFY changed)
-  Q_PROPERTY(bool subnetOn READ subnetOn NOTIFY changed)
-  Q_PROPERTY(QString subnetSubtitle READ subnetSubtitle NOTIFY changed)
+  Q_PROPERTY(QString errorText READ errorText NOTIFY changed FINAL)
+  Q_PROPERTY(QString name READ name NOTIFY changed FINAL)
+  Q_PROPERTY(QString kind READ kind NOTIFY changed FINAL)
+  Q_PROPERTY(QString osLabel READ osLabel NOTIFY changed FINAL)
+  Q_PROPERTY(bool thisDevice READ thisDevice NOTIFY changed FINAL)
+  Q_PROPERTY(QString meshIp READ meshIp NOTIFY changed FINAL)
+  Q_PROPERTY(QString fqdn READ fqdn NOTIFY changed FINAL)
+  Q_PROPERTY(QString endpoint READ endpoint NOTIFY changed FINAL)
+  Q_PROPERTY(QString traffic READ traffic NOTIFY changed FINAL)
+  Q_PROPERTY(bool showExitRow READ showExitRow NOTIFY changed FINAL)
+  Q_PROPERTY(bool exitOn READ exitOn NOTIFY changed FINAL)
+  Q_PROPERTY(QString exitSubtitle READ exitSubtitle NOTIFY changed FINAL)
+  Q_PROPERTY(bool showSubnetRow READ showSubnetRow NOTIFY changed FINAL)
+  Q_PROPERTY(bool subnetOn READ subnetOn NOTIFY changed FINAL)
+  Q_PROPERTY(QString subnetSubtitle READ subnetSubtitle NOTIFY changed FINAL)
   // The subtitle lists routes (set in small mono type).
-  Q_PROPERTY(bool subnetSubtitleTechnical READ subnetSubtitleTechnical NOTIFY changed)
+  Q_PROPERTY(bool subnetSubtitleTechnical READ subnetSubtitleTechnical NOTIFY changed FINAL)
   // Empty unless the device can take neither role.
-  Q_PROPERTY(QString noRolesText READ noRolesText NOTIFY changed)
-  Q_PROPERTY(bool canPing READ canPing NOTIFY changed)
-  Q_PROPERTY(bool loading READ loading NOTIFY changed)
+  Q_PROPERTY(QString noRolesText READ noRolesText NOTIFY changed FINAL)
+  Q_PROPERTY(bool canPing READ canPing NOTIFY changed FINAL)
+  Q_PROPERTY(bool loading READ loading NOTIFY changed FINAL)
 
  public:
   explicit MobileDeviceScreenModel(QObject* parent = nullptr);

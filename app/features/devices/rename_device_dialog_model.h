@@ -21,10 +21,10 @@ QCoro::Task<> renameDevice(QPointer<QObject> context, QPointer<PruvelStore> stor
 class RenameDeviceDialogModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QString text READ text WRITE setText NOTIFY changed)
-  Q_PROPERTY(QString hint READ hint NOTIFY changed)
+  Q_PROPERTY(QString text READ text WRITE setText NOTIFY changed FINAL)
+  Q_PROPERTY(QString hint READ hint NOTIFY changed FINAL)
   // The field's cap: 63 typed characters, but a longer current name shows whole.
-  Q_PROPERTY(int maximumLength READ maximumLength NOTIFY changed)
+  Q_PROPERTY(int maximumLength READ maximumLength NOTIFY changed FINAL)
 
  public:
   explicit RenameDeviceDialogModel(QObject* parent = nullptr);

@@ -18,22 +18,22 @@
 class SelectedPanelModel : public DeviceFacts {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QString subLine READ subLine NOTIFY changed)
-  Q_PROPERTY(bool thisDevice READ thisDevice NOTIFY changed)
-  Q_PROPERTY(QString meshIp READ meshIp NOTIFY changed)
-  Q_PROPERTY(QString fqdn READ fqdn NOTIFY changed)
-  Q_PROPERTY(QString endpoint READ endpoint NOTIFY changed)
-  Q_PROPERTY(QString keyExpires READ keyExpires NOTIFY changed)
+  Q_PROPERTY(QString subLine READ subLine NOTIFY changed FINAL)
+  Q_PROPERTY(bool thisDevice READ thisDevice NOTIFY changed FINAL)
+  Q_PROPERTY(QString meshIp READ meshIp NOTIFY changed FINAL)
+  Q_PROPERTY(QString fqdn READ fqdn NOTIFY changed FINAL)
+  Q_PROPERTY(QString endpoint READ endpoint NOTIFY changed FINAL)
+  Q_PROPERTY(QString keyExpires READ keyExpires NOTIFY changed FINAL)
   // Rows, in the order the card shows them: text, mono, tone (a
   // Tone::Value: Violet for the game host, Cyan for the other roles).
-  Q_PROPERTY(KeyedListModel* pills READ pills CONSTANT)
-  Q_PROPERTY(bool showExitRow READ showExitRow NOTIFY changed)
-  Q_PROPERTY(bool exitOn READ exitOn NOTIFY changed)
-  Q_PROPERTY(QString exitHelp READ exitHelp NOTIFY changed)
+  Q_PROPERTY(KeyedListModel* pills READ pills CONSTANT FINAL)
+  Q_PROPERTY(bool showExitRow READ showExitRow NOTIFY changed FINAL)
+  Q_PROPERTY(bool exitOn READ exitOn NOTIFY changed FINAL)
+  Q_PROPERTY(QString exitHelp READ exitHelp NOTIFY changed FINAL)
   // Rows for the avatar stack, keyed by the user id: name, avatar.
-  Q_PROPERTY(KeyedListModel* sharedUsers READ sharedUsers CONSTANT)
-  Q_PROPERTY(QString sharingText READ sharingText NOTIFY changed)
-  Q_PROPERTY(bool canPing READ canPing NOTIFY changed)
+  Q_PROPERTY(KeyedListModel* sharedUsers READ sharedUsers CONSTANT FINAL)
+  Q_PROPERTY(QString sharingText READ sharingText NOTIFY changed FINAL)
+  Q_PROPERTY(bool canPing READ canPing NOTIFY changed FINAL)
 
  public:
   explicit SelectedPanelModel(QObject* parent = nullptr);

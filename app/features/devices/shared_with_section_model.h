@@ -33,13 +33,13 @@ QString shareGroupSummary(const AppLocalizations& l10n, const ShareGroup& group,
 class SharedWithSectionModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QString deviceId READ deviceId WRITE setDeviceId NOTIFY changed)
-  Q_PROPERTY(bool loading READ loading NOTIFY changed)
-  Q_PROPERTY(bool empty READ empty NOTIFY changed)
+  Q_PROPERTY(QString deviceId READ deviceId WRITE setDeviceId NOTIFY changed FINAL)
+  Q_PROPERTY(bool loading READ loading NOTIFY changed FINAL)
+  Q_PROPERTY(bool empty READ empty NOTIFY changed FINAL)
   // Rows, keyed by the user id: name, avatar, summary, stopLabel.
-  Q_PROPERTY(KeyedListModel* recipients READ recipients CONSTANT)
+  Q_PROPERTY(KeyedListModel* recipients READ recipients CONSTANT FINAL)
   // Rows, keyed by room and user ("room/user"): roomId, name, avatar, line.
-  Q_PROPERTY(KeyedListModel* members READ members CONSTANT)
+  Q_PROPERTY(KeyedListModel* members READ members CONSTANT FINAL)
 
  public:
   explicit SharedWithSectionModel(QObject* parent = nullptr);

@@ -12,7 +12,7 @@ class DnsFriendPickerDialogModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
   // Rows keyed by user id: name, avatar, online.
-  Q_PROPERTY(KeyedListModel* friends READ friends CONSTANT)
+  Q_PROPERTY(KeyedListModel* friends READ friends CONSTANT FINAL)
 
  public:
   explicit DnsFriendPickerDialogModel(QObject* parent = nullptr);

@@ -17,9 +17,9 @@
 struct DnsSuggestionDiff {
   Q_GADGET
   QML_VALUE_TYPE(dnsSuggestionDiff)
-  Q_PROPERTY(QString label MEMBER label)
-  Q_PROPERTY(QStringList before MEMBER before)
-  Q_PROPERTY(QStringList after MEMBER after)
+  Q_PROPERTY(QString label MEMBER label FINAL)
+  Q_PROPERTY(QStringList before MEMBER before FINAL)
+  Q_PROPERTY(QStringList after MEMBER after FINAL)
 
  public:
   QString label;
@@ -35,18 +35,18 @@ struct DnsSuggestionDiff {
 class DnsScreenModel : public RequestPageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(bool hasDns READ hasDns NOTIFY changed)
-  Q_PROPERTY(bool magicDns READ magicDns NOTIFY changed)
-  Q_PROPERTY(QString meshHint READ meshHint NOTIFY changed)
-  Q_PROPERTY(QStringList nameservers READ nameservers NOTIFY changed)
-  Q_PROPERTY(QStringList searchDomains READ searchDomains NOTIFY changed)
-  Q_PROPERTY(QStringList splitDns READ splitDns NOTIFY changed)
-  Q_PROPERTY(bool backupAvailable READ backupAvailable NOTIFY changed)
-  Q_PROPERTY(bool canShare READ canShare NOTIFY changed)
-  Q_PROPERTY(bool noSuggestions READ noSuggestions NOTIFY changed)
+  Q_PROPERTY(bool hasDns READ hasDns NOTIFY changed FINAL)
+  Q_PROPERTY(bool magicDns READ magicDns NOTIFY changed FINAL)
+  Q_PROPERTY(QString meshHint READ meshHint NOTIFY changed FINAL)
+  Q_PROPERTY(QStringList nameservers READ nameservers NOTIFY changed FINAL)
+  Q_PROPERTY(QStringList searchDomains READ searchDomains NOTIFY changed FINAL)
+  Q_PROPERTY(QStringList splitDns READ splitDns NOTIFY changed FINAL)
+  Q_PROPERTY(bool backupAvailable READ backupAvailable NOTIFY changed FINAL)
+  Q_PROPERTY(bool canShare READ canShare NOTIFY changed FINAL)
+  Q_PROPERTY(bool noSuggestions READ noSuggestions NOTIFY changed FINAL)
   // Rows keyed by suggestion id: name, avatar, title, ago, diffs (a list of
   // DnsSuggestionDiff).
-  Q_PROPERTY(KeyedListModel* suggestions READ suggestions CONSTANT)
+  Q_PROPERTY(KeyedListModel* suggestions READ suggestions CONSTANT FINAL)
 
  public:
   explicit DnsScreenModel(QObject* parent = nullptr);

@@ -17,11 +17,11 @@
 class EditDnsDialogModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QString nameservers READ nameservers WRITE setNameservers NOTIFY changed)
-  Q_PROPERTY(QString searchDomains READ searchDomains WRITE setSearchDomains NOTIFY changed)
-  Q_PROPERTY(int maximumLength READ maximumLength CONSTANT)
-  Q_PROPERTY(bool busy READ busy NOTIFY changed)
-  Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+  Q_PROPERTY(QString nameservers READ nameservers WRITE setNameservers NOTIFY changed FINAL)
+  Q_PROPERTY(QString searchDomains READ searchDomains WRITE setSearchDomains NOTIFY changed FINAL)
+  Q_PROPERTY(int maximumLength READ maximumLength CONSTANT FINAL)
+  Q_PROPERTY(bool busy READ busy NOTIFY changed FINAL)
+  Q_PROPERTY(QString errorText READ errorText NOTIFY changed FINAL)
 
  public:
   static constexpr int kFieldMaxLength = 400;

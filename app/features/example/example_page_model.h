@@ -26,10 +26,10 @@
 class ExamplePageModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(KeyedListModel* devices READ devices NOTIFY changed)
-  Q_PROPERTY(QString title READ title NOTIFY changed)
-  Q_PROPERTY(QString summary READ summary NOTIFY changed)
-  Q_PROPERTY(bool empty READ empty NOTIFY changed)
+  Q_PROPERTY(KeyedListModel* devices READ devices NOTIFY changed FINAL)
+  Q_PROPERTY(QString title READ title NOTIFY changed FINAL)
+  Q_PROPERTY(QString summary READ summary NOTIFY changed FINAL)
+  Q_PROPERTY(bool empty READ empty NOTIFY changed FINAL)
 
  public:
   explicit ExamplePageModel(QObject* parent = nullptr);

@@ -16,11 +16,11 @@ class AppPickerDialogModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
   // Keyed by app id: name, process, monogram, background, foreground.
-  Q_PROPERTY(KeyedListModel* apps READ apps CONSTANT)
+  Q_PROPERTY(KeyedListModel* apps READ apps CONSTANT FINAL)
   // The node answered.
-  Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
+  Q_PROPERTY(bool loaded READ loaded NOTIFY changed FINAL)
   // The node answered with no app left to rule.
-  Q_PROPERTY(bool empty READ empty NOTIFY changed)
+  Q_PROPERTY(bool empty READ empty NOTIFY changed FINAL)
 
  public:
   explicit AppPickerDialogModel(QObject* parent = nullptr);

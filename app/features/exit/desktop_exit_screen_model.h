@@ -22,37 +22,37 @@
 class DesktopExitScreenModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(ExitChoices::ExitChoice mode READ mode NOTIFY changed)
+  Q_PROPERTY(ExitChoices::ExitChoice mode READ mode NOTIFY changed FINAL)
   // The mode switch's segments: Off, Whole device, Per app.
-  Q_PROPERTY(KeyedListModel* modes READ modes CONSTANT)
+  Q_PROPERTY(KeyedListModel* modes READ modes CONSTANT FINAL)
   // Keyed by device id: name, detail, latency, latencyTone, statusTone,
   // online, selected.
-  Q_PROPERTY(KeyedListModel* exits READ exits CONSTANT)
+  Q_PROPERTY(KeyedListModel* exits READ exits CONSTANT FINAL)
   // Keyed by share id: userName, avatar, line (styled text), today.
-  Q_PROPERTY(KeyedListModel* usages READ usages CONSTANT)
+  Q_PROPERTY(KeyedListModel* usages READ usages CONSTANT FINAL)
   // Keyed by app id: name, process, monogram, background, foreground, route
   // (a routeLook), via, killSwitch, rate, rateTone, expanded, killLabel,
   // removeLabel.
-  Q_PROPERTY(KeyedListModel* rules READ rules CONSTANT)
-  Q_PROPERTY(RouteLook defaultRule READ defaultRule NOTIFY changed)
+  Q_PROPERTY(KeyedListModel* rules READ rules CONSTANT FINAL)
+  Q_PROPERTY(RouteLook defaultRule READ defaultRule NOTIFY changed FINAL)
   // The inline route options of the open row (rule or default), keyed by
   // route key: title, titleTone, hasDot, dotTone, trailing, trailingTone,
   // borderTone, selected.
-  Q_PROPERTY(KeyedListModel* openOptions READ openOptions CONSTANT)
-  Q_PROPERTY(QString openOptionsLabel READ openOptionsLabel NOTIFY changed)
-  Q_PROPERTY(QString rulesCount READ rulesCount NOTIFY changed)
+  Q_PROPERTY(KeyedListModel* openOptions READ openOptions CONSTANT FINAL)
+  Q_PROPERTY(QString openOptionsLabel READ openOptionsLabel NOTIFY changed FINAL)
+  Q_PROPERTY(QString rulesCount READ rulesCount NOTIFY changed FINAL)
   // The rules table's headers before its actions column, keyed app, route,
   // killSwitch, now: label, flex (the share of the width the actions column
   // leaves, out of 685).
-  Q_PROPERTY(KeyedListModel* columns READ columns CONSTANT)
+  Q_PROPERTY(KeyedListModel* columns READ columns CONSTANT FINAL)
   // The open row is the default route's.
-  Q_PROPERTY(bool defaultExpanded READ defaultExpanded NOTIFY changed)
-  Q_PROPERTY(bool seeded READ seeded NOTIFY changed)
-  Q_PROPERTY(bool checking READ checking NOTIFY changed)
-  Q_PROPERTY(bool showIpRows READ showIpRows NOTIFY changed)
+  Q_PROPERTY(bool defaultExpanded READ defaultExpanded NOTIFY changed FINAL)
+  Q_PROPERTY(bool seeded READ seeded NOTIFY changed FINAL)
+  Q_PROPERTY(bool checking READ checking NOTIFY changed FINAL)
+  Q_PROPERTY(bool showIpRows READ showIpRows NOTIFY changed FINAL)
   // Keyed by the group's exit ("direct", "block" or a device id; the last
   // row "_default"): label, address, addressTone.
-  Q_PROPERTY(KeyedListModel* ipRows READ ipRows CONSTANT)
+  Q_PROPERTY(KeyedListModel* ipRows READ ipRows CONSTANT FINAL)
 
  public:
   explicit DesktopExitScreenModel(QObject* parent = nullptr);

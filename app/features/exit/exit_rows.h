@@ -28,18 +28,18 @@ class PruvelStore;
 struct RouteLook {
   Q_GADGET
   QML_VALUE_TYPE(routeLook)
-  Q_PROPERTY(QString key MEMBER key)
-  Q_PROPERTY(QString label MEMBER label)
-  Q_PROPERTY(bool hasDot READ hasDot)
+  Q_PROPERTY(QString key MEMBER key FINAL)
+  Q_PROPERTY(QString label MEMBER label FINAL)
+  Q_PROPERTY(bool hasDot READ hasDot FINAL)
   // Tone values (`Tone.Green`, ...): the dot's fill and the label's text.
-  Q_PROPERTY(int dotTone READ dotToneValue)
-  Q_PROPERTY(int textTone READ textToneValue)
+  Q_PROPERTY(int dotTone READ dotToneValue FINAL)
+  Q_PROPERTY(int textTone READ textToneValue FINAL)
   // The route goes through one of the user's own exits (named in mono).
-  Q_PROPERTY(bool ownExit MEMBER ownExit)
+  Q_PROPERTY(bool ownExit MEMBER ownExit FINAL)
   // The phone chip is highlighted: its app has traffic now.
-  Q_PROPERTY(bool active MEMBER active)
+  Q_PROPERTY(bool active MEMBER active FINAL)
   // "Route for <name>: <label>".
-  Q_PROPERTY(QString semantics MEMBER semantics)
+  Q_PROPERTY(QString semantics MEMBER semantics FINAL)
 
  public:
   QString key;  // the route key

@@ -16,17 +16,17 @@
 class MobileExitAppsScreenModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
+  Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed FINAL)
   // The selected segment: whole device or per app (off shows as per app).
-  Q_PROPERTY(ExitChoices::ExitChoice mode READ mode NOTIFY changed)
+  Q_PROPERTY(ExitChoices::ExitChoice mode READ mode NOTIFY changed FINAL)
   // The segments: Whole device, Per app.
-  Q_PROPERTY(KeyedListModel* modes READ modes CONSTANT)
+  Q_PROPERTY(KeyedListModel* modes READ modes CONSTANT FINAL)
   // The rules the search finds, keyed by app id: name, monogram,
   // background, foreground, rate, rateTone, chip (a routeLook).
-  Q_PROPERTY(KeyedListModel* rules READ rules CONSTANT)
-  Q_PROPERTY(RouteLook defaultChip READ defaultChip NOTIFY changed)
-  Q_PROPERTY(QString everythingElseSubtitle READ everythingElseSubtitle NOTIFY changed)
-  Q_PROPERTY(bool killSwitchOn READ killSwitchOn NOTIFY changed)
+  Q_PROPERTY(KeyedListModel* rules READ rules CONSTANT FINAL)
+  Q_PROPERTY(RouteLook defaultChip READ defaultChip NOTIFY changed FINAL)
+  Q_PROPERTY(QString everythingElseSubtitle READ everythingElseSubtitle NOTIFY changed FINAL)
+  Q_PROPERTY(bool killSwitchOn READ killSwitchOn NOTIFY changed FINAL)
 
  public:
   explicit MobileExitAppsScreenModel(QObject* parent = nullptr);

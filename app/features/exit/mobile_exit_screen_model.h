@@ -16,23 +16,23 @@
 class MobileExitScreenModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QString perAppSummary READ perAppSummary NOTIFY changed)
-  Q_PROPERTY(bool noExits READ noExits NOTIFY changed)
+  Q_PROPERTY(QString perAppSummary READ perAppSummary NOTIFY changed FINAL)
+  Q_PROPERTY(bool noExits READ noExits NOTIFY changed FINAL)
   // The user's own exits, then the friends', each keyed by device id: name,
   // detail, latency, latencyTone, online, selected, semantics, hasCap,
   // capFraction, capText.
-  Q_PROPERTY(KeyedListModel* ownExits READ ownExits CONSTANT)
-  Q_PROPERTY(KeyedListModel* sharedExits READ sharedExits CONSTANT)
+  Q_PROPERTY(KeyedListModel* ownExits READ ownExits CONSTANT FINAL)
+  Q_PROPERTY(KeyedListModel* sharedExits READ sharedExits CONSTANT FINAL)
   // Keyed by share id: userName, avatar, line (styled text), today.
-  Q_PROPERTY(KeyedListModel* usages READ usages CONSTANT)
-  Q_PROPERTY(bool showLan READ showLan NOTIFY changed)
-  Q_PROPERTY(bool lanAllowed READ lanAllowed NOTIFY changed)
-  Q_PROPERTY(bool lanBusy READ lanBusy NOTIFY changed)
-  Q_PROPERTY(QString selectedId READ selectedIdText NOTIFY changed)
-  Q_PROPERTY(QString buttonLabel READ buttonLabel NOTIFY changed)
-  Q_PROPERTY(bool buttonEnabled READ buttonEnabled NOTIFY changed)
+  Q_PROPERTY(KeyedListModel* usages READ usages CONSTANT FINAL)
+  Q_PROPERTY(bool showLan READ showLan NOTIFY changed FINAL)
+  Q_PROPERTY(bool lanAllowed READ lanAllowed NOTIFY changed FINAL)
+  Q_PROPERTY(bool lanBusy READ lanBusy NOTIFY changed FINAL)
+  Q_PROPERTY(QString selectedId READ selectedIdText NOTIFY changed FINAL)
+  Q_PROPERTY(QString buttonLabel READ buttonLabel NOTIFY changed FINAL)
+  Q_PROPERTY(bool buttonEnabled READ buttonEnabled NOTIFY changed FINAL)
   // The button stops the exit in use (outline) rather than applying one.
-  Q_PROPERTY(bool buttonStops READ buttonStops NOTIFY changed)
+  Q_PROPERTY(bool buttonStops READ buttonStops NOTIFY changed FINAL)
 
  public:
   explicit MobileExitScreenModel(QObject* parent = nullptr);

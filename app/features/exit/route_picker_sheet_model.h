@@ -16,13 +16,13 @@ class RoutePickerSheetModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
   // The rule's app id; "_default" for everything else.
-  Q_PROPERTY(QString appId READ appId WRITE setAppId NOTIFY changed)
+  Q_PROPERTY(QString appId READ appId WRITE setAppId NOTIFY changed FINAL)
   // The route key the rule had when the sheet opened.
-  Q_PROPERTY(QString current READ current WRITE setCurrent NOTIFY changed)
-  Q_PROPERTY(QString title READ title NOTIFY changed)
+  Q_PROPERTY(QString current READ current WRITE setCurrent NOTIFY changed FINAL)
+  Q_PROPERTY(QString title READ title NOTIFY changed FINAL)
   // Keyed by route key: title, titleTone, hasDot, dotTone, trailing,
   // trailingTone, borderTone, selected.
-  Q_PROPERTY(KeyedListModel* options READ options CONSTANT)
+  Q_PROPERTY(KeyedListModel* options READ options CONSTANT FINAL)
 
  public:
   explicit RoutePickerSheetModel(QObject* parent = nullptr);

@@ -16,11 +16,11 @@
 class AddFriendDialogModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(bool busy READ busy NOTIFY changed)
+  Q_PROPERTY(bool busy READ busy NOTIFY changed FINAL)
   // "Required" under the field after an empty submit.
-  Q_PROPERTY(QString queryError READ queryError NOTIFY changed)
+  Q_PROPERTY(QString queryError READ queryError NOTIFY changed FINAL)
   // The server's sentence for the last failure.
-  Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+  Q_PROPERTY(QString errorText READ errorText NOTIFY changed FINAL)
 
  public:
   static constexpr int kMaxLength = 254;

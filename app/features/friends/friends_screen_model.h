@@ -21,14 +21,14 @@
 class FriendsScreenModel : public RequestPageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(bool showList READ showList NOTIFY changed)
-  Q_PROPERTY(bool showRequestsCard READ showRequestsCard NOTIFY changed)
-  Q_PROPERTY(bool noFriends READ noFriends NOTIFY changed)
-  Q_PROPERTY(bool noRequests READ noRequests NOTIFY changed)
-  Q_PROPERTY(QString countText READ countText NOTIFY changed)
-  Q_PROPERTY(KeyedListModel* friends READ friends CONSTANT)
-  Q_PROPERTY(KeyedListModel* incoming READ incoming CONSTANT)
-  Q_PROPERTY(KeyedListModel* outgoing READ outgoing CONSTANT)
+  Q_PROPERTY(bool showList READ showList NOTIFY changed FINAL)
+  Q_PROPERTY(bool showRequestsCard READ showRequestsCard NOTIFY changed FINAL)
+  Q_PROPERTY(bool noFriends READ noFriends NOTIFY changed FINAL)
+  Q_PROPERTY(bool noRequests READ noRequests NOTIFY changed FINAL)
+  Q_PROPERTY(QString countText READ countText NOTIFY changed FINAL)
+  Q_PROPERTY(KeyedListModel* friends READ friends CONSTANT FINAL)
+  Q_PROPERTY(KeyedListModel* incoming READ incoming CONSTANT FINAL)
+  Q_PROPERTY(KeyedListModel* outgoing READ outgoing CONSTANT FINAL)
 
  public:
   explicit FriendsScreenModel(QObject* parent = nullptr);

@@ -12,7 +12,7 @@ class ShareDevicePickerDialogModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
   // Rows keyed by device id: name, kind (its icon), os.
-  Q_PROPERTY(KeyedListModel* devices READ devices CONSTANT)
+  Q_PROPERTY(KeyedListModel* devices READ devices CONSTANT FINAL)
 
  public:
   explicit ShareDevicePickerDialogModel(QObject* parent = nullptr);

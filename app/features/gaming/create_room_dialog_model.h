@@ -28,29 +28,29 @@
 class CreateRoomDialogModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(bool scanning READ scanning NOTIFY changed)
+  Q_PROPERTY(bool scanning READ scanning NOTIFY changed FINAL)
   // The chips: label, selected. Games found here and programs picked, keyed
   // by their place in that list (what chooseInstalled takes).
-  Q_PROPERTY(KeyedListModel* installed READ installed CONSTANT)
-  Q_PROPERTY(bool noGamesFound READ noGamesFound NOTIFY changed)
+  Q_PROPERTY(KeyedListModel* installed READ installed CONSTANT FINAL)
+  Q_PROPERTY(bool noGamesFound READ noGamesFound NOTIFY changed FINAL)
   // The store's profiles not installed here, keyed by profile id.
-  Q_PROPERTY(KeyedListModel* others READ others CONSTANT)
+  Q_PROPERTY(KeyedListModel* others READ others CONSTANT FINAL)
   // Keyed by user id.
-  Q_PROPERTY(KeyedListModel* friends READ friends CONSTANT)
-  Q_PROPERTY(bool customChosen READ customChosen NOTIFY changed)
-  Q_PROPERTY(QString roomName READ roomName WRITE setRoomName NOTIFY changed)
-  Q_PROPERTY(QString roomNameHint READ roomNameHint NOTIFY changed)
-  Q_PROPERTY(QString gameName READ gameName WRITE setGameName NOTIFY changed)
-  Q_PROPERTY(QString ports READ ports WRITE setPorts NOTIFY changed)
-  Q_PROPERTY(QString portError READ portError NOTIFY changed)
-  Q_PROPERTY(bool hostKnown READ hostKnown NOTIFY changed)
-  Q_PROPERTY(QString hostLine READ hostLine NOTIFY changed)
-  Q_PROPERTY(bool lanEmulation READ lanEmulation NOTIFY changed)
-  Q_PROPERTY(bool canCreate READ canCreate NOTIFY changed)
-  Q_PROPERTY(bool busy READ busy NOTIFY changed)
+  Q_PROPERTY(KeyedListModel* friends READ friends CONSTANT FINAL)
+  Q_PROPERTY(bool customChosen READ customChosen NOTIFY changed FINAL)
+  Q_PROPERTY(QString roomName READ roomName WRITE setRoomName NOTIFY changed FINAL)
+  Q_PROPERTY(QString roomNameHint READ roomNameHint NOTIFY changed FINAL)
+  Q_PROPERTY(QString gameName READ gameName WRITE setGameName NOTIFY changed FINAL)
+  Q_PROPERTY(QString ports READ ports WRITE setPorts NOTIFY changed FINAL)
+  Q_PROPERTY(QString portError READ portError NOTIFY changed FINAL)
+  Q_PROPERTY(bool hostKnown READ hostKnown NOTIFY changed FINAL)
+  Q_PROPERTY(QString hostLine READ hostLine NOTIFY changed FINAL)
+  Q_PROPERTY(bool lanEmulation READ lanEmulation NOTIFY changed FINAL)
+  Q_PROPERTY(bool canCreate READ canCreate NOTIFY changed FINAL)
+  Q_PROPERTY(bool busy READ busy NOTIFY changed FINAL)
   // A program file is asked for: the page shows its file dialog while this
   // holds and answers with programFileChosen() or programPickClosed().
-  Q_PROPERTY(bool picking READ picking NOTIFY changed)
+  Q_PROPERTY(bool picking READ picking NOTIFY changed FINAL)
 
  public:
   using Scanner = std::function<QCoro::Task<QList<InstalledGame>>()>;

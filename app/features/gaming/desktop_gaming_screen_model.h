@@ -20,35 +20,35 @@
 class DesktopGamingScreenModel : public GamingPageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(bool hasRoom READ hasRoom NOTIFY changed)
-  Q_PROPERTY(QString roomId READ roomId NOTIFY changed)
-  Q_PROPERTY(QString roomName READ roomName NOTIFY changed)
-  Q_PROPERTY(QString gameName READ gameName NOTIFY changed)
-  Q_PROPERTY(QString gameAbbr READ gameAbbr NOTIFY changed)
-  Q_PROPERTY(QString liveText READ liveText NOTIFY changed)
-  Q_PROPERTY(QString serverAddress READ serverAddress NOTIFY changed)
-  Q_PROPERTY(bool lanEmulation READ lanEmulation NOTIFY changed)
-  Q_PROPERTY(QString hostTag READ hostTag NOTIFY changed)
-  Q_PROPERTY(KeyedListModel* members READ members CONSTANT)
-  Q_PROPERTY(bool owner READ owner NOTIFY changed)
-  Q_PROPERTY(bool canHostHere READ canHostHere NOTIFY changed)
-  Q_PROPERTY(QStringList matrixNames READ matrixNames NOTIFY changed)
+  Q_PROPERTY(bool hasRoom READ hasRoom NOTIFY changed FINAL)
+  Q_PROPERTY(QString roomId READ roomId NOTIFY changed FINAL)
+  Q_PROPERTY(QString roomName READ roomName NOTIFY changed FINAL)
+  Q_PROPERTY(QString gameName READ gameName NOTIFY changed FINAL)
+  Q_PROPERTY(QString gameAbbr READ gameAbbr NOTIFY changed FINAL)
+  Q_PROPERTY(QString liveText READ liveText NOTIFY changed FINAL)
+  Q_PROPERTY(QString serverAddress READ serverAddress NOTIFY changed FINAL)
+  Q_PROPERTY(bool lanEmulation READ lanEmulation NOTIFY changed FINAL)
+  Q_PROPERTY(QString hostTag READ hostTag NOTIFY changed FINAL)
+  Q_PROPERTY(KeyedListModel* members READ members CONSTANT FINAL)
+  Q_PROPERTY(bool owner READ owner NOTIFY changed FINAL)
+  Q_PROPERTY(bool canHostHere READ canHostHere NOTIFY changed FINAL)
+  Q_PROPERTY(QStringList matrixNames READ matrixNames NOTIFY changed FINAL)
   // Keyed by user id, in matrix order: name, cells (a list of
   // PingMatrixCell, one per column).
-  Q_PROPERTY(KeyedListModel* matrixRows READ matrixRows CONSTANT)
-  Q_PROPERTY(QString jitterText READ jitterText NOTIFY changed)
-  Q_PROPERTY(QString lossText READ lossText NOTIFY changed)
-  Q_PROPERTY(QString bestHostText READ bestHostText NOTIFY changed)
+  Q_PROPERTY(KeyedListModel* matrixRows READ matrixRows CONSTANT FINAL)
+  Q_PROPERTY(QString jitterText READ jitterText NOTIFY changed FINAL)
+  Q_PROPERTY(QString lossText READ lossText NOTIFY changed FINAL)
+  Q_PROPERTY(QString bestHostText READ bestHostText NOTIFY changed FINAL)
   // False until a readiness check of the room has finished.
-  Q_PROPERTY(bool checked READ checked NOTIFY changed)
+  Q_PROPERTY(bool checked READ checked NOTIFY changed FINAL)
   // The readiness check runs (its one request, "check").
-  Q_PROPERTY(bool busy READ busy NOTIFY changed)
-  Q_PROPERTY(bool checking READ checking NOTIFY changed)
+  Q_PROPERTY(bool busy READ busy NOTIFY changed FINAL)
+  Q_PROPERTY(bool checking READ checking NOTIFY changed FINAL)
   // "Checked at 14:03:05": when the latest check finished, so a re-check
   // that finds the same shows that it ran; empty before the first.
-  Q_PROPERTY(QString checkedAtText READ checkedAtText NOTIFY changed)
+  Q_PROPERTY(QString checkedAtText READ checkedAtText NOTIFY changed FINAL)
   // Keyed by the check's kind: dot, text, before, mono, after, port, notes.
-  Q_PROPERTY(KeyedListModel* checks READ checks CONSTANT)
+  Q_PROPERTY(KeyedListModel* checks READ checks CONSTANT FINAL)
 
  public:
   explicit DesktopGamingScreenModel(QObject* parent = nullptr);

@@ -20,9 +20,9 @@
 struct RoomUser {
   Q_GADGET
   QML_VALUE_TYPE(roomUser)
-  Q_PROPERTY(QString id MEMBER id)
-  Q_PROPERTY(QString name MEMBER name)
-  Q_PROPERTY(int avatar MEMBER avatar)
+  Q_PROPERTY(QString id MEMBER id FINAL)
+  Q_PROPERTY(QString name MEMBER name FINAL)
+  Q_PROPERTY(int avatar MEMBER avatar FINAL)
 
  public:
   QString id;
@@ -35,8 +35,8 @@ struct RoomUser {
 struct PingMatrixCell {
   Q_GADGET
   QML_VALUE_TYPE(pingMatrixCell)
-  Q_PROPERTY(QString text MEMBER text)
-  Q_PROPERTY(Tone::Value tone MEMBER tone)
+  Q_PROPERTY(QString text MEMBER text FINAL)
+  Q_PROPERTY(Tone::Value tone MEMBER tone FINAL)
 
  public:
   QString text;

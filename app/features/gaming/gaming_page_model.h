@@ -18,17 +18,17 @@
 class GamingPageModel : public StorePageModel {
   Q_OBJECT
   QML_ANONYMOUS
-  Q_PROPERTY(bool loading READ loading NOTIFY changed)
-  Q_PROPERTY(KeyedListModel* profiles READ profiles CONSTANT)
-  Q_PROPERTY(KeyedListModel* friends READ friends CONSTANT)
+  Q_PROPERTY(bool loading READ loading NOTIFY changed FINAL)
+  Q_PROPERTY(KeyedListModel* profiles READ profiles CONSTANT FINAL)
+  Q_PROPERTY(KeyedListModel* friends READ friends CONSTANT FINAL)
   // There is a featured friend whose common games the page shows.
-  Q_PROPERTY(bool commonGamesPresent READ commonGamesPresent NOTIFY changed)
-  Q_PROPERTY(QString commonGamesTitle READ commonGamesTitle NOTIFY changed)
+  Q_PROPERTY(bool commonGamesPresent READ commonGamesPresent NOTIFY changed FINAL)
+  Q_PROPERTY(QString commonGamesTitle READ commonGamesTitle NOTIFY changed FINAL)
   // The featured friend's common games have been read.
-  Q_PROPERTY(bool commonGamesLoaded READ commonGamesLoaded NOTIFY changed)
+  Q_PROPERTY(bool commonGamesLoaded READ commonGamesLoaded NOTIFY changed FINAL)
   // Keyed by game profile id: name (the short name).
-  Q_PROPERTY(KeyedListModel* commonGames READ commonGames CONSTANT)
-  Q_PROPERTY(KeyedListModel* friendRooms READ friendRooms CONSTANT)
+  Q_PROPERTY(KeyedListModel* commonGames READ commonGames CONSTANT FINAL)
+  Q_PROPERTY(KeyedListModel* friendRooms READ friendRooms CONSTANT FINAL)
 
  public:
   explicit GamingPageModel(QObject* parent = nullptr);

@@ -18,12 +18,12 @@
 class InviteDialogModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QString roomId READ roomId WRITE setRoomId NOTIFY changed)
-  Q_PROPERTY(QString title READ title NOTIFY changed)
+  Q_PROPERTY(QString roomId READ roomId WRITE setRoomId NOTIFY changed FINAL)
+  Q_PROPERTY(QString title READ title NOTIFY changed FINAL)
   // Keyed by user id: name, avatar, online, ticked.
-  Q_PROPERTY(KeyedListModel* candidates READ candidates CONSTANT)
-  Q_PROPERTY(bool canInvite READ canInvite NOTIFY changed)
-  Q_PROPERTY(bool busy READ busy NOTIFY changed)
+  Q_PROPERTY(KeyedListModel* candidates READ candidates CONSTANT FINAL)
+  Q_PROPERTY(bool canInvite READ canInvite NOTIFY changed FINAL)
+  Q_PROPERTY(bool busy READ busy NOTIFY changed FINAL)
 
  public:
   explicit InviteDialogModel(QObject* parent = nullptr);

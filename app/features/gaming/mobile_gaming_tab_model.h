@@ -12,8 +12,8 @@ class MobileGamingTabModel : public GamingPageModel {
   QML_ELEMENT
   // Keyed by room id: name, abbr, live, gameLine, label, members (a list of
   // RoomUser).
-  Q_PROPERTY(KeyedListModel* rooms READ rooms CONSTANT)
-  Q_PROPERTY(bool showNoRoom READ showNoRoom NOTIFY changed)
+  Q_PROPERTY(KeyedListModel* rooms READ rooms CONSTANT FINAL)
+  Q_PROPERTY(bool showNoRoom READ showNoRoom NOTIFY changed FINAL)
 
  public:
   explicit MobileGamingTabModel(QObject* parent = nullptr);

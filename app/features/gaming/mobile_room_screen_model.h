@@ -16,27 +16,27 @@
 class MobileRoomScreenModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QString roomId READ roomId WRITE setRoomId NOTIFY changed)
-  Q_PROPERTY(bool found READ found NOTIFY changed)
-  Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
-  Q_PROPERTY(QString name READ name NOTIFY changed)
-  Q_PROPERTY(QString abbr READ abbr NOTIFY changed)
-  Q_PROPERTY(QString gameLine READ gameLine NOTIFY changed)
-  Q_PROPERTY(QString liveText READ liveText NOTIFY changed)
+  Q_PROPERTY(QString roomId READ roomId WRITE setRoomId NOTIFY changed FINAL)
+  Q_PROPERTY(bool found READ found NOTIFY changed FINAL)
+  Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed FINAL)
+  Q_PROPERTY(QString name READ name NOTIFY changed FINAL)
+  Q_PROPERTY(QString abbr READ abbr NOTIFY changed FINAL)
+  Q_PROPERTY(QString gameLine READ gameLine NOTIFY changed FINAL)
+  Q_PROPERTY(QString liveText READ liveText NOTIFY changed FINAL)
   // "—" while the room has no address (its host device was removed); then
   // there is nothing to copy or launch.
-  Q_PROPERTY(QString serverAddress READ serverAddress NOTIFY changed)
-  Q_PROPERTY(bool hasAddress READ hasAddress NOTIFY changed)
-  Q_PROPERTY(QString playersTitle READ playersTitle NOTIFY changed)
+  Q_PROPERTY(QString serverAddress READ serverAddress NOTIFY changed FINAL)
+  Q_PROPERTY(bool hasAddress READ hasAddress NOTIFY changed FINAL)
+  Q_PROPERTY(QString playersTitle READ playersTitle NOTIFY changed FINAL)
   // Keyed by user id: name, avatar, userName, path, pathTone, mono, rtt, relay,
   // live (false: no ping to me, and rtt is 0), badge, ready, mine,
   // toggleLabel.
-  Q_PROPERTY(KeyedListModel* players READ players CONSTANT)
-  Q_PROPERTY(bool betterHost READ betterHost NOTIFY changed)
-  Q_PROPERTY(QString betterHostTitle READ betterHostTitle NOTIFY changed)
-  Q_PROPERTY(QString betterHostText READ betterHostText NOTIFY changed)
-  Q_PROPERTY(bool canSwitchHost READ canSwitchHost NOTIFY changed)
-  Q_PROPERTY(bool member READ member NOTIFY changed)
+  Q_PROPERTY(KeyedListModel* players READ players CONSTANT FINAL)
+  Q_PROPERTY(bool betterHost READ betterHost NOTIFY changed FINAL)
+  Q_PROPERTY(QString betterHostTitle READ betterHostTitle NOTIFY changed FINAL)
+  Q_PROPERTY(QString betterHostText READ betterHostText NOTIFY changed FINAL)
+  Q_PROPERTY(bool canSwitchHost READ canSwitchHost NOTIFY changed FINAL)
+  Q_PROPERTY(bool member READ member NOTIFY changed FINAL)
 
  public:
   explicit MobileRoomScreenModel(QObject* parent = nullptr);

@@ -10,10 +10,10 @@
 class RoomStripes : public QQuickPaintedItem {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QColor background READ background WRITE setBackground NOTIFY changed)
-  Q_PROPERTY(QColor stripe READ stripe WRITE setStripe NOTIFY changed)
-  Q_PROPERTY(qreal stripeWidth READ stripeWidth WRITE setStripeWidth NOTIFY changed)
-  Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY changed)
+  Q_PROPERTY(QColor background READ background WRITE setBackground NOTIFY changed FINAL)
+  Q_PROPERTY(QColor stripe READ stripe WRITE setStripe NOTIFY changed FINAL)
+  Q_PROPERTY(qreal stripeWidth READ stripeWidth WRITE setStripeWidth NOTIFY changed FINAL)
+  Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY changed FINAL)
 
  public:
   explicit RoomStripes(QQuickItem* parent = nullptr);

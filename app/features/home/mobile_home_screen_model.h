@@ -17,26 +17,26 @@
 class MobileHomeScreenModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(int unread READ unread NOTIFY changed)
-  Q_PROPERTY(QString bellLabel READ bellLabel NOTIFY changed)
-  Q_PROPERTY(bool hasMe READ hasMe NOTIFY changed)
-  Q_PROPERTY(QString meName READ meName NOTIFY changed)
-  Q_PROPERTY(int meAvatar READ meAvatar NOTIFY changed)
-  Q_PROPERTY(bool connected READ connected NOTIFY changed)
-  Q_PROPERTY(QString connectionTitle READ connectionTitle NOTIFY changed)
-  Q_PROPERTY(QString thisDeviceLine READ thisDeviceLine NOTIFY changed)
+  Q_PROPERTY(int unread READ unread NOTIFY changed FINAL)
+  Q_PROPERTY(QString bellLabel READ bellLabel NOTIFY changed FINAL)
+  Q_PROPERTY(bool hasMe READ hasMe NOTIFY changed FINAL)
+  Q_PROPERTY(QString meName READ meName NOTIFY changed FINAL)
+  Q_PROPERTY(int meAvatar READ meAvatar NOTIFY changed FINAL)
+  Q_PROPERTY(bool connected READ connected NOTIFY changed FINAL)
+  Q_PROPERTY(QString connectionTitle READ connectionTitle NOTIFY changed FINAL)
+  Q_PROPERTY(QString thisDeviceLine READ thisDeviceLine NOTIFY changed FINAL)
   // The connection card's tiles, keyed "online", "direct", "relay": label,
   // value, tone (of the value).
-  Q_PROPERTY(KeyedListModel* tiles READ tiles CONSTANT)
-  Q_PROPERTY(QString exitValue READ exitValue NOTIFY changed)
-  Q_PROPERTY(QString exitLabel READ exitLabel NOTIFY changed)
-  Q_PROPERTY(bool showError READ showError NOTIFY changed)
-  Q_PROPERTY(bool showLoading READ showLoading NOTIFY changed)
-  Q_PROPERTY(bool showEmpty READ showEmpty NOTIFY changed)
-  Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
+  Q_PROPERTY(KeyedListModel* tiles READ tiles CONSTANT FINAL)
+  Q_PROPERTY(QString exitValue READ exitValue NOTIFY changed FINAL)
+  Q_PROPERTY(QString exitLabel READ exitLabel NOTIFY changed FINAL)
+  Q_PROPERTY(bool showError READ showError NOTIFY changed FINAL)
+  Q_PROPERTY(bool showLoading READ showLoading NOTIFY changed FINAL)
+  Q_PROPERTY(bool showEmpty READ showEmpty NOTIFY changed FINAL)
+  Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed FINAL)
   // Rows keyed by device id: name, line, dotTone, online, latency,
   // latencyTone, semantics.
-  Q_PROPERTY(KeyedListModel* devices READ devices CONSTANT)
+  Q_PROPERTY(KeyedListModel* devices READ devices CONSTANT FINAL)
 
  public:
   explicit MobileHomeScreenModel(QObject* parent = nullptr);

@@ -18,12 +18,12 @@
 class LicensePageModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QString title READ title NOTIFY changed)
+  Q_PROPERTY(QString title READ title NOTIFY changed FINAL)
   // Rows, keyed by the name: name (its packages, comma separated),
   // paragraphs (the licence's texts, one per paragraph) and leftToRight (the
   // registered licences are English texts, laid out left to right in either
   // language; the toolkit's entry is in the app's).
-  Q_PROPERTY(KeyedListModel* entries READ entries CONSTANT)
+  Q_PROPERTY(KeyedListModel* entries READ entries CONSTANT FINAL)
 
  public:
   explicit LicensePageModel(QObject* parent = nullptr);

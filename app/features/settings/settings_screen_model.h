@@ -25,48 +25,48 @@
 class SettingsScreenModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(AppController* controller READ controller WRITE setController NOTIFY changed)
+  Q_PROPERTY(AppController* controller READ controller WRITE setController NOTIFY changed FINAL)
   // Whether the page is on screen (the phone keeps its tab built while
   // another one shows). The device options keep their order while it is.
-  Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY changed)
+  Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY changed FINAL)
 
-  Q_PROPERTY(bool hasMe READ hasMe NOTIFY changed)
-  Q_PROPERTY(QString accountName READ accountName NOTIFY changed)
-  Q_PROPERTY(int avatarNumber READ avatarNumber NOTIFY changed)
-  Q_PROPERTY(QString roleLabel READ roleLabel NOTIFY changed)
-  Q_PROPERTY(QString handleLine READ handleLine NOTIFY changed)
+  Q_PROPERTY(bool hasMe READ hasMe NOTIFY changed FINAL)
+  Q_PROPERTY(QString accountName READ accountName NOTIFY changed FINAL)
+  Q_PROPERTY(int avatarNumber READ avatarNumber NOTIFY changed FINAL)
+  Q_PROPERTY(QString roleLabel READ roleLabel NOTIFY changed FINAL)
+  Q_PROPERTY(QString handleLine READ handleLine NOTIFY changed FINAL)
   // What the edit-name dialog starts from.
-  Q_PROPERTY(QString displayName READ displayName NOTIFY changed)
+  Q_PROPERTY(QString displayName READ displayName NOTIFY changed FINAL)
 
-  Q_PROPERTY(bool showGoogleCard READ showGoogleCard NOTIFY changed)
-  Q_PROPERTY(bool googleLinked READ googleLinked NOTIFY changed)
-  Q_PROPERTY(QString googleText READ googleText NOTIFY changed)
-  Q_PROPERTY(bool googleCanDisconnect READ googleCanDisconnect NOTIFY changed)
-  Q_PROPERTY(bool googleOnly READ googleOnly NOTIFY changed)
-  Q_PROPERTY(bool googleBusy READ googleBusy NOTIFY changed)
-  Q_PROPERTY(QString googleButtonLabel READ googleButtonLabel NOTIFY changed)
+  Q_PROPERTY(bool showGoogleCard READ showGoogleCard NOTIFY changed FINAL)
+  Q_PROPERTY(bool googleLinked READ googleLinked NOTIFY changed FINAL)
+  Q_PROPERTY(QString googleText READ googleText NOTIFY changed FINAL)
+  Q_PROPERTY(bool googleCanDisconnect READ googleCanDisconnect NOTIFY changed FINAL)
+  Q_PROPERTY(bool googleOnly READ googleOnly NOTIFY changed FINAL)
+  Q_PROPERTY(bool googleBusy READ googleBusy NOTIFY changed FINAL)
+  Q_PROPERTY(QString googleButtonLabel READ googleButtonLabel NOTIFY changed FINAL)
 
-  Q_PROPERTY(QString autoTitle READ autoTitle NOTIFY changed)
-  Q_PROPERTY(QString autoSubtitle READ autoSubtitle NOTIFY changed)
-  Q_PROPERTY(bool autoSelected READ autoSelected NOTIFY changed)
+  Q_PROPERTY(QString autoTitle READ autoTitle NOTIFY changed FINAL)
+  Q_PROPERTY(QString autoSubtitle READ autoSubtitle NOTIFY changed FINAL)
+  Q_PROPERTY(bool autoSelected READ autoSelected NOTIFY changed FINAL)
   // Rows, one per approved device, keyed by its id: name, subtitle,
   // selected.
-  Q_PROPERTY(KeyedListModel* deviceOptions READ deviceOptions CONSTANT)
+  Q_PROPERTY(KeyedListModel* deviceOptions READ deviceOptions CONSTANT FINAL)
 
   // The saved language ("" follows the system) and the theme mode's name.
-  Q_PROPERTY(QString localeCode READ localeCode NOTIFY changed)
-  Q_PROPERTY(QString themeMode READ themeMode NOTIFY changed)
+  Q_PROPERTY(QString localeCode READ localeCode NOTIFY changed FINAL)
+  Q_PROPERTY(QString themeMode READ themeMode NOTIFY changed FINAL)
   // Their segments: rows keyed by the value, value and label.
-  Q_PROPERTY(KeyedListModel* localeSegments READ localeSegments CONSTANT)
-  Q_PROPERTY(KeyedListModel* themeSegments READ themeSegments CONSTANT)
+  Q_PROPERTY(KeyedListModel* localeSegments READ localeSegments CONSTANT FINAL)
+  Q_PROPERTY(KeyedListModel* themeSegments READ themeSegments CONSTANT FINAL)
 
-  Q_PROPERTY(QString serverLabel READ serverLabel NOTIFY changed)
+  Q_PROPERTY(QString serverLabel READ serverLabel NOTIFY changed FINAL)
   // Empty until the server's information has arrived.
-  Q_PROPERTY(QString serverInfoLine READ serverInfoLine NOTIFY changed)
+  Q_PROPERTY(QString serverInfoLine READ serverInfoLine NOTIFY changed FINAL)
 
-  Q_PROPERTY(int sharesBadge READ sharesBadge NOTIFY changed)
-  Q_PROPERTY(int dnsBadge READ dnsBadge NOTIFY changed)
-  Q_PROPERTY(int notificationsBadge READ notificationsBadge NOTIFY changed)
+  Q_PROPERTY(int sharesBadge READ sharesBadge NOTIFY changed FINAL)
+  Q_PROPERTY(int dnsBadge READ dnsBadge NOTIFY changed FINAL)
+  Q_PROPERTY(int notificationsBadge READ notificationsBadge NOTIFY changed FINAL)
 
  public:
   explicit SettingsScreenModel(QObject* parent = nullptr);

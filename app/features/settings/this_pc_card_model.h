@@ -28,39 +28,39 @@
 class ThisPcCardModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(AppController* controller READ controller WRITE setController NOTIFY changed)
+  Q_PROPERTY(AppController* controller READ controller WRITE setController NOTIFY changed FINAL)
 
-  Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
-  Q_PROPERTY(bool hasStatus READ hasStatus NOTIFY changed)
-  Q_PROPERTY(bool online READ online NOTIFY changed)
-  Q_PROPERTY(QString statusLine READ statusLine NOTIFY changed)
+  Q_PROPERTY(bool loaded READ loaded NOTIFY changed FINAL)
+  Q_PROPERTY(bool hasStatus READ hasStatus NOTIFY changed FINAL)
+  Q_PROPERTY(bool online READ online NOTIFY changed FINAL)
+  Q_PROPERTY(QString statusLine READ statusLine NOTIFY changed FINAL)
   // Empty when the card shows no such line.
-  Q_PROPERTY(QString ownerLine READ ownerLine NOTIFY changed)
-  Q_PROPERTY(QString otherServerLine READ otherServerLine NOTIFY changed)
-  Q_PROPERTY(bool showOtherServer READ showOtherServer NOTIFY changed)
+  Q_PROPERTY(QString ownerLine READ ownerLine NOTIFY changed FINAL)
+  Q_PROPERTY(QString otherServerLine READ otherServerLine NOTIFY changed FINAL)
+  Q_PROPERTY(bool showOtherServer READ showOtherServer NOTIFY changed FINAL)
 
   // Exactly one of the three status blocks, once loaded.
-  Q_PROPERTY(bool showRepair READ showRepair NOTIFY changed)
-  Q_PROPERTY(bool showInstall READ showInstall NOTIFY changed)
-  Q_PROPERTY(bool showButtons READ showButtons NOTIFY changed)
+  Q_PROPERTY(bool showRepair READ showRepair NOTIFY changed FINAL)
+  Q_PROPERTY(bool showInstall READ showInstall NOTIFY changed FINAL)
+  Q_PROPERTY(bool showButtons READ showButtons NOTIFY changed FINAL)
 
-  Q_PROPERTY(bool busy READ busy NOTIFY changed)
-  Q_PROPERTY(bool idle READ idle NOTIFY changed)
+  Q_PROPERTY(bool busy READ busy NOTIFY changed FINAL)
+  Q_PROPERTY(bool idle READ idle NOTIFY changed FINAL)
   // The first button of the status block: "down", "up" or "connect".
-  Q_PROPERTY(QString mainKey READ mainKey NOTIFY changed)
-  Q_PROPERTY(QString mainLabel READ mainLabel NOTIFY changed)
+  Q_PROPERTY(QString mainKey READ mainKey NOTIFY changed FINAL)
+  Q_PROPERTY(QString mainLabel READ mainLabel NOTIFY changed FINAL)
   // Disconnect is the outline kind; Connect and Connect this PC primary.
-  Q_PROPERTY(bool mainOutline READ mainOutline NOTIFY changed)
-  Q_PROPERTY(bool mainEnabled READ mainEnabled NOTIFY changed)
-  Q_PROPERTY(bool removeShown READ removeShown NOTIFY changed)
-  Q_PROPERTY(bool removeEnabled READ removeEnabled NOTIFY changed)
-  Q_PROPERTY(bool unattended READ unattended NOTIFY changed)
-  Q_PROPERTY(bool unattendedEnabled READ unattendedEnabled NOTIFY changed)
-  Q_PROPERTY(bool startup READ startup NOTIFY changed)
-  Q_PROPERTY(bool keepInTray READ keepInTray NOTIFY changed)
-  Q_PROPERTY(bool keepInTrayAvailable READ keepInTrayAvailable NOTIFY changed)
-  Q_PROPERTY(QString keepInTraySubtitle READ keepInTraySubtitle NOTIFY changed)
-  Q_PROPERTY(bool uninstallShown READ uninstallShown NOTIFY changed)
+  Q_PROPERTY(bool mainOutline READ mainOutline NOTIFY changed FINAL)
+  Q_PROPERTY(bool mainEnabled READ mainEnabled NOTIFY changed FINAL)
+  Q_PROPERTY(bool removeShown READ removeShown NOTIFY changed FINAL)
+  Q_PROPERTY(bool removeEnabled READ removeEnabled NOTIFY changed FINAL)
+  Q_PROPERTY(bool unattended READ unattended NOTIFY changed FINAL)
+  Q_PROPERTY(bool unattendedEnabled READ unattendedEnabled NOTIFY changed FINAL)
+  Q_PROPERTY(bool startup READ startup NOTIFY changed FINAL)
+  Q_PROPERTY(bool keepInTray READ keepInTray NOTIFY changed FINAL)
+  Q_PROPERTY(bool keepInTrayAvailable READ keepInTrayAvailable NOTIFY changed FINAL)
+  Q_PROPERTY(QString keepInTraySubtitle READ keepInTraySubtitle NOTIFY changed FINAL)
+  Q_PROPERTY(bool uninstallShown READ uninstallShown NOTIFY changed FINAL)
 
  public:
   static constexpr int kPollMs = 3000;

@@ -21,15 +21,15 @@ std::optional<PortRule> portRuleFromVariant(const QVariant& value);
 class AddPortDialogModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QString portText READ portText WRITE setPortText NOTIFY changed)
-  Q_PROPERTY(QString labelText READ labelText WRITE setLabelText NOTIFY changed)
+  Q_PROPERTY(QString portText READ portText WRITE setPortText NOTIFY changed FINAL)
+  Q_PROPERTY(QString labelText READ labelText WRITE setLabelText NOTIFY changed FINAL)
   // 0 TCP, 1 UDP.
-  Q_PROPERTY(int proto READ proto WRITE setProto NOTIFY changed)
+  Q_PROPERTY(int proto READ proto WRITE setProto NOTIFY changed FINAL)
   // The protocol's segments, keyed "tcp" and "udp": value (as `proto`) and
   // label.
-  Q_PROPERTY(KeyedListModel* protoSegments READ protoSegments CONSTANT)
+  Q_PROPERTY(KeyedListModel* protoSegments READ protoSegments CONSTANT FINAL)
   // Shown under the port field after a failed save; empty otherwise.
-  Q_PROPERTY(QString portError READ portError NOTIFY changed)
+  Q_PROPERTY(QString portError READ portError NOTIFY changed FINAL)
 
  public:
   static constexpr int kMaxPortChars = 11;

@@ -13,40 +13,40 @@
 class DesktopShareScreenModel : public ShareFlowModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
+  Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed FINAL)
   // Rows: key (user id), name, avatar, status, online, chosen, label.
-  Q_PROPERTY(KeyedListModel* friendOptions READ friendOptions CONSTANT)
-  Q_PROPERTY(bool noFriends READ noFriends NOTIFY changed)
-  Q_PROPERTY(QString whatTitle READ whatTitle NOTIFY changed)
-  Q_PROPERTY(QString deviceSubtitle READ deviceSubtitle NOTIFY changed)
-  Q_PROPERTY(bool allPorts READ allPorts NOTIFY changed)
+  Q_PROPERTY(KeyedListModel* friendOptions READ friendOptions CONSTANT FINAL)
+  Q_PROPERTY(bool noFriends READ noFriends NOTIFY changed FINAL)
+  Q_PROPERTY(QString whatTitle READ whatTitle NOTIFY changed FINAL)
+  Q_PROPERTY(QString deviceSubtitle READ deviceSubtitle NOTIFY changed FINAL)
+  Q_PROPERTY(bool allPorts READ allPorts NOTIFY changed FINAL)
   // The ports segments, keyed "all" and "selected": value (whether all
   // ports), label.
-  Q_PROPERTY(KeyedListModel* portSegments READ portSegments CONSTANT)
+  Q_PROPERTY(KeyedListModel* portSegments READ portSegments CONSTANT FINAL)
   // Rows: key (index), text, removeLabel.
-  Q_PROPERTY(KeyedListModel* portChips READ portChips CONSTANT)
-  Q_PROPERTY(QString lanSubtitle READ lanSubtitle NOTIFY changed)
-  Q_PROPERTY(bool offerSubnetTurnOn READ offerSubnetTurnOn NOTIFY changed)
+  Q_PROPERTY(KeyedListModel* portChips READ portChips CONSTANT FINAL)
+  Q_PROPERTY(QString lanSubtitle READ lanSubtitle NOTIFY changed FINAL)
+  Q_PROPERTY(bool offerSubnetTurnOn READ offerSubnetTurnOn NOTIFY changed FINAL)
   // Rows: key (ip), name, ip, label, ticked, smartHome, virtualIp.
-  Q_PROPERTY(KeyedListModel* lanRows READ lanRows CONSTANT)
+  Q_PROPERTY(KeyedListModel* lanRows READ lanRows CONSTANT FINAL)
   // Empty while every LAN device is listed.
-  Q_PROPERTY(QString showMoreText READ showMoreText NOTIFY changed)
-  Q_PROPERTY(QString lanExplanation READ lanExplanation NOTIFY changed)
-  Q_PROPERTY(QString exitSubtitle READ exitSubtitle NOTIFY changed)
-  Q_PROPERTY(bool offerExitTurnOn READ offerExitTurnOn NOTIFY changed)
+  Q_PROPERTY(QString showMoreText READ showMoreText NOTIFY changed FINAL)
+  Q_PROPERTY(QString lanExplanation READ lanExplanation NOTIFY changed FINAL)
+  Q_PROPERTY(QString exitSubtitle READ exitSubtitle NOTIFY changed FINAL)
+  Q_PROPERTY(bool offerExitTurnOn READ offerExitTurnOn NOTIFY changed FINAL)
   // Empty while the exit note stands instead.
-  Q_PROPERTY(QString internetOnlyLine READ internetOnlyLine NOTIFY changed)
-  Q_PROPERTY(QString capText READ capText NOTIFY changed)
-  Q_PROPERTY(int capGb READ capGb NOTIFY changed)
-  Q_PROPERTY(QString invisibleNote READ invisibleNote NOTIFY changed)
-  Q_PROPERTY(QString summaryTitle READ summaryTitle NOTIFY changed)
-  Q_PROPERTY(QString summaryPorts READ summaryPorts NOTIFY changed)
+  Q_PROPERTY(QString internetOnlyLine READ internetOnlyLine NOTIFY changed FINAL)
+  Q_PROPERTY(QString capText READ capText NOTIFY changed FINAL)
+  Q_PROPERTY(int capGb READ capGb NOTIFY changed FINAL)
+  Q_PROPERTY(QString invisibleNote READ invisibleNote NOTIFY changed FINAL)
+  Q_PROPERTY(QString summaryTitle READ summaryTitle NOTIFY changed FINAL)
+  Q_PROPERTY(QString summaryPorts READ summaryPorts NOTIFY changed FINAL)
   // Rows: key (ip), name, address.
-  Q_PROPERTY(KeyedListModel* summaryLan READ summaryLan CONSTANT)
+  Q_PROPERTY(KeyedListModel* summaryLan READ summaryLan CONSTANT FINAL)
   // Empty while the exit part is not sent.
-  Q_PROPERTY(QString summaryExit READ summaryExit NOTIFY changed)
-  Q_PROPERTY(QString endsText READ endsText NOTIFY changed)
-  Q_PROPERTY(QString sendLabel READ sendLabel NOTIFY changed)
+  Q_PROPERTY(QString summaryExit READ summaryExit NOTIFY changed FINAL)
+  Q_PROPERTY(QString endsText READ endsText NOTIFY changed FINAL)
+  Q_PROPERTY(QString sendLabel READ sendLabel NOTIFY changed FINAL)
 
  public:
   explicit DesktopShareScreenModel(QObject* parent = nullptr);

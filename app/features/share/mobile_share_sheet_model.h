@@ -16,14 +16,14 @@ class MobileShareSheetModel : public ShareFlowModel {
   Q_OBJECT
   QML_ELEMENT
   // Rows: key (user id), name, avatar, chosen.
-  Q_PROPERTY(KeyedListModel* friendBubbles READ friendBubbles CONSTANT)
-  Q_PROPERTY(QString deviceSubtitle READ deviceSubtitle NOTIFY changed)
-  Q_PROPERTY(bool deviceSubtitleMono READ deviceSubtitleMono NOTIFY changed)
-  Q_PROPERTY(QString lanSubtitle READ lanSubtitle NOTIFY changed)
-  Q_PROPERTY(QString exitSubtitle READ exitSubtitle NOTIFY changed)
-  Q_PROPERTY(QString capValue READ capValue NOTIFY changed)
-  Q_PROPERTY(QString invisibleNote READ invisibleNote NOTIFY changed)
-  Q_PROPERTY(QString sendLabel READ sendLabel NOTIFY changed)
+  Q_PROPERTY(KeyedListModel* friendBubbles READ friendBubbles CONSTANT FINAL)
+  Q_PROPERTY(QString deviceSubtitle READ deviceSubtitle NOTIFY changed FINAL)
+  Q_PROPERTY(bool deviceSubtitleMono READ deviceSubtitleMono NOTIFY changed FINAL)
+  Q_PROPERTY(QString lanSubtitle READ lanSubtitle NOTIFY changed FINAL)
+  Q_PROPERTY(QString exitSubtitle READ exitSubtitle NOTIFY changed FINAL)
+  Q_PROPERTY(QString capValue READ capValue NOTIFY changed FINAL)
+  Q_PROPERTY(QString invisibleNote READ invisibleNote NOTIFY changed FINAL)
+  Q_PROPERTY(QString sendLabel READ sendLabel NOTIFY changed FINAL)
 
  public:
   explicit MobileShareSheetModel(QObject* parent = nullptr);

@@ -10,11 +10,11 @@
 class ShareCapDialogModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(bool capOn READ capOn WRITE setCapOn NOTIFY changed)
-  Q_PROPERTY(int capGb READ capGb WRITE setCapGb NOTIFY changed)
+  Q_PROPERTY(bool capOn READ capOn WRITE setCapOn NOTIFY changed FINAL)
+  Q_PROPERTY(int capGb READ capGb WRITE setCapGb NOTIFY changed FINAL)
   // Rows in the offered order, keyed by the amount: value (GB, 0 for no
   // cap), label, selected.
-  Q_PROPERTY(KeyedListModel* choices READ choices CONSTANT)
+  Q_PROPERTY(KeyedListModel* choices READ choices CONSTANT FINAL)
 
  public:
   explicit ShareCapDialogModel(QObject* parent = nullptr);

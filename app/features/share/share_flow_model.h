@@ -24,28 +24,28 @@
 class ShareFlowModel : public StorePageModel {
   Q_OBJECT
   QML_ANONYMOUS
-  Q_PROPERTY(QString deviceId READ deviceId WRITE setDeviceId NOTIFY changed)
+  Q_PROPERTY(QString deviceId READ deviceId WRITE setDeviceId NOTIFY changed FINAL)
   // A user id, or null/undefined/"" for none.
-  Q_PROPERTY(QVariant friendId READ friendIdValue WRITE setFriendId NOTIFY changed)
-  Q_PROPERTY(bool ready READ ready NOTIFY changed)
-  Q_PROPERTY(bool failed READ failed NOTIFY changed)
-  Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
-  Q_PROPERTY(bool busy READ busy NOTIFY changed)
-  Q_PROPERTY(QString deviceName READ deviceName NOTIFY changed)
-  Q_PROPERTY(QString title READ title NOTIFY changed)
-  Q_PROPERTY(QString friendName READ friendName NOTIFY changed)
-  Q_PROPERTY(bool canSend READ canSend NOTIFY changed)
-  Q_PROPERTY(ShareDurations::ShareDuration duration READ duration NOTIFY changed)
-  Q_PROPERTY(bool includeDevice READ includeDevice NOTIFY changed)
-  Q_PROPERTY(bool subnetRole READ subnetRole NOTIFY changed)
-  Q_PROPERTY(bool lanEffective READ lanEffective NOTIFY changed)
-  Q_PROPERTY(bool exitAllowed READ exitAllowed NOTIFY changed)
-  Q_PROPERTY(bool exitEffective READ exitEffective NOTIFY changed)
-  Q_PROPERTY(bool capOn READ capOn NOTIFY changed)
-  Q_PROPERTY(int count READ count NOTIFY changed)
+  Q_PROPERTY(QVariant friendId READ friendIdValue WRITE setFriendId NOTIFY changed FINAL)
+  Q_PROPERTY(bool ready READ ready NOTIFY changed FINAL)
+  Q_PROPERTY(bool failed READ failed NOTIFY changed FINAL)
+  Q_PROPERTY(QString errorText READ errorText NOTIFY changed FINAL)
+  Q_PROPERTY(bool busy READ busy NOTIFY changed FINAL)
+  Q_PROPERTY(QString deviceName READ deviceName NOTIFY changed FINAL)
+  Q_PROPERTY(QString title READ title NOTIFY changed FINAL)
+  Q_PROPERTY(QString friendName READ friendName NOTIFY changed FINAL)
+  Q_PROPERTY(bool canSend READ canSend NOTIFY changed FINAL)
+  Q_PROPERTY(ShareDurations::ShareDuration duration READ duration NOTIFY changed FINAL)
+  Q_PROPERTY(bool includeDevice READ includeDevice NOTIFY changed FINAL)
+  Q_PROPERTY(bool subnetRole READ subnetRole NOTIFY changed FINAL)
+  Q_PROPERTY(bool lanEffective READ lanEffective NOTIFY changed FINAL)
+  Q_PROPERTY(bool exitAllowed READ exitAllowed NOTIFY changed FINAL)
+  Q_PROPERTY(bool exitEffective READ exitEffective NOTIFY changed FINAL)
+  Q_PROPERTY(bool capOn READ capOn NOTIFY changed FINAL)
+  Q_PROPERTY(int count READ count NOTIFY changed FINAL)
   // The duration segments: rows keyed by the ShareDuration's name, value (a
   // ShareDuration) and label.
-  Q_PROPERTY(KeyedListModel* durationSegments READ durationSegments CONSTANT)
+  Q_PROPERTY(KeyedListModel* durationSegments READ durationSegments CONSTANT FINAL)
 
  public:
   explicit ShareFlowModel(QObject* parent = nullptr);

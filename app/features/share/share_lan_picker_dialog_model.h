@@ -13,12 +13,12 @@
 class ShareLanPickerDialogModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QString deviceId READ deviceId WRITE setDeviceId NOTIFY changed)
+  Q_PROPERTY(QString deviceId READ deviceId WRITE setDeviceId NOTIFY changed FINAL)
   // The choice it opens with; set once.
-  Q_PROPERTY(QStringList initial READ selectedIps WRITE setInitial NOTIFY changed)
+  Q_PROPERTY(QStringList initial READ selectedIps WRITE setInitial NOTIFY changed FINAL)
   // Rows: key (ip), name, ticked.
-  Q_PROPERTY(KeyedListModel* rows READ rows CONSTANT)
-  Q_PROPERTY(QStringList selectedIps READ selectedIps NOTIFY changed)
+  Q_PROPERTY(KeyedListModel* rows READ rows CONSTANT FINAL)
+  Q_PROPERTY(QStringList selectedIps READ selectedIps NOTIFY changed FINAL)
 
  public:
   explicit ShareLanPickerDialogModel(QObject* parent = nullptr);

@@ -16,9 +16,9 @@
 struct BundleItem {
   Q_GADGET
   QML_VALUE_TYPE(bundleItem)
-  Q_PROPERTY(QString icon MEMBER icon)
-  Q_PROPERTY(QString title MEMBER title)
-  Q_PROPERTY(QString detail MEMBER detail)
+  Q_PROPERTY(QString icon MEMBER icon FINAL)
+  Q_PROPERTY(QString title MEMBER title FINAL)
+  Q_PROPERTY(QString detail MEMBER detail FINAL)
 
  public:
   QString icon;
@@ -32,12 +32,12 @@ struct BundleItem {
 struct ShareEntry {
   Q_GADGET
   QML_VALUE_TYPE(shareEntry)
-  Q_PROPERTY(QString id MEMBER id)
-  Q_PROPERTY(QString icon MEMBER icon)
-  Q_PROPERTY(QString title MEMBER title)
-  Q_PROPERTY(QString detail MEMBER detail)
-  Q_PROPERTY(bool pending MEMBER pending)
-  Q_PROPERTY(QString line MEMBER line)
+  Q_PROPERTY(QString id MEMBER id FINAL)
+  Q_PROPERTY(QString icon MEMBER icon FINAL)
+  Q_PROPERTY(QString title MEMBER title FINAL)
+  Q_PROPERTY(QString detail MEMBER detail FINAL)
+  Q_PROPERTY(bool pending MEMBER pending FINAL)
+  Q_PROPERTY(QString line MEMBER line FINAL)
 
  public:
   QString id;
@@ -56,17 +56,17 @@ struct ShareEntry {
 class SharesScreenModel : public RequestPageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(bool showLoading READ showLoading NOTIFY changed)
-  Q_PROPERTY(bool hasBundles READ hasBundles NOTIFY changed)
-  Q_PROPERTY(bool noIncoming READ noIncoming NOTIFY changed)
-  Q_PROPERTY(bool noOutgoing READ noOutgoing NOTIFY changed)
+  Q_PROPERTY(bool showLoading READ showLoading NOTIFY changed FINAL)
+  Q_PROPERTY(bool hasBundles READ hasBundles NOTIFY changed FINAL)
+  Q_PROPERTY(bool noIncoming READ noIncoming NOTIFY changed FINAL)
+  Q_PROPERTY(bool noOutgoing READ noOutgoing NOTIFY changed FINAL)
   // Rows keyed by bundle id: name, avatar, title, line, items (a list of
   // BundleItem).
-  Q_PROPERTY(KeyedListModel* bundles READ bundles CONSTANT)
+  Q_PROPERTY(KeyedListModel* bundles READ bundles CONSTANT FINAL)
   // Rows keyed by share id: a ShareEntry's other fields as roles.
-  Q_PROPERTY(KeyedListModel* incoming READ incoming CONSTANT)
+  Q_PROPERTY(KeyedListModel* incoming READ incoming CONSTANT FINAL)
   // Rows keyed by recipient id: name, avatar, shares (a list of ShareEntry).
-  Q_PROPERTY(KeyedListModel* groups READ groups CONSTANT)
+  Q_PROPERTY(KeyedListModel* groups READ groups CONSTANT FINAL)
 
  public:
   explicit SharesScreenModel(QObject* parent = nullptr);

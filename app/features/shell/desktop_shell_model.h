@@ -23,18 +23,18 @@ class DesktopShellModel : public QObject, public ShellNavigator {
   Q_OBJECT
   QML_ELEMENT
   Q_INTERFACES(ShellNavigator)
-  Q_PROPERTY(Destinations::Dest destination READ destination NOTIFY changed)
+  Q_PROPERTY(Destinations::Dest destination READ destination NOTIFY changed FINAL)
   // The share flow's device; null while no share flow is open.
-  Q_PROPERTY(QVariant shareDeviceId READ shareDeviceId NOTIFY changed)
-  Q_PROPERTY(QVariant shareFriendId READ shareFriendId NOTIFY changed)
-  Q_PROPERTY(QVariant selectedId READ selectedId NOTIFY changed)
+  Q_PROPERTY(QVariant shareDeviceId READ shareDeviceId NOTIFY changed FINAL)
+  Q_PROPERTY(QVariant shareFriendId READ shareFriendId NOTIFY changed FINAL)
+  Q_PROPERTY(QVariant selectedId READ selectedId NOTIFY changed FINAL)
   // The content screen, its view's file, its arguments and its key.
-  Q_PROPERTY(ScreenTypes::ScreenType contentScreen READ contentScreen NOTIFY changed)
-  Q_PROPERTY(QUrl contentSource READ contentSource NOTIFY changed)
-  Q_PROPERTY(QVariantMap contentArguments READ contentArguments NOTIFY changed)
-  Q_PROPERTY(QString contentKey READ contentKey NOTIFY changed)
+  Q_PROPERTY(ScreenTypes::ScreenType contentScreen READ contentScreen NOTIFY changed FINAL)
+  Q_PROPERTY(QUrl contentSource READ contentSource NOTIFY changed FINAL)
+  Q_PROPERTY(QVariantMap contentArguments READ contentArguments NOTIFY changed FINAL)
+  Q_PROPERTY(QString contentKey READ contentKey NOTIFY changed FINAL)
   // The sidebar the view built, reached by Ctrl+B; none until it exists.
-  Q_PROPERTY(SidebarModel* sidebar READ sidebar WRITE setSidebar NOTIFY changed)
+  Q_PROPERTY(SidebarModel* sidebar READ sidebar WRITE setSidebar NOTIFY changed FINAL)
 
  public:
   explicit DesktopShellModel(QObject* parent = nullptr);

@@ -20,26 +20,26 @@ class TrayController;
 class MarrowinAppModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(AppController* controller READ controller WRITE setController NOTIFY changed)
-  Q_PROPERTY(Screen screen READ screen NOTIFY changed)
+  Q_PROPERTY(AppController* controller READ controller WRITE setController NOTIFY changed FINAL)
+  Q_PROPERTY(Screen screen READ screen NOTIFY changed FINAL)
   // The file of the splash or the sign-in screen while one shows; empty
   // while signed in. Loaded by file, so a signed-in start never loads them.
-  Q_PROPERTY(QUrl screenSource READ screenSource NOTIFY changed)
+  Q_PROPERTY(QUrl screenSource READ screenSource NOTIFY changed FINAL)
   // The current session's store while the signed-in shell shows, else none.
-  Q_PROPERTY(PruvelStore* sessionStore READ sessionStore NOTIFY changed)
+  Q_PROPERTY(PruvelStore* sessionStore READ sessionStore NOTIFY changed FINAL)
   // The current store, else the retiring one during the sign-out linger.
-  Q_PROPERTY(PruvelStore* scopeStore READ scopeStore NOTIFY changed)
-  Q_PROPERTY(QString localeCode READ localeCode NOTIFY changed)
-  Q_PROPERTY(bool rtl READ rtl NOTIFY changed)
-  Q_PROPERTY(bool dark READ dark NOTIFY changed)
+  Q_PROPERTY(PruvelStore* scopeStore READ scopeStore NOTIFY changed FINAL)
+  Q_PROPERTY(QString localeCode READ localeCode NOTIFY changed FINAL)
+  Q_PROPERTY(bool rtl READ rtl NOTIFY changed FINAL)
+  Q_PROPERTY(bool dark READ dark NOTIFY changed FINAL)
   // Light system bars over the dark palette, dark ones over the light one.
-  Q_PROPERTY(bool lightOverlay READ dark NOTIFY changed)
-  Q_PROPERTY(QString title READ title CONSTANT)
-  Q_PROPERTY(int themeChangeMs READ themeChangeMs CONSTANT)
+  Q_PROPERTY(bool lightOverlay READ dark NOTIFY changed FINAL)
+  Q_PROPERTY(QString title READ title CONSTANT FINAL)
+  Q_PROPERTY(int themeChangeMs READ themeChangeMs CONSTANT FINAL)
   // The one navigation hub, attached to the Navigator while this lives.
-  Q_PROPERTY(ShellHub* hub READ hub CONSTANT)
+  Q_PROPERTY(ShellHub* hub READ hub CONSTANT FINAL)
   // The window frame's state, for WindowFrame.
-  Q_PROPERTY(WindowChrome* chrome READ chrome CONSTANT)
+  Q_PROPERTY(WindowChrome* chrome READ chrome CONSTANT FINAL)
 
  public:
   enum class Screen { Splash, SignIn, SignedIn };

@@ -13,7 +13,7 @@
 class MobileNotificationsPageModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(bool showMarkAllRead READ showMarkAllRead NOTIFY changed)
+  Q_PROPERTY(bool showMarkAllRead READ showMarkAllRead NOTIFY changed FINAL)
 
  public:
   explicit MobileNotificationsPageModel(QObject* parent = nullptr) : StorePageModel(parent) {}

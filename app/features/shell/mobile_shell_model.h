@@ -21,15 +21,15 @@ class MobileShellModel : public StorePageModel, public ShellNavigator {
   Q_OBJECT
   QML_ELEMENT
   Q_INTERFACES(ShellNavigator)
-  Q_PROPERTY(MobileTabs::MobileTab tab READ tab WRITE setTab NOTIFY changed)
-  Q_PROPERTY(bool gamingTab READ gamingTab NOTIFY changed)
+  Q_PROPERTY(MobileTabs::MobileTab tab READ tab WRITE setTab NOTIFY changed FINAL)
+  Q_PROPERTY(bool gamingTab READ gamingTab NOTIFY changed FINAL)
   // Rows, keyed by the MobileTab: tab, icon, label, gaming.
-  Q_PROPERTY(KeyedListModel* tabs READ tabs CONSTANT)
-  Q_PROPERTY(QString tabsLabel READ tabsLabel NOTIFY changed)
+  Q_PROPERTY(KeyedListModel* tabs READ tabs CONSTANT FINAL)
+  Q_PROPERTY(QString tabsLabel READ tabsLabel NOTIFY changed FINAL)
   // Each tab's screen, in tab order, keyed by the MobileTab: tab, view (the
   // screen's file) and viewArguments. The tabs are built once and kept, so
   // its rows never change.
-  Q_PROPERTY(KeyedListModel* tabScreens READ tabScreens CONSTANT)
+  Q_PROPERTY(KeyedListModel* tabScreens READ tabScreens CONSTANT FINAL)
 
  public:
   explicit MobileShellModel(QObject* parent = nullptr);

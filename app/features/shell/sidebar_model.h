@@ -21,49 +21,50 @@ class QVariantAnimation;
 class SidebarModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(AppController* controller READ controller WRITE setController NOTIFY changed)
+  Q_PROPERTY(AppController* controller READ controller WRITE setController NOTIFY changed FINAL)
   // The shell's current destination.
-  Q_PROPERTY(Destinations::Dest destination READ destination WRITE setDestination NOTIFY changed)
+  Q_PROPERTY(
+      Destinations::Dest destination READ destination WRITE setDestination NOTIFY changed FINAL)
 
   // Rows, keyed by the Dest: dest, icon, label, active, gaming, badge
   // (empty: none), badgeTone (a Tone::Value: Neutral takes the row's own
   // ink, Green colours the text only, Cyan, Violet and VioletStrong are
   // pills) and badgeMono (the badge is set in the mono face).
-  Q_PROPERTY(KeyedListModel* entries READ entries CONSTANT)
-  Q_PROPERTY(int unread READ unread NOTIFY changed)
-  Q_PROPERTY(QString notificationsLabel READ notificationsLabel NOTIFY changed)
+  Q_PROPERTY(KeyedListModel* entries READ entries CONSTANT FINAL)
+  Q_PROPERTY(int unread READ unread NOTIFY changed FINAL)
+  Q_PROPERTY(QString notificationsLabel READ notificationsLabel NOTIFY changed FINAL)
 
   // 0 collapsed .. 1 expanded, linear in time; the frame below eases it.
-  Q_PROPERTY(double openValue READ openValue NOTIFY changed)
-  Q_PROPERTY(double sidebarWidth READ sidebarWidth NOTIFY changed)
-  Q_PROPERTY(double expandedOpacity READ expandedOpacity NOTIFY changed)
-  Q_PROPERTY(double railOpacity READ railOpacity NOTIFY changed)
-  Q_PROPERTY(bool expandedBuilt READ expandedBuilt NOTIFY changed)
-  Q_PROPERTY(bool railBuilt READ railBuilt NOTIFY changed)
-  Q_PROPERTY(bool expandedInteractive READ expandedInteractive NOTIFY changed)
-  Q_PROPERTY(bool railInteractive READ railInteractive NOTIFY changed)
+  Q_PROPERTY(double openValue READ openValue NOTIFY changed FINAL)
+  Q_PROPERTY(double sidebarWidth READ sidebarWidth NOTIFY changed FINAL)
+  Q_PROPERTY(double expandedOpacity READ expandedOpacity NOTIFY changed FINAL)
+  Q_PROPERTY(double railOpacity READ railOpacity NOTIFY changed FINAL)
+  Q_PROPERTY(bool expandedBuilt READ expandedBuilt NOTIFY changed FINAL)
+  Q_PROPERTY(bool railBuilt READ railBuilt NOTIFY changed FINAL)
+  Q_PROPERTY(bool expandedInteractive READ expandedInteractive NOTIFY changed FINAL)
+  Q_PROPERTY(bool railInteractive READ railInteractive NOTIFY changed FINAL)
 
-  Q_PROPERTY(bool connected READ connected NOTIFY changed)
-  Q_PROPERTY(QString railConnectLabel READ railConnectLabel NOTIFY changed)
-  Q_PROPERTY(bool hasThisDevice READ hasThisDevice NOTIFY changed)
-  Q_PROPERTY(QString thisDeviceName READ thisDeviceName NOTIFY changed)
-  Q_PROPERTY(QString thisDeviceAddress READ thisDeviceAddress NOTIFY changed)
-  Q_PROPERTY(QString thisDeviceButtonLabel READ thisDeviceButtonLabel NOTIFY changed)
-  Q_PROPERTY(QString localeCode READ localeCode NOTIFY changed)
+  Q_PROPERTY(bool connected READ connected NOTIFY changed FINAL)
+  Q_PROPERTY(QString railConnectLabel READ railConnectLabel NOTIFY changed FINAL)
+  Q_PROPERTY(bool hasThisDevice READ hasThisDevice NOTIFY changed FINAL)
+  Q_PROPERTY(QString thisDeviceName READ thisDeviceName NOTIFY changed FINAL)
+  Q_PROPERTY(QString thisDeviceAddress READ thisDeviceAddress NOTIFY changed FINAL)
+  Q_PROPERTY(QString thisDeviceButtonLabel READ thisDeviceButtonLabel NOTIFY changed FINAL)
+  Q_PROPERTY(QString localeCode READ localeCode NOTIFY changed FINAL)
 
   // Fixed texts in the shown language.
-  Q_PROPERTY(QString mainLabel READ mainLabel NOTIFY changed)
-  Q_PROPERTY(QString productName READ productName NOTIFY changed)
-  Q_PROPERTY(QString collapseLabel READ collapseLabel NOTIFY changed)
-  Q_PROPERTY(QString expandLabel READ expandLabel NOTIFY changed)
-  Q_PROPERTY(QString thisDeviceTitle READ thisDeviceTitle NOTIFY changed)
-  Q_PROPERTY(QString connectedLabel READ connectedLabel NOTIFY changed)
-  Q_PROPERTY(QString onOffLabel READ onOffLabel NOTIFY changed)
-  Q_PROPERTY(QString notSetLabel READ notSetLabel NOTIFY changed)
-  Q_PROPERTY(QString englishShort READ englishShort NOTIFY changed)
-  Q_PROPERTY(QString englishName READ englishName NOTIFY changed)
-  Q_PROPERTY(QString arabicShort READ arabicShort NOTIFY changed)
-  Q_PROPERTY(QString arabicName READ arabicName NOTIFY changed)
+  Q_PROPERTY(QString mainLabel READ mainLabel NOTIFY changed FINAL)
+  Q_PROPERTY(QString productName READ productName NOTIFY changed FINAL)
+  Q_PROPERTY(QString collapseLabel READ collapseLabel NOTIFY changed FINAL)
+  Q_PROPERTY(QString expandLabel READ expandLabel NOTIFY changed FINAL)
+  Q_PROPERTY(QString thisDeviceTitle READ thisDeviceTitle NOTIFY changed FINAL)
+  Q_PROPERTY(QString connectedLabel READ connectedLabel NOTIFY changed FINAL)
+  Q_PROPERTY(QString onOffLabel READ onOffLabel NOTIFY changed FINAL)
+  Q_PROPERTY(QString notSetLabel READ notSetLabel NOTIFY changed FINAL)
+  Q_PROPERTY(QString englishShort READ englishShort NOTIFY changed FINAL)
+  Q_PROPERTY(QString englishName READ englishName NOTIFY changed FINAL)
+  Q_PROPERTY(QString arabicShort READ arabicShort NOTIFY changed FINAL)
+  Q_PROPERTY(QString arabicName READ arabicName NOTIFY changed FINAL)
 
  public:
   static constexpr int kDurationMs = 260;

@@ -13,12 +13,12 @@ class SignedInViewModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
   // The width the view is given; 0 while it has none yet.
-  Q_PROPERTY(double width READ width WRITE setWidth NOTIFY changed)
-  Q_PROPERTY(bool wide READ wide NOTIFY changed)
+  Q_PROPERTY(double width READ width WRITE setWidth NOTIFY changed FINAL)
+  Q_PROPERTY(bool wide READ wide NOTIFY changed FINAL)
   // "desktop" or "mobile": a change builds the other shell afresh. Empty
   // while the view has no width yet: no shell is built for a layout not
   // known, only to be dropped when the width arrives.
-  Q_PROPERTY(QString shellKey READ shellKey NOTIFY changed)
+  Q_PROPERTY(QString shellKey READ shellKey NOTIFY changed FINAL)
 
  public:
   static constexpr double kWideFrom = 900;

@@ -23,9 +23,9 @@ class WindowChrome : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("the root view creates the window chrome")
-  Q_PROPERTY(bool attached READ attached NOTIFY changed)
-  Q_PROPERTY(bool maximized READ maximized NOTIFY changed)
-  Q_PROPERTY(bool active READ active NOTIFY changed)
+  Q_PROPERTY(bool attached READ attached NOTIFY changed FINAL)
+  Q_PROPERTY(bool maximized READ maximized NOTIFY changed FINAL)
+  Q_PROPERTY(bool active READ active NOTIFY changed FINAL)
 
  public:
   static inline const QString kChannel = kWindowChannel;

@@ -8,12 +8,12 @@
 // A game found on this PC, or a program the user picked by hand.
 class InstalledGame {
   Q_GADGET
-  Q_PROPERTY(QString displayName READ displayName CONSTANT)
-  Q_PROPERTY(QString source READ source CONSTANT)
+  Q_PROPERTY(QString displayName READ displayName CONSTANT FINAL)
+  Q_PROPERTY(QString source READ source CONSTANT FINAL)
   // Empty when there is none.
-  Q_PROPERTY(QString catalogId READ catalogIdText CONSTANT)
-  Q_PROPERTY(QString installLocation READ installLocationText CONSTANT)
-  Q_PROPERTY(QString steamAppId READ steamAppIdText CONSTANT)
+  Q_PROPERTY(QString catalogId READ catalogIdText CONSTANT FINAL)
+  Q_PROPERTY(QString installLocation READ installLocationText CONSTANT FINAL)
+  Q_PROPERTY(QString steamAppId READ steamAppIdText CONSTANT FINAL)
 
  public:
   InstalledGame() = default;
