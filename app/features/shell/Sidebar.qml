@@ -48,8 +48,20 @@ Rectangle {
     property Item collapseButton: null
     property Item expandButton: null
     // Once the part that comes is built.
-    onRailShownChanged: if (railShown) Qt.callLater(bar.handFocus, expandedPart, false)
-    onExpandedShownChanged: if (expandedShown) Qt.callLater(bar.handFocus, railPart, true)
+    onRailShownChanged: if (railShown) handOver.begin(expandedPart, false)
+    onExpandedShownChanged: if (expandedShown) handOver.begin(railPart, true)
+    Timer {
+        id: handOver
+        property Item from: null
+        property bool toExpanded: false
+        function begin(part: Item, expanded: bool) {
+            from = part
+            toExpanded = expanded
+            restart()
+        }
+        interval: 0
+        onTriggered: bar.handFocus(from, toExpanded)
+    }
     function handFocus(from: Item, toExpanded: bool) {
         let inside = false
         for (let at = bar.Window.activeFocusItem; at && !inside; at = at.parent)

@@ -16,7 +16,7 @@ T.Menu {
     // (the one that opened the menu), unless what was chosen put it
     // somewhere else.
     property Item focusBefore: null
-    onAboutToShow: focusBefore = list.Window.activeFocusItem
+    onAboutToShow: focusBefore = menu.contentItem ? menu.contentItem.Window.activeFocusItem : null
     onClosed: {
         const before = focusBefore
         focusBefore = null
@@ -26,7 +26,6 @@ T.Menu {
     }
 
     contentItem: ListView {
-        id: list
         implicitHeight: contentHeight
         model: menu.contentModel
         interactive: false
