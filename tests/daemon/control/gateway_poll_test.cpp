@@ -171,18 +171,13 @@ TEST(GatewayPoll, TheDaemonBehindAShortGatewayStaysOnline) {
   const auto shortened = [&] {
     return daemon.log().find("holding 1 s from now on") != std::string::npos;
   };
-  for (const auto give_up = std::chrono::steady_clock::now() + 20s;
-       !shortened() && std::chrono::steady_clock::now() < give_up;)
-    std::this_thread::sleep_for(50ms);
-  ASSERT_TRUE(shortened()) << daemon.log();
+  ASSERT_TRUE(mwtest::eventually(shortened, 20s)) << daemon.log();
   const auto last_contact = [&] {
     std::lock_guard lock(shared.state_lock);
     return shared.status.last_contact;
   };
   const WallTime cut = shared.clock();
-  for (const auto give_up = std::chrono::steady_clock::now() + 10s;
-       !(last_contact() >= cut) && std::chrono::steady_clock::now() < give_up;)
-    std::this_thread::sleep_for(50ms);
+  mwtest::eventually([&] { return last_contact() >= cut; }, 10s);
 
   const auto end = std::chrono::steady_clock::now() + 3 * kGateway;
   int checks = 0;

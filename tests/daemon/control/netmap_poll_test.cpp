@@ -17,22 +17,13 @@
 using namespace marrowind;
 using namespace std::chrono_literals;
 using mwtest::Answer;
+using mwtest::eventually;
 using mwtest::FakeHttpServer;
 using mwtest::FakeMachineApi;
 
 namespace {
 
 const Caller kOwner{"S-1-22-1-1000", "DESKTOP-1\\alice", false};
-
-template <class Pred>
-bool eventually(Pred pred, std::chrono::milliseconds timeout = 5000ms) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
-}
 
 std::size_t count(const std::string& text, const std::string& part) {
   std::size_t n = 0;
