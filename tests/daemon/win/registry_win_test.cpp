@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "os_text.h"
+#include "run_daemon.h"
 #include "system_info.h"
 
 namespace marrowind {
