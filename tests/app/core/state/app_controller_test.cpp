@@ -51,7 +51,9 @@ TEST_P(RestoreTest, EndsSignedInOrSignedOut) {
   EXPECT_EQ(controller->store() != nullptr, c.status == AuthStatus::signedIn);
   // A token goes only into a repository for its own server.
   for (const auto& r : repos) {
-    if (r->token) EXPECT_EQ(std::optional(r->serverLabel()), c.tokenAfter->server);
+    if (r->token) {
+      EXPECT_EQ(std::optional(r->serverLabel()), c.tokenAfter->server);
+    }
   }
   if (c.status == AuthStatus::signedOut) {
     EXPECT_TRUE(std::none_of(repos.begin(), repos.end(), [](const auto& r) { return r->token; }));
