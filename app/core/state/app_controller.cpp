@@ -149,7 +149,8 @@ QCoro::Task<> AppController::restore() {
         auto repository = repositoryFor(url, saved->token);
         // An older entry is bound to the saved server it was used with.
         if (!saved->server) {
-          co_await tokens->write(SavedToken{saved->token, repository->serverLabel()});
+          std::optional<SavedToken> bound = SavedToken{saved->token, repository->serverLabel()};
+          co_await tokens->write(std::move(bound));
           if (!alive) co_return;
         }
         openSession(std::move(repository));
@@ -199,7 +200,10 @@ QCoro::Task<> AppController::persistAndOpen(std::shared_ptr<SessionRepository> r
                                             QString token) {
   Liveness::Token alive = liveness_.token();
   auto tokens = seams_.tokens;
-  co_await tokens->write(SavedToken{token, repository->serverLabel()});
+  // A named entry, not a braced temporary inside the await: g++ 12 destroys
+  // such a temporary while the call still reads it.
+  std::optional<SavedToken> entry = SavedToken{std::move(token), repository->serverLabel()};
+  co_await tokens->write(std::move(entry));
   if (!alive) co_return;
   // The normalised address, not the one typed.
   settings_.setServerUrl(repository->serverLabel());
