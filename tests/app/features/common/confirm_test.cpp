@@ -44,6 +44,8 @@ class ConfirmTest : public ::testing::Test {
       QQuickItem* dialog = h->find("confirmDialog");
       return dialog != nullptr && dialog->isVisible() && dialog->hasActiveFocus();
     }));
+    // Its buttons stand where they show only once the layouts are polished.
+    ASSERT_TRUE(mwtest::waitFor([&] { return h->laidOut(); }));
   }
   QPoint centre(const char* name) { return h->centreOf(h->find(name)); }
 
