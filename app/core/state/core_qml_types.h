@@ -29,5 +29,6 @@ struct KeyedListModelForeign {
   QML_FOREIGN(KeyedListModel)
   QML_NAMED_ELEMENT(KeyedListModel)
   QML_UNCREATABLE(
-      "The store owns its list models: read PruvelScope.store.devicesModel and the rest.")
+      "A page's list belongs to its view-model: read the rows the view-model offers "
+      "(pageModel.devices).")
 };

@@ -69,7 +69,6 @@ PruvelStore::~PruvelStore() {
 
 void PruvelStore::notify() {
   if (disposed_) return;
-  models_.sync(*this);
   Q_EMIT changed();
 }
 

@@ -37,10 +37,8 @@
 #include "core/models/share.h"
 #include "core/models/share_bundle.h"
 #include "core/models/user.h"
-#include "core/state/keyed_list_model.h"
 #include "core/state/liveness.h"
 #include "core/state/settings_store.h"
-#include "core/state/store_list_models.h"
 
 // The signed-in session's copy of the server's data for this user, and the
 // one source every screen reads. Everything runs on the UI thread. `changed`
@@ -57,17 +55,6 @@ class PruvelStore : public QObject {
   Q_PROPERTY(int relayDeviceCount READ relayDeviceCount NOTIFY changed FINAL)
   Q_PROPERTY(int friendsOnline READ friendsOnline NOTIFY changed FINAL)
   Q_PROPERTY(int unreadNotifications READ unreadNotifications NOTIFY changed FINAL)
-  Q_PROPERTY(KeyedListModel* devicesModel READ devicesModel CONSTANT FINAL)
-  Q_PROPERTY(KeyedListModel* friendsModel READ friendsModel CONSTANT FINAL)
-  Q_PROPERTY(KeyedListModel* incomingRequestsModel READ incomingRequestsModel CONSTANT FINAL)
-  Q_PROPERTY(KeyedListModel* outgoingRequestsModel READ outgoingRequestsModel CONSTANT FINAL)
-  Q_PROPERTY(KeyedListModel* outgoingSharesModel READ outgoingSharesModel CONSTANT FINAL)
-  Q_PROPERTY(KeyedListModel* incomingSharesModel READ incomingSharesModel CONSTANT FINAL)
-  Q_PROPERTY(KeyedListModel* bundlesModel READ bundlesModel CONSTANT FINAL)
-  Q_PROPERTY(KeyedListModel* myRoomsModel READ myRoomsModel CONSTANT FINAL)
-  Q_PROPERTY(KeyedListModel* friendRoomsModel READ friendRoomsModel CONSTANT FINAL)
-  Q_PROPERTY(KeyedListModel* notificationsModel READ notificationsModel CONSTANT FINAL)
-  Q_PROPERTY(KeyedListModel* dnsSuggestionsModel READ dnsSuggestionsModel CONSTANT FINAL)
 
  public:
   // Reads this PC's host name; none when it has none.
@@ -101,28 +88,6 @@ class PruvelStore : public QObject {
   // Whether a device list has arrived: until one has, an empty list says
   // nothing of the account (the first refresh may have failed).
   bool devicesLoaded() const { return devicesLoaded_; }
-  // The collections above as list models, kept in step before every `changed`.
-  KeyedListModel* devicesModel() const { return models_.read(models_.devices, *this); }
-  KeyedListModel* friendsModel() const { return models_.read(models_.friends, *this); }
-  KeyedListModel* incomingRequestsModel() const {
-    return models_.read(models_.incomingRequests, *this);
-  }
-  KeyedListModel* outgoingRequestsModel() const {
-    return models_.read(models_.outgoingRequests, *this);
-  }
-  KeyedListModel* outgoingSharesModel() const {
-    return models_.read(models_.outgoingShares, *this);
-  }
-  KeyedListModel* incomingSharesModel() const {
-    return models_.read(models_.incomingShares, *this);
-  }
-  KeyedListModel* bundlesModel() const { return models_.read(models_.bundles, *this); }
-  KeyedListModel* myRoomsModel() const { return models_.read(models_.myRooms, *this); }
-  KeyedListModel* friendRoomsModel() const { return models_.read(models_.friendRooms, *this); }
-  KeyedListModel* notificationsModel() const { return models_.read(models_.notifications, *this); }
-  KeyedListModel* dnsSuggestionsModel() const {
-    return models_.read(models_.dnsSuggestions, *this);
-  }
   bool refreshing() const { return refreshing_; }
   const std::optional<ApiException>& lastError() const { return lastError_; }
   const std::optional<QString>& chosenThisDeviceId() const { return chosenThisDeviceId_; }
@@ -266,8 +231,8 @@ class PruvelStore : public QObject {
 
   std::optional<User> me_;
   QList<Device> devices_;
-  // sortedDevices() as last worked out, and from what: the list models and
-  // the pages each ask for it after every change of the store.
+  // sortedDevices() as last worked out, and from what: the pages each ask
+  // for it after every change of the store.
   struct SortedDevices {
     QList<Device> from;
     std::optional<QString> thisId;
@@ -310,7 +275,5 @@ class PruvelStore : public QObject {
   QTimer* timer_ = nullptr;
   std::shared_ptr<Run> running_;
   std::shared_ptr<Run> queued_;
-  // Read models are synced on demand from const getters.
-  mutable StoreListModels models_{this};
   Liveness liveness_;
 };

@@ -53,6 +53,7 @@ Item {
                 required property string key
                 required property string name
                 required property bool online
+                required property string status
                 objectName: "exampleRow_" + key
                 width: parent.width
                 color: MwTheme.pal.surface
@@ -75,7 +76,7 @@ Item {
                         textFormat: Text.PlainText
                         font: MwTheme.body(13)
                         color: MwTheme.pal.textMuted
-                        text: pageModel.statusText(row.online)
+                        text: row.status
                     }
                 }
             }

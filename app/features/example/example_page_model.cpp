@@ -3,7 +3,22 @@
 #include "core/navigation/navigator.h"
 #include "l10n/gen/example_texts.h"
 
-ExamplePageModel::ExamplePageModel(QObject* parent) : StorePageModel(parent) {}
+ExamplePageModel::ExamplePageModel(QObject* parent)
+    : StorePageModel(parent), devices_(new KeyedListModel({"name", "online", "status"}, this)) {}
+
+void ExamplePageModel::rebuild() {
+  const ExampleTexts& texts = ExampleTexts::of();
+  QList<KeyedListModel::Row> rows;
+  if (store_) {
+    for (const Device& d : store_->sortedDevices())
+      rows.append(devices_->row(
+          d.id(), {{"name", d.name()},
+                   {"online", d.online()},
+                   {"status", d.online() ? texts.exampleOnline() : texts.exampleOffline()}}));
+  }
+  devices_->setRows(std::move(rows));
+  Q_EMIT changed();
+}
 
 QString ExamplePageModel::title() const {
   return ExampleTexts::of().exampleTitle();
@@ -14,10 +29,6 @@ QString ExamplePageModel::summary() const {
   const int online = store_ ? store_->onlineDeviceCount() : 0;
   return QStringLiteral("%1 / %2 %3")
       .arg(QString::number(online), QString::number(total), ExampleTexts::of().exampleOnline());
-}
-
-QString ExamplePageModel::statusText(bool online) const {
-  return online ? ExampleTexts::of().exampleOnline() : ExampleTexts::of().exampleOffline();
 }
 
 void ExamplePageModel::choose(const QString& deviceId) {

@@ -10,10 +10,12 @@
 
 // The view-model of ExamplePage, the smallest screen of the pattern every area
 // follows: the page creates it and binds `store` (from PruvelScope.store);
-// everything the page shows is a property here, with one `changed()`; the
-// page forwards the user's taps to its invokables, and where the user asks
-// to go the view-model asks the Navigator (Navigator::instance()->openDevice,
-// ->go(Dest::...), ->open(RouteType::..., arguments)), never the page.
+// everything the page shows is a property here, with one `changed()`, and a
+// list is a KeyedListModel of the model's own, its rows made in `rebuild()`
+// with the texts already in the app's language; the page forwards the user's
+// taps to its invokables, and where the user asks to go the view-model asks
+// the Navigator (Navigator::instance()->openDevice, ->go(Dest::...),
+// ->open(RouteType::..., arguments)), never the page.
 //
 // This page sends no request. A model that does keeps which one runs in a
 // BusyState (features/common/busy_state.h), the `busy` property and
@@ -26,7 +28,9 @@
 class ExamplePageModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(KeyedListModel* devices READ devices NOTIFY changed FINAL)
+  // Rows keyed by device id, in the store's display order: name, online,
+  // status (the status word).
+  Q_PROPERTY(KeyedListModel* devices READ devices CONSTANT FINAL)
   Q_PROPERTY(QString title READ title NOTIFY changed FINAL)
   Q_PROPERTY(QString summary READ summary NOTIFY changed FINAL)
   Q_PROPERTY(bool empty READ empty NOTIFY changed FINAL)
@@ -34,15 +38,18 @@ class ExamplePageModel : public StorePageModel {
  public:
   explicit ExamplePageModel(QObject* parent = nullptr);
 
-  KeyedListModel* devices() const { return store_ ? store_->devicesModel() : nullptr; }
+  KeyedListModel* devices() const { return devices_; }
   QString title() const;
   // "2 / 3 Online" in the app's language.
   QString summary() const;
   bool empty() const { return !store_ || store_->devices().isEmpty(); }
-  // The status word of one row of `devices`.
-  Q_INVOKABLE QString statusText(bool online) const;
 
   // A row was picked: opens that device (its page on the phone, the selected
   // row of the devices page on the desktop).
   Q_INVOKABLE void choose(const QString& deviceId);
+
+ private:
+  void rebuild() override;
+
+  KeyedListModel* devices_;
 };

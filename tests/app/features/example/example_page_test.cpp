@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -24,8 +25,9 @@ Device device(const char* id, const char* name, bool online) {
   return Device::fromJson({{"id", id}, {"name", name}, {"online", online}});
 }
 
-std::unique_ptr<PruvelStore> storeWith(QList<Device> devices) {
-  auto repo = std::make_shared<FakePruvelRepository>();
+std::unique_ptr<PruvelStore> storeWith(
+    QList<Device> devices,
+    std::shared_ptr<FakePruvelRepository> repo = std::make_shared<FakePruvelRepository>()) {
   repo->answer("devices", std::move(devices));
   auto store = std::make_unique<PruvelStore>(
       std::make_unique<MockLocalNode>(), 0ms, repo, QStringLiteral("https://fake.test"),
@@ -60,6 +62,55 @@ TEST(ExamplePageModel, SaysWhatThePageShowsAndOpensThePickedDevice) {
   store.reset();
   EXPECT_EQ(model.store(), nullptr);
   EXPECT_TRUE(model.empty());
+}
+
+// Rows "key name status" in the model's order.
+QStringList rowsOf(const KeyedListModel& rows) {
+  QStringList out;
+  for (int i = 0; i < rows.count(); ++i)
+    out.append(QStringList{rows.keyAt(i), rows.value(i, QStringLiteral("name")).toString(),
+                           rows.value(i, QStringLiteral("status")).toString()}
+                   .join(QLatin1Char(' ')));
+  return out;
+}
+
+// The page's rows are the model's own and follow the store by key: a refresh
+// that changes nothing tells the view nothing, one that changes the list
+// moves only the rows that came or went, and a language change rewrites the
+// texts in place; the view is never reset.
+TEST(ExamplePageModel, ItsRowsFollowTheStoreByKey) {
+  auto repo = std::make_shared<FakePruvelRepository>();
+  auto store = storeWith({device("d1", "desk", true), device("d2", "nas", false)}, repo);
+  ExamplePageModel model;
+  model.setStore(store.get());
+  KeyedListModel* rows = model.devices();
+  QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  EXPECT_EQ(rowsOf(*rows), (QStringList{"d1 desk Online", "d2 nas Offline"}));
+  QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+  QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+  QSignalSpy changedRows(rows, &QAbstractItemModel::dataChanged);
+  QSignalSpy reset(rows, &QAbstractItemModel::modelReset);
+
+  mwtest::await(store->refresh());
+  EXPECT_EQ(inserted.size() + removed.size() + changedRows.size(), 0);
+
+  repo->answer("devices", QList<Device>{device("d3", "tv", false), device("d1", "desk", true)});
+  mwtest::await(store->refresh());
+  EXPECT_EQ(rowsOf(*rows), (QStringList{"d1 desk Online", "d3 tv Offline"}));
+  EXPECT_EQ(removed.size(), 1);
+  EXPECT_EQ(inserted.size(), 1);
+  EXPECT_EQ(changedRows.size(), 0);
+
+  AppLanguage::instance()->setChosenCode(QStringLiteral("ar"));
+  EXPECT_EQ(rowsOf(*rows),
+            (QStringList{QString::fromUtf8("d1 desk متصل"), QString::fromUtf8("d3 tv غير متصل")}));
+  EXPECT_EQ(inserted.size(), 1);
+  EXPECT_EQ(changedRows.size(), 1);
+  EXPECT_EQ(reset.size(), 0);
+  AppLanguage::instance()->reset();
+
+  model.setStore(nullptr);
+  EXPECT_EQ(rows->count(), 0);
 }
 
 class ExamplePageTest : public ScreenTest {};

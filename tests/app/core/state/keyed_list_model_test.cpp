@@ -1,4 +1,4 @@
-#include "core/state/store_list_models.h"
+#include "core/state/keyed_list_model.h"
 
 #include <gtest/gtest.h>
 
@@ -7,18 +7,7 @@
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 #include <random>
-
-#include "core/local/mock_local_node.h"
-#include "core/state/keyed_list_model.h"
-#include "core/state/pruvel_store.h"
-#include "qt_test_support.h"
-#include "state/fake_pruvel_repository.h"
-#include "state/memory_preferences_store.h"
-
-using nlohmann::json;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -361,137 +350,6 @@ TEST(KeyedListModelTest, RefusesARowThatDoesNotFillItsRolesByName) {
       EXPECT_TRUE(logged.contains(QString::fromUtf8(c.logged))) << logged.toStdString();
     }
   }
-}
-
-Device device(const char* id, const char* name, bool online = true) {
-  return Device::fromJson({{"id", id}, {"name", name}, {"online", online}});
-}
-
-class StoreListModelsTest : public ::testing::Test {
- protected:
-  std::shared_ptr<FakePruvelRepository> repo = std::make_shared<FakePruvelRepository>();
-  std::unique_ptr<PruvelStore> store;
-
-  void start() {
-    store = std::make_unique<PruvelStore>(
-        std::make_unique<MockLocalNode>(), 0ms, repo, QStringLiteral("https://fake.test"),
-        SettingsStore(std::make_shared<MemoryPreferencesStore>()),
-        [] { return std::optional<QString>(QStringLiteral("desk")); });
-    mwtest::await(store->start());
-  }
-
-  QList<KeyedListModel*> all() const {
-    return {store->devicesModel(),          store->friendsModel(),
-            store->incomingRequestsModel(), store->outgoingRequestsModel(),
-            store->outgoingSharesModel(),   store->incomingSharesModel(),
-            store->bundlesModel(),          store->myRoomsModel(),
-            store->friendRoomsModel(),      store->notificationsModel(),
-            store->dnsSuggestionsModel()};
-  }
-
-  void answerAll(const char* friendName, bool secondNoteRead) {
-    repo->answer("devices", QList<Device>{device("d1", "desk"), device("d2", "nas", false)});
-    repo->answer("friends",
-                 QList<Friend>{Friend::fromJson(
-                     {{"user", {{"id", "u1"}, {"username", friendName}}}, {"online", true}})});
-    repo->answer("friendRequests",
-                 FriendRequests::fromJson(
-                     {{"incoming", {{{"id", "r1"}, {"from", {{"id", "u2"}, {"username", "bo"}}}}}},
-                      {"outgoing", {{{"id", "r2"}, {"to", {{"id", "u3"}, {"username", "cy"}}}}}}}));
-    repo->answer("shares", QList<Share>{Share::fromJson({{"id", "s1"}, {"kind", "device"}})});
-    repo->answer("bundles", QList<ShareBundle>{ShareBundle::fromJson({{"id", "b1"}})});
-    repo->answer("rooms", Rooms::fromJson({{"mine", {{{"id", "m1"}, {"name", "LAN night"}}}},
-                                           {"friends", {{{"id", "f1"}, {"name", "Raid"}}}}}));
-    repo->answer("notifications",
-                 NotificationsResult::fromJson(
-                     {{"notifications",
-                       {{{"id", "n1"}, {"kind", "other"}, {"read", false}},
-                        {{"id", "n2"}, {"kind", "other"}, {"read", secondNoteRead}}}},
-                      {"unread", 1}}));
-    repo->answer("dnsSuggestions", QList<DnsSuggestion>{DnsSuggestion::fromJson({{"id", "q1"}})});
-  }
-};
-
-TEST_F(StoreListModelsTest, EveryCollectionIsAModelKeyedById) {
-  answerAll("al", true);
-  start();
-  std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
-  for (KeyedListModel* m : all())
-    testers.push_back(std::make_unique<QAbstractItemModelTester>(
-        m, QAbstractItemModelTester::FailureReportingMode::Fatal));
-
-  QStringList keys;
-  for (KeyedListModel* m : all()) {
-    QStringList mine;
-    for (int i = 0; i < m->count(); ++i) mine.append(m->keyAt(i));
-    keys.append(mine.join(QLatin1Char(',')));
-  }
-  EXPECT_EQ(keys,
-            (QStringList{"d1,d2", "u1", "r1", "r2", "s1", "s1", "b1", "m1", "f1", "n1,n2", "q1"}));
-  auto* devices = store->devicesModel();
-  EXPECT_EQ(devices->value(0, QStringLiteral("isThisDevice")), QVariant(true));
-  EXPECT_EQ(devices->value(1, QStringLiteral("online")), QVariant(false));
-  EXPECT_EQ(devices->value(1, QStringLiteral("rttMs")), QVariant(qint64{-1}));
-  EXPECT_EQ(store->friendsModel()->value(0, QStringLiteral("name")), QVariant("al"));
-  EXPECT_EQ(store->incomingRequestsModel()->value(0, QStringLiteral("name")), QVariant("bo"));
-  EXPECT_EQ(store->outgoingRequestsModel()->value(0, QStringLiteral("name")), QVariant("cy"));
-}
-
-TEST_F(StoreListModelsTest, ARefreshMovesOnlyWhatChanged) {
-  answerAll("al", true);
-  start();
-  std::vector<std::unique_ptr<RowJournal>> journals;
-  for (KeyedListModel* m : all()) journals.push_back(std::make_unique<RowJournal>(m));
-  auto signalsSent = [&] {
-    QStringList out;
-    for (std::size_t i = 0; i < journals.size(); ++i) {
-      for (const QString& e : journals[i]->entries)
-        out.append(QString::number(i) + QLatin1Char(' ') + e);
-      journals[i]->entries.clear();
-    }
-    return out;
-  };
-
-  mwtest::await(store->refresh());
-  EXPECT_EQ(signalsSent(), QStringList{});
-
-  answerAll("alice", false);
-  mwtest::await(store->refresh());
-  EXPECT_EQ(signalsSent(), (QStringList{"1 change 0 0", "9 change 1 1"}));
-
-  repo->answer("devices", QList<Device>{device("d3", "tv"), device("d1", "desk")});
-  mwtest::await(store->refresh());
-  EXPECT_EQ(signalsSent(), (QStringList{"0 remove 1 1", "0 insert 1 1"}));
-  EXPECT_EQ(contents(*store->devicesModel()), (QStringList{"d1=desk", "d3=tv"}));
-}
-
-TEST_F(StoreListModelsTest, AModelNobodyReadHoldsNoRowsUntilItIsRead) {
-  answerAll("al", true);
-  start();
-  QObject parent;
-  StoreListModels models(&parent);
-  models.sync(*store);
-  EXPECT_EQ(models.devices->count(), 0);
-  EXPECT_EQ(models.friends->count(), 0);
-  // Read after the store changed: it shows the store as it is now, and
-  // follows it from then on.
-  repo->answer("devices", QList<Device>{device("d3", "tv"), device("d1", "desk")});
-  mwtest::await(store->refresh());
-  EXPECT_EQ(contents(*models.read(models.devices, *store)), (QStringList{"d1=desk", "d3=tv"}));
-  repo->answer("devices", QList<Device>{device("d1", "desk")});
-  mwtest::await(store->refresh());
-  models.sync(*store);
-  EXPECT_EQ(contents(*models.devices), QStringList{"d1=desk"});
-  EXPECT_EQ(models.friends->count(), 0);
-}
-
-TEST_F(StoreListModelsTest, MarkingReadChangesTheRowAtOnce) {
-  answerAll("al", true);
-  start();
-  RowJournal journal(store->notificationsModel());
-  mwtest::await(store->markRead(QStringLiteral("n1")));
-  EXPECT_EQ(journal.entries, QStringList{"change 0 0"});
-  EXPECT_EQ(store->notificationsModel()->value(0, QStringLiteral("read")), QVariant(true));
 }
 
 }  // namespace
