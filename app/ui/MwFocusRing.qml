@@ -15,12 +15,16 @@ Rectangle {
     // A rounded box gets a ring with the same corners; a filled one a ring
     // that stands off it when their colours are close.
     readonly property Rectangle roundedTarget: target as Rectangle
-    // The box's edge: its outline where it has one, else its fill.
+    // The box's edge: its outline where it has one, else its fill. (Qt's
+    // Rectangle properties are not final, so the compiler leaves the
+    // bindings that read the box's.)
+    // qmllint disable compiler
     readonly property color edge: roundedTarget
         ? MwKit.boxEdge(roundedTarget, roundedTarget.color, roundedTarget.border.color,
                         roundedTarget.border.width)
         : "transparent"
-    readonly property var drawing: MwKit.focusRing(MwTheme.pal, states, edge)
+    // qmllint enable compiler
+    readonly property focusRingLook drawing: MwKit.focusRing(MwTheme.pal, states, edge)
     // What the ring is drawn in once focused, for the layer and for the
     // contrast check of the shots, which reads it while the ring does not
     // show.
@@ -34,7 +38,7 @@ Rectangle {
     y: target ? target.y - reach : 0
     width: target ? target.width + 2 * reach : 0
     height: target ? target.height + 2 * reach : 0
-    radius: roundedTarget ? roundedTarget.radius + reach : reach
+    radius: roundedTarget ? roundedTarget.radius + reach : reach // qmllint disable compiler
     color: "transparent"
     border.width: drawing.spread
     border.color: drawing.color

@@ -40,15 +40,8 @@ MwPressableArea {
 
     // The content's own nodes (a badge's count, a label already given as the
     // semantics label) are hidden from assistive technology.
-    function hideContentSemantics(item) {
-        for (let i = 0; i < item.children.length; ++i) {
-            const child = item.children[i]
-            if (root.excludeSemantics) child.Accessible.ignored = true
-            hideContentSemantics(child)
-        }
-    }
-    onExcludeSemanticsChanged: hideContentSemantics(root)
-    Component.onCompleted: if (excludeSemantics) hideContentSemantics(root)
+    onExcludeSemanticsChanged: if (excludeSemantics) MwKit.hideSemantics(root)
+    Component.onCompleted: if (excludeSemantics) MwKit.hideSemantics(root)
 
     // Made the first time the pointer rests on a control with a tooltip:
     // most controls never show one, and a popup for each cost the devices

@@ -23,14 +23,17 @@ Item {
             required property var model
             required property int index
             // A model's row carries the roles itself; an array's entry is
-            // its modelData.
+            // its modelData. Either is an untyped record to the compiler.
+            // qmllint disable compiler
             readonly property var person: face.model.modelData !== undefined ? face.model.modelData
                                                                              : face.model
+            name: person ? (person.name || "") : ""
+            avatarNumber: person ? (person.avatar || 0) : 0
+            // qmllint enable compiler
             visible: index < stack.shown
             x: MwTheme.rtl ? stack.width - Avatars.stackOffset(index, stack.size) - stack.size
                            : Avatars.stackOffset(index, stack.size)
             z: index
-            user: person
             size: stack.size
             borderColor: MwTheme.pal.surface
         }

@@ -25,8 +25,6 @@ Flickable {
         spacing: page.gap
         onWidthChanged: fit()
         onChildrenChanged: fit()
-        function fit() {
-            for (let i = 0; i < children.length; ++i) children[i].width = width
-        }
+        function fit(): void { MwKit.fitWidth(column, width) }
     }
 }

@@ -18,7 +18,7 @@ Item {
     Component.onDestruction: Feedback.detachMessenger(host)
 
     // Without animations the snack appears and leaves at once.
-    function fade(ms) { return Motion.animationsAllowed ? ms : 0 }
+    function fade(ms: int): int { return Motion.animationsAllowed ? ms : 0 }
     function showQueuedSnack() {
         host.shownText = Feedback.snackText
         host.shownError = Feedback.snackError

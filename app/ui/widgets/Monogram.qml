@@ -20,7 +20,7 @@ Rectangle {
         text: root.text
         textFormat: Text.PlainText
         font: {
-            const f = MwTheme.display(root.fontSize)
+            var f = MwTheme.display(root.fontSize)
             f.letterSpacing = 0
             return f
         }

@@ -1,13 +1,12 @@
 import QtQuick
 import Marrowin.Ui
 
-// A user's letter avatar. `user` is a record with `name` and `avatar`; the
-// name and number may also be given on their own.
+// A user's letter avatar: the first letter of `name` on the colour of
+// `avatarNumber`.
 Item {
     id: avatar
-    property var user: null
-    property string name: user ? (user.name || "") : ""
-    property int avatarNumber: user ? (user.avatar || 0) : 0
+    property string name
+    property int avatarNumber
     property real size: 32
     property bool online: false
     property bool highlight: false

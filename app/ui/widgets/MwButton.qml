@@ -37,8 +37,11 @@ MwPressable {
     // A caller's `enabled: false` replaces the binding above, so the fade
     // reads `enabled` too; a disabled ancestor (a page going away) leaves
     // the button as it is.
+    // (Qt's Item.enabled is not final, so the compiler leaves this binding.)
+    // qmllint disable compiler
     readonly property bool faded: !loading
         && (!interactive || (!enabled && (parent === null || parent.enabled)))
+    // qmllint enable compiler
     opacity: MwKit.buttonOpacity(!faded, loading)
     Behavior on opacity { enabled: Motion.animationsAllowed; NumberAnimation { duration: 120 } }
 
@@ -97,7 +100,7 @@ MwPressable {
 
     // The Loader above creates these in a context of its own; Qt 6.4's qmllint
     // cannot see that they read this file's ids from there.
-    // qmllint disable unqualified
+    // qmllint disable unqualified compiler
     readonly property Component spinnerComponent: Component {
         MwSpinner { size: 16; color: root.effectiveForeground }
     }
@@ -108,5 +111,5 @@ MwPressable {
             color: root.effectiveForeground
         }
     }
-    // qmllint enable unqualified
+    // qmllint enable unqualified compiler
 }

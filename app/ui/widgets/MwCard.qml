@@ -29,23 +29,24 @@ Rectangle {
         y: card.padding
         width: card.width - 2 * card.padding
         height: card.height - 2 * card.padding
+        // Qt 6.4's compiler reads an item list's entries as untyped values.
+        // qmllint disable compiler
         implicitWidth: {
-            let w = 0
-            for (let i = 0; i < children.length; ++i) w = Math.max(w, children[i].implicitWidth)
+            var w = 0
+            for (var i = 0; i < children.length; ++i) w = Math.max(w, children[i].implicitWidth)
             return w
         }
         implicitHeight: {
-            let h = 0
-            for (let i = 0; i < children.length; ++i) {
-                const c = children[i]
+            var h = 0
+            for (var i = 0; i < children.length; ++i) {
+                var c = children[i]
                 h = Math.max(h, c.implicitHeight > 0 ? c.implicitHeight : c.height)
             }
             return h
         }
+        // qmllint enable compiler
         onWidthChanged: fit()
         onChildrenChanged: fit()
-        function fit() {
-            for (let i = 0; i < children.length; ++i) children[i].width = width
-        }
+        function fit(): void { MwKit.fitWidth(inner, width) }
     }
 }

@@ -14,15 +14,18 @@ Rectangle {
     property real maxWidth: 400
     readonly property real naturalHeight: column.implicitHeight + 48
     // What Enter runs in a form: the last filled (primary or gaming) action.
+    // Qt 6.4's compiler reads an item list's entries as untyped values.
+    // qmllint disable compiler
     readonly property Item primaryAction: {
-        const items = actionRow.children
-        for (let i = items.length - 1; i >= 0; --i) {
-            const button = items[i] as MwButton
+        var items = actionRow.children
+        for (var i = items.length - 1; i >= 0; --i) {
+            var button = items[i] as MwButton
             if (button && (button.kind === ButtonKind.Primary || button.kind === ButtonKind.Gaming))
                 return button
         }
         return null
     }
+    // qmllint enable compiler
 
     width: Window.width > 0 ? Math.min(maxWidth, Window.width - 40) : maxWidth
     height: Window.height > 0 ? Math.min(naturalHeight, Window.height - 40) : naturalHeight
@@ -32,12 +35,15 @@ Rectangle {
     border.color: MwTheme.pal.border
 
     // Enter anywhere in the dialog but on a button (which takes its own
-    // Enter) runs the primary action, as long as it can act.
+    // Enter) runs the primary action, as long as it can act. Qt 6.4's
+    // compiler does not know the key event's type.
+    // qmllint disable compiler
     function submit(event: KeyEvent) {
-        const action = dialog.primaryAction as MwButton
+        var action = dialog.primaryAction as MwButton
         event.accepted = action !== null && action.visible && action.enabled
         if (event.accepted) action.activate()
     }
+    // qmllint enable compiler
     Keys.onReturnPressed: event => dialog.submit(event)
     Keys.onEnterPressed: event => dialog.submit(event)
 
@@ -74,20 +80,21 @@ Rectangle {
             Item {
                 id: bodyHolder
                 width: parent.width
+                // Qt 6.4's compiler reads an item list's entries as untyped values.
+                // qmllint disable compiler
                 implicitHeight: {
-                    let h = 0
-                    for (let i = 0; i < children.length; ++i) {
-                        const c = children[i]
+                    var h = 0
+                    for (var i = 0; i < children.length; ++i) {
+                        var c = children[i]
                         h = Math.max(h, c.implicitHeight > 0 ? c.implicitHeight : c.height)
                     }
                     return h
                 }
+                // qmllint enable compiler
                 height: implicitHeight
                 onWidthChanged: fit()
                 onChildrenChanged: fit()
-                function fit() {
-                    for (let i = 0; i < children.length; ++i) children[i].width = width
-                }
+                function fit(): void { MwKit.fitWidth(bodyHolder, width) }
             }
             Item { width: 1; height: 20; visible: actionRow.children.length > 0 }
             ActionWrap {

@@ -15,7 +15,7 @@ MwPressable {
         text: root.text
         textFormat: Text.PlainText
         font: {
-            const f = MwTheme.body(13)
+            var f = MwTheme.body(13)
             f.underline = root.hovered
             return f
         }

@@ -18,10 +18,10 @@ T.Menu {
     property Item focusBefore: null
     onAboutToShow: focusBefore = menu.contentItem ? menu.contentItem.Window.activeFocusItem : null
     onClosed: {
-        const before = focusBefore
+        var before = focusBefore
         focusBefore = null
         if (!before) return
-        const now = before.Window.activeFocusItem
+        var now = before.Window.activeFocusItem
         if (now === null || now === before.Window.contentItem) before.forceActiveFocus()
     }
 

@@ -74,20 +74,21 @@ Item {
             width: parent.width - 2 * row.padding
             anchors.verticalCenter: parent.verticalCenter
             implicitWidth: childrenRect.width
+            // Qt 6.4's compiler reads an item list's entries as untyped values.
+            // qmllint disable compiler
             implicitHeight: {
-                let h = 0
-                for (let i = 0; i < children.length; ++i) {
-                    const c = children[i]
+                var h = 0
+                for (var i = 0; i < children.length; ++i) {
+                    var c = children[i]
                     h = Math.max(h, c.implicitHeight > 0 ? c.implicitHeight : c.height)
                 }
                 return h
             }
+            // qmllint enable compiler
             height: implicitHeight
             onWidthChanged: fit()
             onChildrenChanged: fit()
-            function fit() {
-                for (let i = 0; i < children.length; ++i) children[i].width = width
-            }
+            function fit(): void { MwKit.fitWidth(holder, width) }
         }
     }
 }

@@ -50,13 +50,13 @@ Rectangle {
         EnterKey.type: Qt.EnterKeySearch
         // The field creates its cursor in a context of its own; Qt 6.4's qmllint
         // cannot see that it reads this file's ids from there.
-        // qmllint disable unqualified
+        // qmllint disable unqualified compiler
         cursorDelegate: Rectangle {
             width: 1.5
             color: "#22D3EE"
             visible: input.cursorVisible
         }
-        // qmllint enable unqualified
+        // qmllint enable unqualified compiler
         onTextEdited: root.edited(text)
         Accessible.name: root.hint
         Accessible.ignored: !visible

@@ -4,11 +4,11 @@ import QtQuick.Layouts
 import Marrowin.Ui
 
 // A row of mutually exclusive segments. `segments` is a list model with the
-// roles `value` and `label` (a view-model's KeyedListModel), or an array of
-// {value, label}; tapping any segment, the selected one too, emits picked.
+// roles `value` and `label` (a view-model's KeyedListModel); tapping any
+// segment, the selected one too, emits picked.
 Rectangle {
     id: root
-    property var segments: []
+    property QtObject segments: null
     property var selected
     property int segmentedStyle: SegmentStyle.Neutral
     property real controlHeight: 40
@@ -18,7 +18,7 @@ Rectangle {
     property real segmentPadding: 12
     signal picked(var value)
 
-    readonly property var st: MwKit.segmentedStyle(MwTheme.pal, segmentedStyle)
+    readonly property segmentedLook st: MwKit.segmentedStyle(MwTheme.pal, segmentedStyle)
 
     implicitWidth: row.implicitWidth + 2 * st.trackPadding
     implicitHeight: controlHeight + 2 * st.trackPadding
@@ -42,22 +42,19 @@ Rectangle {
             model: root.segments
             MwPressable {
                 id: seg
-                required property var model
+                required property var value
+                required property string label
                 required property int index
-                // A model's row carries the roles itself; an array's entry is
-                // its modelData.
-                readonly property var segment: seg.model.modelData !== undefined ? seg.model.modelData
-                                                                                 : seg.model
-                readonly property bool isSelected: seg.segment.value === root.selected
+                readonly property bool isSelected: seg.value === root.selected
                 objectName: "segment_" + seg.index
                 button: true
                 selected: isSelected
                 inMutuallyExclusiveGroup: true
-                semanticsLabel: seg.segment.label
+                semanticsLabel: seg.label
                 minimumHeight: root.controlHeight
                 fillWidth: root.expand
                 width: root.expand ? row.width / segmentRepeater.count : implicitWidth
-                onTapped: root.picked(seg.segment.value)
+                onTapped: root.picked(seg.value)
 
                 Item {
                     implicitWidth: text.implicitWidth + 2 * root.segmentPadding
@@ -75,7 +72,7 @@ Rectangle {
                         id: text
                         anchors.centerIn: parent
                         width: Math.min(implicitWidth, parent.width - 2 * root.segmentPadding)
-                        text: seg.segment.label
+                        text: seg.label
                         textFormat: Text.PlainText
                         font: MwTheme.body(root.fontSize, seg.isSelected ? root.st.selectedWeight : 400)
                         color: seg.isSelected ? root.st.selectedText : MwTheme.pal.textMuted

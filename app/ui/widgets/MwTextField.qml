@@ -71,19 +71,22 @@ ColumnLayout {
             echoMode: root.obscure ? TextInput.Password : TextInput.Normal
             maximumLength: root.maximumLength
             focus: root.autofocus
+            // Qt 6.4's compiler has no bitwise or.
+            // qmllint disable compiler
             inputMethodHints: root.inputMethodHints
                               | (root.obscure || root.technical ? Qt.ImhNoPredictiveText : 0)
+            // qmllint enable compiler
             placeholderText: root.hint
             placeholderTextColor: MwTheme.pal.textMuted
             // The field creates its cursor in a context of its own; Qt 6.4's qmllint
             // cannot see that it reads this file's ids from there.
-            // qmllint disable unqualified
+            // qmllint disable unqualified compiler
             cursorDelegate: Rectangle {
                 width: 1.5
                 color: "#22D3EE"
                 visible: input.cursorVisible
             }
-            // qmllint enable unqualified
+            // qmllint enable unqualified compiler
             onTextEdited: root.edited(text)
             onAccepted: root.submitted(text)
 

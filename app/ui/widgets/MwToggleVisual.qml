@@ -7,7 +7,7 @@ Item {
     property bool value: false
     property bool large: false
     property int states: 0
-    readonly property var m: MwKit.toggleMetrics(large)
+    readonly property toggleLook m: MwKit.toggleMetrics(large)
 
     implicitWidth: m.trackWidth
     implicitHeight: m.trackHeight

@@ -9,7 +9,7 @@ Rectangle {
     property bool dot: false
     property int size: ChipSize.Md
     property bool mono: false
-    readonly property var m: MwKit.chipMetrics(size)
+    readonly property chipLook m: MwKit.chipMetrics(size)
 
     implicitWidth: m.padH * 2 + (dot ? m.dot + m.gap : 0) + label.implicitWidth
     // The line box, not the text's own extent: Plex draws past a fixed line.

@@ -2,6 +2,7 @@ import QtQuick
 import Marrowin.Ui
 
 Rectangle {
+    id: badge
     property int number: 1
     width: 24
     height: 24
@@ -9,7 +10,7 @@ Rectangle {
     color: "#22D3EE"
     MwText {
         anchors.centerIn: parent
-        text: parent.number
+        text: badge.number
         font: MwTheme.mono(12, 700)
         color: "#04131A"
         lineHeightMode: Text.FixedHeight

@@ -11,8 +11,5 @@ Grid {
     rowSpacing: gap
     onWidthChanged: fit()
     onChildrenChanged: fit()
-    function fit() {
-        const half = Math.max(0, (width - gap) / 2)
-        for (let i = 0; i < children.length; ++i) children[i].width = half
-    }
+    function fit(): void { MwKit.fitWidth(grid, Math.max(0, (width - gap) / 2)) }
 }

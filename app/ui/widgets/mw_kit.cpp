@@ -1,5 +1,6 @@
 #include "ui/widgets/mw_kit.h"
 
+#include <private/qquickaccessibleattached_p.h>
 #include <private/qquickrectangle_p.h>
 #include <QJSEngine>
 #include <QQuickItem>
@@ -36,10 +37,30 @@ QColor MwKit::boxEdge(QQuickItem* box, const QColor& fill, const QColor& border,
   return fill;
 }
 
-QVariantMap MwKit::focusRing(const MwPalette& pal, int states, const QColor& fill) const {
+void MwKit::fitWidth(QQuickItem* box, double width) const {
+  if (!box) return;
+  for (QQuickItem* child : box->childItems()) child->setWidth(width);
+}
+
+void MwKit::focusChild(QQuickItem* box, const QString& name) const {
+  if (!box) return;
+  for (QQuickItem* child : box->childItems())
+    if (child->objectName() == name) child->forceActiveFocus();
+}
+
+void MwKit::hideSemantics(QQuickItem* box) const {
+  if (!box) return;
+  for (QQuickItem* child : box->childItems()) {
+    if (auto* semantics = qobject_cast<QQuickAccessibleAttached*>(
+            qmlAttachedPropertiesObject<QQuickAccessibleAttached>(child, true)))
+      semantics->setIgnored(true);
+    hideSemantics(child);
+  }
+}
+
+FocusRingLook MwKit::focusRing(const MwPalette& pal, int states, const QColor& fill) const {
   const mw::ui::FocusRing ring = mw::ui::focusRing(pal, states, fill);
-  return {
-      {"visible", ring.visible}, {"spread", ring.spread}, {"color", ring.color}, {"gap", ring.gap}};
+  return {ring.visible, ring.spread, ring.color, ring.gap};
 }
 
 QColor MwKit::focusColor(const MwPalette& pal) const {
@@ -92,18 +113,14 @@ QColor MwKit::hexColor(const QString& text) const {
   return mw::ui::hexColor(text);
 }
 
-QVariantMap MwKit::chipMetrics(ChipSize::Value size) const {
+ChipLook MwKit::chipMetrics(ChipSize::Value size) const {
   const auto m = mw::ui::chipMetrics(size);
-  return {
-      {"padH", m.padH}, {"padV", m.padV}, {"fontSize", m.fontSize}, {"dot", m.dot}, {"gap", m.gap}};
+  return {m.padH, m.padV, m.fontSize, m.dot, m.gap};
 }
 
-QVariantMap MwKit::toggleMetrics(bool large) const {
+ToggleLook MwKit::toggleMetrics(bool large) const {
   const auto m = mw::ui::toggleMetrics(large);
-  return {{"trackWidth", m.trackWidth},
-          {"trackHeight", m.trackHeight},
-          {"padding", m.padding},
-          {"knob", m.knob}};
+  return {m.trackWidth, m.trackHeight, m.padding, m.knob};
 }
 
 QColor MwKit::toggleTrack(const MwPalette& pal, bool on, int states) const {
@@ -122,16 +139,12 @@ QColor MwKit::checkBorder(const MwPalette& pal, int states) const {
   return mw::ui::checkBorder(pal, states);
 }
 
-QVariantMap MwKit::segmentedStyle(const MwPalette& pal, SegmentStyle::Value style) const {
+SegmentedLook MwKit::segmentedStyle(const MwPalette& pal, SegmentStyle::Value style) const {
   const auto s = mw::ui::segmentedStyle(style, pal);
-  return {{"trackFill", s.trackFill},
-          {"trackBorder", s.trackBorder.isValid() ? s.trackBorder : QColor(Qt::transparent)},
-          {"trackPadding", s.trackPadding},
-          {"trackRadius", s.trackRadius},
-          {"segmentRadius", s.segmentRadius},
-          {"selectedFill", s.selectedFill},
-          {"selectedText", s.selectedText},
-          {"selectedWeight", s.selectedWeight}};
+  return {s.trackFill,     s.trackBorder.isValid() ? s.trackBorder : QColor(Qt::transparent),
+          s.trackPadding,  s.trackRadius,
+          s.segmentRadius, s.selectedFill,
+          s.selectedText,  s.selectedWeight};
 }
 
 QColor MwKit::segmentFill(const MwPalette& pal, SegmentStyle::Value style, bool selected,

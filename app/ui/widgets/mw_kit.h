@@ -3,11 +3,11 @@
 #include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QObject>
-#include <QVariantMap>
 
 #include "ui/mw_palette.h"
 #include "ui/widgets/button_style.h"
 #include "ui/widgets/control_style.h"
+#include "ui/widgets/kit_looks.h"
 
 class QQmlEngine;
 class QJSEngine;
@@ -33,8 +33,15 @@ class MwKit : public QObject {
   // fill (the colours are passed so a binding follows them).
   Q_INVOKABLE QColor boxEdge(QQuickItem* box, const QColor& fill, const QColor& border,
                              double borderWidth) const;
-  // {visible, spread, color, gap} for a box filled with `fill`
-  Q_INVOKABLE QVariantMap focusRing(const MwPalette& pal, int states, const QColor& fill) const;
+  // Sets every child item of `box` to `width`: a column's rows follow its
+  // width (Qt 6.4's compiler cannot index an item's children in QML).
+  Q_INVOKABLE void fitWidth(QQuickItem* box, double width) const;
+  // Gives the focus to the child item of `box` called `name`.
+  Q_INVOKABLE void focusChild(QQuickItem* box, const QString& name) const;
+  // Hides every item inside `box` from assistive technology.
+  Q_INVOKABLE void hideSemantics(QQuickItem* box) const;
+  // The ring of a box filled with `fill`.
+  Q_INVOKABLE FocusRingLook focusRing(const MwPalette& pal, int states, const QColor& fill) const;
   // A focused field's outline.
   Q_INVOKABLE QColor focusColor(const MwPalette& pal) const;
   Q_INVOKABLE bool isHovered(int states) const;
@@ -56,9 +63,9 @@ class MwKit : public QObject {
   Q_INVOKABLE QColor hexColor(const QString& text) const;
 
   // {padH, padV, fontSize, dot, gap}
-  Q_INVOKABLE QVariantMap chipMetrics(ChipSize::Value size) const;
+  Q_INVOKABLE ChipLook chipMetrics(ChipSize::Value size) const;
   // {trackWidth, trackHeight, padding, knob}
-  Q_INVOKABLE QVariantMap toggleMetrics(bool large) const;
+  Q_INVOKABLE ToggleLook toggleMetrics(bool large) const;
   Q_INVOKABLE QColor toggleTrack(const MwPalette& pal, bool on, int states) const;
   Q_INVOKABLE QColor toggleKnob(const MwPalette& pal, bool on) const;
   Q_INVOKABLE double toggleKnobX(bool on, bool large, bool rtl) const;
@@ -66,7 +73,7 @@ class MwKit : public QObject {
   Q_INVOKABLE QColor checkBorder(const MwPalette& pal, int states) const;
   // {trackFill, trackBorder, trackPadding, trackRadius, segmentRadius,
   //  selectedFill, selectedText, selectedWeight}
-  Q_INVOKABLE QVariantMap segmentedStyle(const MwPalette& pal, SegmentStyle::Value style) const;
+  Q_INVOKABLE SegmentedLook segmentedStyle(const MwPalette& pal, SegmentStyle::Value style) const;
   Q_INVOKABLE QColor segmentFill(const MwPalette& pal, SegmentStyle::Value style, bool selected,
                                  int states) const;
 

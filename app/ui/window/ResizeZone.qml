@@ -1,5 +1,4 @@
 import QtQuick
-import Marrowin.Ui
 import Marrowin.Window
 
 // A resize zone of the title bar: takes every press on its area and starts

@@ -1,5 +1,4 @@
 import QtQuick
-import Marrowin.Ui
 import Marrowin.Window
 
 // The app's window frame: the title bar above the content while the chrome
@@ -22,9 +21,9 @@ Item {
             active: barBox.height > 0
             // The Loader creates the bar in a context of its own; Qt 6.4's qmllint cannot
             // see that it reads this file's ids from there.
-            // qmllint disable unqualified
+            // qmllint disable unqualified compiler
             sourceComponent: WindowTitleBar { chrome: frame.chrome }
-            // qmllint enable unqualified
+            // qmllint enable unqualified compiler
         }
     }
 

@@ -99,7 +99,7 @@ Rectangle {
         active: !bar.maximized
         // The Loader creates the zones in a context of its own; Qt 6.4's qmllint
         // cannot see that they read this file's ids from there.
-        // qmllint disable unqualified
+        // qmllint disable unqualified compiler
         sourceComponent: Item {
             ResizeZone {
                 objectName: "resizeTop"
@@ -129,6 +129,6 @@ Rectangle {
                 cursorShape: Qt.SizeBDiagCursor
             }
         }
-        // qmllint enable unqualified
+        // qmllint enable unqualified compiler
     }
 }

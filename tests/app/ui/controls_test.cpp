@@ -67,14 +67,13 @@ TEST(Controls, ToggleWithoutHandlerIgnoresTapsAndKeys) {
 }
 
 // The segments come as a list model with `value` and `label` roles (what a
-// view-model gives) or as an array of maps.
+// view-model gives).
 TEST(Controls, TappingTheSelectedSegmentPicksItAgain) {
   const char* inputs[] = {
       R"(ListModel {
            ListElement { value: "dark"; label: "Dark" }
            ListElement { value: "light"; label: "Light" }
-         })",
-      R"([{value: "dark", label: "Dark"}, {value: "light", label: "Light"}])"};
+         })"};
   for (const char* segments : inputs) {
     QuickHarness h;
     ASSERT_TRUE(h.load(QStringLiteral(R"(
@@ -312,7 +311,11 @@ TEST(Controls, ArrowsMoveThroughAGroupAsItStandsOnScreen) {
         property int picks: 0
         width: 600
         MwSegmented {
-          segments: [{value: 1, label: "One"}, {value: 2, label: "Two"}, {value: 3, label: "Three"}]
+          segments: ListModel {
+            ListElement { value: 1; label: "One" }
+            ListElement { value: 2; label: "Two" }
+            ListElement { value: 3; label: "Three" }
+          }
           selected: 1
           onPicked: parent.picks++
         }

@@ -10,6 +10,7 @@
 #include "ui/mw_tone.h"
 #include "ui/widgets/button_style.h"
 #include "ui/widgets/control_style.h"
+#include "ui/widgets/kit_looks.h"
 
 namespace {
 
@@ -67,8 +68,7 @@ TEST(KitKinds, EveryEnumeratorMapsToItsOwnLook) {
                    key(MwToneColors::tint(tone, *pal)) + key(MwToneColors::tagTint(tone, *pal)) +
                    key(MwToneColors::tagText(tone, *pal)) +
                    key(MwToneColors::badgeTint(tone, *pal)) +
-                   key(MwToneColors::cellTint(tone, *pal)) +
-                   key(MwToneColors::border(tone, *pal)));
+                   key(MwToneColors::cellTint(tone, *pal)) + key(MwToneColors::border(tone, *pal)));
     }
     EXPECT_EQ(tones.size(), enumKeys<MwTone>().size());
     for (MwTone tone : {MwTone::Green, MwTone::Amber, MwTone::Red, MwTone::Cyan, MwTone::Violet})
@@ -114,7 +114,7 @@ TEST(KitKinds, QmlControlsPaintTheKindTheyAreGiven) {
       MwSegmented {
         objectName: "accent"
         segmentedStyle: SegmentStyle.Accent
-        segments: [{value: 0, label: "A"}]
+        segments: ListModel { ListElement { value: 0; label: "A" } }
       }
     })"));
   auto box = [&](const char* name) {
@@ -134,7 +134,7 @@ TEST(KitKinds, QmlControlsPaintTheKindTheyAreGiven) {
   QQuickItem* relay = h.find("relay");
   ASSERT_NE(relay, nullptr);
   EXPECT_EQ(relay->property("color").value<QColor>(), MwToneColors::tint(MwTone::Amber, pal));
-  EXPECT_EQ(relay->property("m").toMap().value("fontSize").toDouble(),
+  EXPECT_EQ(relay->property("m").value<ChipLook>().fontSize,
             mw::ui::chipMetrics(MwChipSize::Xs).fontSize);
   QQuickItem* violet = h.find("violet");
   ASSERT_NE(violet, nullptr);

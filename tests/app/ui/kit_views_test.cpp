@@ -10,6 +10,7 @@
 #include "ui/feedback.h"
 #include "ui/motion.h"
 #include "ui/mw_theme.h"
+#include "ui/widgets/kit_looks.h"
 #include "ui/widgets/stepped_clock.h"
 #include "wait_for.h"
 
@@ -578,8 +579,8 @@ TEST_F(KitViews, LineHeightsFollowTheFontSize) {
     SCOPED_TRACE(name);
     auto* chip = h.find(QString::fromLatin1(name));
     ASSERT_NE(chip, nullptr);
-    const QVariantMap m = chip->property("m").toMap();
-    const double expected = 2 * m["padV"].toDouble() + 1.3 * m["fontSize"].toDouble();
+    const auto m = chip->property("m").value<ChipLook>();
+    const double expected = 2 * m.padV + 1.3 * m.fontSize;
     EXPECT_NEAR(chip->height(), expected, 1e-9);
   }
   // Padding 10 top and bottom, the key at the font's own height (18), the
