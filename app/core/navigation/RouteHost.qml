@@ -26,15 +26,17 @@ Item {
         model: routes
         delegate: RouteFrame {
             id: frame
-            // The roles reach the frame through `model`: the frame's own
-            // properties carry some of the same names.
-            required property var model
+            required property double routeNumber
+            required property int routeKind
+            required property string routeName
+            required property url routeSource
+            required property var routeArguments
+            required property color routeBarrier
+            required property bool routeOnTop
+            required property bool routeLeaving
             required property int index
-            readonly property string routeName: frame.model.name
-            readonly property url routeSource: frame.model.source
-            readonly property color routeBarrier: frame.model.barrier
-            readonly property bool onTop: frame.model.top
-            readonly property bool leaving: frame.model.leaving
+            readonly property bool onTop: frame.routeOnTop
+            readonly property bool leaving: frame.routeLeaving
             readonly property int position: frame.index
             // A pushed page slides in from a quarter of its width on the
             // reading-end side while it fades in, and leaves the same way.
@@ -48,9 +50,9 @@ Item {
             width: host.width
             height: host.height
             stack: routes.stack
-            routeId: frame.model.routeId
-            kind: frame.model.kind
-            arguments: frame.model.arguments
+            routeId: frame.routeNumber
+            kind: frame.routeKind
+            arguments: frame.routeArguments
             focus: onTop
             // An open dialog, sheet or panel holds the keyboard: Tab stays
             // inside it.
@@ -90,7 +92,7 @@ Item {
                         to: 0
                     }
                 }
-                ScriptAction { script: routes.release(frame.routeId) }
+                ScriptAction { script: routes.releaseNumber(frame.routeId) }
             }
             Keys.onEscapePressed: routes.dismissTop()
 

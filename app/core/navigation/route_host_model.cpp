@@ -131,9 +131,12 @@ QVariant RouteHostModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> RouteHostModel::roleNames() const {
-  return {{RouteIdRole, "routeId"}, {KindRole, "kind"},           {NameRole, "name"},
-          {SourceRole, "source"},   {ArgumentsRole, "arguments"}, {BarrierRole, "barrier"},
-          {TopRole, "top"},         {LeavingRole, "leaving"}};
+  // Named apart from the route frame's own properties (routeId, kind,
+  // arguments), so the frame takes each as a required property.
+  return {{RouteIdRole, "routeNumber"},      {KindRole, "routeKind"},
+          {NameRole, "routeName"},           {SourceRole, "routeSource"},
+          {ArgumentsRole, "routeArguments"}, {BarrierRole, "routeBarrier"},
+          {TopRole, "routeOnTop"},           {LeavingRole, "routeLeaving"}};
 }
 
 bool RouteHostModel::dismissTop() {

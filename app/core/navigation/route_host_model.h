@@ -53,7 +53,9 @@ class RouteHostModel : public QAbstractListModel {
   // Closes the top route unless it is the first or a page (Escape).
   Q_INVOKABLE bool dismissTop();
   // Drops the row of a page that has left the stack.
-  Q_INVOKABLE void release(quint64 routeId);
+  void release(quint64 routeId);
+  // The same for QML, which holds a route's id as a number (RouteView.routeId).
+  Q_INVOKABLE void releaseNumber(double routeId) { release(static_cast<quint64>(routeId)); }
 
  Q_SIGNALS:
   void changed();
