@@ -1,7 +1,6 @@
 import QtQuick
 import Marrowin.Ui
-import Marrowin.Navigation
-import Marrowin.Features.Common
+import Marrowin.Navigation // qmllint disable unused-imports
 
 // The question before anything destructive (RouteType.ConfirmDialog):
 // closes with true from its confirm button and with false from Cancel; a tap

@@ -1,6 +1,6 @@
 import QtQuick
 import Marrowin.Ui
-import Marrowin.Navigation
+import Marrowin.Navigation // qmllint disable unused-imports
 import Marrowin.Features.Common
 
 // The header of a phone page pushed above the tabs: the back button, the

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Window
 import Marrowin.Ui
 import Marrowin.Core
-import Marrowin.Navigation
+import Marrowin.Navigation // qmllint disable unused-imports
 import Marrowin.Features.Common
 
 // The desktop notifications panel: a panel route (RouteType.NotificationsPanel,

@@ -14,12 +14,15 @@ Item {
     property bool inline: false
     readonly property bool hasActions: actionFlow.children.length > 0
     readonly property bool beside: hasActions && CommonViews.headerActionsBeside(width)
+    // Qt 6.4's compiler reads an item list's entries as untyped values.
+    // qmllint disable compiler
     readonly property real actionsWidth: {
-        let w = 0
-        for (let i = 0; i < actionFlow.children.length; ++i)
+        var w = 0
+        for (var i = 0; i < actionFlow.children.length; ++i)
             w += actionFlow.children[i].width + (i > 0 ? actionFlow.spacing : 0)
         return w
     }
+    // qmllint enable compiler
 
     implicitWidth: 720
     implicitHeight: !hasActions ? titleBlock.height
@@ -54,9 +57,8 @@ Item {
             // the start edge in either direction.
             onWidthChanged: fit()
             onChildrenChanged: fit()
-            function fit() {
-                if (header.inline) return
-                for (let i = 0; i < children.length; ++i) children[i].width = width
+            function fit(): void {
+                if (!header.inline) MwKit.fitWidth(subtitleSlot, width)
             }
         }
     }
