@@ -9,24 +9,30 @@ Row {
     id: row
     required property LoginScreenModel model
     spacing: 6
-    Repeater {
-        model: [
-            { code: "en", text: CommonViewsTexts.shellEnglishShort, name: CommonViewsTexts.shellEnglishName },
-            { code: "ar", text: CommonViewsTexts.shellArabicShort, name: CommonViewsTexts.shellArabicName }
-        ]
-        delegate: MwButton {
-            id: lang
-            required property var modelData
-            objectName: "language_" + lang.modelData.code
-            buttonHeight: 36
-            fontSize: 14
-            kind: row.model.localeCode === lang.modelData.code ? ButtonKind.Outline
-                                                               : ButtonKind.Ghost
-            label: lang.modelData.text
-            semanticsLabel: lang.modelData.name
-            // Read by the language's name, not its short mark.
-            excludeSemantics: true
-            onTapped: row.model.chooseLanguage(lang.modelData.code)
-        }
+
+    component LanguageButton: MwButton {
+        required property string code
+        required property string localeCode
+        objectName: "language_" + code
+        buttonHeight: 36
+        fontSize: 14
+        kind: localeCode === code ? ButtonKind.Outline : ButtonKind.Ghost
+        // Read by the language's name, not its short mark.
+        excludeSemantics: true
+    }
+
+    LanguageButton {
+        code: "en"
+        localeCode: row.model.localeCode
+        label: CommonViewsTexts.shellEnglishShort
+        semanticsLabel: CommonViewsTexts.shellEnglishName
+        onTapped: row.model.chooseLanguage(code)
+    }
+    LanguageButton {
+        code: "ar"
+        localeCode: row.model.localeCode
+        label: CommonViewsTexts.shellArabicShort
+        semanticsLabel: CommonViewsTexts.shellArabicName
+        onTapped: row.model.chooseLanguage(code)
     }
 }

@@ -110,7 +110,7 @@ Item {
                             // cannot create a bound component there, so this
                             // file stays unbound and qmllint cannot see that the
                             // suffix runs in this file's context.
-                            // qmllint disable unqualified
+                            // qmllint disable unqualified compiler
                             suffix: Component {
                                 MwButton {
                                     objectName: "checkButton"
@@ -122,7 +122,7 @@ Item {
                                     onTapped: loginModel.check()
                                 }
                             }
-                            // qmllint enable unqualified
+                            // qmllint enable unqualified compiler
                         }
                         RowLayout {
                             objectName: "serverLine"
