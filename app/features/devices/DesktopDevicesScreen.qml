@@ -71,12 +71,13 @@ Item {
         // field while the user types).
         property Item focusBefore: null
         readonly property Item focusNow: Window.activeFocusItem
+        // (QObject's objectName is not final, so the compiler leaves this.)
         onFocusNowChanged: {
-            if (focusNow && focusNow.objectName !== "deviceRowSlot") focusBefore = focusNow
+            if (focusNow && focusNow.objectName !== "deviceRowSlot") focusBefore = focusNow // qmllint disable compiler
         }
         // The rows read ids of this file, which cannot bind its components:
         // Qt 6.4 will not create a bound list header or footer.
-        // qmllint disable unqualified
+        // qmllint disable unqualified compiler
         delegate: Item {
             id: slot
             required property string key
@@ -122,12 +123,12 @@ Item {
             Rectangle { x: 32; width: 1; height: parent.height; color: MwTheme.pal.border }
             Rectangle { x: 32 + root.innerWidth - 1; width: 1; height: parent.height; color: MwTheme.pal.border }
         }
-        // qmllint enable unqualified
+        // qmllint enable unqualified compiler
     }
 
     // The list view creates its header and footer in a context of its own,
     // where Qt 6.4's qmllint cannot see the ids of this file.
-    // qmllint disable unqualified
+    // qmllint disable unqualified compiler
     Component {
         id: pageHeader
         Column {
@@ -309,11 +310,11 @@ Item {
             }
         }
     }
-    // qmllint enable unqualified
+    // qmllint enable unqualified compiler
 
     // The list view creates its header and footer in a context of its own,
     // where Qt 6.4's qmllint cannot see the ids of this file.
-    // qmllint disable unqualified
+    // qmllint disable unqualified compiler
     Component {
         id: tableFooter
         Column {
@@ -378,5 +379,5 @@ Item {
             }
         }
     }
-    // qmllint enable unqualified
+    // qmllint enable unqualified compiler
 }

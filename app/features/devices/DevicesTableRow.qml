@@ -1,6 +1,5 @@
 import QtQuick
 import Marrowin.Ui
-import Marrowin.Core
 import Marrowin.Features.Devices
 
 // One row of the devices table: six cells in the columns' flex shares.

@@ -1,6 +1,5 @@
 import QtQuick
 import Marrowin.Ui
-import Marrowin.Core
 import Marrowin.Features.Devices
 
 // The drawing of the mesh with its legend; taps on a peer select it.

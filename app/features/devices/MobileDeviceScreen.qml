@@ -169,7 +169,7 @@ Item {
     // MobilePage creates these with Loaders, which cannot create bound
     // components in Qt 6.4, so qmllint cannot see that they run in this
     // file's context.
-    // qmllint disable unqualified
+    // qmllint disable unqualified compiler
     Component {
         id: moreButton
         MwIconButton {
@@ -231,5 +231,5 @@ Item {
             }
         }
     }
-    // qmllint enable unqualified
+    // qmllint enable unqualified compiler
 }

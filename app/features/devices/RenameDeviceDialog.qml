@@ -1,8 +1,6 @@
 import QtQuick
 import Marrowin.Ui
-import Marrowin.Core
-import Marrowin.Navigation
-import Marrowin.Features.Common
+import Marrowin.Navigation // qmllint disable unused-imports
 import Marrowin.Features.Devices
 
 // "Rename device": closes with the typed text (Save, Enter) or with nothing

@@ -211,6 +211,7 @@ MwCard {
             }
 
             Row {
+                id: sharingRow
                 width: parent.width
                 spacing: 10
                 AvatarStack {
@@ -226,7 +227,7 @@ MwCard {
                     objectName: "panelSharing"
                     // From the avatars' width, not from x: a mirrored Row
                     // places the text by its width, so x would chase it.
-                    width: parent.width - (avatars.visible ? avatars.width + parent.spacing : 0)
+                    width: parent.width - (avatars.visible ? avatars.width + sharingRow.spacing : 0)
                     anchors.verticalCenter: parent.verticalCenter
                     text: panel.sharingText
                     textFormat: Text.PlainText
