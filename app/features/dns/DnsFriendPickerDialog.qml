@@ -3,8 +3,7 @@ import QtQuick
 import QtQuick.Layouts
 import Marrowin.Ui
 import Marrowin.Core
-import Marrowin.Navigation
-import Marrowin.Features.Common
+import Marrowin.Navigation // qmllint disable unused-imports
 import Marrowin.Features.Dns
 
 // "Pick a friend" (RouteType.DnsFriendPicker): one row per friend; a tap
@@ -42,12 +41,7 @@ MwDialog {
                 onTapped: dialog.RouteView.close(pick.key)
                 // The row's own pressable takes the focus, so Enter and
                 // Space pick the first friend at once.
-                Component.onCompleted: {
-                    if (pick.index !== 0) return
-                    const parts = pick.children
-                    for (let i = 0; i < parts.length; ++i)
-                        if (parts[i].objectName === "rowPressable") parts[i].forceActiveFocus()
-                }
+                Component.onCompleted: if (pick.index === 0) MwKit.focusChild(pick, "rowPressable")
                 RowLayout {
                     width: parent.width
                     spacing: 12

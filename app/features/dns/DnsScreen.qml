@@ -47,7 +47,7 @@ Item {
             color: MwTheme.pal.textMuted
         }
         MwText {
-            visible: group.values.length === 0
+            visible: groupTags.count === 0
             text: DnsTexts.dnsNone
             textFormat: Text.PlainText
             font: MwTheme.body(13)
@@ -56,8 +56,9 @@ Item {
         Flow {
             width: parent.width
             spacing: 6
-            visible: group.values.length > 0
+            visible: groupTags.count > 0
             Repeater {
+                id: groupTags
                 model: group.values
                 delegate: MwTag {
                     required property string modelData
@@ -193,7 +194,7 @@ Item {
     // The Loader cannot create bound components in Qt 6.4, so this file stays
     // unbound, and qmllint cannot see that these forms and the delegate below
     // run in this file's context.
-    // qmllint disable unqualified
+    // qmllint disable unqualified compiler
     Component {
         id: desktopForm
         DesktopPage {
@@ -223,5 +224,5 @@ Item {
             DnsSuggestions { page: pageModel; width: parent.width }
         }
     }
-    // qmllint enable unqualified
+    // qmllint enable unqualified compiler
 }

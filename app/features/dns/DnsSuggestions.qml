@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Marrowin.Ui
-import Marrowin.Features.Common
 import Marrowin.Features.Dns
 
 // Friends' DNS suggestions: one card per suggestion with each changed value
@@ -29,15 +28,17 @@ Column {
             color: MwTheme.pal.textMuted
         }
         MwText {
-            visible: chips.values.length === 0
+            visible: chipTags.count === 0
             text: "—"
             textFormat: Text.PlainText
             font: MwTheme.mono(12)
             color: MwTheme.pal.textMuted
         }
         Repeater {
+            id: chipTags
             model: chips.values
             delegate: Rectangle {
+                id: chip
                 required property string modelData
                 width: Math.min(chips.width, chipText.implicitWidth + 16)
                 height: chipText.implicitHeight + 8
@@ -51,7 +52,7 @@ Column {
                     id: chipText
                     anchors.centerIn: parent
                     width: parent.width - 16
-                    text: parent.modelData
+                    text: chip.modelData
                     font: MwTheme.mono(12)
                     color: chips.after ? MwTheme.pal.greenText : MwTheme.pal.redText
                 }

@@ -1,8 +1,7 @@
 import QtQuick
 import Marrowin.Ui
 import Marrowin.Core
-import Marrowin.Navigation
-import Marrowin.Features.Common
+import Marrowin.Navigation // qmllint disable unused-imports
 import Marrowin.Features.Dns
 
 // "Edit DNS" (RouteType.EditDnsDialog): the nameservers and the search
