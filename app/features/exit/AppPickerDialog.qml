@@ -2,8 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Marrowin.Ui
 import Marrowin.Core
-import Marrowin.Navigation
-import Marrowin.Features.Common
+import Marrowin.Navigation // qmllint disable unused-imports
 import Marrowin.Features.Exit
 
 // "Add an app": the apps AppPickerDialogModel read, one row each; a tap closes

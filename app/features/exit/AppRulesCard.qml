@@ -17,7 +17,7 @@ MwCard {
     semanticsLabel: ExitTexts.exitAppRules
 
     // The columns share what the fixed actions column leaves.
-    function col(flex) { return (card.tableWidth - 56) * flex / 685 }
+    function col(flex: real): real { return (card.tableWidth - 56) * flex / 685 }
 
     Column {
         width: card.width

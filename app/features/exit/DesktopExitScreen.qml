@@ -78,7 +78,7 @@ Item {
                             }
                             // The rows read ids of this file, which cannot bind its components:
                             // Qt 6.4 will not create a bound component in a Loader's context.
-                            // qmllint disable unqualified
+                            // qmllint disable unqualified compiler
                             Repeater {
                                 model: pageModel.exits
                                 Item {
@@ -133,7 +133,7 @@ Item {
                                     }
                                 }
                             }
-                            // qmllint enable unqualified
+                            // qmllint enable unqualified compiler
                         }
                     }
 
@@ -151,7 +151,7 @@ Item {
                             }
                             // The rows read ids of this file, which cannot bind its components:
                             // Qt 6.4 will not create a bound component in a Loader's context.
-                            // qmllint disable unqualified
+                            // qmllint disable unqualified compiler
                             Repeater {
                                 model: pageModel.usages
                                 ExitUsageRow {
@@ -161,7 +161,7 @@ Item {
                                     onStop: pageModel.stop(usageRow.key)
                                 }
                             }
-                            // qmllint enable unqualified
+                            // qmllint enable unqualified compiler
                         }
                     }
 
@@ -202,7 +202,7 @@ Item {
                             }
                             // The rows read ids of this file, which cannot bind its components:
                             // Qt 6.4 will not create a bound component in a Loader's context.
-                            // qmllint disable unqualified
+                            // qmllint disable unqualified compiler
                             Repeater {
                                 model: pageModel.ipRows
                                 Item {
@@ -241,7 +241,7 @@ Item {
                                     }
                                 }
                             }
-                            // qmllint enable unqualified
+                            // qmllint enable unqualified compiler
                         }
                     }
 
@@ -306,7 +306,7 @@ Item {
 
     // Created by another object in a context of its own, where the linter
     // of Qt 6.4 cannot see the ids of this file.
-    // qmllint disable unqualified
+    // qmllint disable unqualified compiler
     Component {
         id: wholeDeviceCard
         MwCard {
@@ -409,14 +409,14 @@ Item {
             }
         }
     }
-    // qmllint enable unqualified
+    // qmllint enable unqualified compiler
 
     // The Loader creates this in a context of its own, where the linter
     // of Qt 6.4 cannot see the ids of this file.
-    // qmllint disable unqualified
+    // qmllint disable unqualified compiler
     Component {
         id: rulesCard
         AppRulesCard { model: pageModel }
     }
-    // qmllint enable unqualified
+    // qmllint enable unqualified compiler
 }

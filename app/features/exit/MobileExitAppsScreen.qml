@@ -22,7 +22,7 @@ MobilePage {
 
     // Created by another object in a context of its own, where the linter
     // of Qt 6.4 cannot see the ids of this file.
-    // qmllint disable unqualified
+    // qmllint disable unqualified compiler
     bottomBar: Component {
         MobileBottomBar {
             MwButton {
@@ -39,7 +39,7 @@ MobilePage {
             }
         }
     }
-    // qmllint enable unqualified
+    // qmllint enable unqualified compiler
 
     MwSegmented {
         objectName: "exitModeControl"
@@ -77,7 +77,7 @@ MobilePage {
         Item { width: 1; height: 2 }
         // The rows read ids of this file, which cannot bind its components:
         // Qt 6.4 will not create a bound component in a Loader's context.
-        // qmllint disable unqualified
+        // qmllint disable unqualified compiler
         Repeater {
             model: pageModel.rules
             Rectangle {
@@ -144,7 +144,7 @@ MobilePage {
                 }
             }
         }
-        // qmllint enable unqualified
+        // qmllint enable unqualified compiler
     }
 
     DashedBorder {

@@ -25,7 +25,7 @@ MobilePage {
 
     // Created by another object in a context of its own, where the linter
     // of Qt 6.4 cannot see the ids of this file.
-    // qmllint disable unqualified
+    // qmllint disable unqualified compiler
     bottomBar: Component {
         MobileBottomBar {
             MwButton {
@@ -42,7 +42,7 @@ MobilePage {
             }
         }
     }
-    // qmllint enable unqualified
+    // qmllint enable unqualified compiler
 
     MwRow {
         objectName: "perAppCard"
@@ -135,7 +135,7 @@ MobilePage {
         }
         // The rows read ids of this file, which cannot bind its components:
         // Qt 6.4 will not create a bound component in a Loader's context.
-        // qmllint disable unqualified
+        // qmllint disable unqualified compiler
         Repeater {
             model: pageModel.usages
             Rectangle {
@@ -164,7 +164,7 @@ MobilePage {
                 }
             }
         }
-        // qmllint enable unqualified
+        // qmllint enable unqualified compiler
     }
 
     MwRow {
