@@ -2,8 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Marrowin.Ui
 import Marrowin.Core
-import Marrowin.Navigation
-import Marrowin.Features.Common
+import Marrowin.Navigation // qmllint disable unused-imports
 import Marrowin.Features.Friends
 
 // The add-friend dialog (RouteType.AddFriendDialog): one field, the
@@ -30,7 +29,8 @@ MwDialog {
             objectName: "friendQuery"
             Layout.fillWidth: true
             label: FriendsTexts.addFriendField
-            inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+            // Qt 6.4's compiler has no bitwise or.
+            inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase // qmllint disable compiler
             maximumLength: 254
             autofocus: true
             errorText: dialogModel.queryError

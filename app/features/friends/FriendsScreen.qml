@@ -79,9 +79,9 @@ Item {
                 model: friendsCardRoot.page.friends
                 // The rows read ids of this file, which cannot bind its components:
                 // Qt 6.4 will not create a bound component in a Loader's context.
-                // qmllint disable unqualified
+                // qmllint disable unqualified compiler
                 delegate: FriendRow { page: friendsCardRoot.page }
-                // qmllint enable unqualified
+                // qmllint enable unqualified compiler
             }
         }
     }
@@ -221,7 +221,7 @@ Item {
                 model: requestsCardRoot.page.incoming
                 // The rows read ids of this file, which cannot bind its components:
                 // Qt 6.4 will not create a bound component in a Loader's context.
-                // qmllint disable unqualified
+                // qmllint disable unqualified compiler
                 delegate: Column {
                     id: req
                     required property string key
@@ -289,7 +289,7 @@ Item {
                         }
                     }
                 }
-                // qmllint enable unqualified
+                // qmllint enable unqualified compiler
             }
             Repeater {
                 model: requestsCardRoot.page.outgoing
@@ -341,7 +341,7 @@ Item {
 
     // The Loader creates this in a context of its own, where the linter
     // of Qt 6.4 cannot see the ids of this file.
-    // qmllint disable unqualified
+    // qmllint disable unqualified compiler
     Component {
         id: desktopForm
         DesktopPage {
@@ -364,11 +364,11 @@ Item {
             }
         }
     }
-    // qmllint enable unqualified
+    // qmllint enable unqualified compiler
 
     // The Loader creates this in a context of its own, where the linter
     // of Qt 6.4 cannot see the ids of this file.
-    // qmllint disable unqualified
+    // qmllint disable unqualified compiler
     Component {
         id: phoneForm
         Flickable {
@@ -413,5 +413,5 @@ Item {
             }
         }
     }
-    // qmllint enable unqualified
+    // qmllint enable unqualified compiler
 }

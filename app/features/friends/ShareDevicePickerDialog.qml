@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Layouts
 import Marrowin.Ui
 import Marrowin.Core
-import Marrowin.Navigation
+import Marrowin.Navigation // qmllint disable unused-imports
 import Marrowin.Features.Common
 import Marrowin.Features.Friends
 
@@ -42,12 +42,7 @@ MwDialog {
                 onTapped: dialog.RouteView.close(choice.key)
                 // The row's own pressable takes the focus, so Enter and
                 // Space choose the first device at once.
-                Component.onCompleted: {
-                    if (choice.index !== 0) return
-                    const parts = choice.children
-                    for (let i = 0; i < parts.length; ++i)
-                        if (parts[i].objectName === "rowPressable") parts[i].forceActiveFocus()
-                }
+                Component.onCompleted: if (choice.index === 0) MwKit.focusChild(choice, "rowPressable")
                 RowLayout {
                     width: parent.width
                     spacing: 12
