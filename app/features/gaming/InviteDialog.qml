@@ -3,7 +3,6 @@ import QtQuick
 import Marrowin.Ui
 import Marrowin.Core
 import Marrowin.Navigation
-import Marrowin.Features.Common
 import Marrowin.Features.Gaming
 
 // Invites friends who are not in the room yet.

@@ -11,11 +11,11 @@ Item {
     property var names: []
     property KeyedListModel rows
     readonly property real nameWidth: {
-        let w = 0
-        for (let i = 0; i < measure.count; ++i) w = Math.max(w, measure.itemAt(i).implicitWidth)
+        var w = 0
+        for (var i = 0; i < measure.count; ++i) w = Math.max(w, measure.itemAt(i).implicitWidth)
         return w + 6
     }
-    readonly property real cellWidth: names.length > 0 ? (width - nameWidth) / names.length : 0
+    readonly property real cellWidth: measure.count > 0 ? (width - nameWidth) / measure.count : 0
 
     implicitHeight: column.implicitHeight
 

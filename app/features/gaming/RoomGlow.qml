@@ -45,7 +45,7 @@ Item {
         Repeater {
             // x, y, width, height of each strip, relative to the box.
             model: {
-                const reach = root.glowReach, w = root.width, h = root.height, r = root.radius
+                var reach = root.glowReach, w = root.width, h = root.height, r = root.radius
                 return [
                     [-reach, -reach, w + 2 * reach, reach], [-reach, h, w + 2 * reach, reach],
                     [-reach, 0, reach, h], [w, 0, reach, h],
