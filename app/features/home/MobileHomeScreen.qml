@@ -109,8 +109,8 @@ Rectangle {
                     Canvas {
                         anchors.fill: parent
                         onPaint: {
-                            const ctx = getContext("2d")
-                            const g = ctx.createRadialGradient(70, 70, 0, 70, 70, 70)
+                            var ctx = getContext("2d")
+                            var g = ctx.createRadialGradient(70, 70, 0, 70, 70, 70)
                             g.addColorStop(0, Qt.rgba(0x22 / 255, 0xD3 / 255, 0xEE / 255, 0.35))
                             g.addColorStop(0.7, Qt.rgba(0x22 / 255, 0xD3 / 255, 0xEE / 255, 0))
                             ctx.fillStyle = g
