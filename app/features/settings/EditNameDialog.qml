@@ -1,7 +1,6 @@
 import QtQuick
 import Marrowin.Ui
-import Marrowin.Navigation
-import Marrowin.Features.Common
+import Marrowin.Navigation // qmllint disable unused-imports
 import Marrowin.Features.Settings
 
 // "Edit name" (RouteType.EditNameDialog): a field starting from the

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Marrowin.Ui
-import Marrowin.Navigation
+import Marrowin.Navigation // qmllint disable unused-imports
 import Marrowin.Features.Common
 import Marrowin.Features.Settings
 
