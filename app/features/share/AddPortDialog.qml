@@ -1,7 +1,6 @@
 import QtQuick
 import Marrowin.Ui
 import Marrowin.Navigation
-import Marrowin.Features.Common
 import Marrowin.Features.Share
 
 // "Add a port": one port or range, TCP or UDP, and a label. Closes with the
@@ -18,7 +17,7 @@ MwDialog {
     }
 
     function save() {
-        const rule = form.submit()
+        var rule = form.submit()
         if (rule !== null && rule !== undefined) RouteView.close(rule)
     }
 

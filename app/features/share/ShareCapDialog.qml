@@ -1,7 +1,6 @@
 import QtQuick
 import Marrowin.Ui
 import Marrowin.Navigation
-import Marrowin.Features.Common
 import Marrowin.Features.Share
 
 // The sheet's cap choice: a tap closes with the amount (0: no cap).

@@ -3,7 +3,6 @@ import QtQuick
 import Marrowin.Ui
 import Marrowin.Core
 import Marrowin.Navigation
-import Marrowin.Features.Common
 import Marrowin.Features.Share
 
 // The sheet's LAN picker: closes with the chosen addresses (Done) or

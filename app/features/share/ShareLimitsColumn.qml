@@ -96,7 +96,8 @@ Column {
                             LayoutMirroring.enabled: false
                             maximumLength: 4
                             inputMethodHints: Qt.ImhDigitsOnly
-                            validator: RegularExpressionValidator { regularExpression: /[0-9]{0,4}/ }
+                            // Qt 6.4's compiler has no regular expression literals.
+                            validator: RegularExpressionValidator { regularExpression: /[0-9]{0,4}/ } // qmllint disable compiler
                             Accessible.name: ShareTexts.shareCapFieldLabel
                             onTextEdited: column.model.editCap(text)
                         }
