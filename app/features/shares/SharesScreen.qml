@@ -42,6 +42,7 @@ Item {
     }
 
     component KindTile: Rectangle {
+        id: tile
         property string icon
         width: 36
         height: 36
@@ -49,7 +50,7 @@ Item {
         color: MwTheme.pal.surfaceInset
         MwIcon {
             anchors.centerIn: parent
-            icon: parent.icon
+            icon: tile.icon
             size: 18
             color: MwTheme.pal.cyanText
         }
@@ -85,7 +86,7 @@ Item {
                         anchors.left: parent.left
                         anchors.verticalCenter: parent.verticalCenter
                         width: {
-                            const room = parent.width - (pendingChip.visible ? pendingChip.width + 8 : 0)
+                            var room = parent.width - (pendingChip.visible ? pendingChip.width + 8 : 0)
                             return Math.max(Math.min(implicitWidth, room), 40)
                         }
                         text: shareRow.title
@@ -165,7 +166,7 @@ Item {
                 model: sectionsRoot.page.bundles
                 // The rows read ids of this file, which cannot bind its components:
                 // Qt 6.4 will not create a bound component in a Loader's context.
-                // qmllint disable unqualified
+                // qmllint disable unqualified compiler
                 delegate: MwCard {
                     id: bundle
                     required property string key
@@ -261,7 +262,7 @@ Item {
                         }
                     }
                 }
-                // qmllint enable unqualified
+                // qmllint enable unqualified compiler
             }
         }
         Column {
@@ -287,7 +288,7 @@ Item {
                         model: sectionsRoot.page.incoming
                         // The rows read ids of this file, which cannot bind its components:
                         // Qt 6.4 will not create a bound component in a Loader's context.
-                        // qmllint disable unqualified
+                        // qmllint disable unqualified compiler
                         delegate: Column {
                             id: inRow
                             required property int index
@@ -311,7 +312,7 @@ Item {
                                 line: inRow.line
                             }
                         }
-                        // qmllint enable unqualified
+                        // qmllint enable unqualified compiler
                     }
                 }
             }
@@ -365,7 +366,7 @@ Item {
                             model: group.shares
                             // The rows read ids of this file, which cannot bind its components:
                             // Qt 6.4 will not create a bound component in a Loader's context.
-                            // qmllint disable unqualified
+                            // qmllint disable unqualified compiler
                             delegate: Column {
                                 id: outRow
                                 required property shareEntry modelData
@@ -382,7 +383,7 @@ Item {
                                     line: outRow.modelData.line
                                 }
                             }
-                            // qmllint enable unqualified
+                            // qmllint enable unqualified compiler
                         }
                     }
                 }
@@ -397,7 +398,7 @@ Item {
 
     // The Loader creates this in a context of its own, where the linter
     // of Qt 6.4 cannot see the ids of this file.
-    // qmllint disable unqualified
+    // qmllint disable unqualified compiler
     Component {
         id: desktopForm
         DesktopPage {
@@ -413,11 +414,11 @@ Item {
             Sections { page: pageModel; visible: !pageModel.showLoading }
         }
     }
-    // qmllint enable unqualified
+    // qmllint enable unqualified compiler
 
     // The Loader creates this in a context of its own, where the linter
     // of Qt 6.4 cannot see the ids of this file.
-    // qmllint disable unqualified
+    // qmllint disable unqualified compiler
     Component {
         id: phoneForm
         MobilePage {
@@ -430,5 +431,5 @@ Item {
             Sections { page: pageModel; width: parent.width }
         }
     }
-    // qmllint enable unqualified
+    // qmllint enable unqualified compiler
 }
