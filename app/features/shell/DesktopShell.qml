@@ -1,9 +1,7 @@
 import QtQuick
 import Marrowin.Features.Shell
-import Marrowin.Core
 import Marrowin.Navigation
 import Marrowin.Ui
-import Marrowin.Features.Common
 
 // The wide signed-in layout: the collapsible sidebar at the start edge and
 // the current destination's screen beside it.
@@ -81,7 +79,7 @@ Rectangle {
     Connections {
         target: contentLoader.item
         ignoreUnknownSignals: true
-        function onSelect(deviceId) {
+        function onSelect(deviceId: string) {
             if (contentLoader.screen === ScreenType.DesktopDevices) shell.select(deviceId)
         }
         function onDone() {

@@ -3,7 +3,6 @@ import Marrowin.Features.Shell
 import Marrowin.Core
 import Marrowin.Navigation
 import Marrowin.Ui
-import Marrowin.Features.Common
 import Marrowin.Window
 
 // The top of the view tree: theme and language for everything below, and
@@ -47,14 +46,14 @@ Item {
 
     // Created by another object in a context of its own, where the linter
     // of Qt 6.4 cannot see the ids of this file.
-    // qmllint disable unqualified
+    // qmllint disable unqualified compiler
     Component {
         id: homeComponent
         RootHome {
             model: root
         }
     }
-    // qmllint enable unqualified
+    // qmllint enable unqualified compiler
 
     // The palette switches at once; the old page colour fades out over it.
     Rectangle {

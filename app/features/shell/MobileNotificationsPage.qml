@@ -1,6 +1,6 @@
 import QtQuick
 import Marrowin.Core
-import Marrowin.Navigation
+import Marrowin.Navigation // qmllint disable unused-imports
 import Marrowin.Features.Shell
 import Marrowin.Ui
 import Marrowin.Features.Common
@@ -20,7 +20,7 @@ MobilePage {
     action: notifications.showMarkAllRead ? markAll : null
     // Created by another object in a context of its own, where the linter
     // of Qt 6.4 cannot see the ids of this file.
-    // qmllint disable unqualified
+    // qmllint disable unqualified compiler
     Component {
         id: markAll
         MwButton {
@@ -32,7 +32,7 @@ MobilePage {
             onTapped: notifications.markAllRead()
         }
     }
-    // qmllint enable unqualified
+    // qmllint enable unqualified compiler
 
     NotificationList {
         objectName: "notificationList"

@@ -1,9 +1,7 @@
 import QtQuick
 import Marrowin.Features.Shell
-import Marrowin.Core
 import Marrowin.Navigation
 import Marrowin.Ui
-import Marrowin.Features.Common
 
 // The narrow signed-in layout: four tabs kept alive, the tab bar below.
 Rectangle {
@@ -34,7 +32,7 @@ Rectangle {
         clip: true
         // A tab's Loader reads the shell by id; qmllint of Qt 6.4 cannot see
         // that a delegate runs in this file's context.
-        // qmllint disable unqualified
+        // qmllint disable unqualified compiler
         Repeater {
             model: shell.tabScreens
             delegate: Loader {
@@ -47,7 +45,7 @@ Rectangle {
                 Component.onCompleted: setSource(view, viewArguments)
             }
         }
-        // qmllint enable unqualified
+        // qmllint enable unqualified compiler
     }
 
     MobileTabBar {

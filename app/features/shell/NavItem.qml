@@ -1,5 +1,4 @@
 import QtQuick
-import Marrowin.Features.Shell
 import Marrowin.Ui
 
 // One row of the expanded sidebar: a row of SidebarModel's entries.

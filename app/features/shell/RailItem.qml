@@ -1,5 +1,4 @@
 import QtQuick
-import Marrowin.Features.Shell
 import Marrowin.Ui
 
 // One button of the collapsed sidebar, for a row of SidebarModel's entries;

@@ -1,8 +1,6 @@
 import QtQuick
 import Marrowin.Core
 import Marrowin.Features.Shell
-import Marrowin.Ui
-import Marrowin.Features.Common
 
 // The navigator's first route: the splash until the saved session is
 // restored, then the sign-in screen or the signed-in view of the session.
@@ -22,7 +20,7 @@ Item {
         model: home.sessionKey ? [home.sessionKey] : []
         // Created by another object in a context of its own, where the linter
         // of Qt 6.4 cannot see the ids of this file.
-        // qmllint disable unqualified
+        // qmllint disable unqualified compiler
         delegate: SignedInView {
             required property var modelData
             width: home.width
@@ -30,6 +28,6 @@ Item {
             store: modelData
             hub: home.model.hub
         }
-        // qmllint enable unqualified
+        // qmllint enable unqualified compiler
     }
 }

@@ -4,7 +4,6 @@ import Marrowin.Features.Shell
 import Marrowin.Core
 import Marrowin.Navigation
 import Marrowin.Ui
-import Marrowin.Features.Common
 
 // The desktop sidebar: 240 px with labels and this device's card, or the
 // 72 px rail, the two contents cross-fading while it moves.
@@ -63,10 +62,10 @@ Rectangle {
         onTriggered: bar.handFocus(from, toExpanded)
     }
     function handFocus(from: Item, toExpanded: bool) {
-        let inside = false
-        for (let at = bar.Window.activeFocusItem; at && !inside; at = at.parent)
+        var inside = false
+        for (var at = bar.Window.activeFocusItem; at && !inside; at = at.parent)
             inside = at === from
-        const to = toExpanded ? bar.collapseButton : bar.expandButton
+        var to = toExpanded ? bar.collapseButton : bar.expandButton
         if (inside && to) to.forceActiveFocus(Qt.TabFocusReason)
     }
 
@@ -97,7 +96,7 @@ Rectangle {
 
     // The Loader creates this in a context of its own, where the linter
     // of Qt 6.4 cannot see the ids of this file.
-    // qmllint disable unqualified
+    // qmllint disable unqualified compiler
     Component {
         id: expanded
         Flickable {
@@ -190,11 +189,11 @@ Rectangle {
             }
         }
     }
-    // qmllint enable unqualified
+    // qmllint enable unqualified compiler
 
     // The Loader creates this in a context of its own, where the linter
     // of Qt 6.4 cannot see the ids of this file.
-    // qmllint disable unqualified
+    // qmllint disable unqualified compiler
     Component {
         id: rail
         Flickable {
@@ -243,5 +242,5 @@ Rectangle {
             }
         }
     }
-    // qmllint enable unqualified
+    // qmllint enable unqualified compiler
 }

@@ -2,8 +2,6 @@ import QtQuick
 import Marrowin.Features.Shell
 import Marrowin.Core
 import Marrowin.Navigation
-import Marrowin.Ui
-import Marrowin.Features.Common
 
 // One session's signed-in view: the desktop shell from 900 px of width on,
 // the phone shell below. The root builds a new one for every new store.

@@ -1,5 +1,4 @@
 import QtQuick
-import Marrowin.Features.Shell
 import Marrowin.Ui
 
 // Shown until the saved session has been restored, whatever the outcome.

@@ -112,41 +112,51 @@ MwCard {
             id: languages
             width: parent.width
             spacing: 6
-            Repeater {
-                model: [
-                    { code: "en", text: card.model.englishShort, name: card.model.englishName },
-                    { code: "ar", text: card.model.arabicShort, name: card.model.arabicName }
-                ]
-                delegate: MwPressable {
-                    id: lang
-                    required property var modelData
-                    readonly property bool chosen: card.model.localeCode === modelData.code
-                    objectName: "language_" + modelData.code
-                    width: (languages.width - languages.spacing) / 2
-                    fillWidth: true
-                    button: true
-                    selected: chosen
-                    semanticsLabel: modelData.name
-                    excludeSemantics: true
-                    onTapped: card.model.chooseLocale(modelData.code)
-                    Rectangle {
-                        implicitWidth: 80
-                        implicitHeight: 30
-                        radius: 8
-                        color: lang.chosen ? MwTheme.alpha(MwTheme.pal.cyan, 0.16)
-                                           : (lang.hovered ? MwTheme.pal.surfaceInset : "transparent")
-                        border.width: 1
-                        border.color: lang.chosen ? MwTheme.pal.cyanBorder : MwTheme.pal.border
-                        MwFocusRing { target: parent; states: lang.interactionStates }
-                        MwText {
-                            anchors.centerIn: parent
-                            text: lang.modelData.text
-                            textFormat: Text.PlainText
-                            font: MwTheme.body(12, lang.chosen ? 700 : 500)
-                            color: lang.chosen ? MwTheme.pal.cyanText : MwTheme.pal.textSoft
-                        }
-                    }
-                }
+            LanguageChoice {
+                code: "en"
+                shortText: card.model.englishShort
+                semanticsLabel: card.model.englishName
+                chosen: card.model.localeCode === code
+                width: (languages.width - languages.spacing) / 2
+                onTapped: card.model.chooseLocale(code)
+            }
+            LanguageChoice {
+                code: "ar"
+                shortText: card.model.arabicShort
+                semanticsLabel: card.model.arabicName
+                chosen: card.model.localeCode === code
+                width: (languages.width - languages.spacing) / 2
+                onTapped: card.model.chooseLocale(code)
+            }
+        }
+    }
+
+    // One of the two language buttons.
+    component LanguageChoice: MwPressable {
+        id: lang
+        required property string code
+        required property string shortText
+        required property bool chosen
+        objectName: "language_" + code
+        fillWidth: true
+        button: true
+        selected: chosen
+        excludeSemantics: true
+        Rectangle {
+            implicitWidth: 80
+            implicitHeight: 30
+            radius: 8
+            color: lang.chosen ? MwTheme.alpha(MwTheme.pal.cyan, 0.16)
+                               : (lang.hovered ? MwTheme.pal.surfaceInset : "transparent")
+            border.width: 1
+            border.color: lang.chosen ? MwTheme.pal.cyanBorder : MwTheme.pal.border
+            MwFocusRing { target: parent; states: lang.interactionStates }
+            MwText {
+                anchors.centerIn: parent
+                text: lang.shortText
+                textFormat: Text.PlainText
+                font: MwTheme.body(12, lang.chosen ? 700 : 500)
+                color: lang.chosen ? MwTheme.pal.cyanText : MwTheme.pal.textSoft
             }
         }
     }
