@@ -33,11 +33,13 @@ Item {
     readonly property real tableWidth: DevicesTable.tableWidth(innerWidth)
     // The columns' shares, widened where a column's cells need more and
     // another's leave room.
-    readonly property var columns: DevicesTable.columnWidths(tableWidth, page.columnNeeds)
+    // (Qt 6.4's compiler cannot pass a list of numbers to C++: this and
+    // tableFull stay interpreted.)
+    readonly property var columns: DevicesTable.columnWidths(tableWidth, page.columnNeeds) // qmllint disable compiler
     // The columns stand aligned from row to row: when their widest cells
     // pass the width, a long cell is cut beside the room that the same
     // column holds for another row.
-    readonly property bool tableFull: DevicesTable.overfull(tableWidth, page.columnNeeds)
+    readonly property bool tableFull: DevicesTable.overfull(tableWidth, page.columnNeeds) // qmllint disable compiler
     property real tableShift: 0
 
     Rectangle {
