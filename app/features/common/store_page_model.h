@@ -22,7 +22,9 @@
 // coroutines check after each `co_await`. A new store, each change of it and
 // each change of the language call `rebuild()` unless the model overrides
 // the hook for that event; a model that keeps rows rebuilds them there and
-// emits `changed()` last.
+// emits `changed()` last. These five hooks are the only ones: a model built
+// on another page model overrides the same hooks, does its own part and
+// calls its base's last, so the view is told once, after every row.
 class StorePageModel : public QObject {
   Q_OBJECT
   QML_ANONYMOUS

@@ -112,8 +112,7 @@ QString DesktopGamingScreenModel::bestHostText() const {
   return r ? roomStats(AppLanguage::texts(), *r).bestHost : QString();
 }
 
-void DesktopGamingScreenModel::refreshRows() {
-  GamingPageModel::refreshRows();
+void DesktopGamingScreenModel::rebuild() {
   const AppLocalizations& t = AppLanguage::texts();
   const auto r = room();
   QList<KeyedListModel::Row> pills, matrix;
@@ -132,6 +131,7 @@ void DesktopGamingScreenModel::refreshRows() {
   members_->setRows(std::move(pills));
   matrixRows_->setRows(std::move(matrix));
   refreshChecks();
+  GamingPageModel::rebuild();
 }
 
 void DesktopGamingScreenModel::refreshChecks() {
@@ -149,15 +149,17 @@ void DesktopGamingScreenModel::refreshChecks() {
   checks_->setRows(std::move(rows));
 }
 
-void DesktopGamingScreenModel::storeChanged() {
+void DesktopGamingScreenModel::followStore() {
   const QString id = roomId();
-  if (id == checkedRoomId_) return;
-  // Another room (or none): its checks start over. A check still running
-  // for the old room checks the new one when it ends.
-  checkedRoomId_ = id;
-  lastCheck_.reset();
-  checkedAt_ = QDateTime();
-  if (!id.isEmpty()) mw::common::runDetached(runCheck(), "readiness check");
+  if (id != checkedRoomId_) {
+    // Another room (or none): its checks start over. A check still running
+    // for the old room checks the new one when it ends.
+    checkedRoomId_ = id;
+    lastCheck_.reset();
+    checkedAt_ = QDateTime();
+    if (!id.isEmpty()) mw::common::runDetached(runCheck(), "readiness check");
+  }
+  GamingPageModel::followStore();
 }
 
 void DesktopGamingScreenModel::recheck() {

@@ -95,8 +95,9 @@ class DesktopGamingScreenModel : public GamingPageModel {
   Q_INVOKABLE void invite();
 
  protected:
-  void storeChanged() override;
-  void refreshRows() override;
+  void rebuild() override;
+  // Another room (or none) starts its checks over.
+  void followStore() override;
 
  private:
   std::optional<Room> room() const;

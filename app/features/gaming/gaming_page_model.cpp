@@ -19,22 +19,15 @@ GamingPageModel::GamingPageModel(QObject* parent)
 
 void GamingPageModel::storeReplaced() {
   featuredId_.reset();
+  followStore();
+}
+
+void GamingPageModel::followStore() {
+  loadCommonGames();
   rebuild();
 }
 
 void GamingPageModel::rebuild() {
-  loadCommonGames();
-  storeChanged();
-  refreshRows();
-  Q_EMIT changed();
-}
-
-void GamingPageModel::languageChanged() {
-  refreshRows();
-  Q_EMIT changed();
-}
-
-void GamingPageModel::refreshRows() {
   const AppLocalizations& t = AppLanguage::texts();
   profiles_->setRows(store_ ? profileRows(*profiles_, t, store_->games())
                             : QList<KeyedListModel::Row>());
@@ -50,6 +43,7 @@ void GamingPageModel::refreshRows() {
   friendRooms_->setRows(
       store_ ? friendRoomRows(*friendRooms_, t, store_->rooms().friends(), friendRoomGames_)
              : QList<KeyedListModel::Row>());
+  Q_EMIT changed();
 }
 
 std::optional<QString> GamingPageModel::myUserId() const {

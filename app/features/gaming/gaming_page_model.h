@@ -54,11 +54,14 @@ class GamingPageModel : public StorePageModel {
 
  protected:
   std::optional<QString> myUserId() const;
-  // Runs after every store change, before `changed`.
-  virtual void storeChanged() {}
-  // Brings the lists up to date with the store and the language; a page
-  // with lists of its own adds them here.
-  virtual void refreshRows();
+  // Brings the lists up to date with the store and the language, then
+  // `changed()`. A page with lists of its own brings them up to date in its
+  // override and calls this last.
+  void rebuild() override;
+  // Looks the featured friend's common games up, then rebuilds. A page that
+  // follows more of the store (its room) does so in its override and calls
+  // this last.
+  void followStore() override;
   // Joins through the store; true when it worked and this model still lives.
   QCoro::Task<bool> join(QString roomId);
 
@@ -66,10 +69,6 @@ class GamingPageModel : public StorePageModel {
   bool friendRoomGames_ = false;
 
  private:
-  // Looks the featured friend's common games up, then `storeChanged()`
-  // and `refreshRows()`.
-  void rebuild() override;
-  void languageChanged() override;
   void storeReplaced() override;
   void loadCommonGames();
 

@@ -14,8 +14,7 @@ MobileGamingTabModel::MobileGamingTabModel(QObject* parent)
   friendRoomGames_ = true;
 }
 
-void MobileGamingTabModel::refreshRows() {
-  GamingPageModel::refreshRows();
+void MobileGamingTabModel::rebuild() {
   QList<KeyedListModel::Row> rows;
   if (store()) {
     const AppLocalizations& t = AppLanguage::texts();
@@ -34,6 +33,7 @@ void MobileGamingTabModel::refreshRows() {
     }
   }
   rooms_->setRows(std::move(rows));
+  GamingPageModel::rebuild();
 }
 
 bool MobileGamingTabModel::showNoRoom() const {

@@ -24,7 +24,7 @@ class MobileGamingTabModel : public GamingPageModel {
   Q_INVOKABLE void refresh();
 
  protected:
-  void refreshRows() override;
+  void rebuild() override;
 
  private:
   KeyedListModel* rooms_;

@@ -22,7 +22,7 @@ Item {
         store: root.store
         deviceId: root.deviceId
         friendId: root.friendId
-        onDone: root.done()
+        onCloseRequested: root.done()
     }
     Component.onCompleted: share.load()
 

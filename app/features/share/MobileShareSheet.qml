@@ -48,7 +48,7 @@ Rectangle {
         store: sheet.store
         deviceId: sheet.deviceId
         friendId: sheet.friendId
-        onDone: RouteView.close()
+        onCloseRequested: result => RouteView.close(result)
     }
     Component.onCompleted: share.load()
 

@@ -172,7 +172,7 @@ QString DesktopShareScreenModel::sendLabel() const {
   return ShareTexts::of().shareSendTo(friendName());
 }
 
-void DesktopShareScreenModel::refreshLists() {
+void DesktopShareScreenModel::rebuild() {
   if (draft_ && !capSeeded_) {
     capText_ = QString::number(draft_->capGb);
     capSeeded_ = true;
@@ -237,6 +237,7 @@ void DesktopShareScreenModel::refreshLists() {
   }
   lanRows_->setRows(std::move(rows));
   summaryLan_->setRows(std::move(summary));
+  ShareFlowModel::rebuild();
 }
 
 void DesktopShareScreenModel::setAllPorts(bool all) {

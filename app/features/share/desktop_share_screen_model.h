@@ -107,7 +107,7 @@ class DesktopShareScreenModel : public ShareFlowModel {
   Q_INVOKABLE void addFriend();
 
  protected:
-  void refreshLists() override;
+  void rebuild() override;
 
  private:
   QCoro::Task<> runAddPort();

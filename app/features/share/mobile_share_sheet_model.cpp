@@ -30,7 +30,9 @@ QVariantMap capDialogArguments(bool capOn, int capGb) {
 
 MobileShareSheetModel::MobileShareSheetModel(QObject* parent)
     : ShareFlowModel(parent),
-      friendBubbles_(new KeyedListModel({"name", "avatar", "chosen"}, this)) {}
+      friendBubbles_(new KeyedListModel({"name", "avatar", "chosen"}, this)) {
+  useCachedDetail_ = true;
+}
 
 QString MobileShareSheetModel::deviceSubtitle() const {
   if (!draft_ || draft_->allPorts) return ShareTexts::of().shareAllPorts();
@@ -80,7 +82,7 @@ QString MobileShareSheetModel::sendLabel() const {
   return ShareTexts::of().sendShares(count(), friendName());
 }
 
-void MobileShareSheetModel::refreshLists() {
+void MobileShareSheetModel::rebuild() {
   QList<KeyedListModel::Row> rows;
   if (store_) {
     for (const Friend& f : store_->friends()) {
@@ -91,6 +93,7 @@ void MobileShareSheetModel::refreshLists() {
     }
   }
   friendBubbles_->setRows(std::move(rows));
+  ShareFlowModel::rebuild();
 }
 
 void MobileShareSheetModel::setLanOn(bool on) {

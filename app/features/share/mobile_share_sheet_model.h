@@ -49,8 +49,7 @@ class MobileShareSheetModel : public ShareFlowModel {
   void applyCapChoice(int gb);
 
  protected:
-  bool useCachedDetail() const override { return true; }
-  void refreshLists() override;
+  void rebuild() override;
 
  private:
   QCoro::Task<> runPickLan();

@@ -50,7 +50,6 @@ void ShareFlowModel::rebuild() {
                                            {{"value", value}, {"label", shareDurationLabel(d)}}));
   }
   durationSegments_->setRows(std::move(segments));
-  refreshLists();
   Q_EMIT changed();
 }
 
@@ -119,7 +118,7 @@ QCoro::Task<> ShareFlowModel::runLoad() {
   if (!store) co_return;
   try {
     std::optional<DeviceDetail> detail;
-    if (useCachedDetail()) detail = store->detail(deviceId_);
+    if (useCachedDetail_) detail = store->detail(deviceId_);
     if (!detail) {
       QCoro::Task<DeviceDetail> loading = store->loadDetail(deviceId_);
       detail = co_await std::move(loading);
@@ -190,5 +189,5 @@ QCoro::Task<> ShareFlowModel::runSend() {
   const bool ok = co_await std::move(running);
   if (!alive) co_return;
   sending.end();
-  if (ok) Q_EMIT done();
+  if (ok) Q_EMIT closeRequested(QVariant());
 }

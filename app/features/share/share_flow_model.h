@@ -102,16 +102,14 @@ class ShareFlowModel : public StorePageModel {
                                                  const QList<Friend>& friends);
 
  Q_SIGNALS:
-  // A send went through: the screen closes.
-  void done();
+  // A send went through: the screen closes (with no result).
+  void closeRequested(const QVariant& result);
 
  protected:
-  // Whether a cached detail may be used without loading it.
-  virtual bool useCachedDetail() const { return false; }
-  // Called before `changed` whenever anything it shows may have changed.
-  virtual void refreshLists() {}
   void edit(const std::function<void(ShareDraft&)>& change);
-  // `refreshLists()`, then `changed()`.
+  // The duration segments anew, then `changed()`; runs whenever anything the
+  // flow shows may have changed. A screen with lists of its own brings them
+  // up to date in its override and calls this last.
   void rebuild() override;
 
   QString deviceId_;
@@ -119,6 +117,8 @@ class ShareFlowModel : public StorePageModel {
   std::unique_ptr<ShareDraft> draft_;
   QString errorText_;
   BusyState busy_{[this] { rebuild(); }};
+  // A detail the store has cached is used without loading it again.
+  bool useCachedDetail_ = false;
 
  private:
   QCoro::Task<> runLoad();

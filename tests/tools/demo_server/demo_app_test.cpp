@@ -117,7 +117,7 @@ TEST_F(DemoAppTest, TheFriendGetsTheLanAddressThePagePreviewed) {
   page.setStore(&store);
   page.setDeviceId(nas);
   page.setFriendId(QStringLiteral("u-mira"));
-  QSignalSpy done(&page, &DesktopShareScreenModel::done);
+  QSignalSpy done(&page, &DesktopShareScreenModel::closeRequested);
   page.load();
   ASSERT_TRUE(mwtest::waitFor([&] { return page.ready(); }));
   page.setIncludeDevice(false);

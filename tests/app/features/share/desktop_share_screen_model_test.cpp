@@ -61,7 +61,7 @@ TEST_F(DesktopShareFlow, SendPostsTheDraftShowsTheSnackAndReturns) {
   page.chooseFriend(q("u1"));
   page.setLanSelected(q("192.168.1.20"), true);
   page.setIncludeLan(true);
-  QSignalSpy done(&page, &DesktopShareScreenModel::done);
+  QSignalSpy done(&page, &DesktopShareScreenModel::closeRequested);
   repo->hold = true;
   page.send();
   EXPECT_TRUE(page.busy());
@@ -87,7 +87,7 @@ TEST_F(DesktopShareFlow, AFailedSendKeepsThePageAndItsChoices) {
   auto& page = open();
   page.setDuration(ShareDuration::Permanent);
   repo->fail("createShares", "network");
-  QSignalSpy done(&page, &DesktopShareScreenModel::done);
+  QSignalSpy done(&page, &DesktopShareScreenModel::closeRequested);
   page.send();
   ASSERT_TRUE(mwtest::waitFor([&] { return !page.busy(); }));
   EXPECT_EQ(done.size(), 0);

@@ -157,7 +157,7 @@ TEST_F(MobileShareFlow, TheCapLabelReadsAmountThenMonthInBothLanguages) {
 
 TEST_F(MobileShareFlow, NothingChosenCountsZeroAndIsRefused) {
   auto& sheet = open();
-  QSignalSpy done(&sheet, &MobileShareSheetModel::done);
+  QSignalSpy done(&sheet, &MobileShareSheetModel::closeRequested);
   sheet.setIncludeDevice(false);
   sheet.setIncludeExit(false);
   EXPECT_EQ(sheet.sendLabel(), q("Send 0 shares to ") + isolateName(q("Bo")));

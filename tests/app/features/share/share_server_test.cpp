@@ -43,7 +43,7 @@ TEST(ShareServer, TheSharePageSendsTheRoleSwitchAndTheShares) {
   DesktopShareScreenModel page;
   page.setStore(&store);
   page.setDeviceId(QStringLiteral("d1"));
-  QSignalSpy done(&page, &DesktopShareScreenModel::done);
+  QSignalSpy done(&page, &DesktopShareScreenModel::closeRequested);
   page.load();
   ASSERT_TRUE(mwtest::waitFor([&] { return page.ready(); }));
   EXPECT_EQ(page.friendName(), QStringLiteral("Bob"));
