@@ -214,8 +214,8 @@ Item {
                         expand: true
                         kind: ButtonKind.Primary
                         label: loginModel.mainLabel
-                        loading: loginModel.busy
-                        interactive: !loginModel.googleBusy
+                        loading: loginModel.busy && loginModel.isBusy("submit")
+                        interactive: !(loginModel.busy && loginModel.isBusy("google"))
                         onTapped: loginModel.submit()
                     }
 
@@ -227,13 +227,13 @@ Item {
                         kind: ButtonKind.Outline
                         googleMark: Component { GoogleMark { size: 18 } }
                         label: loginModel.googleLabel
-                        loading: loginModel.googleBusy
-                        interactive: !loginModel.busy
+                        loading: loginModel.busy && loginModel.isBusy("google")
+                        interactive: !(loginModel.busy && loginModel.isBusy("submit"))
                         onTapped: loginModel.google()
                     }
                     MwButton {
                         objectName: "googleCancel"
-                        visible: loginModel.showGoogle && loginModel.googleBusy
+                        visible: loginModel.showGoogle && loginModel.busy && loginModel.isBusy("google")
                         Layout.alignment: Qt.AlignHCenter
                         kind: ButtonKind.Ghost
                         label: CommonTexts.cancel

@@ -60,7 +60,7 @@ void LoginScreenModel::setField(QString& field, const QString& text) {
 }
 
 QString LoginScreenModel::errorText() const {
-  if (errorText_) return *errorText_;
+  if (!errorText_.isEmpty()) return errorText_;
   // Said until the next attempt, which the controller marks.
   if (controller_ && controller_->sessionEnded()) return ErrorsTexts::of().errUnauthorized();
   return QString();
@@ -71,7 +71,7 @@ QString LoginScreenModel::serverLine() const {
     return info_->name() + QLatin1Char(' ') + mw::ui::ltr(info_->version()) +
            AuthTexts::of().loginRegistration() + info_->registration();
   }
-  return checkError_.value_or(QString());
+  return checkError_;
 }
 
 QString LoginScreenModel::serverHelper() const {
@@ -94,8 +94,8 @@ bool LoginScreenModel::codeRequired() const {
 }
 
 QString LoginScreenModel::googleLabel() const {
-  return googleBusy() ? CommonViewsTexts::of().googleFinishInBrowser()
-                      : AuthTexts::of().loginContinueGoogle();
+  return isBusy(QStringLiteral("google")) ? CommonViewsTexts::of().googleFinishInBrowser()
+                                          : AuthTexts::of().loginContinueGoogle();
 }
 
 QString LoginScreenModel::mainLabel() const {
@@ -108,7 +108,7 @@ QString LoginScreenModel::localeCode() const {
 
 void LoginScreenModel::setCreateMode(bool create) {
   create_ = create;
-  errorText_.reset();
+  errorText_.clear();
   Q_EMIT changed();
   if (create && !info_ && !check_.busy()) check();
 }
@@ -125,7 +125,7 @@ void LoginScreenModel::check() {
   // and the plain-http warning.
   serverError_.clear();
   info_.reset();
-  checkError_.reset();
+  checkError_.clear();
   mw::common::runDetached(runCheck(server_), "server check");
 }
 
@@ -165,7 +165,7 @@ void LoginScreenModel::submit() {
   // The keyboard's done key reaches here too: one request at a time.
   if (request_.busy() || !controller_) return;
   if (!validate()) return;
-  errorText_.reset();
+  errorText_.clear();
   mw::common::runDetached(runSubmit(), "sign-in");
 }
 
@@ -192,7 +192,7 @@ void LoginScreenModel::google() {
     validate();
     return;
   }
-  errorText_.reset();
+  errorText_.clear();
   mw::common::runDetached(runGoogle(), "Google sign-in");
 }
 
@@ -211,7 +211,7 @@ QCoro::Task<> LoginScreenModel::runGoogle() {
 }
 
 void LoginScreenModel::cancelGoogle() {
-  if (googleBusy() && controller_) controller_->cancelGoogleSignIn();
+  if (isBusy(QStringLiteral("google")) && controller_) controller_->cancelGoogleSignIn();
 }
 
 void LoginScreenModel::chooseLanguage(const QString& code) {

@@ -38,8 +38,10 @@ class LoginScreenModel : public QObject {
   // The mode switch's segments, keyed "signIn" and "create": value (as
   // `create`) and label.
   Q_PROPERTY(KeyedListModel* modes READ modes CONSTANT FINAL)
+  // The form's request, isBusy("submit") (sign-in or registration) or
+  // isBusy("google"): one at a time.
   Q_PROPERTY(bool busy READ busy NOTIFY changed FINAL)
-  Q_PROPERTY(bool googleBusy READ googleBusy NOTIFY changed FINAL)
+  // The server check, which runs beside the form's request.
   Q_PROPERTY(bool checking READ checking NOTIFY changed FINAL)
   // The banner: why the last sign-in, registration or Google sign-in failed,
   // or, before any attempt, that the server ended the last session.
@@ -99,13 +101,15 @@ class LoginScreenModel : public QObject {
 
   bool create() const { return create_; }
   KeyedListModel* modes() const { return modes_; }
-  bool busy() const { return request_.isBusy(QStringLiteral("submit")); }
-  bool googleBusy() const { return request_.isBusy(QStringLiteral("google")); }
+  bool busy() const { return request_.busy(); }
+  Q_INVOKABLE bool isBusy(const QString& action, const QString& key = QString()) const {
+    return request_.isBusy(action, key);
+  }
   bool checking() const { return check_.busy(); }
   QString errorText() const;
   const std::optional<ServerInfo>& info() const { return info_; }
 
-  bool hasServerLine() const { return info_.has_value() || checkError_.has_value(); }
+  bool hasServerLine() const { return info_.has_value() || !checkError_.isEmpty(); }
   bool serverLineOk() const { return info_.has_value(); }
   QString serverLine() const;
   QString serverHelper() const;
@@ -160,9 +164,10 @@ class LoginScreenModel : public QObject {
   // one at a time. The server check runs beside it.
   BusyState request_{[this] { Q_EMIT changed(); }};
   BusyState check_{[this] { Q_EMIT changed(); }};
-  std::optional<QString> errorText_;
+  QString errorText_;
   std::optional<ServerInfo> info_;
-  std::optional<QString> checkError_;
+  // Why the last check failed, shown as the server field's line.
+  QString checkError_;
   QString serverError_, loginError_, usernameError_, emailError_, codeError_, passwordError_;
   KeyedListModel* modes_;
   Liveness liveness_;

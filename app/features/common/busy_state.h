@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <functional>
 
@@ -39,8 +40,9 @@ class BusyState {
     Scope& operator=(const Scope&) = delete;
     ~Scope() { end(); }
 
-    // False for a request `begin()` refused.
-    explicit operator bool() const { return state_ != nullptr; }
+    // False for a request `begin()` refused, and for one a newer asking of
+    // it took over (`renew()`).
+    explicit operator bool() const;
     // Ends the request and tells the model; then does nothing.
     void end();
     // Ends the request without telling the model: for a request whose view
@@ -49,9 +51,13 @@ class BusyState {
 
    private:
     friend class BusyState;
-    Scope(BusyState* state, Liveness::Token alive) : state_(state), alive_(std::move(alive)) {}
+    Scope(BusyState* state, Liveness::Token alive, quint64 run)
+        : state_(state), alive_(std::move(alive)), run_(run) {}
+    // Whether this scope is the state's running request.
+    bool current() const;
     BusyState* state_ = nullptr;
     Liveness::Token alive_;
+    quint64 run_ = 0;
   };
 
   explicit BusyState(std::function<void()> notify) : notify_(std::move(notify)) {}
@@ -69,11 +75,18 @@ class BusyState {
   // Starts the request `key` and tells the model, or refuses it (an empty
   // scope, nothing told) while another runs.
   [[nodiscard]] Scope begin(QString key);
+  // As `begin()`, but while `key` itself runs a newer asking of it takes its
+  // place (a reload): the state runs on under the new scope, and the older
+  // one reads false and ends nothing. Refused while another request runs.
+  [[nodiscard]] Scope renew(QString key);
 
  private:
+  Scope start(QString key);
   void finish(bool tell);
 
   std::function<void()> notify_;
   QString key_;
+  // Counts the requests started, so a scope knows whether it is the last.
+  quint64 run_ = 0;
   Liveness liveness_;
 };

@@ -18,7 +18,7 @@ Item {
         id: device
         store: root.store
         deviceId: root.deviceId
-        onRemoved: root.RouteView.close()
+        onCloseRequested: result => root.RouteView.close(result)
     }
     DeviceFacts {
         id: facts
@@ -38,7 +38,7 @@ Item {
         backLabel: DevicesTexts.devMyDevices
         gap: 14
         refreshable: device.resolved
-        refreshing: device.loading
+        refreshing: device.busy && device.isBusy("load")
         onRefresh: device.refresh()
         action: device.resolved ? moreButton : null
         bottomBar: device.resolved ? shareBar : null

@@ -12,7 +12,7 @@
 #include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
 
-MobileDeviceScreenModel::MobileDeviceScreenModel(QObject* parent) : StorePageModel(parent) {}
+MobileDeviceScreenModel::MobileDeviceScreenModel(QObject* parent) : RequestPageModel(parent) {}
 
 void MobileDeviceScreenModel::setDeviceId(const QString& id) {
   if (deviceId_ == id) return;
@@ -29,10 +29,6 @@ void MobileDeviceScreenModel::rebuild() {
     if (!device_ && detail_) device_ = detail_->device();
   }
   Q_EMIT changed();
-}
-
-QString MobileDeviceScreenModel::errorText() const {
-  return error_ ? describeError(error_) : QString();
 }
 
 QString MobileDeviceScreenModel::name() const {
@@ -127,21 +123,20 @@ QCoro::Task<> MobileDeviceScreenModel::loadOnce() {
   QPointer<PruvelStore> store = store_;
   if (!store || deviceId_.isEmpty()) co_return;
   const Liveness::Token alive = liveness_.token();
-  ++loads_;
-  const quint64 mine = ++lastLoad_;
-  Q_EMIT changed();
-  std::exception_ptr failure;
+  BusyState::Scope loading = busy_.renew(QStringLiteral("load"));
+  if (!loading) co_return;
+  QString failure;
   try {
     co_await store->loadDetail(deviceId_);
   } catch (...) {
-    failure = std::current_exception();
+    failure = describeError(std::current_exception());
   }
   if (!alive) co_return;
-  --loads_;
   // The load asked for last decides: a slower, older one that failed must
   // not bring the error back over a newer success.
-  if (mine == lastLoad_) error_ = failure;
-  Q_EMIT changed();
+  if (!loading) co_return;
+  errorText_ = failure;
+  loading.end();
 }
 
 void MobileDeviceScreenModel::refresh() {
@@ -189,7 +184,7 @@ QCoro::Task<> MobileDeviceScreenModel::removeFlow() {
   };
   QPointer<QObject> context = this;
   const bool ok = co_await runAction(context, std::move(action));
-  if (ok && alive) Q_EMIT removed();
+  if (ok && alive) Q_EMIT closeRequested(QVariant());
 }
 
 void MobileDeviceScreenModel::patch(DevicePatch patch) {

@@ -5,8 +5,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 
-#include <exception>
 #include <optional>
 
 #include "core/models/device.h"
@@ -17,13 +17,14 @@
 
 // The view-model of the phone device page: the device of `deviceId` from
 // the store's list, else from its cached detail; the last load's failure;
-// the page's texts and actions. `removed()` asks the page to close itself.
-class MobileDeviceScreenModel : public StorePageModel {
+// the page's texts and actions.
+class MobileDeviceScreenModel : public RequestPageModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QString deviceId READ deviceId WRITE setDeviceId NOTIFY changed FINAL)
   Q_PROPERTY(bool resolved READ resolved NOTIFY changed FINAL)
-  // The last load's error sentence; empty after a successful load.
+  // The last load's error sentence; empty after a successful load. While a
+  // load runs, `busy` and isBusy("load") say so.
   Q_PROPERTY(QString errorText READ errorText NOTIFY changed FINAL)
   Q_PROPERTY(QString name READ name NOTIFY changed FINAL)
   Q_PROPERTY(QString kind READ kind NOTIFY changed FINAL)
@@ -44,7 +45,6 @@ class MobileDeviceScreenModel : public StorePageModel {
   // Empty unless the device can take neither role.
   Q_PROPERTY(QString noRolesText READ noRolesText NOTIFY changed FINAL)
   Q_PROPERTY(bool canPing READ canPing NOTIFY changed FINAL)
-  Q_PROPERTY(bool loading READ loading NOTIFY changed FINAL)
 
  public:
   explicit MobileDeviceScreenModel(QObject* parent = nullptr);
@@ -53,7 +53,7 @@ class MobileDeviceScreenModel : public StorePageModel {
   void setDeviceId(const QString& id);
 
   bool resolved() const { return device_.has_value(); }
-  QString errorText() const;
+  const QString& errorText() const { return errorText_; }
   QString name() const;
   QString kind() const;
   QString osLabel() const;
@@ -71,7 +71,6 @@ class MobileDeviceScreenModel : public StorePageModel {
   bool subnetSubtitleTechnical() const;
   QString noRolesText() const;
   bool canPing() const { return resolved() && !thisDevice(); }
-  bool loading() const { return loads_ > 0; }
   const std::optional<DeviceDetail>& detail() const { return detail_; }
 
   // One load of the detail; the page runs it after its first frame and
@@ -82,7 +81,7 @@ class MobileDeviceScreenModel : public StorePageModel {
   Q_INVOKABLE void rename();
   Q_INVOKABLE void copyIp();
   Q_INVOKABLE void ping();
-  // Asks first; on success emits removed().
+  // Asks first; on success asks the page to close.
   Q_INVOKABLE void remove();
   Q_INVOKABLE void toggleExit();
   Q_INVOKABLE void toggleSubnet();
@@ -92,7 +91,8 @@ class MobileDeviceScreenModel : public StorePageModel {
   QCoro::Task<> removeFlow();
 
  Q_SIGNALS:
-  void removed();
+  // The device was removed: the page closes (with no result).
+  void closeRequested(const QVariant& result);
 
  private:
   // Reads the device and its cached detail anew, then changed().
@@ -103,7 +103,5 @@ class MobileDeviceScreenModel : public StorePageModel {
   QString deviceId_;
   std::optional<Device> device_;
   std::optional<DeviceDetail> detail_;
-  std::exception_ptr error_;
-  quint64 lastLoad_ = 0;
-  int loads_ = 0;
+  QString errorText_;
 };

@@ -32,7 +32,7 @@ const QList<QByteArray> kExitRoles{"name",     "detail",    "latency", "latencyT
 }  // namespace
 
 MobileExitScreenModel::MobileExitScreenModel(QObject* parent)
-    : StorePageModel(parent),
+    : RequestPageModel(parent),
       ownExits_(new KeyedListModel(kExitRoles, this)),
       sharedExits_(new KeyedListModel(kExitRoles, this)),
       usages_(new KeyedListModel(kUsageRoles, this)) {}
@@ -182,13 +182,13 @@ void MobileExitScreenModel::toggleLan() {
 }
 
 QCoro::Task<> MobileExitScreenModel::runToggleLan() {
-  if (!store_ || lanBusy_.busy()) co_return;
+  if (!store_ || busy_.busy()) co_return;
   QStringList ids;
   for (const Device& d : lanDevices()) ids << d.id();
   if (ids.isEmpty()) co_return;
   const bool allow = !lanAllowed();
   QPointer<PruvelStore> store(store_);
-  const BusyState::Scope switching = lanBusy_.begin(QStringLiteral("lan"));
+  const BusyState::Scope switching = busy_.begin(QStringLiteral("lan"));
   QPointer<QObject> context(this);
   std::function<QCoro::Task<>()> action = [store, ids, allow] {
     return patchLan(store, ids, allow);

@@ -12,8 +12,9 @@
 #include "features/common/store_page_model.h"
 
 // The view-model of the phone exit page. The chosen exit is only a selection
-// of the page (`selectedId`) until the bottom button applies it.
-class MobileExitScreenModel : public StorePageModel {
+// of the page (`selectedId`) until the bottom button applies it. The LAN
+// switch's request runs as "lan".
+class MobileExitScreenModel : public RequestPageModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QString perAppSummary READ perAppSummary NOTIFY changed FINAL)
@@ -27,7 +28,6 @@ class MobileExitScreenModel : public StorePageModel {
   Q_PROPERTY(KeyedListModel* usages READ usages CONSTANT FINAL)
   Q_PROPERTY(bool showLan READ showLan NOTIFY changed FINAL)
   Q_PROPERTY(bool lanAllowed READ lanAllowed NOTIFY changed FINAL)
-  Q_PROPERTY(bool lanBusy READ lanBusy NOTIFY changed FINAL)
   Q_PROPERTY(QString selectedId READ selectedIdText NOTIFY changed FINAL)
   Q_PROPERTY(QString buttonLabel READ buttonLabel NOTIFY changed FINAL)
   Q_PROPERTY(bool buttonEnabled READ buttonEnabled NOTIFY changed FINAL)
@@ -44,7 +44,6 @@ class MobileExitScreenModel : public StorePageModel {
   KeyedListModel* usages() const { return usages_; }
   bool showLan() const { return !lanDevices().isEmpty(); }
   bool lanAllowed() const;
-  bool lanBusy() const { return lanBusy_.busy(); }
   const std::optional<QString>& selectedId() const { return selectedId_; }
   QString selectedIdText() const { return selectedId_.value_or(QString()); }
   QString buttonLabel() const;
@@ -79,7 +78,6 @@ class MobileExitScreenModel : public StorePageModel {
   QList<Device> lanDevices() const;
 
   std::optional<QString> selectedId_;
-  BusyState lanBusy_{[this] { Q_EMIT changed(); }};
   KeyedListModel* ownExits_;
   KeyedListModel* sharedExits_;
   KeyedListModel* usages_;

@@ -158,7 +158,7 @@ Item {
                         kind: ButtonKind.Outline
                         googleMark: Component { GoogleMark { size: 18 } }
                         label: settingsModel.googleButtonLabel
-                        loading: settingsModel.googleBusy
+                        loading: settingsModel.busy && settingsModel.isBusy("google")
                         onTapped: settingsModel.connectGoogle()
                     }
                     MwButton {
@@ -166,7 +166,7 @@ Item {
                         visible: settingsModel.googleCanDisconnect
                         kind: ButtonKind.Danger
                         label: SettingsTexts.settingsGoogleDisconnect
-                        loading: settingsModel.googleBusy
+                        loading: settingsModel.busy && settingsModel.isBusy("google")
                         onTapped: settingsModel.disconnectGoogle()
                     }
                     MwText {

@@ -46,7 +46,7 @@ QCoro::Task<> settingsGoogle(QPointer<AppController> controller, QPointer<Pruvel
 }  // namespace
 
 SettingsScreenModel::SettingsScreenModel(QObject* parent)
-    : StorePageModel(parent),
+    : RequestPageModel(parent),
       deviceOptions_(new KeyedListModel({"name", "subtitle", "selected"}, this)),
       localeSegments_(new KeyedListModel({"value", "label"}, this)),
       themeSegments_(new KeyedListModel({"value", "label"}, this)) {
@@ -155,8 +155,8 @@ bool SettingsScreenModel::googleOnly() const {
 }
 
 QString SettingsScreenModel::googleButtonLabel() const {
-  return googleBusy() ? CommonViewsTexts::of().googleFinishInBrowser()
-                      : SettingsTexts::of().settingsGoogleConnect();
+  return busy_.isBusy(QStringLiteral("google")) ? CommonViewsTexts::of().googleFinishInBrowser()
+                                                : SettingsTexts::of().settingsGoogleConnect();
 }
 
 QString SettingsScreenModel::autoTitle() const {
@@ -282,12 +282,12 @@ void SettingsScreenModel::saveName(const QString& name) {
 }
 
 void SettingsScreenModel::connectGoogle() {
-  if (googleBusy_.busy() || !controller_) return;
+  if (busy_.busy() || !controller_) return;
   mw::common::runDetached(runGoogle(true), "Google link");
 }
 
 void SettingsScreenModel::disconnectGoogle() {
-  if (googleBusy_.busy() || !googleCanDisconnect()) return;
+  if (busy_.busy() || !googleCanDisconnect()) return;
   mw::common::runDetached(runGoogle(false), "Google unlink");
 }
 
@@ -304,7 +304,7 @@ QCoro::Task<> SettingsScreenModel::runGoogle(bool connect) {
     const bool confirmed = co_await mw::common::confirm(title, message, title);
     if (!confirmed || !alive) co_return;
   }
-  const BusyState::Scope linking = googleBusy_.begin(QStringLiteral("google"));
+  const BusyState::Scope linking = busy_.begin(QStringLiteral("google"));
   if (!linking) co_return;
   const QString success = connect ? SettingsTexts::of().settingsGoogleConnected()
                                   : SettingsTexts::of().settingsGoogleDisconnected();

@@ -21,8 +21,9 @@
 // The signed-in user's settings page (the This PC card has its own model):
 // the account with its name, the Google link, which device is this one, the
 // language and theme, the server, the phone's further pages and sign-out.
-// The server's information is read once per life of the page.
-class SettingsScreenModel : public StorePageModel {
+// The server's information is read once per life of the page. Linking or
+// unlinking Google runs as the request "google".
+class SettingsScreenModel : public RequestPageModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(AppController* controller READ controller WRITE setController NOTIFY changed FINAL)
@@ -43,7 +44,6 @@ class SettingsScreenModel : public StorePageModel {
   Q_PROPERTY(QString googleText READ googleText NOTIFY changed FINAL)
   Q_PROPERTY(bool googleCanDisconnect READ googleCanDisconnect NOTIFY changed FINAL)
   Q_PROPERTY(bool googleOnly READ googleOnly NOTIFY changed FINAL)
-  Q_PROPERTY(bool googleBusy READ googleBusy NOTIFY changed FINAL)
   Q_PROPERTY(QString googleButtonLabel READ googleButtonLabel NOTIFY changed FINAL)
 
   Q_PROPERTY(QString autoTitle READ autoTitle NOTIFY changed FINAL)
@@ -89,7 +89,6 @@ class SettingsScreenModel : public StorePageModel {
   QString googleText() const;
   bool googleCanDisconnect() const;
   bool googleOnly() const;
-  bool googleBusy() const { return googleBusy_.busy(); }
   QString googleButtonLabel() const;
 
   QString autoTitle() const;
@@ -147,7 +146,6 @@ class SettingsScreenModel : public StorePageModel {
   QStringList optionOrder_;
   bool infoAsked_ = false;
   std::optional<ServerInfo> info_;
-  BusyState googleBusy_{[this] { Q_EMIT changed(); }};
   KeyedListModel* deviceOptions_;
   KeyedListModel* localeSegments_;
   KeyedListModel* themeSegments_;

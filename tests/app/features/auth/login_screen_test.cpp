@@ -293,11 +293,11 @@ TEST_F(LoginScreenModelTest, GoogleAndPasswordSignInExcludeEachOther) {
   model.setLogin(QStringLiteral("ann"));
   model.setPassword(QStringLiteral("pw"));
   model.google();
-  ASSERT_TRUE(model.googleBusy());
+  ASSERT_TRUE(model.isBusy("google"));
   EXPECT_FALSE(model.mainEnabled());
   EXPECT_EQ(model.googleLabel(), "Finish signing in in your browser…");
   model.submit();
-  EXPECT_FALSE(model.busy());
+  EXPECT_FALSE(model.isBusy("submit"));
   EXPECT_EQ(repos.size(), 1u);
   // A check still runs beside it.
   model.check();
@@ -311,17 +311,17 @@ TEST_F(LoginScreenModelTest, GoogleAndPasswordSignInExcludeEachOther) {
     r->hold = false;
     r->release();
   }
-  ASSERT_TRUE(mwtest::waitFor([&] { return !model.googleBusy(); }));
+  ASSERT_TRUE(mwtest::waitFor([&] { return !model.isBusy("google"); }));
   EXPECT_EQ(model.errorText(), "Google sign-in was cancelled.");
   EXPECT_EQ(model.login(), "ann");
 
   // And the other way round.
   configureRepo = [](FakeSessionRepository& r) { r.hold = true; };
   model.submit();
-  ASSERT_TRUE(model.busy());
+  ASSERT_TRUE(model.isBusy("submit"));
   EXPECT_FALSE(model.googleEnabled());
   model.google();
-  EXPECT_FALSE(model.googleBusy());
+  EXPECT_FALSE(model.isBusy("google"));
 }
 
 TEST_F(LoginScreenModelTest, GoogleSendsTheCodeOnlyInCreateMode) {
@@ -342,7 +342,7 @@ TEST_F(LoginScreenModelTest, GoogleSendsTheCodeOnlyInCreateMode) {
   create.setCreateMode(true);
   ASSERT_TRUE(mwtest::waitFor([&] { return !create.checking(); }));
   create.google();
-  ASSERT_TRUE(mwtest::waitFor([&] { return !create.googleBusy(); }));
+  ASSERT_TRUE(mwtest::waitFor([&] { return !create.isBusy("google"); }));
   const auto& calls2 = repo().calls;
   google = std::find_if(calls2.begin(), calls2.end(),
                         [](const auto& c) { return c.name == "googleSignIn"; });

@@ -93,6 +93,37 @@ TEST(BusyState, EndsBeforeTheCallerResumesWhateverWayTheRequestEnds) {
   }
 }
 
+// A reload asked while one runs takes its place: the state ends with the
+// newer one only, whichever answers first.
+TEST(BusyState, ARenewedRequestEndsWithItsNewestAsking) {
+  for (const bool olderEndsFirst : {true, false}) {
+    Model m;
+    BusyState::Scope older = m.busy.renew(QStringLiteral("load"));
+    ASSERT_TRUE(older);
+    BusyState::Scope newer = m.busy.renew(QStringLiteral("load"));
+    ASSERT_TRUE(newer);
+    EXPECT_FALSE(older) << olderEndsFirst;
+    EXPECT_EQ(m.told, 2);
+    // Another request is still refused, and a renewal of another key too.
+    EXPECT_FALSE(m.busy.begin(QStringLiteral("load")));
+    EXPECT_FALSE(m.busy.renew(QStringLiteral("send")));
+    if (olderEndsFirst) {
+      older.end();
+      EXPECT_TRUE(m.busy.isBusy("load"));
+      EXPECT_EQ(m.told, 2);
+      newer.end();
+    } else {
+      newer.end();
+      EXPECT_FALSE(m.busy.busy());
+      older.end();
+    }
+    EXPECT_FALSE(m.busy.busy()) << olderEndsFirst;
+    EXPECT_EQ(m.told, 3) << olderEndsFirst;
+    // Ended, the key starts afresh.
+    EXPECT_TRUE(m.busy.renew(QStringLiteral("load")));
+  }
+}
+
 TEST(BusyState, ARequestThatOutlivesItsModelTouchesNothing) {
   auto m = std::make_unique<Model>();
   BusyState::Scope running = m->busy.begin(QStringLiteral("send"));

@@ -147,7 +147,7 @@ TEST_F(MobileDevice, RemoveAsksThenClosesThePageOnlyWhenItWorked) {
   MobileDeviceScreenModel page;
   page.setStore(store.get());
   page.setDeviceId("d-desk");
-  QSignalSpy removed(&page, &MobileDeviceScreenModel::removed);
+  QSignalSpy removed(&page, &MobileDeviceScreenModel::closeRequested);
 
   page.remove();
   ASSERT_TRUE(ConfirmProbe::open());

@@ -363,7 +363,7 @@ TEST_F(ExitModels, TheLanRowPatchesEachOwnExitDeviceInTurn) {
   mwtest::await(model.runToggleLan());
   EXPECT_EQ(repo->count("updateDevice"), 1);
   EXPECT_TRUE(Feedback::instance()->snackError());
-  EXPECT_FALSE(model.lanBusy());
+  EXPECT_FALSE(model.busy());
 }
 
 TEST_F(ExitModels, PerAppPageKillSwitchModeAndSearch) {

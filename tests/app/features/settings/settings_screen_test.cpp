@@ -238,7 +238,7 @@ TEST_F(SettingsGoogleTest, ConnectIsBusyUntilTheLinkIsMadeThenSaysSo) {
   serverUser({{"google_email", "ann@gmail.test"}});
   repo().hold = true;
   model.connectGoogle();
-  EXPECT_TRUE(model.googleBusy());
+  EXPECT_TRUE(model.isBusy("google"));
   EXPECT_EQ(model.googleButtonLabel(), "Finish signing in in your browser…");
   ASSERT_TRUE(mwtest::waitForEq([&] { return repo().waiting(); }, 1));
   model.connectGoogle();  // a second press while the first runs
@@ -251,7 +251,7 @@ TEST_F(SettingsGoogleTest, ConnectIsBusyUntilTheLinkIsMadeThenSaysSo) {
 
   repo().hold = false;
   repo().release();
-  ASSERT_TRUE(mwtest::waitFor([&] { return !model.googleBusy(); }));
+  ASSERT_TRUE(mwtest::waitFor([&] { return !model.isBusy("google"); }));
   EXPECT_TRUE(feedback().snackShown());
   EXPECT_FALSE(feedback().snackError());
   EXPECT_EQ(feedback().snackText(), "Google connected");
@@ -283,7 +283,7 @@ TEST_F(SettingsGoogleTest, AFailedConnectShowsWhyAndLeavesTheCardAsItWas) {
     else
       repo().fail(QStringLiteral("connectGoogle"), QString::fromUtf8(c.code));
     model.connectGoogle();
-    ASSERT_TRUE(mwtest::waitFor([&] { return !model.googleBusy(); }));
+    ASSERT_TRUE(mwtest::waitFor([&] { return !model.isBusy("google"); }));
     EXPECT_TRUE(feedback().snackShown());
     EXPECT_TRUE(feedback().snackError());
     EXPECT_EQ(feedback().snackText(), QString::fromUtf8(c.sentence));
@@ -307,7 +307,7 @@ TEST_F(SettingsGoogleTest, DisconnectAsksFirstThenUnlinksOrSaysWhyNot) {
   ConfirmProbe::answer(false);
   mwtest::drainQueued();
   EXPECT_EQ(calls("disconnectGoogle"), 0);
-  EXPECT_FALSE(model.googleBusy());
+  EXPECT_FALSE(model.isBusy("google"));
   EXPECT_FALSE(feedback().snackShown());
 
   // The server refuses: the sentence in red, still linked.
@@ -319,7 +319,7 @@ TEST_F(SettingsGoogleTest, DisconnectAsksFirstThenUnlinksOrSaysWhyNot) {
   EXPECT_EQ(feedback().snackText(),
             "Can’t reach the server. Check the address and your connection.");
   EXPECT_TRUE(model.googleLinked());
-  EXPECT_FALSE(model.googleBusy());
+  EXPECT_FALSE(model.isBusy("google"));
 
   repo().succeed(QStringLiteral("disconnectGoogle"));
   serverUser(json::object());
@@ -327,11 +327,11 @@ TEST_F(SettingsGoogleTest, DisconnectAsksFirstThenUnlinksOrSaysWhyNot) {
   repo().hold = true;
   model.disconnectGoogle();
   ConfirmProbe::answer(true);
-  ASSERT_TRUE(mwtest::waitFor([&] { return model.googleBusy(); }));
+  ASSERT_TRUE(mwtest::waitFor([&] { return model.isBusy("google"); }));
   EXPECT_FALSE(feedback().snackShown());
   repo().hold = false;
   repo().release();
-  ASSERT_TRUE(mwtest::waitFor([&] { return !model.googleBusy(); }));
+  ASSERT_TRUE(mwtest::waitFor([&] { return !model.isBusy("google"); }));
   EXPECT_EQ(calls("disconnectGoogle"), 2);
   EXPECT_FALSE(feedback().snackError());
   EXPECT_EQ(feedback().snackText(), "Google disconnected");
