@@ -61,6 +61,12 @@ class RouteFrame : public FocusLayer {
 //     RouteView.arguments.deviceId
 //     onTapped: RouteView.close(answer)    // the opener's future gets it
 //     onBack: RouteView.close()            // nothing on the first route
+// A view reads its arguments one way: a binding from each to the property
+// that takes it, its view-model's (or the view's own, where its tests set
+// it). A view-model that closes its view asks with closeRequested(result),
+// which the view passes on:
+//     RenameDeviceDialogModel { name: dialog.RouteView.arguments.name }
+//     InviteDialogModel { onCloseRequested: result => dialog.RouteView.close(result) }
 class RouteViewAttached : public QObject {
   Q_OBJECT
   QML_ANONYMOUS

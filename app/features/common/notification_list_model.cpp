@@ -97,7 +97,7 @@ void NotificationListModel::tap(int row) {
   const AppNotification n = rows_->at(row);
   const std::optional<Dest> target = mw::common::notificationTarget(n.kind());
   if (!n.read() && store_) mw::common::runDetached(store_->markRead(n.id()), "mark read");
-  Q_EMIT closeRequested();
+  Q_EMIT closeRequested(QVariant());
   // Closing may have taken this model with it: nothing of it is read here.
   if (target) Navigator::instance()->go(*target);
 }

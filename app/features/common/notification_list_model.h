@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 
 #include "core/models/app_notification.h"
 #include "core/state/pruvel_store.h"
@@ -72,8 +73,9 @@ class NotificationListModel : public StorePageModel {
   Q_INVOKABLE void markAllRead();
 
  Q_SIGNALS:
-  // The list's close callback: before a tapped notification leads away.
-  void closeRequested();
+  // Before a tapped notification leads away: the panel or page holding the
+  // list closes (with no result).
+  void closeRequested(const QVariant& result);
 
  private:
   void rebuild() override;

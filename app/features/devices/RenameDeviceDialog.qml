@@ -13,7 +13,7 @@ MwDialog {
 
     RenameDeviceDialogModel {
         id: rename
-        Component.onCompleted: start(dialog.RouteView.arguments.name)
+        name: dialog.RouteView.arguments.name
     }
 
     Column {

@@ -46,14 +46,15 @@ void RenameDeviceDialogModel::setText(const QString& text) {
   Q_EMIT changed();
 }
 
-void RenameDeviceDialogModel::start(const QString& name) {
-  initialLength_ = static_cast<int>(name.size());
+void RenameDeviceDialogModel::setName(const QString& name) {
+  if (name_ == name) return;
+  name_ = name;
   text_ = name;
   Q_EMIT changed();
 }
 
 int RenameDeviceDialogModel::maximumLength() const {
-  return std::max(kNameCap, initialLength_);
+  return std::max(kNameCap, static_cast<int>(name_.size()));
 }
 
 QString RenameDeviceDialogModel::hint() const {

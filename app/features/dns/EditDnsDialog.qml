@@ -20,7 +20,7 @@ MwDialog {
     EditDnsDialogModel {
         id: form
         store: dialog.store
-        onCloseRequested: dialog.RouteView.close(true)
+        onCloseRequested: result => dialog.RouteView.close(result)
     }
 
     Column {

@@ -43,7 +43,7 @@ QCoro::Task<> EditDnsDialogModel::saveTask() {
     // The dialog leaves with its button still showing the save.
     saving.dismiss();
     // The view may go with the dialog: nothing of this object is touched after.
-    Q_EMIT closeRequested();
+    Q_EMIT closeRequested(true);
     co_return;
   } catch (...) {
     failure = describeError(std::current_exception());

@@ -3,6 +3,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 #include <qcoro/qcorotask.h>
 
@@ -40,7 +41,8 @@ class EditDnsDialogModel : public StorePageModel {
   QCoro::Task<> saveTask();
 
  Q_SIGNALS:
-  void closeRequested();
+  // The settings were saved: the dialog closes with true.
+  void closeRequested(const QVariant& result);
 
  private:
   // The texts start from the first settings the store has, and are the

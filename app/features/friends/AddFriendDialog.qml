@@ -19,7 +19,7 @@ MwDialog {
     AddFriendDialogModel {
         id: dialogModel
         store: dialog.store
-        onCloseRequested: dialog.RouteView.close()
+        onCloseRequested: result => dialog.RouteView.close(result)
     }
 
     ColumnLayout {

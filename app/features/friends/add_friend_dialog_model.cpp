@@ -24,7 +24,7 @@ QCoro::Task<> AddFriendDialogModel::submitTask(QString text) {
     if (!alive) co_return;
     const QString sent = FriendsTexts::of().addFriendSent(request.to().name());
     // The view may go with the dialog: nothing of this object is touched after.
-    Q_EMIT closeRequested();
+    Q_EMIT closeRequested(QVariant());
     Feedback::instance()->showSnack(sent);
     co_return;
   } catch (...) {

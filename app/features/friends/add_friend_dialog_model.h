@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 
 #include <qcoro/qcorotask.h>
 
@@ -35,7 +36,8 @@ class AddFriendDialogModel : public StorePageModel {
   QCoro::Task<> submitTask(QString text);
 
  Q_SIGNALS:
-  void closeRequested();
+  // The request went out: the dialog closes (with no result).
+  void closeRequested(const QVariant& result);
 
  private:
   BusyState busy_{[this] { Q_EMIT changed(); }};

@@ -19,7 +19,7 @@ MwDialog {
     CreateRoomDialogModel {
         id: roomModel
         store: dialog.store
-        onCreated: dialog.RouteView.close()
+        onCloseRequested: result => dialog.RouteView.close(result)
     }
     Component.onCompleted: roomModel.begin()
 

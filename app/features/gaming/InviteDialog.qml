@@ -20,7 +20,7 @@ MwDialog {
         id: inviteModel
         store: dialog.store
         roomId: dialog.roomId
-        onDone: dialog.RouteView.close()
+        onCloseRequested: result => dialog.RouteView.close(result)
     }
 
     Column {

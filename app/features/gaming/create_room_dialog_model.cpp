@@ -292,6 +292,6 @@ QCoro::Task<> CreateRoomDialogModel::send() {
   const QString roomId = room->id();
   // The dialog closes first (and may take this model with it), then the
   // room opens above what it covered.
-  Q_EMIT self->created(roomId);
+  Q_EMIT self->closeRequested(QVariant());
   Navigator::instance()->openRoom(roomId);
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVariant>
 
 #include <qcoro/qcorotask.h>
 
@@ -103,8 +104,9 @@ class CreateRoomDialogModel : public StorePageModel {
   Q_INVOKABLE void create();
 
  Q_SIGNALS:
-  // The room exists: the dialog closes, then the room opens.
-  void created(const QString& roomId);
+  // The room exists: the dialog closes (with no result), then the room
+  // opens.
+  void closeRequested(const QVariant& result);
 
  private:
   // The chips follow the store, the language and the choices.

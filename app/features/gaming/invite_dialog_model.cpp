@@ -82,5 +82,5 @@ QCoro::Task<> InviteDialogModel::send(QStringList ids) {
   const bool ok = co_await std::move(running);
   if (!self) co_return;
   inviting.end();
-  if (ok) Q_EMIT self->done();
+  if (ok) Q_EMIT self->closeRequested(QVariant());
 }

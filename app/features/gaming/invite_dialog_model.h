@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <optional>
 
@@ -42,8 +43,8 @@ class InviteDialogModel : public StorePageModel {
   Q_INVOKABLE void invite();
 
  Q_SIGNALS:
-  // The invitations went out: the dialog closes.
-  void done();
+  // The invitations went out: the dialog closes (with no result).
+  void closeRequested(const QVariant& result);
 
  private:
   void rebuild() override;

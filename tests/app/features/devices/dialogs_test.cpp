@@ -80,13 +80,14 @@ TEST_F(Dialogs, RenameSendsNothingWhenTheCallerHasGone) {
 
 TEST_F(Dialogs, RenameHintShowsTheLabelUnderTheFixedSuffix) {
   RenameDeviceDialogModel model;
-  model.start(QStringLiteral("desk"));
+  model.setName(QStringLiteral("desk"));
+  EXPECT_EQ(model.text(), "desk");
   EXPECT_EQ(model.maximumLength(), 63);
   model.setText(QStringLiteral(" Office PC "));
   EXPECT_EQ(plain(model.hint()), "Other devices reach it by name: office-pc.pruvel");
   model.setText(QString::fromUtf8("مكتبي"));
   EXPECT_EQ(model.hint(), QString());
-  model.start(QString(70, QLatin1Char('n')));
+  model.setName(QString(70, QLatin1Char('n')));
   EXPECT_EQ(model.maximumLength(), 70);
 }
 

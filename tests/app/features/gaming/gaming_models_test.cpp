@@ -194,7 +194,7 @@ TEST_F(GamingModelsTest, CreateRoomSendsTheCustomGameAndOpensTheRoom) {
   w.repo->answer("createRoom", room());
   CreateRoomDialogModel model;
   model.setStore(w.store.get());
-  QSignalSpy created(&model, &CreateRoomDialogModel::created);
+  QSignalSpy closed(&model, &CreateRoomDialogModel::closeRequested);
   HubShell shell;
   model.programPicked("/games/rush.exe");
   EXPECT_EQ(model.hostLine(), QString::fromUtf8("Hosted on this device: \u2066desk\u2069"));
@@ -216,12 +216,11 @@ TEST_F(GamingModelsTest, CreateRoomSendsTheCustomGameAndOpensTheRoom) {
   EXPECT_FALSE(model.canCreate());
   w.repo->hold = false;
   w.repo->release();
-  ASSERT_TRUE(mwtest::waitForEq([&] { return created.size(); }, 1));
+  ASSERT_TRUE(mwtest::waitForEq([&] { return closed.size(); }, 1));
   ASSERT_EQ(w.repo->count("createRoom"), 1);
   EXPECT_EQ(w.repo->last("createRoom")->args,
             (QStringList{"", "custom", "d1", "Rush", "lan", "u3,u2"}));
   EXPECT_TRUE(model.portError().isEmpty());
-  EXPECT_EQ(created[0][0].toString(), "r1");
   EXPECT_EQ(shell.calls, QStringList{"openRoom r1"});
 }
 
@@ -230,13 +229,13 @@ TEST_F(GamingModelsTest, CreateRoomFailureKeepsTheDialogAndShowsTheError) {
   w.repo->fail("createRoom", "network");
   CreateRoomDialogModel model;
   model.setStore(w.store.get());
-  QSignalSpy created(&model, &CreateRoomDialogModel::created);
+  QSignalSpy closed(&model, &CreateRoomDialogModel::closeRequested);
   HubShell shell;
   model.chooseProfile("cs2");
   model.setRoomName("Night");
   model.create();
   ASSERT_TRUE(mwtest::waitFor([&] { return !model.busy(); }));
-  EXPECT_EQ(created.size(), 0);
+  EXPECT_EQ(closed.size(), 0);
   EXPECT_TRUE(shell.calls.isEmpty());
   EXPECT_TRUE(model.canCreate());
   EXPECT_TRUE(Feedback::instance()->snackError());
@@ -250,7 +249,7 @@ TEST_F(GamingModelsTest, InviteOffersNonMembersAndSendsOnceTheStillOpenTicks) {
   InviteDialogModel model;
   model.setStore(w.store.get());
   model.setRoomId("r1");
-  QSignalSpy done(&model, &InviteDialogModel::done);
+  QSignalSpy done(&model, &InviteDialogModel::closeRequested);
   EXPECT_EQ(model.title(), "Invite to Friday LAN");
   EXPECT_EQ(keys(model.candidates()), (QStringList{"u4", "u5"}));  // mira is a member
   EXPECT_FALSE(model.canInvite());
@@ -696,12 +695,12 @@ TEST_F(GamingModelsTest, CreateRoomBodyReachesTheControlServer) {
 
   CreateRoomDialogModel model;
   model.setStore(&store);
-  QSignalSpy created(&model, &CreateRoomDialogModel::created);
+  QSignalSpy closed(&model, &CreateRoomDialogModel::closeRequested);
   model.programPicked("/games/rush.exe");
   model.setRoomName("LAN night");
   model.setPorts("7777/udp 25565");
   model.create();
-  ASSERT_TRUE(created.wait(5000));
+  ASSERT_TRUE(closed.wait(5000));
   const auto posts = server.journal("POST", "/api/v1/rooms");
   ASSERT_EQ(posts.size(), 1u);
   EXPECT_EQ(json::parse(posts[0].body),
