@@ -228,6 +228,36 @@ set(MW_FEATURE_AREAS
     home
     shell)
 
+# The headers every screen area's sources and compiled pages read, precompiled
+# once per area under MW_PRECOMPILED_HEADERS. Only headers from outside the
+# repository: a change of our own headers never rebuilds them.
+set(MW_AREA_PRECOMPILED_HEADERS
+    <QtCore/QAbstractListModel> <QtCore/QDateTime> <QtCore/QHash> <QtCore/QList>
+    <QtCore/QLocale> <QtCore/QMetaEnum> <QtCore/QObject> <QtCore/QPointer>
+    <QtCore/QRegularExpression> <QtCore/QSet> <QtCore/QString> <QtCore/QStringList>
+    <QtCore/QTimer> <QtCore/QUrl> <QtCore/QVariant> <QtGui/QColor> <QtGui/QFont>
+    <QtQml/qjsengine.h> <QtQml/qjsprimitivevalue.h> <QtQml/qjsvalue.h> <QtQml/qqml.h>
+    <QtQml/qqmlcomponent.h> <QtQml/qqmlcontext.h> <QtQml/qqmlengine.h> <QtQml/qqmlprivate.h>
+    <QtQml/qqmlregistration.h> <QtQuick/QQuickItem> <qcoro/qcorotask.h> <nlohmann/json.hpp>
+    <algorithm> <chrono> <cmath> <functional> <limits> <memory> <optional> <type_traits>
+    <utility> <vector>)
+
+# Gives an area's library its precompiled headers. ccache caches sources
+# that read a precompiled header only when told the header's defines and
+# times may be trusted; the header itself is rebuilt only with its inputs.
+function(mw_precompile_area_headers lib)
+  if(NOT MW_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  target_precompile_headers(${lib} PRIVATE ${MW_AREA_PRECOMPILED_HEADERS})
+  if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+    set_property(TARGET ${lib} PROPERTY CXX_COMPILER_LAUNCHER
+      ${CMAKE_COMMAND} -E env
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      ${CMAKE_CXX_COMPILER_LAUNCHER})
+  endif()
+endfunction()
+
 # mw_add_qml_area(<area> [SOURCES ...] [QML_FILES ...] [LIBS ...] [IMPORTS ...])
 #
 # One screen area under app/features/<area>/: the static library
@@ -260,6 +290,7 @@ function(mw_add_qml_area area)
     SOURCES ${A_SOURCES}
     DEPENDENCIES QtQuick Marrowin.Ui Marrowin.Core Marrowin.Navigation ${A_IMPORTS})
   mw_qml_caches_alone(${lib})
+  mw_precompile_area_headers(${lib})
   target_include_directories(${lib} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   # An imported module is linked too: its library for the area's C++, its
   # plugin for the programs that load the area's pages.
