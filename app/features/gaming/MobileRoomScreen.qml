@@ -21,7 +21,7 @@ Rectangle {
         id: roomModel
         store: page.store
         roomId: page.roomId
-        onLeft: page.RouteView.close()
+        onCloseRequested: result => page.RouteView.close(result)
     }
 
     // Header: back, title and the live chip.

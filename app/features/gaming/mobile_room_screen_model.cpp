@@ -221,7 +221,7 @@ void MobileRoomScreenModel::leave() {
       [](QPointer<MobileRoomScreenModel> self, QString id) -> QCoro::Task<> {
         auto running = self->run([id](PruvelStore& s) { return s.leaveRoom(id); });
         const bool ok = co_await std::move(running);
-        if (ok && self) Q_EMIT self->left();
+        if (ok && self) Q_EMIT self->closeRequested(QVariant());
       }(this, id),
       "leave room");
 }

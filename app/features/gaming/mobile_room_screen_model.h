@@ -3,6 +3,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -69,8 +70,8 @@ class MobileRoomScreenModel : public StorePageModel {
   Q_INVOKABLE void launch();
 
  Q_SIGNALS:
-  // Left the room: the page goes back.
-  void left();
+  // Left the room: the page closes (with no result).
+  void closeRequested(const QVariant& result);
 
  private:
   void rebuild() override;

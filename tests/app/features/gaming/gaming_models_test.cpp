@@ -462,6 +462,27 @@ TEST_F(GamingModelsTest, RoomPageReadyToggleAndLaunchFallback) {
             QString::fromUtf8("Start CS2 and join \u2066100.64.0.1:27015\u2069"));
 }
 
+// Leaving closes the page only once the server took it; a failure keeps it.
+TEST_F(GamingModelsTest, RoomPageClosesOnlyAfterLeavingWorked) {
+  World w = world({.mine = json::array({roomJson()})});
+  MobileRoomScreenModel model;
+  model.setStore(w.store.get());
+  model.setRoomId("r1");
+  QSignalSpy closed(&model, &MobileRoomScreenModel::closeRequested);
+  Feedback::instance()->hideSnack();
+  w.repo->fail("leaveRoom", "network");
+  model.leave();
+  ASSERT_TRUE(mwtest::waitFor([&] { return Feedback::instance()->snackError(); }));
+  EXPECT_EQ(w.repo->count("leaveRoom"), 1);
+  EXPECT_EQ(closed.size(), 0);
+
+  w.repo->succeed("leaveRoom");
+  model.leave();
+  ASSERT_TRUE(mwtest::waitForEq([&] { return closed.size(); }, 1));
+  EXPECT_EQ(w.repo->count("leaveRoom"), 2);
+  EXPECT_FALSE(closed[0][0].isValid());
+}
+
 // The server keeps a room whose host device was removed, with neither the
 // device's name nor an address.
 TEST_F(GamingModelsTest, ARoomWhoseHostDeviceIsGoneShowsItAsUnknown) {
