@@ -242,14 +242,17 @@ set(MW_AREA_PRECOMPILED_HEADERS
     <algorithm> <chrono> <cmath> <functional> <limits> <memory> <optional> <type_traits>
     <utility> <vector>)
 
-# Gives an area's library its precompiled headers. ccache caches sources
-# that read a precompiled header only when told the header's defines and
-# times may be trusted; the header itself is rebuilt only with its inputs.
+# Gives an area's library its precompiled headers. With the headers read
+# once, each source and page compiles alone: a touched one compiles nothing
+# else. ccache caches sources that read a precompiled header only when told
+# the header's defines and times may be trusted; the header itself is
+# rebuilt only with its inputs.
 function(mw_precompile_area_headers lib)
   if(NOT MW_PRECOMPILED_HEADERS)
     return()
   endif()
   target_precompile_headers(${lib} PRIVATE ${MW_AREA_PRECOMPILED_HEADERS})
+  set_target_properties(${lib} PROPERTIES UNITY_BUILD OFF)
   if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
     set_property(TARGET ${lib} PROPERTY CXX_COMPILER_LAUNCHER
       ${CMAKE_COMMAND} -E env
