@@ -115,6 +115,10 @@ QString MobileDeviceScreenModel::noRolesText() const {
   return DevicesTexts::of().devNoRoles(mw::fmt::osLabel(*device_));
 }
 
+QString MobileDeviceScreenModel::errorText() const {
+  return loadError_ ? describeError(loadError_) : QString();
+}
+
 void MobileDeviceScreenModel::load() {
   mw::common::runDetached(loadOnce(), "device detail");
 }
@@ -125,17 +129,17 @@ QCoro::Task<> MobileDeviceScreenModel::loadOnce() {
   const Liveness::Token alive = liveness_.token();
   BusyState::Scope loading = busy_.renew(QStringLiteral("load"));
   if (!loading) co_return;
-  QString failure;
+  std::exception_ptr failure;
   try {
     co_await store->loadDetail(deviceId_);
   } catch (...) {
-    failure = describeError(std::current_exception());
+    failure = std::current_exception();
   }
   if (!alive) co_return;
   // The load asked for last decides: a slower, older one that failed must
   // not bring the error back over a newer success.
   if (!loading) co_return;
-  errorText_ = failure;
+  loadError_ = failure;
   loading.end();
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <exception>
 #include <optional>
 
 #include "core/models/device.h"
@@ -53,7 +54,8 @@ class MobileDeviceScreenModel : public RequestPageModel {
   void setDeviceId(const QString& id);
 
   bool resolved() const { return device_.has_value(); }
-  const QString& errorText() const { return errorText_; }
+  // Worded when read, so a banner that shows follows a change of language.
+  QString errorText() const;
   QString name() const;
   QString kind() const;
   QString osLabel() const;
@@ -103,5 +105,5 @@ class MobileDeviceScreenModel : public RequestPageModel {
   QString deviceId_;
   std::optional<Device> device_;
   std::optional<DeviceDetail> detail_;
-  QString errorText_;
+  std::exception_ptr loadError_;
 };

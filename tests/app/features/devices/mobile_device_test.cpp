@@ -9,6 +9,7 @@
 #include "fake_shell.h"
 #include "features/devices/mobile_device_screen_model.h"
 #include "features/devices/shared_with_section_model.h"
+#include "l10n/app_language.h"
 #include "ui/feedback.h"
 #include "ui/mw_format.h"
 #include "wait_for.h"
@@ -77,6 +78,24 @@ TEST_F(MobileDevice, ResolvesFromTheListThenFromTheCachedDetail) {
   EXPECT_EQ(page.name(), "old-nas");
   EXPECT_EQ(page.errorText(), QString());
   EXPECT_EQ(page.noRolesText(), QString::fromUtf8("iOS can’t be an exit node or a subnet router."));
+}
+
+// The banner's sentence is worded when shown, in the language shown.
+TEST_F(MobileDevice, TheLoadErrorFollowsTheLanguage) {
+  auto repo = repoWith(devices());
+  auto store = makeStore(repo);
+  MobileDeviceScreenModel page;
+  page.setStore(store.get());
+  page.setDeviceId("d-old");
+  repo->fail("device", "network");
+  AppLanguage::instance()->setChosenCode(QStringLiteral("en"));
+  mwtest::await(page.loadOnce());
+  const QString english = page.errorText();
+  ASSERT_FALSE(english.isEmpty());
+  AppLanguage::instance()->setChosenCode(QStringLiteral("ar"));
+  EXPECT_NE(page.errorText(), english);
+  AppLanguage::instance()->setChosenCode(QStringLiteral("en"));
+  EXPECT_EQ(page.errorText(), english);
 }
 
 // A slow load that fails after a newer one succeeded leaves no error.
