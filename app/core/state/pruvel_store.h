@@ -237,6 +237,9 @@ class PruvelStore : public QObject {
     QList<Device> from;
     std::optional<QString> thisId;
     QList<Device> sorted;
+    // sorted[k] is from[order[k]]: a new list of the same devices in the
+    // same places, each still sorting as before, takes this order again.
+    std::vector<qsizetype> order;
   };
   mutable SortedDevices sorted_;
   QList<Friend> friends_;
