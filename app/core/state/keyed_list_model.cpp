@@ -170,8 +170,10 @@ void KeyedListModel::setRows(QList<Row> rows) {
   nextAt.reserve(rows.size());
   for (qsizetype i = 0; i < rows.size(); ++i) nextAt.insert(rows[i].key_, i);
   // Keys are meant to be unique; a list that repeats one cannot be matched
-  // row by row, so it replaces the model whole rather than hide a row.
-  if (nextAt.size() != rows.size()) {
+  // row by row, so it replaces the model whole rather than hide a row, and
+  // so does the next list after it.
+  if (nextAt.size() != rows.size() || !unique_) {
+    unique_ = nextAt.size() == rows.size();
     reset(std::move(rows));
     return;
   }

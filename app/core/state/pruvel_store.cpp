@@ -144,8 +144,14 @@ QList<Device> PruvelStore::sortedDevices() const {
 }
 
 int PruvelStore::onlineDeviceCount() const {
-  return static_cast<int>(
-      std::count_if(devices_.begin(), devices_.end(), [](const Device& d) { return d.online(); }));
+  // Pages ask on every change of the store and every keystroke; the count
+  // changes only with the list.
+  if (!onlineCount_.from.isSharedWith(devices_)) {
+    const auto online = static_cast<int>(std::count_if(devices_.begin(), devices_.end(),
+                                                       [](const Device& d) { return d.online(); }));
+    freeOffThread(std::exchange(onlineCount_, OnlineCount{devices_, online}));
+  }
+  return onlineCount_.online;
 }
 
 int PruvelStore::relayDeviceCount() const {

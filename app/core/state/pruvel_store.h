@@ -242,6 +242,12 @@ class PruvelStore : public QObject {
     std::vector<qsizetype> order;
   };
   mutable SortedDevices sorted_;
+  // onlineDeviceCount() as last counted, and from what.
+  struct OnlineCount {
+    QList<Device> from;
+    int online = 0;
+  };
+  mutable OnlineCount onlineCount_;
   QList<Friend> friends_;
   FriendRequests friendRequests_;
   QList<Share> outgoingShares_;
