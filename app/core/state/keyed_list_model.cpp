@@ -21,8 +21,14 @@ KeyedListModel::Row KeyedListModel::makeRow(const QList<QByteArray>& roles, QStr
   row.values_.resize(roles.size());
   QList<bool> given(roles.size(), false);
   bool valid = true;
+  qsizetype next = 0;
   for (const Field& field : fields) {
-    const auto at = roles.indexOf(QByteArray(field.first));
+    // Rows mostly name their roles in the model's order: the next role is
+    // tried first, and names are compared without a copy.
+    qsizetype at = next < roles.size() && roles[next] == field.first ? next : -1;
+    for (qsizetype r = 0; at < 0 && r < roles.size(); ++r)
+      if (roles[r] == field.first) at = r;
+    next = at + 1;
     if (at < 0) {
       qCCritical(lcRows) << "row" << row.key_ << "names unknown role" << QByteArray(field.first)
                          << "of" << roles;
@@ -149,12 +155,25 @@ void KeyedListModel::reset(QList<Row> rows) {
 
 void KeyedListModel::setRows(QList<Row> rows) {
   refuseFaulty(rows);
+  // The same keys in the same places (a refresh that changed some rows, or
+  // none): only the values are compared, row by row.
+  if (rows.size() == rows_.size()) {
+    bool sameKeys = true;
+    for (qsizetype i = 0; sameKeys && i < rows.size(); ++i)
+      sameKeys = rows[i].key_ == rows_[i].key_;
+    if (sameKeys) {
+      insertRuns(rows, QList<bool>(rows.size(), false));
+      return;
+    }
+  }
   QHash<QString, qsizetype> nextAt;
   nextAt.reserve(rows.size());
   for (qsizetype i = 0; i < rows.size(); ++i) nextAt.insert(rows[i].key_, i);
   // Keys are meant to be unique; a list that repeats one cannot be matched
-  // row by row, so it replaces the model whole rather than hide a row.
-  if (nextAt.size() != rows.size()) {
+  // row by row, so it replaces the model whole rather than hide a row, and
+  // so does the next list after it.
+  if (nextAt.size() != rows.size() || !unique_) {
+    unique_ = nextAt.size() == rows.size();
     reset(std::move(rows));
     return;
   }

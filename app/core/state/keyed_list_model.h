@@ -103,4 +103,6 @@ class KeyedListModel : public QAbstractListModel {
   QList<Row> rows_;
   QList<Row> pending_;
   qsizetype pendingFrom_ = 0;
+  // Whether no two rows share a key.
+  bool unique_ = true;
 };

@@ -101,29 +101,57 @@ QList<Device> PruvelStore::sortedDevices() const {
   // The store replaces its list rather than edit it: one still shared with
   // the copy kept here holds the same records.
   if (sorted_.from.isSharedWith(devices_) && sorted_.thisId == thisDeviceId_) return sorted_.sorted;
-  struct Keyed {
-    int rank;
-    qint64 ping;
-    const Device* device;
-  };
-  std::vector<Keyed> keyed;
-  keyed.reserve(devices_.size());
-  for (const Device& device : devices_)
-    keyed.push_back({displayRank(device, thisDeviceId_),
-                     device.connection().rttMs().value_or(kMissingPing), &device});
-  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-    return std::tie(a.rank, a.ping, a.device->name()) < std::tie(b.rank, b.ping, b.device->name());
-  });
+  const auto ping = [](const Device& d) { return d.connection().rttMs().value_or(kMissingPing); };
+  // A refresh mostly brings the same devices in the same places, sorting as
+  // they did: the order found last time holds again, and no sort is needed.
+  const QList<Device>& before = sorted_.from;
+  bool sameOrder = sorted_.thisId == thisDeviceId_ && before.size() == devices_.size() &&
+                   sorted_.order.size() == static_cast<std::size_t>(devices_.size());
+  for (qsizetype i = 0; sameOrder && i < devices_.size(); ++i) {
+    const Device& a = devices_.at(i);
+    const Device& b = before.at(i);
+    sameOrder = a.id() == b.id() && a.name() == b.name() && ping(a) == ping(b) &&
+                displayRank(a, thisDeviceId_) == displayRank(b, thisDeviceId_);
+  }
+  std::vector<qsizetype> order;
+  if (sameOrder) {
+    order = sorted_.order;
+  } else {
+    struct Keyed {
+      int rank;
+      qint64 ping;
+      const QString* name;
+      qsizetype at;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(static_cast<std::size_t>(devices_.size()));
+    for (qsizetype i = 0; i < devices_.size(); ++i) {
+      const Device& device = devices_.at(i);
+      keyed.push_back({displayRank(device, thisDeviceId_), ping(device), &device.name(), i});
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+      return std::tie(a.rank, a.ping, *a.name) < std::tie(b.rank, b.ping, *b.name);
+    });
+    order.reserve(keyed.size());
+    for (const Keyed& k : keyed) order.push_back(k.at);
+  }
   QList<Device> sorted;
   sorted.reserve(devices_.size());
-  for (const Keyed& k : keyed) sorted.append(*k.device);
-  freeOffThread(std::exchange(sorted_, SortedDevices{devices_, thisDeviceId_, sorted}));
+  for (qsizetype at : order) sorted.append(devices_.at(at));
+  freeOffThread(
+      std::exchange(sorted_, SortedDevices{devices_, thisDeviceId_, sorted, std::move(order)}));
   return sorted;
 }
 
 int PruvelStore::onlineDeviceCount() const {
-  return static_cast<int>(
-      std::count_if(devices_.begin(), devices_.end(), [](const Device& d) { return d.online(); }));
+  // Pages ask on every change of the store and every keystroke; the count
+  // changes only with the list.
+  if (!onlineCount_.from.isSharedWith(devices_)) {
+    const auto online = static_cast<int>(std::count_if(devices_.begin(), devices_.end(),
+                                                       [](const Device& d) { return d.online(); }));
+    freeOffThread(std::exchange(onlineCount_, OnlineCount{devices_, online}));
+  }
+  return onlineCount_.online;
 }
 
 int PruvelStore::relayDeviceCount() const {

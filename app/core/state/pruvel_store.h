@@ -237,8 +237,17 @@ class PruvelStore : public QObject {
     QList<Device> from;
     std::optional<QString> thisId;
     QList<Device> sorted;
+    // sorted[k] is from[order[k]]: a new list of the same devices in the
+    // same places, each still sorting as before, takes this order again.
+    std::vector<qsizetype> order;
   };
   mutable SortedDevices sorted_;
+  // onlineDeviceCount() as last counted, and from what.
+  struct OnlineCount {
+    QList<Device> from;
+    int online = 0;
+  };
+  mutable OnlineCount onlineCount_;
   QList<Friend> friends_;
   FriendRequests friendRequests_;
   QList<Share> outgoingShares_;

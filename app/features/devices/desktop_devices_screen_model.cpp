@@ -57,7 +57,10 @@ DesktopDevicesScreenModel::DesktopDevicesScreenModel(QObject* parent)
     : StorePageModel(parent), rows_(new KeyedListModel(kRowRoles, this)) {}
 
 void DesktopDevicesScreenModel::languageChanged() {
-  shown_.clear();
+  // Nothing formatted is kept: every device anew.
+  freeOffThread(std::exchange(shown_, {}));
+  freeOffThread(std::exchange(seenDevices_, {}));
+  columnNeeds_.clear();
   rebuild();
 }
 
@@ -100,10 +103,8 @@ void DesktopDevicesScreenModel::setQuery(const QString& query) {
   query_ = query;
   // The mesh card and the selection ignore the search: only the rows move,
   // unless the minute turned since the cells were formatted.
-  if (store_ && seenMinute_ != minuteNow())
-    recompute();
-  else
-    rebuildRows();
+  if (store_ && seenMinute_ != minuteNow()) recompute();
+  rebuildRows();
   told(outputs());
   Q_EMIT changed();
 }
@@ -142,7 +143,7 @@ DesktopDevicesScreenModel::Content DesktopDevicesScreenModel::content() const {
 }
 
 QString DesktopDevicesScreenModel::noMatchText() const {
-  if (listed_ > 0 || !store_ || store_->devices().isEmpty()) return {};
+  if (!listed_.empty() || !store_ || store_->devices().isEmpty()) return {};
   return DevicesTexts::of().devNoMatch(query_);
 }
 
@@ -173,47 +174,33 @@ void DesktopDevicesScreenModel::rebuild() {
 void DesktopDevicesScreenModel::recompute() {
   const std::optional<QString> thisId = store_ ? store_->thisDeviceId() : std::nullopt;
   const qint64 minute = minuteNow();
+  const QDateTime now = MwFormat::instance()->now();
   // A device is formatted anew when this device changed, and when the
   // minute turned if its texts show the time.
-  const bool reuse = thisId == seenThisId_;
+  const bool reuse = store_ && thisId == seenThisId_;
   const bool sameMinute = minute == seenMinute_;
+  const bool sameDevices = reuse && seenDevices_.isSharedWith(store_->devices());
   freeOffThread(std::exchange(seenDevices_, store_ ? store_->devices() : QList<Device>()));
   seenThisId_ = thisId;
   seenMinute_ = minute;
 
   const QVariant selfBefore = std::exchange(meshSelf_, QVariant());
-  const MeshNodeList peersBefore = meshPeers_;
-  const QString labelBefore = std::exchange(meshLabel_, QString());
+  const QString labelBefore = meshLabel_;
   currentId_.clear();
-  std::vector<Shown> before = std::exchange(shown_, {});
-  QList<Device> sortedBefore =
-      std::exchange(sorted_, store_ ? store_->sortedDevices() : QList<Device>());
-  std::vector<mw::ui::mesh::Node> peers;
+  bool shownChanged = false;
+  if (!store_) {
+    shownChanged = !shown_.empty() || !sorted_.isEmpty();
+    freeOffThread(std::exchange(shown_, {}));
+    freeOffThread(std::exchange(sorted_, {}));
+    timed_.clear();
+  } else if (sameDevices) {
+    shownChanged = !sameMinute && retime(now);
+  } else {
+    shownChanged = followDevices(reuse, sameMinute, now);
+  }
+
+  const QList<Device>& sorted = sorted_;
   if (store_) {
-    const auto& l10n = AppLanguage::texts();
-    const QDateTime now = MwFormat::instance()->now();
-    const QList<Device>& sorted = sorted_;
-
-    QHash<QString, qsizetype> formerly;
-    if (reuse && before.size() == static_cast<std::size_t>(sortedBefore.size())) {
-      formerly.reserve(sortedBefore.size());
-      for (qsizetype i = 0; i < sortedBefore.size(); ++i)
-        formerly.insert(sortedBefore.at(i).id(), i);
-    }
-    shown_.reserve(static_cast<std::size_t>(sorted.size()));
-    widths_.prepare(sorted.size());
-    for (const Device& d : sorted) {
-      const auto at = formerly.constFind(d.id());
-      if (at != formerly.constEnd() && (sameMinute || !showsTime(d)) &&
-          showsAlike(sortedBefore.at(*at), d))
-        shown_.push_back(std::move(before[static_cast<std::size_t>(*at)]));
-      else
-        shown_.push_back(format(d, now));
-    }
-    // What was not reused belongs to devices that changed or went.
-    freeOffThread(std::move(before));
-    freeOffThread(std::move(sortedBefore));
-
     if (const auto chosen =
             store_->deviceById(selectedId_.isEmpty() ? std::optional<QString>()
                                                      : std::optional<QString>(selectedId_))) {
@@ -227,40 +214,122 @@ void DesktopDevicesScreenModel::recompute() {
       }
       if (currentId_.isEmpty() && !sorted.isEmpty()) currentId_ = sorted.first().id();
     }
-
     if (const auto self = store_->thisDevice())
-      meshSelf_ = meshNode(self->id(), self->name(),
-                           FormatTexts::of(l10n).fmtYou(mw::ui::ltr(self->meshIp())),
-                           QStringLiteral("self"));
+      meshSelf_ =
+          meshNode(self->id(), self->name(),
+                   FormatTexts::of(AppLanguage::texts()).fmtYou(mw::ui::ltr(self->meshIp())),
+                   QStringLiteral("self"));
+  }
+
+  // What follows reads every shown device: done only when one of them, or
+  // their order, changed.
+  bool meshDiffers = meshSelf_ != selfBefore;
+  if (shownChanged || columnNeeds_.isEmpty()) {
     int direct = 0, relay = 0, offline = 0;
+    std::vector<mw::ui::mesh::Node> peers;
     peers.reserve(shown_.size());
+    widths_.prepare(sorted.size());
+    const DevicesTexts& t = DevicesTexts::of(AppLanguage::texts());
+    // The columns follow every device, not the search's, so they stand
+    // still while the user types.
+    DevicesTable::Needs needs =
+        DevicesTable::headerNeeds({t.devColDevice(), t.devColMeshIp(), t.devColOs(),
+                                   t.devColConnection(), t.devColRoles(), t.devColShared()},
+                                  widths_);
     for (std::size_t i = 0; i < shown_.size(); ++i) {
       const Shown& shown = shown_[i];
+      needs = DevicesTable::widest(needs, shown.needs);
       if (!shown.node) continue;
-      const Device& d = sorted[static_cast<qsizetype>(i)];
+      const Device& d = sorted.at(static_cast<qsizetype>(i));
       peers.push_back(*shown.node);
       direct += d.connection().type() == ConnectionType::direct;
       relay += d.connection().type() == ConnectionType::relay;
       offline += !d.online();
     }
-    meshLabel_ = DevicesTexts::of(l10n).devMeshMapLabel(direct, relay, offline);
+    meshLabel_ = store_ ? t.devMeshMapLabel(direct, relay, offline) : QString();
+    columnNeeds_ = QList<qreal>(needs.begin(), needs.end());
+    MeshNodeList list(std::move(peers));
+    // Equal nodes keep the list the canvas already holds, so its next
+    // comparison is one of identity, not of a thousand nodes.
+    if (list != meshPeers_) {
+      meshPeers_ = std::move(list);
+      meshDiffers = true;
+    }
+    // The rows listed before were places in the former shown_.
+    listedQuery_.reset();
+    rebuildRows();
   }
-  // The columns follow every device, not the search's, so they stand still
-  // while the user types.
-  const DevicesTexts& t = DevicesTexts::of(AppLanguage::texts());
-  DevicesTable::Needs needs =
-      DevicesTable::headerNeeds({t.devColDevice(), t.devColMeshIp(), t.devColOs(),
-                                 t.devColConnection(), t.devColRoles(), t.devColShared()},
-                                widths_);
-  for (const Shown& shown : shown_) needs = DevicesTable::widest(needs, shown.needs);
-  columnNeeds_ = QList<qreal>(needs.begin(), needs.end());
-  meshPeers_ = MeshNodeList(std::move(peers));
-  rebuildRows();
-  // Equal nodes keep the list the canvas already holds, so its next
-  // comparison is one of identity, not of a thousand nodes.
-  if (meshPeers_ == peersBefore) meshPeers_ = peersBefore;
-  if (meshSelf_ != selfBefore || meshPeers_ != peersBefore || meshLabel_ != labelBefore)
-    Q_EMIT meshChanged();
+  if (meshDiffers || meshLabel_ != labelBefore) Q_EMIT meshChanged();
+}
+
+bool DesktopDevicesScreenModel::followDevices(bool reuse, bool sameMinute, const QDateTime& now) {
+  std::vector<Shown> before = std::exchange(shown_, {});
+  QList<Device> sortedBefore = std::exchange(sorted_, store_->sortedDevices());
+  const QList<Device>& sorted = sorted_;
+  if (!reuse || before.size() != static_cast<std::size_t>(sortedBefore.size())) before.clear();
+  bool changed = before.size() != static_cast<std::size_t>(sorted.size());
+  // A refresh mostly keeps each device in its place: the former row is
+  // looked for there first, and by id only once the order moved.
+  QHash<QString, qsizetype> formerly;
+  std::vector<bool> taken(before.size(), false);
+  const auto formerPlace = [&](qsizetype i, const QString& id) -> qsizetype {
+    if (before.empty()) return -1;
+    if (i < sortedBefore.size() && sortedBefore.at(i).id() == id) return i;
+    if (formerly.isEmpty()) {
+      formerly.reserve(sortedBefore.size());
+      for (qsizetype k = 0; k < sortedBefore.size(); ++k)
+        formerly.insert(sortedBefore.at(k).id(), k);
+    }
+    return formerly.value(id, -1);
+  };
+  shown_.reserve(static_cast<std::size_t>(sorted.size()));
+  timed_.clear();
+  widths_.prepare(sorted.size());
+  for (qsizetype i = 0; i < sorted.size(); ++i) {
+    const Device& d = sorted.at(i);
+    if (showsTime(d)) timed_.push_back(static_cast<std::size_t>(i));
+    const qsizetype at = formerPlace(i, d.id());
+    // Ids are meant to be unique; a repeated one is formatted anew.
+    const bool former = at >= 0 && !taken[static_cast<std::size_t>(at)];
+    if (former) taken[static_cast<std::size_t>(at)] = true;
+    if (former && (sameMinute || !showsTime(d)) && showsAlike(sortedBefore.at(at), d)) {
+      shown_.push_back(std::move(before[static_cast<std::size_t>(at)]));
+      changed = changed || at != i;
+      continue;
+    }
+    Shown fresh = format(d, now);
+    // Formatted again to the same texts (a time that still reads alike):
+    // the former row stays, and so the view has nothing to compare.
+    if (former && at == i && sameAs(fresh, before[static_cast<std::size_t>(at)])) {
+      shown_.push_back(std::move(before[static_cast<std::size_t>(at)]));
+      continue;
+    }
+    shown_.push_back(std::move(fresh));
+    changed = true;
+  }
+  // What was not reused belongs to devices that changed or went.
+  freeOffThread(std::move(before));
+  freeOffThread(std::move(sortedBefore));
+  return changed;
+}
+
+bool DesktopDevicesScreenModel::retime(const QDateTime& now) {
+  bool changed = false;
+  widths_.prepare(sorted_.size());
+  for (const std::size_t i : timed_) {
+    Shown fresh = format(sorted_.at(static_cast<qsizetype>(i)), now);
+    if (sameAs(fresh, shown_[i])) continue;
+    shown_[i] = std::move(fresh);
+    changed = true;
+  }
+  return changed;
+}
+
+bool DesktopDevicesScreenModel::sameAs(const Shown& a, const Shown& b) {
+  return a.row.key() == b.row.key() && a.row.values() == b.row.values() && a.needs == b.needs &&
+         a.node.has_value() == b.node.has_value() &&
+         (!a.node || (a.node->id == b.node->id && a.node->name == b.node->name &&
+                      a.node->subLabel == b.node->subLabel && a.node->status == b.node->status));
 }
 
 bool DesktopDevicesScreenModel::showsTime(const Device& d) {
@@ -321,7 +390,10 @@ DesktopDevicesScreenModel::Shown DesktopDevicesScreenModel::format(const Device&
            mw::fmt::osLabel(d),
            self ? CommonViewsTexts::of(l10n).noneDash() : QStringLiteral("● ") + label, !self,
            roles, shared},
-          widths_)};
+          widths_),
+      d.name().toLower(),
+      d.fqdn().toLower(),
+      d.meshIp()};
   // The mesh leaves out this device (drawn as its centre) and the ones
   // still waiting for approval.
   if (!self && d.approved())
@@ -330,15 +402,32 @@ DesktopDevicesScreenModel::Shown DesktopDevicesScreenModel::format(const Device&
   return shown;
 }
 
+bool DesktopDevicesScreenModel::keeps(const Shown& shown, const QString& q) {
+  // matches(), read from what was lowered when the device was formatted.
+  return q.isEmpty() || shown.lowerName.contains(q) || shown.meshIp.contains(q) ||
+         shown.lowerFqdn.contains(q);
+}
+
 void DesktopDevicesScreenModel::rebuildRows() {
-  QList<KeyedListModel::Row> rows;
   const QString q = query_.trimmed().toLower();
-  rows.reserve(static_cast<qsizetype>(shown_.size()));
-  // Read through at(): a non-const [] would detach the list shared with
-  // the store and copy every record.
-  for (std::size_t i = 0; i < shown_.size(); ++i) {
-    if (matches(sorted_.at(static_cast<qsizetype>(i)), q)) rows.append(shown_[i].row);
+  std::vector<std::size_t> listed;
+  // listed_ holds places in shown_ as it stands (a change of shown_ resets
+  // listedQuery_): the same search lists the same rows, and every row a
+  // longer search keeps, the shorter one kept, so only those are looked at.
+  if (listedQuery_ == q) return;
+  const bool narrows = listedQuery_ && q.contains(*listedQuery_);
+  if (narrows) {
+    for (const std::size_t i : listed_)
+      if (i < shown_.size() && keeps(shown_[i], q)) listed.push_back(i);
+  } else {
+    listed.reserve(shown_.size());
+    for (std::size_t i = 0; i < shown_.size(); ++i)
+      if (keeps(shown_[i], q)) listed.push_back(i);
   }
-  listed_ = static_cast<int>(rows.size());
+  QList<KeyedListModel::Row> rows;
+  rows.reserve(static_cast<qsizetype>(listed.size()));
+  for (const std::size_t i : listed) rows.append(shown_[i].row);
+  listed_ = std::move(listed);
+  listedQuery_ = q;
   rows_->setRows(std::move(rows));
 }

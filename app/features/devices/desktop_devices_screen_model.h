@@ -109,6 +109,10 @@ class DesktopDevicesScreenModel : public StorePageModel {
     KeyedListModel::Row row;
     std::optional<mw::ui::mesh::Node> node;
     DevicesTable::Needs needs;  // of its table cells
+    // What the search reads, lowered once rather than on every keystroke.
+    QString lowerName;
+    QString lowerFqdn;
+    QString meshIp;
   };
 
   // Everything anew, then changed().
@@ -122,9 +126,20 @@ class DesktopDevicesScreenModel : public StorePageModel {
   // Brings shown_, the selection and the mesh to the store; emits
   // meshChanged() when the mesh differs.
   void recompute();
-  // The table: the shown devices the search keeps.
+  // Brings shown_ to the store's devices, formatting only those whose
+  // texts differ; true when a row, a node or their order changed.
+  bool followDevices(bool reuse, bool sameMinute, const QDateTime& now);
+  // The minute turned and the devices stayed: formats again only those
+  // whose texts show the time; true when one of them reads otherwise.
+  bool retime(const QDateTime& now);
+  // The table: the shown devices the search keeps. A search that only
+  // grew looks only at the rows it listed.
   void rebuildRows();
   Shown format(const Device& device, const QDateTime& now);
+  // Whether the search (trimmed and lowered) keeps the device.
+  static bool keeps(const Shown& shown, const QString& q);
+  // Whether the two show the same row, cells and node.
+  static bool sameAs(const Shown& a, const Shown& b);
   qint64 minuteNow() const;
   // The page's lines that the store can change.
   QVariantList outputs() const;
@@ -135,7 +150,12 @@ class DesktopDevicesScreenModel : public StorePageModel {
   QVariant meshSelf_;
   MeshNodeList meshPeers_;
   QString meshLabel_;
-  int listed_ = 0;
+  // The places in shown_ of the rows the table lists, and the search
+  // (trimmed, lowered) they were chosen by.
+  std::vector<std::size_t> listed_;
+  std::optional<QString> listedQuery_;
+  // The places in shown_ of the devices whose texts show the time.
+  std::vector<std::size_t> timed_;
   QList<qreal> columnNeeds_;
   KeyedListModel* rows_;
   // What the mesh nodes and rows were last built from.

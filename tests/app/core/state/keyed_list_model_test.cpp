@@ -250,6 +250,20 @@ TEST(KeyedListModelTest, AViewFollowingTheSignalsHoldsTheNewRows) {
   }
 }
 
+// A list that repeated a key was taken whole; the lists after it, with the
+// repeat or without, still land whole in the model and in a view.
+TEST(KeyedListModelTest, ListsAfterOneThatRepeatedAKeyLandWhole) {
+  KeyedListModel model(kNameSize);
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  Mirror view(&model);
+  for (const char* next : {"a a b", "a b", "a b'", "b a b", "b a b'", "c b"}) {
+    SCOPED_TRACE(next);
+    model.setRows(rowsOf(words(next)));
+    EXPECT_EQ(contents(model), entries(words(next)));
+    EXPECT_EQ(view.rows, entries(words(next)));
+  }
+}
+
 // Random lists, one after the other: each time the view that follows the
 // signals holds exactly the model's new rows.
 TEST(KeyedListModelTest, RandomChangesLeaveTheViewWithTheNewRows) {

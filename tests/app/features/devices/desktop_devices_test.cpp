@@ -236,6 +236,44 @@ QList<Device> devicesWith(const char* id, const nlohmann::json& fields) {
   return out;
 }
 
+// A search typed and erased a letter at a time, with refreshes between the
+// keys that rename, add and drop devices: after each step the table is the
+// one a page built from scratch lists for that search.
+TEST_F(DesktopDevices, ASearchTypedLetterByLetterListsWhatAFreshPageLists) {
+  auto repo = repoWith(devices());
+  auto store = makeStore(repo);
+  DesktopDevicesScreenModel page;
+  page.setStore(store.get());
+  QList<Device> renamed =
+      devicesWith("d-phone", {{"name", "pin-box"}, {"fqdn", "pin-box.mesh.pruvel"}});
+  QList<Device> fewer = renamed;
+  fewer.removeIf([](const Device& d) { return d.id() == "d-pi"; });
+  QList<Device> more = fewer;
+  more.append(Device::fromJson({{"id", "d-pipe"}, {"name", "pipe"}, {"online", true}}));
+  const struct {
+    const char* query;
+    const QList<Device>* refresh;  // the list a refresh brings first, if any
+  } steps[] = {
+      {"p", nullptr},    {"pi", nullptr},   {"pix", nullptr}, {"pi", &renamed}, {"pin", nullptr},
+      {"pi", &fewer},    {"pip", &more},    {"p", nullptr},   {"", nullptr},    {"PI ", nullptr},
+      {"pin", &renamed}, {"pink", nullptr}, {"", &more},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.query);
+    if (step.refresh) {
+      repo->answer("devices", *step.refresh);
+      mwtest::await(store->refresh());
+    }
+    page.setQuery(QString::fromUtf8(step.query));
+    DesktopDevicesScreenModel fresh;
+    fresh.setStore(store.get());
+    fresh.setQuery(page.query());
+    EXPECT_EQ(column(*page.rows(), "name"), column(*fresh.rows(), "name"));
+    EXPECT_EQ(table(*page.rows()), table(*fresh.rows()));
+    EXPECT_EQ(page.noMatchText(), fresh.noMatchText());
+  }
+}
+
 // The keys of the rows each dataChanged named, and the roles it named.
 struct Changes {
   QStringList keys;
