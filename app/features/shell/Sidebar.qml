@@ -62,9 +62,14 @@ Rectangle {
         onTriggered: bar.handFocus(from, toExpanded)
     }
     function handFocus(from: Item, toExpanded: bool) {
+        // The part may be gone already, and the focus fallen back to a
+        // scope around the sidebar.
+        var focused = bar.Window.activeFocusItem
         var inside = false
-        for (var at = bar.Window.activeFocusItem; at && !inside; at = at.parent)
+        for (var at = focused; at && !inside; at = at.parent)
             inside = at === from
+        for (var up = bar.parent; up && !inside; up = up.parent)
+            inside = up === focused
         var to = toExpanded ? bar.collapseButton : bar.expandButton
         if (inside && to) to.forceActiveFocus(Qt.TabFocusReason)
     }
