@@ -146,7 +146,9 @@ void FocusRingLayer::place() {
   const double reach = gap + spread;
 
   QQuickItem* content = window_->contentItem();
-  const QRectF box = sceneRect(around).adjusted(-reach, -reach, reach, reach);
+  // A control at the window's edge (a phone's tab bar) gets its ring just
+  // inside the window, over its own edge, rather than half of one.
+  const QRectF box = sceneRect(around).adjusted(-reach, -reach, reach, reach) & sceneRect(content);
   // The ring may stand out of a clipping list or dialog by its own width,
   // so a control at the list's edge keeps its whole ring; what is scrolled
   // away stays hidden.

@@ -34,6 +34,7 @@ Item {
             required property color routeBarrier
             required property bool routeOnTop
             required property bool routeLeaving
+            required property bool routeCovered
             required property int index
             readonly property bool onTop: frame.routeOnTop
             readonly property bool leaving: frame.routeLeaving
@@ -57,7 +58,8 @@ Item {
             // An open dialog, sheet or panel holds the keyboard: Tab stays
             // inside it.
             focusLayer: kind !== Routes.Page
-            enabled: !leaving
+            // A page covered by a page is out of the keyboard's way.
+            enabled: !leaving && !frame.routeCovered
             opacity: 1
             transform: Translate { x: frame.shift }
             Component.onCompleted: if (slides && Motion.animationsAllowed) enter.start()

@@ -9,6 +9,7 @@
 RouteHostModel::RouteHostModel(QObject* parent)
     : QAbstractListModel(parent), stack_(new RouteStack(makeRoute(RouteType::Home), this)) {
   shown_ = stack_->routes();
+  covered_.resize(shown_.size());
   connect(stack_, &RouteStack::changed, this, &RouteHostModel::sync);
   Navigator::instance()->attachStack(stack_);
 }
@@ -44,10 +45,27 @@ void RouteHostModel::announceTop(quint64 oldTop) {
   }
 }
 
+bool RouteHostModel::covered(qsizetype row) const {
+  for (qsizetype i = row + 1; i < shown_.size(); ++i)
+    if (shown_[i].kind == Routes::Kind::Page && !leaving_.contains(shown_[i].id)) return true;
+  return false;
+}
+
+void RouteHostModel::announceCovered() {
+  covered_.resize(shown_.size());
+  for (qsizetype i = 0; i < shown_.size(); ++i) {
+    const bool now = covered(i);
+    if (covered_[i] == now) continue;
+    covered_[i] = now;
+    Q_EMIT dataChanged(index(static_cast<int>(i)), index(static_cast<int>(i)), {CoveredRole});
+  }
+}
+
 void RouteHostModel::removeRow(qsizetype row) {
   beginRemoveRows({}, static_cast<int>(row), static_cast<int>(row));
   leaving_.remove(shown_[row].id);
   shown_.removeAt(row);
+  if (row < covered_.size()) covered_.removeAt(row);
   endRemoveRows();
 }
 
@@ -78,9 +96,11 @@ void RouteHostModel::sync() {
     beginInsertRows({}, static_cast<int>(shown_.size()),
                     static_cast<int>(shown_.size() + arriving.size() - 1));
     shown_.append(arriving);
+    covered_.resize(shown_.size());
     endInsertRows();
   }
   announceTop(oldTop);
+  announceCovered();
   Q_EMIT changed();
 }
 
@@ -125,6 +145,8 @@ QVariant RouteHostModel::data(const QModelIndex& index, int role) const {
       return r.id == topId();
     case LeavingRole:
       return leaving_.contains(r.id);
+    case CoveredRole:
+      return covered(index.row());
     default:
       return {};
   }
@@ -136,7 +158,8 @@ QHash<int, QByteArray> RouteHostModel::roleNames() const {
   return {{RouteIdRole, "routeNumber"},      {KindRole, "routeKind"},
           {NameRole, "routeName"},           {SourceRole, "routeSource"},
           {ArgumentsRole, "routeArguments"}, {BarrierRole, "routeBarrier"},
-          {TopRole, "routeOnTop"},           {LeavingRole, "routeLeaving"}};
+          {TopRole, "routeOnTop"},           {LeavingRole, "routeLeaving"},
+          {CoveredRole, "routeCovered"}};
 }
 
 bool RouteHostModel::dismissTop() {

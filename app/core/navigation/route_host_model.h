@@ -35,6 +35,9 @@ class RouteHostModel : public QAbstractListModel {
     TopRole,
     // Off the stack already; shown only for its exit.
     LeavingRole,
+    // A page that stays on the stack stands above it: it is out of sight,
+    // and out of the keyboard's reach.
+    CoveredRole,
   };
   Q_ENUM(Role)
 
@@ -64,11 +67,14 @@ class RouteHostModel : public QAbstractListModel {
   void sync();
   void removeRow(qsizetype row);
   void announceTop(quint64 oldTop);
+  void announceCovered();
   quint64 topId() const;
+  bool covered(qsizetype row) const;
 
   RouteStack* stack_;
   // The routes as the rows show them, in stack order.
   QList<Route> shown_;
   QSet<quint64> leaving_;
+  QList<bool> covered_;
   bool holdLeaving_ = false;
 };
