@@ -10,6 +10,10 @@ Rectangle {
     id: ring
     property Item target
     property int states: 0  // a pressable's interactionStates
+    // Drawn inside the box rather than round it: for a box that touches
+    // its neighbours (a segment beside the chosen one), whose fill would
+    // hide a ring standing over them.
+    property bool inset: false
     // Set by the window's focus ring layer while it draws this ring.
     property bool drawnAbove: false
     // A rounded box gets a ring with the same corners; a filled one a ring
@@ -31,7 +35,7 @@ Rectangle {
     readonly property color focusRingColor: drawing.color
     readonly property real focusRingGap: drawing.gap
     readonly property real focusRingSpread: drawing.spread
-    readonly property real reach: drawing.gap + drawing.spread
+    readonly property real reach: inset ? 0 : drawing.gap + drawing.spread
 
     visible: drawing.visible && target !== null && !drawnAbove
     x: target ? target.x - reach : 0

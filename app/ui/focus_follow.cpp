@@ -140,20 +140,56 @@ bool FocusFollow::scrollByKey(QQuickItem* flickable, const QKeyEvent* key) {
   }
 }
 
-bool FocusFollow::tabInList(QQuickItem* focused, bool forward) {
-  // The part of the nearest list view that holds the focus: its header, a
-  // row or its footer.
-  QQuickItem* list = nullptr;
-  QQuickItem* part = nullptr;
-  for (QQuickItem* at = focused; at != nullptr && list == nullptr; at = at->parentItem()) {
+namespace {
+
+// The list view whose content holds `item`, and the part of it (its header,
+// a row or its footer) that does; no list when there is none.
+std::pair<QQuickItem*, QQuickItem*> listOf(QQuickItem* item) {
+  for (QQuickItem* at = item; at != nullptr; at = at->parentItem()) {
     QQuickItem* content = at->parentItem();
     QQuickItem* view = content != nullptr ? content->parentItem() : nullptr;
     if (view != nullptr && view->inherits("QQuickListView") &&
-        view->property("contentItem").value<QQuickItem*>() == content) {
-      list = view;
-      part = at;
-    }
+        view->property("contentItem").value<QQuickItem*>() == content)
+      return {view, at};
   }
+  return {nullptr, nullptr};
+}
+
+// Focuses the first (or last) stop of the list's parts after (or before)
+// `index` in the model's order: -1 the header, count the footer.
+bool focusInList(QQuickItem* list, int index, bool forward) {
+  auto* header = list->property("headerItem").value<QQuickItem*>();
+  auto* footer = list->property("footerItem").value<QQuickItem*>();
+  const int count = list->property("count").toInt();
+  const Qt::FocusReason reason = forward ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+  for (int next = index + (forward ? 1 : -1); next >= -1 && next <= count;
+       next += forward ? 1 : -1) {
+    QQuickItem* item = next == -1 ? header : next == count ? footer : builtRow(list, next);
+    const QList<QQuickItem*> stops = stopsOf(item);
+    if (stops.isEmpty()) continue;
+    (forward ? stops.constFirst() : stops.constLast())->forceActiveFocus(reason);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool FocusFollow::enterList(QQuickItem* focused, bool forward) {
+  // Qt's chain enters a list at whichever row it built first; Tab enters at
+  // the list's start and Shift+Tab at its end, in the model's order.
+  QQuickItem* next = QQuickItemPrivate::nextPrevItemInTabFocusChain(focused, forward);
+  if (next == nullptr) return false;
+  QQuickItem* list = listOf(next).first;
+  if (list == nullptr || list->isAncestorOf(focused)) return false;
+  const int count = list->property("count").toInt();
+  return focusInList(list, forward ? -2 : count + 1, forward);
+}
+
+bool FocusFollow::tabInList(QQuickItem* focused, bool forward) {
+  // The part of the nearest list view that holds the focus: its header, a
+  // row or its footer.
+  const auto [list, part] = listOf(focused);
   if (list == nullptr) return false;
   auto* header = list->property("headerItem").value<QQuickItem*>();
   auto* footer = list->property("footerItem").value<QQuickItem*>();
@@ -177,15 +213,8 @@ bool FocusFollow::tabInList(QQuickItem* focused, bool forward) {
   // Within the part Qt's own chain is right.
   if (forward ? at + 1 < here.size() : at > 0) return false;
 
+  if (focusInList(list, index, forward)) return true;
   const Qt::FocusReason reason = forward ? Qt::TabFocusReason : Qt::BacktabFocusReason;
-  for (int next = index + (forward ? 1 : -1); next >= -1 && next <= count;
-       next += forward ? 1 : -1) {
-    QQuickItem* item = next == -1 ? header : next == count ? footer : builtRow(list, next);
-    const QList<QQuickItem*> stops = stopsOf(item);
-    if (stops.isEmpty()) continue;
-    (forward ? stops.constFirst() : stops.constLast())->forceActiveFocus(reason);
-    return true;
-  }
   // Out of the list, to what stands after (or before) it.
   QQuickItem* out = QQuickItemPrivate::nextPrevItemInTabFocusChain(
       forward ? lastDescendant(list) : list, forward);
@@ -216,7 +245,9 @@ bool FocusFollow::eventFilter(QObject* watched, QEvent* event) {
           !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
         const bool back = key->key() == Qt::Key_Backtab ||
                           (key->key() == Qt::Key_Tab && (mods & Qt::ShiftModifier));
-        if ((back || key->key() == Qt::Key_Tab) && tabInList(item, !back)) return true;
+        if ((back || key->key() == Qt::Key_Tab) &&
+            (tabInList(item, !back) || enterList(item, !back)))
+          return true;
       }
       if (isFlickable(watched) && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
           scrollByKey(static_cast<QQuickItem*>(watched), key))

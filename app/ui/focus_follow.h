@@ -13,7 +13,8 @@ class QQuickItem;
 // In a list view (whose rows are built only near the view, and reused as
 // it scrolls) Tab and Shift+Tab go row by row in the model's order, from
 // the list's header through its rows to its footer, each row built and
-// brought into view as the focus reaches it.
+// brought into view as the focus reaches it; Tab enters a list at its
+// start and Shift+Tab at its end.
 // One filter on the application does it for every window.
 class FocusFollow : public QObject {
   Q_OBJECT
@@ -35,4 +36,5 @@ class FocusFollow : public QObject {
   using QObject::QObject;
   static bool scrollByKey(QQuickItem* flickable, const QKeyEvent* key);
   static bool tabInList(QQuickItem* focused, bool forward);
+  static bool enterList(QQuickItem* focused, bool forward);
 };

@@ -125,6 +125,7 @@ void FocusRingLayer::place() {
     spread = declaration->property("focusRingSpread").toDouble();
     gap = declaration->property("focusRingGap").toDouble();
     radius = declaration->property("radius").toDouble();
+    if (declaration->property("inset").toBool()) gap = -spread;
   } else {
     // The content's own box: its outline where it has one, else its fill.
     auto* box = qobject_cast<QQuickRectangle*>(target);

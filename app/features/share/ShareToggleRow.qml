@@ -28,9 +28,10 @@ Item {
         minimumHeight: 60
         onTapped: root.changedTo(!root.value)
 
+        // The pressable sizes its content from the natural size (fillWidth
+        // gives the width): a bare width and height left it 0 px tall.
         Rectangle {
-            width: root.width
-            height: root.height
+            implicitHeight: root.height
             radius: 14
             color: row.pressed ? MwTheme.alpha(MwTheme.pal.text, 0.06)
                    : row.hovered ? MwTheme.alpha(MwTheme.pal.text, 0.03) : "transparent"

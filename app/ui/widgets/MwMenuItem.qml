@@ -36,5 +36,14 @@ T.MenuItem {
         color: item.down ? MwTheme.alpha(MwTheme.pal.text, 0.06)
              : item.highlighted || item.hovered ? MwTheme.alpha(MwTheme.pal.text, 0.04)
              : "transparent"
+        // Reached with Tab: the focus ring's colour, inside the menu's edge.
+        Rectangle {
+            anchors.fill: parent
+            visible: item.visualFocus
+            radius: parent.radius
+            color: "transparent"
+            border.width: 2
+            border.color: MwKit.focusColor(MwTheme.pal)
+        }
     }
 }

@@ -59,7 +59,12 @@ Rectangle {
                 Item {
                     implicitWidth: text.implicitWidth + 2 * root.segmentPadding
                     implicitHeight: root.controlHeight
-                    MwFocusRing { target: box; states: seg.interactionStates }
+                    MwFocusRing {
+                        target: box
+                        states: seg.interactionStates
+                        // The chosen segment's fill would hide a ring over it.
+                        inset: !seg.isSelected
+                    }
                     Rectangle {
                         id: box
                         anchors.fill: parent

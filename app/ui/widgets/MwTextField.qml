@@ -49,6 +49,17 @@ ColumnLayout {
         border.width: input.activeFocus ? 1.5 : 1
         border.color: error ? MwTheme.pal.red : (input.activeFocus ? MwKit.focusColor(MwTheme.pal) : MwTheme.pal.border)
 
+        // A field in error keeps its red outline; the focus shows round it.
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: -3
+            visible: frame.error && input.activeFocus
+            radius: frame.radius + 3
+            color: "transparent"
+            border.width: 1.5
+            border.color: MwKit.focusColor(MwTheme.pal)
+        }
+
         T.TextField {
             id: input
             objectName: "input"
