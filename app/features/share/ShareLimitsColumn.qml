@@ -80,12 +80,17 @@ Column {
                     height: 36
                     radius: 10
                     color: MwTheme.pal.surfaceInset
+                    // Focused, the box outlines itself as the kit's fields do.
+                    border.width: capField.activeFocus ? 1.5 : 0
+                    border.color: MwKit.focusColor(MwTheme.pal)
                     Row {
                         id: capRow
                         anchors.centerIn: parent
                         spacing: 6
                         TextInput {
+                            id: capField
                             objectName: "shareCapField"
+                            activeFocusOnTab: true
                             anchors.verticalCenter: parent.verticalCenter
                             width: 44
                             enabled: column.model.exitEffective && column.model.capOn

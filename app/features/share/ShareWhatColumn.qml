@@ -64,6 +64,7 @@ Column {
                     minimumHeight: 44
                     onTapped: column.model.removePort(chip.index)
                     Row {
+                        id: chipRow
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 4
                         LayoutMirroring.enabled: false
@@ -75,9 +76,12 @@ Column {
                             mono: true
                             ltr: true
                         }
-                        MwFocusRing { target: portTag; states: chip.interactionStates }
+                        // Round the tag and the remove mark the focus shows.
+                        MwFocusRing { target: chipRow; states: chip.interactionStates }
                         MwIcon {
-                            visible: chip.hovered || chip.focused
+                            // Its room kept, so the chips beside do not move
+                            // as it comes and goes.
+                            opacity: chip.hovered || chip.focused ? 1 : 0
                             anchors.verticalCenter: parent.verticalCenter
                             icon: "close"
                             size: 14

@@ -39,7 +39,7 @@ T.MenuItem {
         // Reached with Tab: the focus ring's colour, inside the menu's edge.
         Rectangle {
             anchors.fill: parent
-            visible: item.visualFocus
+            visible: item.activeFocus
             radius: parent.radius
             color: "transparent"
             border.width: 2
