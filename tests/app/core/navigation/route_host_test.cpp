@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "core/navigation/navigator.h"
@@ -226,6 +227,37 @@ TEST(RouteHostModelTest, LeavingPagesStayForTheirExitUntilReleased) {
   stack->pop();
   model.setHoldLeavingPages(false);
   EXPECT_EQ(model.rowCount(), 1);
+}
+
+// A page above a route covers it (out of Tab's way); a dialog or sheet
+// does not, nor a page on its way out.
+TEST(RouteHostModelTest, APageThatStaysCoversTheRoutesBelowIt) {
+  QuickHarness::ensureApp();
+  RouteHostModel model;
+  model.setHoldLeavingPages(true);
+  Navigator* nav = Navigator::instance();
+  QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+  const auto covered = [&model](int row) {
+    return model.index(row).data(RouteHostModel::CoveredRole).toBool();
+  };
+  nav->open(RouteType::MobileShareSheet);
+  ASSERT_EQ(model.rowCount(), 2);
+  EXPECT_FALSE(covered(0));
+  nav->open(RouteType::DnsScreen);
+  ASSERT_EQ(model.rowCount(), 3);
+  EXPECT_TRUE(covered(0));
+  EXPECT_TRUE(covered(1));
+  EXPECT_FALSE(covered(2));
+  const bool announced = std::any_of(changes.begin(), changes.end(), [](const QList<QVariant>& c) {
+    return c.at(2).value<QList<int>>().contains(RouteHostModel::CoveredRole);
+  });
+  EXPECT_TRUE(announced);
+  // Popped, the page plays its exit over the others without covering them.
+  model.stack()->pop();
+  ASSERT_EQ(model.rowCount(), 3);
+  EXPECT_FALSE(covered(0));
+  EXPECT_FALSE(covered(1));
+  model.stack()->popToFirst();
 }
 
 }  // namespace
