@@ -1,9 +1,9 @@
 // The keyboard check finds focus that starts or ends up behind an open
 // layer, a layer Escape does not close and a form Enter does not send, and
 // passes a layer that keeps the keyboard; over a whole window it finds a
-// control Tab never reaches, a focus out of sight, a focus that does not
-// show, Tab against reading order and a focus lost once a menu or a fold
-// closes.
+// control Tab never reaches, a stop on a covered page, a focus out of
+// sight, a focus that does not show (or shows too faintly), Tab against
+// reading order and a focus lost once a menu or a fold closes.
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
@@ -231,8 +231,50 @@ INSTANTIATE_TEST_SUITE_P(
         // Its own outline, whole and clear, shows the focus.
         WalkCase{"AClearOutline",
                  MW_OWN("Clear",
-                        "anchors.fill: parent; anchors.margins: -3; border.width: 2; "
-                        "border.color: \"#22d3ee\""),
+                        "anchors.fill: parent; anchors.margins: -3; color: \"transparent\"; "
+                        "border.width: 2; border.color: \"#22d3ee\""),
+                 ""},
+        // An outline that shows, but too faint against the page.
+        WalkCase{"AFaintOutline",
+                 MW_OWN("Faint",
+                        "anchors.fill: parent; anchors.margins: -3; color: \"transparent\"; "
+                        "border.width: 2; border.color: \"#3a4250\""),
+                 "seen: "},
+        // A ring round the control's own box beside its label (a check box).
+        WalkCase{"ARingRoundItsBox",
+                 R"(T.Button { x: 20; y: 20; width: 200; height: 40
+                      background: Rectangle { color: "#2a3040" }
+                      Rectangle { x: 8; y: 12; width: 16; height: 16; color: "#101418" }
+                      Rectangle { visible: parent.activeFocus; x: 5; y: 9; width: 22; height: 22
+                                  color: "transparent"; border.width: 2; border.color: "#22d3ee" } })",
+                 ""},
+        // The same box filled, with nothing round it.
+        WalkCase{"AFilledBox",
+                 R"(T.Button { x: 20; y: 20; width: 200; height: 40
+                      background: Rectangle { color: "#2a3040" }
+                      Rectangle { x: 8; y: 12; width: 16; height: 16
+                                  color: parent.activeFocus ? "#22d3ee" : "#101418" } })",
+                 "seen: "},
+        // Tab reaches a page that a pushed page covers.
+        WalkCase{"ACoveredPage",
+                 R"(RouteHostModel { id: routes }
+                    MwButton { x: 20; y: 20; label: "Top" }
+                    RouteFrame { y: 100; width: 400; height: 200; focusLayer: false
+                      stack: routes.stack; routeId: 99999; kind: 0
+                      MwButton { x: 20; y: 20; label: "Covered" } })",
+                 "reach: "},
+        // A layer that opens on its second control still reads from its first.
+        WalkCase{"ALayerOpenedOnItsSecondControl",
+                 R"(FocusLayer { y: 60; width: 400; height: 240; focus: true
+                      Row { x: 20; y: 20; spacing: 12
+                        MwButton { label: "One" }
+                        MwButton { label: "Two"; focus: true } } })",
+                 ""},
+        // Two columns read one after the other.
+        WalkCase{"TwoColumns",
+                 R"(Column { x: 20; y: 20; spacing: 8
+                      MwButton { label: "A1" } MwButton { label: "A2" } }
+                    Column { x: 220; y: 20; MwButton { label: "B1" } })",
                  ""},
         WalkCase{"AgainstReading",
                  R"(MwButton { x: 20; y: 120; label: "Below" }

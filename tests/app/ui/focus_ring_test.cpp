@@ -83,7 +83,7 @@ TEST_F(FocusRing, FollowsTheVisiblePartAndFallsBackToTheContent) {
     Item {
       Flickable {
         objectName: "list"
-        y: 100; width: 300; height: 100; clip: true
+        x: 20; y: 100; width: 300; height: 100; clip: true
         contentHeight: 400
         MwPressable {
           objectName: "chip"; y: 10; button: true; semanticsLabel: "Chip"

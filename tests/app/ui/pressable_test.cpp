@@ -22,6 +22,8 @@ const QByteArray kTwoButtons = R"(
   Row {
     property int taps: 0
     spacing: 10
+    // Room for the focus ring inside the window.
+    padding: 10
     MwButton { objectName: "off"; label: "Off"; interactive: false }
     MwButton {
       objectName: "on"; label: "On"

@@ -295,6 +295,13 @@ bool coveredRoute(const QQuickItem* frame) {
   return isRouteFrame(frame) && !isTopRoute(frame) && frame->property("kind").toInt() == kPageKind;
 }
 
+// Whether `item` stands in a route that another route covers.
+bool underCover(const QQuickItem* item, const QQuickItem* scope) {
+  for (const QQuickItem* at = item; at != nullptr && at != scope; at = at->parentItem())
+    if (coveredRoute(at)) return true;
+  return false;
+}
+
 // Every control a person could reach in `scope`, in no particular order.
 QList<QQuickItem*> controlsIn(QQuickItem* scope, const QQuickWindow* window) {
   QList<QQuickItem*> found;
@@ -352,9 +359,12 @@ QList<double> scrollState(QQuickItem* root) {
 }
 
 // b before a in reading order, on one sheet: above it, or beside it on the
-// reading start side.
+// reading start side. A page of columns reads one column down, then the
+// next: what stands above but wholly on the reading-end side is the next
+// column's.
 bool readsBefore(const QRectF& b, const QRectF& a, bool rtl) {
-  if (b.bottom() <= a.top() + 1) return true;
+  const bool nextColumn = rtl ? b.right() <= a.left() + 1 : b.left() >= a.right() - 1;
+  if (b.bottom() <= a.top() + 1) return !nextColumn;
   if (a.bottom() <= b.top() + 1) return false;
   const double overlap = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
   if (overlap < 0.5 * std::min(a.height(), b.height())) return false;
@@ -397,6 +407,8 @@ std::optional<QColor> commonColour(const QImage& image, const QRect& area,
 constexpr int kSame = 60;
 // Share of each side of the changed pixels' box that they must cover.
 constexpr double kSide = 0.25;
+// The least box (scene units) a ring round a part of a control goes round.
+constexpr double kLeastPart = 12;
 // Measuring rounds a colour a little (as the contrast check allows).
 constexpr double kTolerance = 0.03;
 
@@ -406,32 +418,60 @@ constexpr double kTolerance = 0.03;
 QString unseen(const QImage& focused, const QImage& plain, const QRectF& box, double scale) {
   const QRectF scaled(box.x() * scale, box.y() * scale, box.width() * scale, box.height() * scale);
   const int reach = static_cast<int>(std::ceil(20 * scale));
-  const QRect area = scaled.toAlignedRect().adjusted(-reach, -reach, reach, reach) & focused.rect();
+  QRect area = scaled.toAlignedRect().adjusted(-reach, -reach, reach, reach) & focused.rect();
   if (area.isEmpty()) return QStringLiteral("nothing of it is in the picture");
-  const int w = area.width();
-  const int h = area.height();
-  std::vector<char> changed(static_cast<size_t>(w) * h, 0);
+  int w = 0;
+  int h = 0;
+  std::vector<char> changed;
   QRect hull;
-  for (int y = 0; y < h; ++y) {
-    const auto* f = reinterpret_cast<const QRgb*>(focused.constScanLine(area.top() + y));
-    const auto* p = reinterpret_cast<const QRgb*>(plain.constScanLine(area.top() + y));
-    for (int x = 0; x < w; ++x) {
-      const QRgb a = f[area.left() + x];
-      const QRgb b = p[area.left() + x];
-      if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
-              std::abs(qBlue(a) - qBlue(b)) <=
-          kSame)
-        continue;
-      changed[static_cast<size_t>(y) * w + x] = 1;
-      hull |= QRect(x, y, 1, 1);
+  // A ring may go round more than the control itself (a field's frame
+  // round its text): the area grows on each side the change runs up to.
+  for (int round = 0; round < 12; ++round) {
+    w = area.width();
+    h = area.height();
+    changed.assign(static_cast<size_t>(w) * h, 0);
+    hull = {};
+    for (int y = 0; y < h; ++y) {
+      const auto* f = reinterpret_cast<const QRgb*>(focused.constScanLine(area.top() + y));
+      const auto* p = reinterpret_cast<const QRgb*>(plain.constScanLine(area.top() + y));
+      for (int x = 0; x < w; ++x) {
+        const QRgb a = f[area.left() + x];
+        const QRgb b = p[area.left() + x];
+        if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                std::abs(qBlue(a) - qBlue(b)) <=
+            kSame)
+          continue;
+        changed[static_cast<size_t>(y) * w + x] = 1;
+        hull |= QRect(x, y, 1, 1);
+      }
     }
+    if (hull.isEmpty()) break;
+    const QRect grown =
+        area.adjusted(hull.left() == 0 ? -reach : 0, hull.top() == 0 ? -reach : 0,
+                      hull.right() == w - 1 ? reach : 0, hull.bottom() == h - 1 ? reach : 0) &
+        focused.rect();
+    if (grown == area) break;
+    area = grown;
   }
   if (hull.isEmpty()) return QStringLiteral("the picture does not change");
-  // A caret, or a line under the control, is no ring around it.
-  if (hull.width() < 0.5 * scaled.width() || hull.height() < 0.5 * scaled.height())
-    return QStringLiteral("only a %1x%2 px part of it changes")
-        .arg(hull.width())
-        .arg(hull.height());
+  // A caret, or a line under the control, is no ring around it; a ring
+  // round a part of it (a check box beside its label) is, when that part
+  // is a box of its own and the ring leaves its inside as it was.
+  const bool part = hull.width() < 0.5 * scaled.width() || hull.height() < 0.5 * scaled.height();
+  if (part) {
+    const int least = static_cast<int>(std::ceil(kLeastPart * scale));
+    const QRect inside = hull.adjusted(least / 3, least / 3, -least / 3, -least / 3);
+    int inner = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+      for (int x = inside.left(); x <= inside.right(); ++x)
+        inner += changed[static_cast<size_t>(y) * w + x];
+    const bool ringed = hull.width() >= least && hull.height() >= least && !inside.isEmpty() &&
+                        inner < 0.5 * inside.width() * inside.height();
+    if (!ringed)
+      return QStringLiteral("only a %1x%2 px part of it changes")
+          .arg(hull.width())
+          .arg(hull.height());
+  }
   const auto at = [&](int x, int y) { return changed[static_cast<size_t>(y) * w + x] != 0; };
   const int strip = std::max(3, static_cast<int>(std::ceil(3 * scale)));
   // Which share of one side of the hull has a changed pixel within `strip`.
@@ -521,8 +561,19 @@ QList<Fault> walk(QQuickWindow* window, WalkRules rules) {
   QSet<QQuickItem*> reached;
   const int limit = static_cast<int>(controls.size()) * 2 + 4;
   QQuickItem* previous = nullptr;
+  // A layer opens with the focus on one of its controls: the round starts
+  // there, not at the next.
+  const bool startsOnControl = layer != nullptr && inside(layer, window->activeFocusItem()) &&
+                               controlOf(window->activeFocusItem(), scope) != nullptr;
+  // As when the layer was opened from the keyboard: the app shows focus
+  // once a Tab has been pressed, here one that reaches no item.
+  if (startsOnControl) {
+    QObject nothing;
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(&nothing, &tab);
+  }
   for (int i = 0; i < limit; ++i) {
-    key(window, Qt::Key_Tab);
+    if (i > 0 || !startsOnControl) key(window, Qt::Key_Tab);
     polish(window);
     QQuickItem* focused = window->activeFocusItem();
     // Qt's chain passes by the window's root between two rounds.
@@ -536,7 +587,7 @@ QList<Fault> walk(QQuickWindow* window, WalkRules rules) {
     stops.append(focused);
     QQuickItem* control = controlOf(focused, scope);
     // A list builds its rows as the focus comes near them.
-    if (control == nullptr ||
+    if (control == nullptr || underCover(control, scope) ||
         (!controls.contains(control) &&
          !(shownUp(control, scope) && !reachableBox(control, window).isEmpty()))) {
       add(Kind::Reach, QStringLiteral("reach: Tab from %1 stops on %2, which is no shown control")
@@ -620,6 +671,18 @@ QList<Fault> walk(QQuickWindow* window, WalkRules rules) {
   }
 
   if (rules.order) {
+    // A round that started where the layer put the focus (a menu's second
+    // entry) is read from the layer's first control.
+    if (startsOnControl && !cycle.isEmpty()) {
+      const auto first = std::min_element(
+          cycle.begin(), cycle.end(), [&](const QQuickItem* a, const QQuickItem* b) {
+            const QRectF ba = sceneBox(a);
+            const QRectF bb = sceneBox(b);
+            if (std::abs(ba.top() - bb.top()) > 1) return ba.top() < bb.top();
+            return rtl ? ba.right() > bb.right() : ba.left() < bb.left();
+          });
+      std::rotate(cycle.begin(), first, cycle.end());
+    }
     for (qsizetype i = 1; i < cycle.size(); ++i) {
       const QQuickItem* a = cycle[i - 1];
       const QQuickItem* b = cycle[i];
@@ -634,13 +697,15 @@ QList<Fault> walk(QQuickWindow* window, WalkRules rules) {
         add(Kind::Order, QStringLiteral("order: Tab goes from %1 back to %2, which reads before it")
                              .arg(nameOf(a), nameOf(b)));
     }
-    // Each scroll area in one run: once left, not come back to.
+    // Each scroll area in one run: once left, not come back to. A scroll
+    // area inside another (a table on a page) is a part of its run.
     QSet<const QQuickItem*> left;
     for (qsizetype i = 1; i < cycle.size(); ++i) {
       const QQuickItem* ra = regionOf(cycle[i - 1], scope);
       const QQuickItem* rb = regionOf(cycle[i], scope);
       if (ra == rb) continue;
-      left.insert(ra);
+      if (!ra->isAncestorOf(rb)) left.insert(ra);
+      if (rb->isAncestorOf(ra)) continue;
       if (rb != scope && left.contains(rb))
         add(Kind::Order, QStringLiteral("order: Tab comes back into %1 at %2 after leaving it")
                              .arg(nameOf(rb), nameOf(cycle[i])));
