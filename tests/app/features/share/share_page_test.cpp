@@ -115,15 +115,17 @@ TEST_F(SharePageTest, EveryStopShowsItHasTheFocus) {
     QTest::keyClick(window, Qt::Key_Tab);
     QQuickItem* focused = window->activeFocusItem();
     ASSERT_NE(focused, nullptr);
-    if (focused->inherits("QQuickTextInput")) {
-      auto* field = harness().find("shareFriendSearch");
-      ASSERT_NE(field, nullptr);
+    auto* field = harness().find("shareFriendSearch");
+    ASSERT_NE(field, nullptr);
+    if (field->isAncestorOf(focused)) {
       searchOutlined =
           field->property("border").value<QObject*>()->property("color").value<QColor>() ==
           MwTheme::instance()->pal().cyan;
       continue;
     }
     reached << focused->objectName();
+    // A field outlines itself (the cap's too).
+    if (focused->inherits("QQuickTextInput")) continue;
     // What lies below the window waits for the page to scroll to it.
     if (!QRectF(0, 0, 1280, 800).contains(sceneRectOf(focused))) continue;
     EXPECT_TRUE(shownFocusRing(window).whole()) << qPrintable(focused->objectName());
