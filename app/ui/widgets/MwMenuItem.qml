@@ -36,11 +36,13 @@ T.MenuItem {
         color: item.down ? MwTheme.alpha(MwTheme.pal.text, 0.06)
              : item.highlighted || item.hovered ? MwTheme.alpha(MwTheme.pal.text, 0.04)
              : "transparent"
-        // Reached with Tab: the focus ring's colour, inside the menu's edge.
+        // Reached by the keyboard (a hover focuses the entry too, for
+        // another reason): the focus ring's colour, inside the menu's edge.
         Rectangle {
             anchors.fill: parent
-            visible: item.activeFocus
-            radius: parent.radius
+            visible: item.activeFocus && (item.focusReason === Qt.TabFocusReason
+                                          || item.focusReason === Qt.BacktabFocusReason)
+            radius: 8
             color: "transparent"
             border.width: 2
             border.color: MwKit.focusColor(MwTheme.pal)

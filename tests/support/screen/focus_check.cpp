@@ -571,6 +571,9 @@ QList<Fault> walk(QQuickWindow* window, WalkRules rules) {
     QObject nothing;
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
     QCoreApplication::sendEvent(&nothing, &tab);
+    QQuickItem* start = window->activeFocusItem();
+    clearFocus(window);
+    start->forceActiveFocus(Qt::TabFocusReason);
   }
   for (int i = 0; i < limit; ++i) {
     if (i > 0 || !startsOnControl) key(window, Qt::Key_Tab);
