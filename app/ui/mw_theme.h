@@ -92,10 +92,11 @@ class MwTheme : public QObject {
   // size.) Use with `lineHeightMode: Text.FixedHeight`.
   Q_INVOKABLE double lineHeight(double size, double factor) const { return size * factor; }
 
-  Q_INVOKABLE QFont display(double size, int weight = 800) const;
+  // The display style in the language shown now. Not for QML: a binding
+  // that calls it keeps the font of the language its item was made in.
+  QFont display(double size, int weight = 800) const;
   // The display style for a direction, whose tracking differs: QML passes
-  // `MwTheme.rtl`, so a binding that asks follows a change of language (a
-  // call alone keeps the font of the language the item was made in).
+  // `MwTheme.rtl`, so a binding that asks follows a change of language.
   Q_INVOKABLE QFont displayIn(bool rtl, double size, int weight = 800) const;
   Q_INVOKABLE QFont body(double size, int weight = 400) const;
   Q_INVOKABLE QFont mono(double size, int weight = 400) const;

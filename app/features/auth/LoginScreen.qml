@@ -54,10 +54,8 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Marrowin"
                     textFormat: Text.PlainText
-                    font.family: MwTheme.display(36).family
-                    font.pixelSize: 36
-                    font.weight: MwTheme.display(36).weight
-                    font.letterSpacing: -0.72
+                    // The name is Latin in either language: Latin tracking.
+                    font: MwTheme.displayIn(false, 36)
                     color: MwTheme.pal.text
                 }
             }

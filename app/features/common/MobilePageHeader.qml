@@ -36,7 +36,7 @@ Item {
         horizontalAlignment: Text.AlignLeft
         text: header.title !== "" ? header.title : header.backLabel
         textFormat: Text.PlainText
-        font: header.title !== "" ? MwTheme.display(18, 700) : MwTheme.body(14, 500)
+        font: header.title !== "" ? MwTheme.displayIn(MwTheme.rtl, 18, 700) : MwTheme.body(14, 500)
         color: header.title !== "" ? MwTheme.pal.text : header.backLabelColor
         elide: Text.ElideRight
         maximumLineCount: 1

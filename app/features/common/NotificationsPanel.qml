@@ -56,7 +56,7 @@ Item {
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     elide: Text.ElideRight
-                    font: MwTheme.display(18)
+                    font: MwTheme.displayIn(MwTheme.rtl, 18)
                     color: MwTheme.pal.text
                     Accessible.role: Accessible.Heading
                 }

@@ -70,7 +70,7 @@ Item {
                     objectName: "deviceName"
                     width: parent.width
                     text: device.name
-                    font: MwTheme.display(22)
+                    font: MwTheme.displayIn(MwTheme.rtl, 22)
                     color: MwTheme.pal.text
                 }
                 Flow {

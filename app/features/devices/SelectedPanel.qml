@@ -62,7 +62,7 @@ MwCard {
                         objectName: "panelName"
                         width: parent.width
                         text: panel.name
-                        font: MwTheme.display(19, 700)
+                        font: MwTheme.displayIn(MwTheme.rtl, 19, 700)
                         color: MwTheme.pal.text
                     }
                     MwText {

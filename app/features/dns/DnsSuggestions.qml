@@ -64,7 +64,7 @@ Column {
         text: DnsTexts.dnsSuggestions
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignLeft
-        font: MwTheme.display(16, 700)
+        font: MwTheme.displayIn(MwTheme.rtl, 16, 700)
         color: MwTheme.pal.text
         Accessible.role: Accessible.Heading
     }

@@ -49,7 +49,7 @@ Rectangle {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             text: picker.title
-            font: MwTheme.display(20)
+            font: MwTheme.displayIn(MwTheme.rtl, 20)
             color: MwTheme.pal.text
         }
         Item { width: 1; height: 6 }

@@ -91,7 +91,7 @@ Item {
                                     text: GamingTexts.gamingNoLiveRoom
                                     textFormat: Text.PlainText
                                     horizontalAlignment: Text.AlignLeft
-                                    font: MwTheme.display(20)
+                                    font: MwTheme.displayIn(MwTheme.rtl, 20)
                                     color: MwTheme.pal.text
                                 }
                                 MwText {
@@ -156,7 +156,7 @@ Item {
                                         text: gaming.roomName
                                         textFormat: Text.PlainText
                                         horizontalAlignment: Text.AlignLeft
-                                        font: MwTheme.display(24)
+                                        font: MwTheme.displayIn(MwTheme.rtl, 24)
                                         color: MwTheme.pal.text
                                         wrapMode: Text.Wrap
                                     }
@@ -343,7 +343,7 @@ Item {
                                 text: GamingTexts.gamingProfiles
                                 textFormat: Text.PlainText
                                 horizontalAlignment: Text.AlignLeft
-                                font: MwTheme.display(18)
+                                font: MwTheme.displayIn(MwTheme.rtl, 18)
                                 color: MwTheme.pal.text
                                 Accessible.role: Accessible.Heading
                             }

@@ -132,7 +132,7 @@ Item {
                                 text: tile.name
                                 textFormat: Text.PlainText
                                 horizontalAlignment: Text.AlignLeft
-                                font: MwTheme.display(17)
+                                font: MwTheme.displayIn(MwTheme.rtl, 17)
                                 color: MwTheme.pal.text
                                 wrapMode: Text.Wrap
                                 maximumLineCount: 2

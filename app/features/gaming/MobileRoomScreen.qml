@@ -95,7 +95,7 @@ Rectangle {
                         text: roomModel.name
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
-                        font: MwTheme.display(20)
+                        font: MwTheme.displayIn(MwTheme.rtl, 20)
                         color: MwTheme.pal.text
                         wrapMode: Text.Wrap
                     }

@@ -29,7 +29,7 @@ Item {
         anchors.centerIn: parent
         text: root.abbr
         textFormat: Text.PlainText
-        font: MwTheme.display(Math.max(1, root.size * 0.22))
+        font: MwTheme.displayIn(MwTheme.rtl, Math.max(1, root.size * 0.22))
         color: MwTheme.pal.violetMuted
     }
     }

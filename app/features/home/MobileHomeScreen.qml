@@ -54,7 +54,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     horizontalAlignment: MwTheme.rtl ? Text.AlignRight : Text.AlignLeft
                     LayoutMirroring.enabled: false
-                    font: MwTheme.display(20)
+                    font: MwTheme.displayIn(MwTheme.rtl, 20)
                     color: MwTheme.pal.text
                 }
                 MwIconButton {
@@ -137,7 +137,7 @@ Rectangle {
                                 text: pageModel.connectionTitle
                                 textFormat: Text.PlainText
                                 horizontalAlignment: Text.AlignLeft
-                                font: MwTheme.display(24)
+                                font: MwTheme.displayIn(MwTheme.rtl, 24)
                                 color: MwTheme.pal.text
                             }
                             LtrText {
@@ -236,7 +236,7 @@ Rectangle {
                     text: HomeTexts.homeMyDevices
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
-                    font: MwTheme.display(16, 700)
+                    font: MwTheme.displayIn(MwTheme.rtl, 16, 700)
                     color: MwTheme.pal.text
                     Accessible.role: Accessible.Heading
                 }

@@ -94,7 +94,7 @@ Item {
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
-                                font: MwTheme.display(18)
+                                font: MwTheme.displayIn(MwTheme.rtl, 18)
                                 color: MwTheme.pal.text
                             }
                             StatusChip {

@@ -76,7 +76,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: share.title
             textFormat: Text.PlainText
-            font: MwTheme.display(22)
+            font: MwTheme.displayIn(MwTheme.rtl, 22)
             color: MwTheme.pal.text
             elide: Text.ElideRight
         }

@@ -35,7 +35,7 @@ Item {
     component SectionTitle: MwText {
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignLeft
-        font: MwTheme.display(16, 700)
+        font: MwTheme.displayIn(MwTheme.rtl, 16, 700)
         color: MwTheme.pal.text
         Accessible.role: Accessible.Heading
         Accessible.name: text

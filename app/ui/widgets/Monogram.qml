@@ -20,7 +20,7 @@ Rectangle {
         text: root.text
         textFormat: Text.PlainText
         font: {
-            var f = MwTheme.display(root.fontSize)
+            var f = MwTheme.displayIn(MwTheme.rtl, root.fontSize)
             f.letterSpacing = 0
             return f
         }

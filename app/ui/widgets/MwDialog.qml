@@ -69,7 +69,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                font: MwTheme.display(20)
+                font: MwTheme.displayIn(MwTheme.rtl, 20)
                 lineHeightMode: Text.FixedHeight
                 lineHeight: MwTheme.lineHeight(font.pixelSize, MwTheme.displayLineHeight)
                 color: MwTheme.pal.text

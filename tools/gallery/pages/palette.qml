@@ -14,7 +14,7 @@ Column {
         width: parent.width
         horizontalAlignment: Text.AlignLeft
         text: MwTheme.rtl ? "شبكة خاصة" : "Private mesh"
-        font: MwTheme.display(28)
+        font: MwTheme.displayIn(MwTheme.rtl, 28)
         color: MwTheme.pal.text
     }
     MwText {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <coroutine>
 #include <functional>
 #include <memory>
@@ -479,6 +480,80 @@ TEST_F(RootTest, TheSidebarsNameFitsAfterTheLanguageChangesEitherWay) {
       EXPECT_EQ(name->property("font").value<QFont>().letterSpacing(),
                 MwTheme::instance()->display(17).letterSpacing());
       EXPECT_LE(name->property("contentWidth").toReal(), name->width()) << width;
+    }
+  }
+}
+
+namespace {
+
+// The style of every text drawn in the window, in the tree's order, each
+// named by its place.
+QStringList textStyles(QQuickItem* root) {
+  QStringList out;
+  std::function<void(QQuickItem*, const QString&)> walk = [&](QQuickItem* at, const QString& path) {
+    if (!at->isVisible() || at->opacity() == 0) return;
+    QString name = QString::fromLatin1(at->metaObject()->className()).section("_QML", 0, 0);
+    if (!at->objectName().isEmpty()) name += '#' + at->objectName();
+    const QString here = path + '/' + name;
+    if (at->inherits("QQuickText")) {
+      const QFont f = at->property("font").value<QFont>();
+      out << QStringLiteral("%1: %2 %3px %4 tracking %5")
+                 .arg(here, f.families().value(0))
+                 .arg(f.pixelSize())
+                 .arg(f.weight())
+                 .arg(f.letterSpacing());
+    }
+    for (QQuickItem* child : at->childItems()) walk(child, here);
+  };
+  walk(root, QString());
+  return out;
+}
+
+}  // namespace
+
+// Every page that is showing when the language changes draws its texts in
+// the style a page built in the new language has (the display style's
+// tracking differs between the languages), on both shells, either way.
+TEST_F(RootTest, APageShownWhenTheLanguageChangesTakesTheNewLanguagesTextStyles) {
+  for (const QSize size : {QSize(1280, 800), QSize(430, 860)}) {
+    for (const char* from : {"ar", "en"}) {
+      const QString to = QString::fromLatin1(from == std::string("ar") ? "en" : "ar");
+      SCOPED_TRACE(testing::Message() << size.width() << " " << from << " to " << to.toStdString());
+      const auto open = [&](const QString& locale) {
+        harness.reset();
+        controller.reset();
+        prefs->values.insert("locale", locale);
+        make();
+        tokens->release();
+        ASSERT_TRUE(loadApp(size));
+        signIn();
+      };
+      const auto show = [&](int d) {
+        auto* app = harness->root()->property("model").value<MarrowinAppModel*>();
+        ASSERT_NE(app, nullptr);
+        app->hub()->go(static_cast<Dest>(d));
+        ASSERT_TRUE(layoutcheck::settle(harness->window(), &harness->engine()));
+      };
+      std::vector<QStringList> built;
+      open(to);
+      for (int d = 0; d < kDestCount; ++d) {
+        show(d);
+        built.push_back(textStyles(harness->window()->contentItem()));
+      }
+      open(QString::fromLatin1(from));
+      for (int d = 0; d < kDestCount; ++d) {
+        SCOPED_TRACE(d);
+        show(d);
+        controller->setLocaleCode(to);
+        ASSERT_TRUE(layoutcheck::settle(harness->window(), &harness->engine()));
+        const QStringList changed = textStyles(harness->window()->contentItem());
+        ASSERT_EQ(changed.size(), built[d].size());
+        const auto differs = std::mismatch(changed.begin(), changed.end(), built[d].begin());
+        if (differs.first != changed.end()) {
+          EXPECT_EQ(differs.first->toStdString(), differs.second->toStdString());
+        }
+        controller->setLocaleCode(QString::fromLatin1(from));
+      }
     }
   }
 }
