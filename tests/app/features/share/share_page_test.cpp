@@ -293,6 +293,33 @@ TEST_F(ShareSheetPageTest, TheLanSubtitleOpensThePickerAndLeavesTheRowTicked) {
   EXPECT_EQ(model->draft()->lanIps, QStringList{q("192.168.1.20")});
 }
 
+// Each toggle row's box fills the row, so a press on the row is drawn on the
+// whole row.
+TEST_F(ShareSheetPageTest, APressedToggleRowIsDrawnOnTheWholeRow) {
+  MobileShareSheetModel* model = openSheet();
+  ASSERT_NE(model, nullptr);
+  ASSERT_TRUE(mwtest::waitFor([&] { return model->ready() && harness().laidOut(); }));
+  for (const char* name : {"shareDeviceRow", "shareLanRow", "shareExitRow"}) {
+    SCOPED_TRACE(name);
+    QQuickItem* row = harness().find(name);
+    ASSERT_NE(row, nullptr);
+    auto* pressable = row->childItems().value(0);
+    ASSERT_NE(pressable, nullptr);
+    auto* box = pressable->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->height(), row->height());
+    EXPECT_EQ(box->width(), row->width());
+  }
+  // A point of the row's margin, beside its texts: pressed, it takes the tint.
+  QQuickItem* row = harness().find("shareDeviceRow");
+  const QPoint margin = row->mapToScene(QPointF(4, row->height() / 2)).toPoint();
+  const QColor before = harness().window()->grabWindow().pixelColor(margin);
+  QTest::mousePress(harness().window(), Qt::LeftButton, {}, margin);
+  const auto tinted = [&] { return harness().window()->grabWindow().pixelColor(margin) != before; };
+  EXPECT_TRUE(mwtest::waitFor(tinted));
+  QTest::mouseRelease(harness().window(), Qt::LeftButton, {}, margin);
+}
+
 // Where a line starts in the scene in the reading direction.
 double startEdge(const QRectF& r, bool rtl) {
   return rtl ? r.right() : r.left();
