@@ -283,8 +283,7 @@ Rectangle {
                 opacity: share.exitEffective ? 1 : 0.5
                 onTapped: share.pickCap()
                 Item {
-                    width: capRow.width
-                    height: 48
+                    implicitHeight: 48
                     MwText {
                         anchors.left: parent.left
                         anchors.leftMargin: 12

@@ -167,9 +167,9 @@ Column {
                     semanticsLabel: lan.label
                     excludeSemantics: true
                     onTapped: column.model.setLanSelected(lan.key, !lan.ticked)
+                    // Sized by its natural height: the pressable gives the width.
                     Rectangle {
-                        width: lan.width
-                        height: 44
+                        implicitHeight: 44
                         radius: 10
                         color: lan.ticked ? MwTheme.pal.surfaceInset
                                : lan.hovered ? MwTheme.alpha(MwTheme.pal.surfaceInset, 0.5) : "transparent"

@@ -146,6 +146,17 @@ INSTANTIATE_TEST_SUITE_P(
                  Text { text: "wide enough"; Layout.preferredWidth: 200 }
                  Text { text: "100.64.0.1:27015"; Layout.fillWidth: true } })",
                    "collapsed: text \"100.64.0.1:27015\""},
+        // A pressable's box that gives no natural height is 0 px tall: its
+        // fill is not drawn.
+        LayoutCase{"CollapsedPressableBox",
+                   R"(MwPressable { objectName: "lanRow"; width: 200; minimumHeight: 44
+                   fillWidth: true
+                   Rectangle { width: 200; height: 44; color: "#345" } })",
+                   "collapsed: the box of MwPressable (lanRow)"},
+        LayoutCase{"PressableBoxOfItsNaturalHeight",
+                   R"(MwPressable { width: 200; minimumHeight: 44; fillWidth: true
+                   Rectangle { implicitHeight: 44; color: "#345" } })",
+                   ""},
         LayoutCase{"PastTheWindow", R"(Text { x: 360; text: "Past the edge" })",
                    "outside: text \"Past the edge\""},
         LayoutCase{"PastAClip",

@@ -215,6 +215,7 @@ class Walker {
     if (item->property("designedOverlap").toBool()) context.designed = true;
 
     const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    if (item->inherits("MwPressableArea")) pressableBox(item, box, context);
     const std::optional<double> fixed = fixedWidth(item);
     if (isText(item) && !shownText(item).isEmpty()) text(item, box, context, fixed);
     if (!isText(item) && drawsItself(item) && box.intersects(context.visible))
@@ -245,6 +246,21 @@ class Walker {
       if (overlay) inner.layer = ++layers_;
       walk(child, inner);
     }
+  }
+
+  // A pressable sizes its content from the content's natural size: a box
+  // that gives none is 0 px and draws none of its fill.
+  void pressableBox(const QQuickItem* item, const QRectF& box, const Context& context) {
+    const auto* content = item->property("contentItem").value<QQuickItem*>();
+    if (content == nullptr || item->width() <= 0 || item->height() <= 0 ||
+        !box.intersects(context.visible))
+      return;
+    if (content->width() <= 0 || content->height() <= 0)
+      add(Kind::Collapsed, QStringLiteral("collapsed: the box of %1 is %2 x %3 inside it at %4")
+                               .arg(nameOf(item))
+                               .arg(content->width())
+                               .arg(content->height())
+                               .arg(rectText(box)));
   }
 
   void text(QQuickItem* item, const QRectF& box, const Context& context,

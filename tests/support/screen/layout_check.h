@@ -28,7 +28,9 @@ class QQmlEngine;
 //    (a route's frame) is a layer of its own; an item whose
 //    `designedOverlap` property is true (a badge on an icon) and what it
 //    holds are left out of the overlap test;
-//  - collapsed: a visible item holding text with no width or no height;
+//  - collapsed: a visible item holding text with no width or no height, or
+//    a pressable's content box (its fill) with none inside a pressable that
+//    has both;
 //  - outside: a text that extends past the window or past a clipping
 //    ancestor that does not scroll.
 // An item that paints texts of its own (a drawing with labels) publishes
