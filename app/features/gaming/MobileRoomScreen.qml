@@ -28,11 +28,20 @@ Rectangle {
     MobilePageHeader {
         id: header
         title: GamingTexts.gamingTitle
-        LiveChip {
+        // The chip ends at the body's 16 px margin (the header's own is 8);
+        // a button there brings its own padding.
+        Item {
             visible: roomModel.found
-            text: roomModel.liveText
-            padH: 10
-            padV: 4
+            width: liveChip.width + 8
+            height: liveChip.height
+            LiveChip {
+                id: liveChip
+                objectName: "liveChip"
+                anchors.left: parent.left
+                text: roomModel.liveText
+                padH: 10
+                padV: 4
+            }
         }
     }
 
@@ -76,6 +85,7 @@ Rectangle {
 
         Column {
             id: body
+            objectName: "roomBody"
             x: 16
             y: 8
             width: scroller.width - 32

@@ -72,7 +72,12 @@ QString DesktopShareScreenModel::whatTitle() const {
 QString DesktopShareScreenModel::deviceSubtitle() const {
   const auto device = shownDevice();
   if (!device) return QString();
-  return mw::ui::ltr(device->name()) + QStringLiteral(" · ") + mw::ui::ltr(device->meshIp());
+  QString line =
+      mw::ui::ltr(device->name()) + QStringLiteral(" · ") + mw::ui::ltr(device->meshIp());
+  // No Arabic letter sets the line's direction: marked right to left, the
+  // name stands at the start.
+  if (AppLanguage::instance()->rtl()) line.prepend(QChar(0x200F));
+  return line;
 }
 
 QString DesktopShareScreenModel::lanSubtitle() const {

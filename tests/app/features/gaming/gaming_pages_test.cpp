@@ -285,6 +285,43 @@ TEST_F(GamingPagesTest, RoomPageInArabicShowsTheServerAndThePlayersLine) {
   root->setProperty("store", QVariant());
 }
 
+// The header's live chip ends where the page's body does, in either
+// direction.
+TEST_F(GamingPagesTest, RoomPagesLiveChipEndsAtTheBodysEdge) {
+  for (const bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic ? "ar" : "en");
+    AppLanguage::instance()->setChosenCode(arabic ? QStringLiteral("ar") : QStringLiteral("en"));
+    World w = world({.mine = json::array({roomJson()})});
+    QQuickItem* root = load(R"(
+      import QtQuick
+      import Marrowin.Ui
+      import Marrowin.Features.Gaming
+      Item {
+        property alias store: page.store
+        width: 430; height: 900
+        LayoutMirroring.enabled: MwTheme.rtl
+        LayoutMirroring.childrenInherit: true
+        MobileRoomScreen { id: page; anchors.fill: parent; roomId: "r1" }
+      }
+    )",
+                            {430, 900});
+    ASSERT_NE(root, nullptr);
+    root->setProperty("store", QVariant::fromValue(w.store.get()));
+    ASSERT_TRUE(mwtest::waitFor([&] { return shown(harness().find("liveChip")); }));
+    ASSERT_TRUE(mwtest::waitFor([&] { return harness().laidOut(); }));
+    const auto box = [&](const char* name) {
+      const QQuickItem* item = harness().find(name);
+      return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    };
+    if (arabic) {
+      EXPECT_NEAR(box("liveChip").left(), box("roomBody").left(), 0.5);
+    } else {
+      EXPECT_NEAR(box("liveChip").right(), box("roomBody").right(), 0.5);
+    }
+    root->setProperty("store", QVariant());
+  }
+}
+
 // Choosing a program opens the Qt Quick file dialog (offscreen has no
 // platform one) on programs only; opening the file chosen in it makes the
 // program the room's game, and the dialog is gone again.

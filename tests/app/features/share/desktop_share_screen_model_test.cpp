@@ -167,6 +167,17 @@ TEST_F(DesktopShareFlow, TheCapFieldClampsAndAClearedFieldKeepsTheCap) {
   EXPECT_TRUE(page.summaryExit().isEmpty());
 }
 
+// The device's line has no letter of the language to set its direction: it
+// still reads in the language's, the name first (at the right in Arabic).
+TEST_F(DesktopShareFlow, TheDevicesLineStartsWithItsNameInEitherDirection) {
+  auto& page = open();
+  ASSERT_TRUE(page.ready());
+  EXPECT_EQ(mwtest::visualWords(page.deviceSubtitle()), (QStringList{"box", "·", "100.64.0.7"}));
+  AppLanguage::instance()->setChosenCode(q("ar"));
+  EXPECT_EQ(mwtest::visualWords(page.deviceSubtitle()), (QStringList{"100.64.0.7", "·", "box"}));
+  AppLanguage::instance()->setChosenCode(q("en"));
+}
+
 TEST_F(DesktopShareFlow, LanRowsShowThreeThenTheRestAndPreviewTheirAddresses) {
   auto& page = open();
   page.setIncludeLan(true);
