@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
              "ردّ الخادم باتصال HTTP غير مشفّر وليس HTTPS. تحقّق من العنوان ومن رقم المنفذ."},
         Case{"https_port", "", "en",
              "This port expects HTTPS. Use an address that starts with https://."},
-        Case{"https_port", "", "ar", "هذا المنفذ يتطلّب HTTPS. استخدم عنواناً يبدأ بـ https://"},
+        Case{"https_port", "", "ar",
+             "هذا المنفذ يتطلّب HTTPS. استخدم عنواناً يبدأ بـ \u2066https://\u2069"},
         // Message-first codes.
         Case{"forbidden", "Only the owner may do this.", "en", "Only the owner may do this."},
         Case{"forbidden", "", "en", "You’re not allowed to do that."},
