@@ -39,8 +39,10 @@ MwCard {
                 readonly property real shared: width - tile.width - 12 - renameButton.width
                 readonly property real chipOwnWidth: panel.thisDevice ? selfChip.implicitWidth
                                                                       : connChip.implicitWidth
-                readonly property bool chipBelow: panel.chipBelow(shared, nameText.implicitWidth,
-                                                                  chipOwnWidth)
+                // The sub-line ("Windows 11 · always on") counts as the name
+                // does: cut beside the chip, it would lose what it says.
+                readonly property bool chipBelow: panel.chipBelow(
+                    shared, Math.max(nameText.implicitWidth, subLineText.implicitWidth), chipOwnWidth)
                 width: parent.width
                 height: chipBelow ? Math.max(tile.height, identity.implicitHeight + 6 + chip.height)
                                   : Math.max(tile.height, identity.implicitHeight, chip.height)
@@ -66,6 +68,7 @@ MwCard {
                         color: MwTheme.pal.text
                     }
                     MwText {
+                        id: subLineText
                         objectName: "panelSubLine"
                         width: parent.width
                         text: panel.subLine

@@ -341,8 +341,8 @@ TEST_F(DevicesPage, TheSharingLineSettlesInArabic) {
 }
 
 // At the width a 1280 px window leaves the page beside the expanded
-// sidebar, the panel shows every name of the account in full beside its
-// chip, in both languages.
+// sidebar, the panel shows every name and sub-line of the account in full,
+// beside its chip or above it, in both languages.
 TEST_F(DevicesPage, ThePanelShowsANameInFullBesideItsChip) {
   MwFormat::instance()->setNow(kNow);
   auto store = makeStore(repoWith(devices()));
@@ -358,9 +358,11 @@ TEST_F(DevicesPage, ThePanelShowsANameInFullBesideItsChip) {
       ASSERT_NE(name, nullptr);
       EXPECT_EQ(name->property("text").toString(), device.name());
       EXPECT_FALSE(name->property("truncated").toBool()) << device.name().toStdString();
-      // The sub-line starts where the name does, Latin-only as it is.
+      // The sub-line starts where the name does, Latin-only as it is, and
+      // is whole too ("Windows 11 · always on").
       auto* subLine = harness().find("panelSubLine");
       ASSERT_NE(subLine, nullptr);
+      EXPECT_FALSE(subLine->property("truncated").toBool()) << device.name().toStdString();
       const auto drawn = [](QQuickItem* text) {
         return text->mapRectToScene(text->boundingRect());
       };
