@@ -1,7 +1,10 @@
 #include "ui/feedback.h"
 
 #include <QJSEngine>
+#include <QtGlobal>
+
 #include <QQmlEngine>
+#include <algorithm>
 
 #include "l10n/app_language.h"
 #include "l10n/gen/common_texts.h"
@@ -89,6 +92,13 @@ QString Feedback::describe(const QString& code, const QString& message) const {
 
 QString Feedback::richMessage(const QString& text, const QColor& boldColor) const {
   return ::richMessage(text, boldColor);
+}
+
+void Feedback::setSnackLift(double lift) {
+  lift = std::max(0.0, lift);
+  if (qFuzzyCompare(snackLift_ + 1, lift + 1)) return;
+  snackLift_ = lift;
+  Q_EMIT changed();
 }
 
 double Feedback::snackWidth(double windowWidth) const {

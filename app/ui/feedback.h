@@ -30,6 +30,9 @@ class Feedback : public QObject {
   Q_PROPERTY(int snackDurationMs READ snackDurationMs NOTIFY changed)
   Q_PROPERTY(QString cancelLabel READ cancelLabel NOTIFY changed)
   Q_PROPERTY(QString retryLabel READ retryLabel NOTIFY changed)
+  // How far above the content's bottom edge the snack floats: the height of
+  // the phone's tab bar while it shows, so the snack does not hide the tabs.
+  Q_PROPERTY(double snackLift READ snackLift WRITE setSnackLift NOTIFY changed FINAL)
 
  public:
   static Feedback* instance();
@@ -46,6 +49,8 @@ class Feedback : public QObject {
   int snackDurationMs() const;
   QString cancelLabel() const;
   QString retryLabel() const;
+  double snackLift() const { return snackLift_; }
+  void setSnackLift(double lift);
 
   // No host, no snack (tests, between cases).
   void reset();
@@ -79,6 +84,7 @@ class Feedback : public QObject {
   bool snackShown_ = false;
   QString snackText_;
   bool snackError_ = false;
+  double snackLift_ = 0;
 };
 
 // Awaits `action`; on success shows `success` (when given and `context` is

@@ -18,7 +18,10 @@ Rectangle {
         id: shell
     }
     Component.onCompleted: if (hub) hub.attach(shell)
-    Component.onDestruction: if (hub) hub.detach(shell)
+    Component.onDestruction: {
+        if (hub) hub.detach(shell)
+        Feedback.snackLift = 0
+    }
 
     // Every tab stays built; only the current one shows. The tabs end at the
     // tab bar: what a tab scrolls past its bottom is cut there, not drawn
@@ -46,6 +49,14 @@ Rectangle {
             }
         }
         // qmllint enable unqualified compiler
+    }
+
+    // The snack floats above the tab bar while the shell shows.
+    Binding {
+        target: Feedback
+        property: "snackLift"
+        value: tabBar.height
+        when: root.visible
     }
 
     MobileTabBar {

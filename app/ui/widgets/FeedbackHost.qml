@@ -47,7 +47,7 @@ Item {
         height: snackRow.implicitHeight + 28
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 10
+        anchors.bottomMargin: 10 + Feedback.snackLift
         radius: 12
         color: MwTheme.pal.surfaceInset
         border.width: 1

@@ -37,6 +37,7 @@
 #include "state/fake_session_repository.h"
 #include "state/manual_delay.h"
 #include "state/memory_preferences_store.h"
+#include "ui/feedback.h"
 #include "ui/mw_theme.h"
 #include "wait_for.h"
 
@@ -294,6 +295,34 @@ TEST_F(RootTest, AWalkThroughEveryDestinationAndTheSignOutPrintNoQmlWarning) {
     TearDown();
     EXPECT_EQ(qmlwarnings::take(), QStringList()) << "after the window went";
   }
+}
+
+// On the phone the snack floats above the tab bar, which stays whole; on
+// the desktop it floats at the window's foot again.
+TEST_F(RootTest, ThePhonesSnackFloatsAboveTheTabBar) {
+  make();
+  tokens->release();
+  ASSERT_TRUE(loadApp({430, 860}));
+  signIn();
+  ASSERT_TRUE(mwtest::waitFor([&] { return harness->laidOut(); }));
+  Feedback::instance()->showSnack(QStringLiteral("Copied"));
+  auto* snack = harness->find<QQuickItem>("snack");
+  auto* tabBar = harness->find<QQuickItem>("tabBar");
+  ASSERT_NE(snack, nullptr);
+  ASSERT_NE(tabBar, nullptr);
+  const auto box = [](const QQuickItem* item) {
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+  };
+  ASSERT_TRUE(mwtest::waitFor([&] { return snack->isVisible() && harness->laidOut(); }));
+  EXPECT_LT(box(snack).bottom(), box(tabBar).top());
+
+  harness->window()->resize(1280, 800);
+  harness->root()->setWidth(1280);
+  harness->root()->setHeight(800);
+  ASSERT_TRUE(mwtest::waitFor([&] { return find("desktopShell") != nullptr; }));
+  ASSERT_TRUE(mwtest::waitFor([&] { return harness->laidOut(); }));
+  EXPECT_NEAR(box(snack).bottom(), harness->window()->height() - 10, 1);
+  Feedback::instance()->hideSnack();
 }
 
 // The rail shows only icons, so its labels wait less than other tooltips.
