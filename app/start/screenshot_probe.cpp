@@ -56,7 +56,10 @@ bool ScreenshotProbe::ready() const {
   QQuickItem* shell = findItem(window_->contentItem(), QStringLiteral("desktopShell"));
   if (!shell || !shell->isVisible()) return false;
   QQuickItem* devices = findItem(shell, QStringLiteral("DesktopDevicesScreen"));
-  return devices && devices->isVisible();
+  if (!devices || !devices->isVisible()) return false;
+  // A large map's pictures land from a worker after the page is drawn.
+  QQuickItem* map = findItem(devices, QStringLiteral("meshCanvas"));
+  return !map || !map->property("painting").toBool();
 }
 
 void ScreenshotProbe::check() {

@@ -8,8 +8,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QSGImageNode>
+#include <QThreadPool>
 #include <QtMath>
 
 #include <algorithm>
@@ -52,6 +54,10 @@ MeshNodeList peerList(const QVariant& v) {
   return MeshNodeList(std::move(nodes));
 }
 
+// Above this many nodes a layer's picture takes more than a frame to paint
+// and is painted on a worker; below it, in the frame that shows it.
+constexpr std::size_t kWorkerNodes = 64;
+
 QColor withAlpha(QColor c, double a) {
   c.setAlphaF(static_cast<float>(a));
   return c;
@@ -79,15 +85,12 @@ MeshMapCanvas::MeshMapCanvas(QQuickItem* parent) : QQuickItem(parent) {
   subFont_ = MwTheme::instance()->mono(11);
   // A layer drawing another's layout follows that layout's changes instead.
   connect(MwTheme::instance(), &MwTheme::changed, this, [this] {
-    if (source_) return;
-    relayout();
-    Q_EMIT laidOut();
-    followLayout();
+    if (!source_) layOutAnew();
   });
   connect(this, &QQuickItem::widthChanged, this, [this] {
     dashPicture_.reset();
     Q_EMIT geometryChanged();
-    update();
+    repaint();
   });
 }
 
@@ -104,7 +107,87 @@ void MeshMapCanvas::setSource(MeshMapCanvas* source) {
 void MeshMapCanvas::followLayout() {
   dashPicture_.reset();
   Q_EMIT geometryChanged();
+  repaint();
+}
+
+void MeshMapCanvas::repaint() {
+  if (part_ == Part::Dashes) {
+    update();
+    return;
+  }
+  ++wanted_;
+  onWorker_ = layout().laid_->placed.size() > kWorkerNodes && window();
+  if (!onWorker_) {
+    landed_.reset();
+    setPaintPending(false);
+    update();
+    return;
+  }
+  setPaintPending(true);
+  // One picture at a time: the one under way, once landed, asks for the next.
+  if (!workerBusy_) paintOnWorker();
+}
+
+void MeshMapCanvas::paintOnWorker() {
+  const double ratio = window()->effectiveDevicePixelRatio();
+  const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
+  if (pixels.isEmpty()) {
+    landed_.reset();
+    setPaintPending(false);
+    update();
+    return;
+  }
+  // The direction changed without a word from the theme: laid out again
+  // first, which paints again once landed.
+  if (!source_ && laid_->rtl != rtl()) {
+    layOutAnew();
+    return;
+  }
+  workerBusy_ = true;
+  QThreadPool::globalInstance()->start(
+      [scene = scene(), pixels, ratio, generation = wanted_, self = QPointer<MeshMapCanvas>(this)] {
+        QImage picture = render(scene, pixels, ratio);
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, generation, picture = std::move(picture)]() mutable {
+              if (self) self->landed(generation, std::move(picture));
+            },
+            Qt::QueuedConnection);
+      });
+}
+
+void MeshMapCanvas::landed(quint64 generation, QImage picture) {
+  workerBusy_ = false;
+  if (!onWorker_) return;
+  if (generation != wanted_) {
+    paintOnWorker();
+    return;
+  }
+  landed_ = std::move(picture);
+  setPaintPending(false);
   update();
+}
+
+void MeshMapCanvas::setPaintPending(bool pending) {
+  paintPending_ = pending;
+  updatePainting();
+}
+
+void MeshMapCanvas::updatePainting() {
+  const bool painting = paintPending_ || (layoutOnWorker_ && layoutBusy_);
+  if (painting_ == painting) return;
+  painting_ = painting;
+  Q_EMIT paintingChanged();
+}
+
+void MeshMapCanvas::itemChange(ItemChange change, const ItemChangeData& value) {
+  QQuickItem::itemChange(change, value);
+  // A layer laid out before it had a window paints once it has one.
+  if (change == ItemSceneChange && value.window) repaint();
+}
+
+MeshMapCanvas::Scene MeshMapCanvas::scene() const {
+  return Scene{layout().laid_, part_, width(), selectedId_, hoveredId_, MwTheme::instance()->pal()};
 }
 
 void MeshMapCanvas::setDashShift(double shift) {
@@ -130,27 +213,78 @@ void MeshMapCanvas::setSelfNode(const QVariant& node) {
   selfNode_ = node;
   if (same) return;
   self_ = std::move(self);
-  relayout();
   Q_EMIT nodesChanged();
-  Q_EMIT laidOut();
-  followLayout();
+  layOutAnew();
 }
 
 void MeshMapCanvas::setPeers(const QVariant& peers) {
   MeshNodeList list = peerList(peers);
   if (peers_ == list) return;
   peers_ = std::move(list);
-  relayout();
   Q_EMIT nodesChanged();
+  layOutAnew();
+}
+
+void MeshMapCanvas::layOutAnew() {
+  ++layoutWanted_;
+  layoutOnWorker_ = peers_.nodes().size() + (self_ ? 1 : 0) > kWorkerNodes;
+  if (!layoutOnWorker_) {
+    relayout();
+    Q_EMIT laidOut();
+    followLayout();
+    return;
+  }
+  // The page sets its nodes and its peers in one turn: laid out once, after.
+  if (layoutBusy_) return;
+  layoutBusy_ = true;
+  updatePainting();
+  QMetaObject::invokeMethod(this, &MeshMapCanvas::layOutOnWorker, Qt::QueuedConnection);
+}
+
+void MeshMapCanvas::layOutOnWorker() {
+  if (!layoutOnWorker_) {
+    layoutBusy_ = false;
+    updatePainting();
+    return;
+  }
+  QThreadPool::globalInstance()->start(
+      [self = self_, peers = peers_, rtl = rtl(), nameFont = nameFont_, subFont = subFont_,
+       pal = MwTheme::instance()->pal(), generation = layoutWanted_,
+       canvas = QPointer<MeshMapCanvas>(this)] {
+        std::shared_ptr<Layout> laid = layOut(self, peers, rtl, nameFont, subFont, pal);
+        QMetaObject::invokeMethod(
+            qApp,
+            [canvas, generation, laid = std::move(laid)]() mutable {
+              if (canvas) canvas->layoutLanded(generation, std::move(laid));
+            },
+            Qt::QueuedConnection);
+      });
+}
+
+void MeshMapCanvas::layoutLanded(quint64 generation, std::shared_ptr<Layout> laid) {
+  layoutBusy_ = false;
+  // Laid out on the UI thread since (a small map), or asked for again.
+  if (!layoutOnWorker_) {
+    updatePainting();
+    return;
+  }
+  if (generation != layoutWanted_) {
+    layoutBusy_ = true;
+    layOutOnWorker();
+    return;
+  }
+  laid_ = std::move(laid);
+  dashPicture_.reset();
   Q_EMIT laidOut();
   followLayout();
+  updatePainting();
 }
 
 void MeshMapCanvas::setSelectedId(const QString& id) {
   if (selectedId_ == id) return;
   selectedId_ = id;
   Q_EMIT selectedIdChanged();
-  if (part_ == Part::Nodes) update();
+  if (part_ == Part::Nodes) repaint();
 }
 
 void MeshMapCanvas::setAnimated(bool animated) {
@@ -175,20 +309,20 @@ double MeshMapCanvas::unitScale() const {
 
 // Mirrored as the layout was laid out.
 QPointF MeshMapCanvas::at(QPointF c) const {
-  return layout().laidOutRtl_ ? QPointF(mesh::kWidth - c.x(), c.y()) : c;
+  return layout().laid_->rtl ? QPointF(mesh::kWidth - c.x(), c.y()) : c;
 }
 
 QPointF MeshMapCanvas::selfCentre() const {
   if (!hasSelf()) return {};
-  return at(layout().placed_.front().centre) * unitScale();
+  return at(layout().laid_->placed.front().centre) * unitScale();
 }
 
-void MeshMapCanvas::clearLabelBoxes(QPainter* p) const {
+void MeshMapCanvas::clearLabelBoxes(QPainter* p, const Layout& layout) {
   // Lines stop this far short of a label's text.
   constexpr double kClearance = 2;
   p->save();
   p->setCompositionMode(QPainter::CompositionMode_Clear);
-  for (const Label& label : layout().labels_)
+  for (const Label& label : layout.labels)
     p->fillRect(QRectF(label.left - kClearance, label.top - kClearance,
                        label.width + 2 * kClearance, label.height + 2 * kClearance),
                 Qt::transparent);
@@ -199,7 +333,7 @@ void MeshMapCanvas::clearLabelBoxes(QPainter* p) const {
 // to show through; none without a self node or a direct peer.
 std::shared_ptr<const mesh::DashPicture> MeshMapCanvas::dashPicture() const {
   if (!hasSelf() || width() <= 0) return nullptr;
-  const auto& placed = layout().placed_;
+  const auto& placed = layout().laid_->placed;
   const double scale = unitScale();
   const QPointF centre = at(placed.front().centre);
   QRectF covered;
@@ -236,7 +370,7 @@ std::shared_ptr<const mesh::DashPicture> MeshMapCanvas::dashPicture() const {
     p.scale(scale, scale);
     p.setPen(QPen(MwTheme::instance()->pal().greenText, 2, Qt::SolidLine, Qt::FlatCap));
     p.drawLines(lines.data(), static_cast<int>(lines.size()));
-    clearLabelBoxes(&p);
+    clearLabelBoxes(&p, *layout().laid_);
   }
   // The covered pixels, with their distance from the self node.
   const QPointF origin = centre * scale;
@@ -261,15 +395,24 @@ std::shared_ptr<const mesh::DashPicture> MeshMapCanvas::dashPicture() const {
 }
 
 void MeshMapCanvas::relayout() {
-  placed_ = mesh::place(self_, peers_.nodes());
-  links_ = mesh::links(peers_.nodes());
-  laidOutRtl_ = rtl();
-  const MwPalette& pal = MwTheme::instance()->pal();
-  const QFontMetricsF nameMetrics(nameFont_);
-  const QFontMetricsF subMetrics(subFont_);
-  labels_.clear();
-  preparedScale_ = 0;
+  // A new layout: pictures under way keep the one they paint.
+  laid_ = layOut(self_, peers_, rtl(), nameFont_, subFont_, MwTheme::instance()->pal());
   dashPicture_.reset();
+}
+
+std::shared_ptr<MeshMapCanvas::Layout> MeshMapCanvas::layOut(const std::optional<mesh::Node>& self,
+                                                             const MeshNodeList& peers, bool rtl,
+                                                             const QFont& nameFont,
+                                                             const QFont& subFont,
+                                                             const MwPalette& pal) {
+  auto laid = std::make_shared<Layout>();
+  laid->placed = mesh::place(self, peers.nodes());
+  laid->links = mesh::links(peers.nodes());
+  laid->rtl = rtl;
+  laid->nameFont = nameFont;
+  laid->subFont = subFont;
+  const QFontMetricsF nameMetrics(laid->nameFont);
+  const QFontMetricsF subMetrics(laid->subFont);
   // Each label on one line, clamped only to the canvas: it is elided only
   // when it is wider than the canvas itself.
   auto add = [&](const QString& text, const QFont& font, const QFontMetricsF& metrics,
@@ -279,7 +422,7 @@ void MeshMapCanvas::relayout() {
     // still reads left to right and is elided at its right end.
     const bool rtlText = text.isRightToLeft();
     const double width = metrics.horizontalAdvance(text);
-    const auto box = mesh::labelBox(anchor.x(), width, flip, laidOutRtl_);
+    const auto box = mesh::labelBox(anchor.x(), width, flip, laid->rtl);
     const QString shown = box.elided ? metrics.elidedText(text, Qt::ElideRight, box.width) : text;
     Label label;
     label.text.setText(shown);
@@ -296,20 +439,22 @@ void MeshMapCanvas::relayout() {
     label.ownWidth = width;
     label.height = metrics.ascent() + metrics.descent();
     label.elided = box.elided;
-    labels_.push_back(std::move(label));
+    laid->labels.push_back(std::move(label));
   };
-  for (const mesh::Placed& p : placed_) {
+  for (const mesh::Placed& p : laid->placed) {
     const bool offline = p.node.status == mesh::Status::offline;
-    add(p.node.name, nameFont_, nameMetrics, offline ? pal.textMuted : pal.text, p.nameAt, p.flip);
-    add(p.node.subLabel, subFont_, subMetrics, pal.textMuted, p.subAt, p.flip);
+    add(p.node.name, laid->nameFont, nameMetrics, offline ? pal.textMuted : pal.text, p.nameAt,
+        p.flip);
+    add(p.node.subLabel, laid->subFont, subMetrics, pal.textMuted, p.subAt, p.flip);
   }
+  return laid;
 }
 
 QVariantList MeshMapCanvas::paintedTexts() const {
   QVariantList out;
   if (part_ != Part::Nodes) return out;
   const double scale = unitScale();
-  for (const Label& label : layout().labels_) {
+  for (const Label& label : layout().laid_->labels) {
     out.append(QVariantMap{{QStringLiteral("text"), label.text.text()},
                            {QStringLiteral("x"), label.left * scale},
                            {QStringLiteral("y"), label.top * scale},
@@ -328,7 +473,7 @@ QVariantList MeshMapCanvas::paintedMarks() const {
   QVariantList out;
   if (part_ != Part::Nodes) return out;
   const double scale = unitScale();
-  for (const mesh::Placed& p : layout().placed_) {
+  for (const mesh::Placed& p : layout().laid_->placed) {
     // The disc and its ring, 3 wide.
     const double r = (p.isSelf ? 16 : p.node.status == mesh::Status::offline ? 9 : 11) + 1.5;
     const QPointF c = at(p.centre);
@@ -341,64 +486,89 @@ void MeshMapCanvas::paint(QPainter* p) {
   if (width() <= 0) return;
   // The direction changed without a word from the theme: this layer only
   // (painting runs while the scene is synchronised, and tells no one).
-  if (!source_ && laidOutRtl_ != rtl()) relayout();
-  const double scale = width() / mesh::kWidth;
+  if (!source_ && laid_->rtl != rtl()) relayout();
+  paintScene(p, scene());
+}
+
+void MeshMapCanvas::paintScene(QPainter* p, const Scene& scene) {
+  if (scene.width <= 0) return;
+  const double scale = scene.width / mesh::kWidth;
   p->save();
   p->setRenderHint(QPainter::Antialiasing, true);
   p->scale(scale, scale);
-  if (part_ == Part::Links)
-    paintLinks(p);
+  if (scene.part == Part::Links)
+    paintLinks(p, scene);
   else
-    paintNodes(p);
+    paintNodes(p, scene);
   p->restore();
 }
 
+// Whole pixels drawn one to one, as a painted item draws its picture.
+QImage MeshMapCanvas::render(const Scene& scene, QSize pixels, double ratio) {
+  QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+  picture.setDevicePixelRatio(ratio);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  paintScene(&painter, scene);
+  return picture;
+}
+
 // Called after every update() and change of size: the layer is painted
-// again into a new picture that only the texture keeps.
+// again into a new picture that only the texture keeps, or takes the one a
+// worker painted (and until then shows the last).
 QSGNode* MeshMapCanvas::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
   if (part_ == Part::Dashes) {
     if (!dashPicture_) dashPicture_ = dashPicture();
     return mesh::updateDashNode(old, window(), dashPicture_, dashShift_);
   }
-  // Whole pixels drawn one to one, as a painted item draws its picture.
   const double ratio = window()->effectiveDevicePixelRatio();
   const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
   if (pixels.isEmpty()) {
     delete old;
     return nullptr;
   }
-  QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
-  picture.setDevicePixelRatio(ratio);
-  picture.fill(Qt::transparent);
-  {
-    QPainter painter(&picture);
-    paint(&painter);
+  QImage picture;
+  if (onWorker_) {
+    if (!landed_) return old;
+    picture = std::move(*landed_);
+    landed_.reset();
+    // Painted for a size or pixel ratio since changed: shown until the
+    // right one lands.
+    if (picture.size() != pixels)
+      QMetaObject::invokeMethod(
+          this, [this] { repaint(); }, Qt::QueuedConnection);
+  } else {
+    if (!source_ && laid_->rtl != rtl()) relayout();
+    picture = render(scene(), pixels, ratio);
   }
   auto* node = static_cast<QSGImageNode*>(old);
   if (!node) {
     node = window()->createImageNode();
     node->setOwnsTexture(true);
   }
+  const QSize size = picture.size();
   node->setTexture(window()->createTextureFromImage(picture));
-  node->setRect(QRectF(QPointF(0, 0), QSizeF(pixels) / ratio));
-  node->setSourceRect(QRectF(QPointF(0, 0), QSizeF(pixels)));
+  node->setRect(QRectF(QPointF(0, 0), QSizeF(size) / ratio));
+  node->setSourceRect(QRectF(QPointF(0, 0), QSizeF(size)));
   return node;
 }
 
 // The lines between the nodes, with the still dashes of relayed and offline
 // peers; the moving dashes of direct peers are the `Dashes` layer's. Painted
 // into a transparent picture, whose label boxes are then cleared.
-void MeshMapCanvas::paintLinks(QPainter* p) {
-  const MwPalette& pal = MwTheme::instance()->pal();
-  const auto& placed = layout().placed_;
-  const bool self = hasSelf();
+void MeshMapCanvas::paintLinks(QPainter* p, const Scene& scene) {
+  const MwPalette& pal = scene.pal;
+  const Layout& layout = *scene.layout;
+  const auto& placed = layout.placed;
+  const auto at = [&](QPointF c) { return layout.rtl ? QPointF(mesh::kWidth - c.x(), c.y()) : c; };
+  const bool self = !placed.empty() && placed.front().isSelf;
   const int first = self ? 1 : 0;
   auto peerAt = [&](int i) -> const mesh::Placed& { return placed[first + i]; };
 
   QPen pen(pal.border, 1);
   pen.setCapStyle(Qt::FlatCap);
   p->setPen(pen);
-  for (auto [a, b] : layout().links_) p->drawLine(at(peerAt(a).centre), at(peerAt(b).centre));
+  for (auto [a, b] : layout.links) p->drawLine(at(peerAt(a).centre), at(peerAt(b).centre));
   if (self) {
     const QPointF centre = at(placed.front().centre);
     for (std::size_t i = first; i < placed.size(); ++i) {
@@ -420,17 +590,21 @@ void MeshMapCanvas::paintLinks(QPainter* p) {
       }
     }
   }
-  clearLabelBoxes(p);
+  clearLabelBoxes(p, layout);
 }
 
 // The self node without its halo (the view's), the peers and the labels.
-void MeshMapCanvas::paintNodes(QPainter* p) {
-  const MwPalette& pal = MwTheme::instance()->pal();
-  const double scale = width() / mesh::kWidth;
+void MeshMapCanvas::paintNodes(QPainter* p, const Scene& scene) {
+  const MwPalette& pal = scene.pal;
+  Layout& layout = *scene.layout;
+  const auto& placed = layout.placed;
+  const auto at = [&](QPointF c) { return layout.rtl ? QPointF(mesh::kWidth - c.x(), c.y()) : c; };
+  const double scale = scene.width / mesh::kWidth;
   const QColor cyan(0xFF22D3EE);
-  const int first = hasSelf() ? 1 : 0;
-  if (hasSelf()) {
-    const QPointF self = at(placed_.front().centre);
+  const bool hasSelf = !placed.empty() && placed.front().isSelf;
+  const int first = hasSelf ? 1 : 0;
+  if (hasSelf) {
+    const QPointF self = at(placed.front().centre);
     p->setPen(Qt::NoPen);
     p->setBrush(pal.canvas);
     p->drawEllipse(self, 16, 16);
@@ -442,8 +616,8 @@ void MeshMapCanvas::paintNodes(QPainter* p) {
     p->drawEllipse(self, 6, 6);
   }
 
-  for (std::size_t i = first; i < placed_.size(); ++i) {
-    const mesh::Placed& node = placed_[i];
+  for (std::size_t i = first; i < placed.size(); ++i) {
+    const mesh::Placed& node = placed[i];
     const QPointF c = at(node.centre);
     const bool offline = node.node.status == mesh::Status::offline;
     const double r = offline ? 9 : 11;
@@ -453,8 +627,8 @@ void MeshMapCanvas::paintNodes(QPainter* p) {
     p->setPen(QPen(ring, 3));
     p->setBrush(pal.canvas);
     p->drawEllipse(c, r, r);
-    const bool selected = !selectedId_.isEmpty() && node.node.id == selectedId_;
-    const bool hovered = !hoveredId_.isEmpty() && node.node.id == hoveredId_;
+    const bool selected = !scene.selectedId.isEmpty() && node.node.id == scene.selectedId;
+    const bool hovered = !scene.hoveredId.isEmpty() && node.node.id == scene.hoveredId;
     if (selected || hovered) {
       QPen dashed(withAlpha(cyan, selected ? 1.0 : 0.5), 1.5);
       dashed.setDashPattern({3 / 1.5, 4 / 1.5});  // in units of the pen width
@@ -465,12 +639,13 @@ void MeshMapCanvas::paintNodes(QPainter* p) {
     }
   }
 
-  if (preparedScale_ != scale) {
-    for (Label& label : labels_)
+  const std::lock_guard lock(layout.textLock);
+  if (layout.preparedScale != scale) {
+    for (Label& label : layout.labels)
       label.text.prepare(QTransform::fromScale(scale, scale), *label.font);
-    preparedScale_ = scale;
+    layout.preparedScale = scale;
   }
-  for (const Label& label : labels_) {
+  for (const Label& label : layout.labels) {
     p->setFont(*label.font);
     p->setPen(label.colour);
     p->drawStaticText(QPointF(label.left, label.top), label.text);
@@ -490,7 +665,8 @@ double MeshMapCanvas::stillHaloAlpha() const {
 }
 
 QString MeshMapCanvas::idAt(double x, double y) const {
-  return mesh::hit(layout().placed_, {x, y}, width(), layout().laidOutRtl_).value_or(QString());
+  return mesh::hit(layout().laid_->placed, {x, y}, width(), layout().laid_->rtl)
+      .value_or(QString());
 }
 
 void MeshMapCanvas::setHovered(const QString& id) {
@@ -502,7 +678,7 @@ void MeshMapCanvas::setHovered(const QString& id) {
     setCursor(Qt::PointingHandCursor);
   }
   Q_EMIT hoveredIdChanged();
-  update();
+  repaint();
 }
 
 void MeshMapCanvas::hoverMoveEvent(QHoverEvent* event) {

@@ -7,9 +7,11 @@
 #include <QVariant>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
+#include "ui/mw_palette.h"
 #include "ui/widgets/mesh_dashes_node.h"
 #include "ui/widgets/mesh_layout.h"
 #include "ui/widgets/mesh_nodes.h"
@@ -36,6 +38,9 @@
 // no copy of: a painted item would hold its picture twice on the software
 // backend (its own and its texture's), and a picture and its texture on the
 // others, which for a map as wide as the page is a megabyte or more each.
+// A large map's pictures are painted on a worker thread, from a copy of
+// what they show, so the page's other items are drawn meanwhile; `painting`
+// holds while the picture shown is not the latest (none yet, or stale).
 class MeshMapCanvas : public QQuickItem {
   Q_OBJECT
   QML_ELEMENT
@@ -62,6 +67,7 @@ class MeshMapCanvas : public QQuickItem {
   // nodes as the rectangles of their discs.
   Q_PROPERTY(QVariantList paintedTexts READ paintedTexts NOTIFY geometryChanged)
   Q_PROPERTY(QVariantList paintedMarks READ paintedMarks NOTIFY geometryChanged)
+  Q_PROPERTY(bool painting READ painting NOTIFY paintingChanged)
 
  public:
   enum class Part { Links, Dashes, Nodes };
@@ -86,12 +92,13 @@ class MeshMapCanvas : public QQuickItem {
   void setDashShift(double shift);
   QPointF selfCentre() const;
   bool hasSelf() const {
-    const auto& placed = layout().placed_;
+    const auto& placed = layout().laid_->placed;
     return !placed.empty() && placed.front().isSelf;
   }
   double unitScale() const;
   QVariantList paintedTexts() const;
   QVariantList paintedMarks() const;
+  bool painting() const { return painting_; }
 
   // The peer under a point of the item, or "" (for tests and QML).
   Q_INVOKABLE QString idAt(double x, double y) const;
@@ -114,6 +121,7 @@ class MeshMapCanvas : public QQuickItem {
   void sourceChanged();
   void dashShiftChanged();
   void geometryChanged();
+  void paintingChanged();
   // The layout changed (nodes, palette or direction): every layer drawing
   // it paints again. Not emitted for a change that draws nothing new.
   void laidOut();
@@ -121,6 +129,7 @@ class MeshMapCanvas : public QQuickItem {
 
  protected:
   QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
+  void itemChange(ItemChange change, const ItemChangeData& value) override;
   void hoverMoveEvent(QHoverEvent* event) override;
   void hoverLeaveEvent(QHoverEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -136,18 +145,58 @@ class MeshMapCanvas : public QQuickItem {
     double height = 0;
     bool elided = false;
     QColor colour;
-    const QFont* font = nullptr;
+    const QFont* font = nullptr;  // the layout's own
+  };
+  // One layout, shared with the pictures being painted from it: replaced,
+  // never changed, but for its labels' prepared glyphs.
+  struct Layout {
+    std::vector<mw::ui::mesh::Placed> placed;
+    std::vector<std::pair<int, int>> links;
+    std::vector<Label> labels;
+    QFont nameFont;
+    QFont subFont;
+    bool rtl = false;
+    // Guards the labels' prepared glyphs, which drawing them also fills in.
+    std::mutex textLock;
+    double preparedScale = 0;
+  };
+  // What a layer's picture shows, copied for a worker to paint.
+  struct Scene {
+    std::shared_ptr<Layout> layout;
+    Part part = Part::Nodes;
+    double width = 0;
+    QString selectedId;
+    QString hoveredId;
+    MwPalette pal;
   };
 
   // The canvas whose layout this layer draws: its source, or itself.
   const MeshMapCanvas& layout() const { return source_ ? *source_ : *this; }
   void relayout();
+  static std::shared_ptr<Layout> layOut(const std::optional<mw::ui::mesh::Node>& self,
+                                        const MeshNodeList& peers, bool rtl, const QFont& nameFont,
+                                        const QFont& subFont, const MwPalette& pal);
+  // Lays the map out again: at once for a small map, on a worker for a
+  // large one, whose last layout stays drawn meanwhile.
+  void layOutAnew();
+  void layOutOnWorker();
+  void layoutLanded(quint64 generation, std::shared_ptr<Layout> laid);
   void followLayout();
+  // Asks for the layer to be painted again: now, in the next frame, for a
+  // small map; on a worker for a large one.
+  void repaint();
+  void paintOnWorker();
+  void landed(quint64 generation, QImage picture);
+  void setPaintPending(bool pending);
+  void updatePainting();
+  Scene scene() const;
+  static QImage render(const Scene& scene, QSize pixels, double ratio);
+  static void paintScene(QPainter* p, const Scene& scene);
   // Clears the boxes of the labels (and their margin) from what `p` drew.
-  void clearLabelBoxes(QPainter* p) const;
+  static void clearLabelBoxes(QPainter* p, const Layout& layout);
+  static void paintLinks(QPainter* p, const Scene& scene);
+  static void paintNodes(QPainter* p, const Scene& scene);
   std::shared_ptr<const mw::ui::mesh::DashPicture> dashPicture() const;
-  void paintLinks(QPainter* p);
-  void paintNodes(QPainter* p);
   QPointF at(QPointF c) const;
   void setHovered(const QString& id);
   bool rtl() const;
@@ -166,11 +215,20 @@ class MeshMapCanvas : public QQuickItem {
   mutable std::shared_ptr<const mw::ui::mesh::DashPicture> dashPicture_;
 
   // Laid out once per change of nodes, palette or direction; frames only draw.
-  std::vector<mw::ui::mesh::Placed> placed_;
-  std::vector<std::pair<int, int>> links_;
-  std::vector<Label> labels_;
+  std::shared_ptr<Layout> laid_ = std::make_shared<Layout>();
   QFont nameFont_;
   QFont subFont_;
-  bool laidOutRtl_ = false;
-  double preparedScale_ = 0;
+
+  // Painting on a worker: the state asked for, whether a worker is at it,
+  // and the picture it brought back for the next frame to take.
+  bool onWorker_ = false;
+  bool painting_ = false;
+  bool paintPending_ = false;
+  bool workerBusy_ = false;
+  quint64 wanted_ = 0;
+  std::optional<QImage> landed_;
+  // The same for the layout.
+  bool layoutOnWorker_ = false;
+  bool layoutBusy_ = false;
+  quint64 layoutWanted_ = 0;
 };

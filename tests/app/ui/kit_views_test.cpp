@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QQuickItem>
 #include <QTest>
 
@@ -11,6 +12,7 @@
 #include "ui/motion.h"
 #include "ui/mw_theme.h"
 #include "ui/widgets/kit_looks.h"
+#include "ui/widgets/mesh_map_canvas.h"
 #include "ui/widgets/stepped_clock.h"
 #include "wait_for.h"
 
@@ -359,6 +361,60 @@ TEST_F(KitViews, MeshMapLinesStopAtLabels) {
   }
   AppLanguage::instance()->setChosenCode(QStringLiteral("en"));
   MwTheme::instance()->setDark(true);
+}
+
+// A map too large to paint within a frame is laid out and painted on a
+// worker: once it says it is no longer painting, the window shows what the
+// layer paints on the UI thread, for the latest of its peers.
+TEST_F(KitViews, MeshMapPaintsALargeMapOffTheUiThreadAsItWouldOnIt) {
+  QuickHarness h({700, 400});
+  QQuickItem* root = h.load(R"(
+    import QtQuick
+    import Marrowin.Ui
+    Rectangle {
+      color: "white"
+      property int count: 120
+      MeshMapCanvas {
+        objectName: "meshCanvas"
+        width: 640
+        height: 300
+        selfNode: ({id: "me", name: "pc", subLabel: "you", status: "self"})
+        peers: Array.from({length: parent.count}, (_, i) => ({
+          id: "p" + i, name: "peer-" + i, subLabel: i + " ms",
+          status: ["direct", "relay", "offline"][i % 3]}))
+      }
+    })");
+  ASSERT_NE(root, nullptr);
+  auto* canvas = qobject_cast<MeshMapCanvas*>(h.find("meshCanvas"));
+  ASSERT_NE(canvas, nullptr);
+  // Asked again while the first layout is under way: the last one lands.
+  root->setProperty("count", 150);
+  ASSERT_TRUE(mwtest::waitFor([&] { return !canvas->painting(); }));
+  EXPECT_EQ(canvas->property("paintedMarks").toList().size(), 151);
+  const QImage shot = h.window()->grabWindow().convertToFormat(QImage::Format_RGB32);
+  QImage layer(QSize(640, 300) * shot.devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+  layer.setDevicePixelRatio(shot.devicePixelRatio());
+  layer.fill(Qt::transparent);
+  {
+    QPainter p(&layer);
+    canvas->paint(&p);
+  }
+  QImage expected(shot.size(), QImage::Format_RGB32);
+  expected.setDevicePixelRatio(shot.devicePixelRatio());
+  expected.fill(Qt::white);
+  {
+    QPainter p(&expected);
+    p.drawImage(QPointF(0, 0), layer);
+  }
+  int differing = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      const QColor a = shot.pixelColor(x, y), b = expected.pixelColor(x, y);
+      if (std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                    std::abs(a.blue() - b.blue())}) > 2)
+        ++differing;
+    }
+  EXPECT_EQ(differing, 0);
 }
 
 TEST_F(KitViews, StillPicturesWithoutAnimations) {

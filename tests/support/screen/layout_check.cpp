@@ -425,8 +425,18 @@ size_t geometryHash(const QQuickItem* item, size_t seed = 0) {
   return seed;
 }
 
+// An item whose picture is painted off the UI thread and not yet landed.
+bool painting(const QQuickItem* item) {
+  const QMetaObject* meta = item->metaObject();
+  const int index = meta->indexOfProperty("painting");
+  if (index >= 0 && meta->property(index).read(item).toBool()) return true;
+  const QList<QQuickItem*> children = item->childItems();
+  return std::any_of(children.begin(), children.end(), painting);
+}
+
 bool busy(QQuickWindow* window, QQmlEngine* engine) {
   if (!QQuickWindowPrivate::get(window)->itemsToPolish.isEmpty()) return true;
+  if (painting(window->contentItem())) return true;
   if (QQmlAnimationTimer* timer = QQmlAnimationTimer::instance(false))
     if (timer->runningAnimationCount() > 0) return true;
   if (engine && engine->incubationController() &&
