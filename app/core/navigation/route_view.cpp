@@ -59,9 +59,9 @@ quint64 RouteViewAttached::routeId() const {
   return f ? f->routeId() : 0;
 }
 
-QVariantMap RouteViewAttached::arguments() const {
+QVariant RouteViewAttached::argument(const QString& name) const {
   RouteFrame* f = frame();
-  return f ? f->arguments() : QVariantMap();
+  return f ? f->arguments().value(name) : QVariant();
 }
 
 bool RouteViewAttached::close(const QVariant& result) {

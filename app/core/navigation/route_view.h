@@ -58,22 +58,19 @@ class RouteFrame : public FocusLayer {
 };
 
 // What a route's view knows of its route, from anywhere inside it:
-//     RouteView.arguments.deviceId
+//     RouteView.argument("deviceId")
 //     onTapped: RouteView.close(answer)    // the opener's future gets it
 //     onBack: RouteView.close()            // nothing on the first route
-// A view reads its arguments one way: a binding from each to the property
-// that takes it, its view-model's (or the view's own, where its tests set
-// it). A view-model that closes its view asks with closeRequested(result),
-// which the view passes on:
-//     RenameDeviceDialogModel { name: dialog.RouteView.arguments.name }
+// A view reads its arguments one way: a binding from each, by name, to the
+// typed property that takes it, its view-model's (or the view's own, where
+// its tests set it). A view-model that closes its view asks with
+// closeRequested(result), which the view passes on:
+//     RenameDeviceDialogModel { name: dialog.RouteView.argument("name") }
 //     InviteDialogModel { onCloseRequested: result => dialog.RouteView.close(result) }
 class RouteViewAttached : public QObject {
   Q_OBJECT
   QML_ANONYMOUS
   Q_PROPERTY(double routeId READ routeNumber NOTIFY changed FINAL)
-  // A plain JavaScript object to views (`RouteView.arguments.deviceId`): the
-  // QML tools would check a map's keys as if they were declared properties.
-  Q_PROPERTY(QVariant arguments READ argumentsValue NOTIFY changed FINAL)
   Q_PROPERTY(bool inRoute READ inRoute NOTIFY changed FINAL)
 
  public:
@@ -81,10 +78,14 @@ class RouteViewAttached : public QObject {
 
   quint64 routeId() const;
   double routeNumber() const { return static_cast<double>(routeId()); }
-  QVariantMap arguments() const;
-  QVariant argumentsValue() const { return arguments(); }
   bool inRoute() const { return frame() != nullptr; }
 
+  // One argument of the route by name, undefined outside a route. A call,
+  // so a binding from it to a typed property compiles ahead of time (a key
+  // of an untyped map would be left to the interpreter). A call is not
+  // re-read when the view moves: the route host's Loader puts the view in
+  // its frame before the view's bindings run.
+  Q_INVOKABLE QVariant argument(const QString& name) const;
   Q_INVOKABLE bool close(const QVariant& result = QVariant());
 
  Q_SIGNALS:

@@ -10,10 +10,10 @@ MwDialog {
     objectName: "confirmDialog"
     maxWidth: 460
     focus: true
-    title: dialog.RouteView.arguments.title
+    title: dialog.RouteView.argument("title")
 
     MwText {
-        text: dialog.RouteView.arguments.message
+        text: dialog.RouteView.argument("message")
         // Start-aligned whatever the text; mirrored in right-to-left pages.
         horizontalAlignment: Text.AlignLeft
         textFormat: Text.PlainText
@@ -34,7 +34,7 @@ MwDialog {
         MwButton {
             objectName: "confirmAccept"
             kind: ButtonKind.Danger
-            label: dialog.RouteView.arguments.confirmLabel
+            label: dialog.RouteView.argument("confirmLabel")
             onTapped: dialog.RouteView.close(true)
         }
     ]

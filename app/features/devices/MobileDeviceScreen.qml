@@ -8,7 +8,7 @@ import Marrowin.Features.Devices
 // The phone page of one device, pushed by the phone shell with its id.
 Item {
     id: root
-    property string deviceId: RouteView.arguments.deviceId
+    property string deviceId: RouteView.argument("deviceId")
     property PruvelStore store: PruvelScope.store
     readonly property alias model: device
 

@@ -13,7 +13,7 @@ MwDialog {
 
     RenameDeviceDialogModel {
         id: rename
-        name: dialog.RouteView.arguments.name
+        name: dialog.RouteView.argument("name")
     }
 
     Column {

@@ -21,8 +21,8 @@ Rectangle {
     RoutePickerSheetModel {
         id: picker
         store: PruvelScope.store
-        appId: sheet.RouteView.arguments.appId
-        current: sheet.RouteView.arguments.current
+        appId: sheet.RouteView.argument("appId")
+        current: sheet.RouteView.argument("current")
     }
 
     // Taps on the sheet never reach the barrier behind it.

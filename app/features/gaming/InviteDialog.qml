@@ -11,7 +11,7 @@ MwDialog {
     objectName: "inviteDialog"
     property alias model: inviteModel
     property PruvelStore store: PruvelScope.store
-    property string roomId: RouteView.arguments.roomId
+    property string roomId: RouteView.argument("roomId")
 
     title: inviteModel.title
     maxWidth: 460

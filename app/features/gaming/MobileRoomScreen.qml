@@ -13,7 +13,7 @@ Rectangle {
     objectName: "mobileRoomScreen"
     property alias model: roomModel
     property PruvelStore store: PruvelScope.store
-    property string roomId: RouteView.arguments.roomId
+    property string roomId: RouteView.argument("roomId")
 
     color: MwTheme.pal.gamingBg
 

@@ -19,7 +19,7 @@ MwDialog {
         label: SettingsTexts.settingsDisplayName
         maximumLength: 64
         autofocus: true
-        text: dialog.RouteView.arguments.name
+        text: dialog.RouteView.argument("name")
     }
 
     actions: [

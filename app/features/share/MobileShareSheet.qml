@@ -12,8 +12,8 @@ import Marrowin.Features.Share
 Rectangle {
     id: sheet
     objectName: "MobileShareSheet"
-    property string deviceId: RouteView.arguments.deviceId
-    property var friendId: RouteView.arguments.friendId
+    property string deviceId: RouteView.argument("deviceId")
+    property var friendId: RouteView.argument("friendId")
     property PruvelStore store: PruvelScope.store
     readonly property alias model: share
 

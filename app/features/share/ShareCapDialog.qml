@@ -12,8 +12,8 @@ MwDialog {
 
     ShareCapDialogModel {
         id: caps
-        capOn: RouteView.arguments.capOn
-        capGb: RouteView.arguments.capGb
+        capOn: RouteView.argument("capOn")
+        capGb: RouteView.argument("capGb")
     }
 
     Column {

@@ -16,8 +16,8 @@ MwDialog {
     ShareLanPickerDialogModel {
         id: picker
         store: PruvelScope.store
-        deviceId: RouteView.arguments.deviceId
-        initial: RouteView.arguments.selected
+        deviceId: RouteView.argument("deviceId")
+        initial: RouteView.argument("selected")
     }
 
     Column {
