@@ -256,24 +256,26 @@ TEST_F(GamingPagesTest, PhonePagesShowTheVioletRefreshIndicator) {
   }
 }
 
+// The phone room page of room "r1", mirrored in Arabic as the shell mirrors it.
+constexpr char kPhoneRoomPage[] = R"(
+  import QtQuick
+  import Marrowin.Ui
+  import Marrowin.Features.Gaming
+  Item {
+    property alias store: page.store
+    width: 430; height: 900
+    LayoutMirroring.enabled: MwTheme.rtl
+    LayoutMirroring.childrenInherit: true
+    MobileRoomScreen { id: page; anchors.fill: parent; roomId: "r1" }
+  }
+)";
+
 // In Arabic the room page draws the server address beside its label and
 // keeps "Players · n" and "ping to you" apart.
 TEST_F(GamingPagesTest, RoomPageInArabicShowsTheServerAndThePlayersLine) {
   AppLanguage::instance()->setChosenCode(QStringLiteral("ar"));
   World w = world({.mine = json::array({roomJson()})});
-  QQuickItem* root = load(R"(
-    import QtQuick
-    import Marrowin.Ui
-    import Marrowin.Features.Gaming
-    Item {
-      property alias store: page.store
-      width: 430; height: 900
-      LayoutMirroring.enabled: MwTheme.rtl
-      LayoutMirroring.childrenInherit: true
-      MobileRoomScreen { id: page; anchors.fill: parent; roomId: "r1" }
-    }
-  )",
-                          {430, 900});
+  QQuickItem* root = load(kPhoneRoomPage, {430, 900});
   ASSERT_NE(root, nullptr);
   root->setProperty("store", QVariant::fromValue(w.store.get()));
   ASSERT_TRUE(mwtest::waitFor([&] { return shown(harness().find("copyServer")); }));
@@ -292,19 +294,7 @@ TEST_F(GamingPagesTest, RoomPagesLiveChipEndsAtTheBodysEdge) {
     SCOPED_TRACE(arabic ? "ar" : "en");
     AppLanguage::instance()->setChosenCode(arabic ? QStringLiteral("ar") : QStringLiteral("en"));
     World w = world({.mine = json::array({roomJson()})});
-    QQuickItem* root = load(R"(
-      import QtQuick
-      import Marrowin.Ui
-      import Marrowin.Features.Gaming
-      Item {
-        property alias store: page.store
-        width: 430; height: 900
-        LayoutMirroring.enabled: MwTheme.rtl
-        LayoutMirroring.childrenInherit: true
-        MobileRoomScreen { id: page; anchors.fill: parent; roomId: "r1" }
-      }
-    )",
-                            {430, 900});
+    QQuickItem* root = load(kPhoneRoomPage, {430, 900});
     ASSERT_NE(root, nullptr);
     root->setProperty("store", QVariant::fromValue(w.store.get()));
     ASSERT_TRUE(mwtest::waitFor([&] { return shown(harness().find("liveChip")); }));
