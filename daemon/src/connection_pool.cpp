@@ -18,7 +18,7 @@ void ConnectionPool::submit(std::shared_ptr<PipeConnection> connection) {
   job.key = job.connection->caller_key();
   std::unique_lock<std::mutex> l(m_);
   UserShare& user = by_caller_[job.key];
-  if (user.in_hand < limits_.per_caller && in_hand_ < limits_.served) {
+  if (has_room(user)) {
     ++user.in_hand;
     ++in_hand_;
     queue_.push_back(std::move(job));
@@ -34,10 +34,57 @@ void ConnectionPool::submit(std::shared_ptr<PipeConnection> connection) {
   answer_refused(l);
 }
 
+bool ConnectionPool::has_room(const UserShare& user) const {
+  return user.in_hand < limits_.per_caller && in_hand_ < limits_.served;
+}
+
+std::optional<std::string> ConnectionPool::take_room(PipeConnection& connection) {
+  std::string key = connection.caller_key();
+  std::lock_guard<std::mutex> l(m_);
+  UserShare& user = by_caller_[key];
+  if (!has_room(user)) {
+    if (user.in_hand == 0 && user.waiting.empty()) by_caller_.erase(key);
+    return std::nullopt;
+  }
+  ++user.in_hand;
+  ++in_hand_;
+  return key;
+}
+
+void ConnectionPool::serve_taken(std::shared_ptr<PipeConnection> connection,
+                                 const std::string& key) {
+  platform::name_this_thread("pipe-client");
+  serve_(*connection);
+  connection.reset();
+  give_back(key);
+}
+
+void ConnectionPool::give_back(const std::string& key) {
+  std::unique_lock<std::mutex> l(m_);
+  release(key);
+  promote();
+  answer_refused(l);
+}
+
+bool ConnectionPool::run_elsewhere(std::function<void()> task) {
+  std::lock_guard<std::mutex> l(m_);
+  if (idle_ <= queue_.size() + tasks_.size()) {
+    try {
+      std::thread([self = shared_from_this()] { self->work(); }).detach();
+    } catch (...) {
+      return false;
+    }
+    ++threads_;
+  }
+  tasks_.push_back(std::move(task));
+  work_.notify_one();
+  return true;
+}
+
 // With m_ held, after a job was queued: an idle thread takes it, or a new
 // one is started.
 void ConnectionPool::start_work() {
-  if (idle_ >= queue_.size()) {
+  if (idle_ >= queue_.size() + tasks_.size()) {
     work_.notify_one();
     return;
   }
@@ -102,11 +149,21 @@ void ConnectionPool::work() {
   std::unique_lock<std::mutex> l(m_);
   for (;;) {
     ++idle_;
-    const bool got = work_.wait_for(l, limits_.linger, [&] { return !queue_.empty(); });
+    const bool got =
+        work_.wait_for(l, limits_.linger, [&] { return !tasks_.empty() || !queue_.empty(); });
     --idle_;
     if (!got) {
       --threads_;
       return;
+    }
+    if (!tasks_.empty()) {
+      auto task = std::move(tasks_.front());
+      tasks_.pop_front();
+      l.unlock();
+      task();
+      platform::name_this_thread("pipe-client");
+      l.lock();
+      continue;
     }
     Job job = std::move(queue_.front());
     queue_.pop_front();

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,19 @@ class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
 
   void submit(std::shared_ptr<PipeConnection> connection);
 
+  // For a thread of the caller's that would serve a connection itself,
+  // saving the hand-over between threads: takes the connection's room among
+  // the served and returns its user's key, or nullopt when it must wait its
+  // turn (submit() it then). serve_taken() serves it on the calling thread
+  // and gives the room back; give_back() gives it back unused.
+  std::optional<std::string> take_room(PipeConnection& connection);
+  void serve_taken(std::shared_ptr<PipeConnection> connection, const std::string& key);
+  void give_back(const std::string& key);
+
+  // Runs `task` on one of the pool's threads, an idle one or a new one;
+  // false when there is none. `task` may not throw.
+  bool run_elsewhere(std::function<void()> task);
+
  private:
   struct Job {
     std::shared_ptr<PipeConnection> connection;
@@ -53,6 +67,7 @@ class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
     std::deque<Job> waiting;
   };
 
+  bool has_room(const UserShare& user) const;
   void start_work();
   void release(const std::string& key);
   void promote();
@@ -65,6 +80,7 @@ class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
   std::mutex m_;
   std::condition_variable work_;
   std::deque<Job> queue_;
+  std::deque<std::function<void()>> tasks_;  // run_elsewhere()'s, taken first
   std::map<std::string, UserShare> by_caller_;
   std::deque<std::string> turns_;  // users with waiting connections, in turn
   std::vector<std::shared_ptr<PipeConnection>> refused_;

@@ -82,63 +82,146 @@ void handle_connection(const std::shared_ptr<DaemonShared>& shared, PipeConnecti
   connection.close();
 }
 
-void accept_loop(std::shared_ptr<DaemonShared> shared, std::unique_ptr<PipeServer> server) {
-  auto workers = std::make_shared<ConnectionPool>(
-      ConnectionPool::Limits{
-          shared->timings.max_connections, shared->timings.max_connections_per_caller,
-          waiting_connection_limit(shared->timings), shared->timings.worker_linger},
-      [shared](PipeConnection& connection) { handle_connection(shared, connection); },
-      [patience = shared->timings.busy_reply_patience](PipeConnection& connection) {
-        answer_busy(connection, patience);
-      });
-  // The last failure logged, so that one that repeats every retry is
-  // logged once, and again only when it changes or comes back.
-  std::string instance_failure;
-  const auto next_instance = [&] {
-    auto next = server->create_next_instance();
-    if (next) {
-      instance_failure.clear();
-      return true;
+namespace {
+
+// The accepting. A connection whose request has come by the time it is
+// accepted is served by the thread that accepted it: passing it to another
+// thread would cost its round trip more than its request. Another thread
+// then accepts in its place, unless one already does; where the transport
+// lets several threads wait for clients at once, two do, so that a
+// connection rarely waits for a thread to be woken.
+class Acceptor : public std::enable_shared_from_this<Acceptor> {
+ public:
+  Acceptor(std::shared_ptr<DaemonShared> shared, std::unique_ptr<PipeServer> server)
+      : shared_(std::move(shared)),
+        server_(std::move(server)),
+        workers_(std::make_shared<ConnectionPool>(
+            ConnectionPool::Limits{
+                shared_->timings.max_connections, shared_->timings.max_connections_per_caller,
+                waiting_connection_limit(shared_->timings), shared_->timings.worker_linger},
+            [shared = shared_](PipeConnection& connection) {
+              handle_connection(shared, connection);
+            },
+            [patience = shared_->timings.busy_reply_patience](PipeConnection& connection) {
+              answer_busy(connection, patience);
+            })),
+        most_accepting_(server_->accepts_in_parallel() ? 2 : 1) {}
+
+  // Accepts on this thread, counted among the accepting, until it has
+  // served a connection and enough others accept.
+  void run() {
+    for (;;) {
+      platform::name_this_thread("pipe");
+      bool served = false;
+      try {
+        served = accept_one();
+      } catch (...) {
+        std::this_thread::sleep_for(shared_->timings.accept_retry);
+      }
+      if (served && !accept_again()) return;
     }
-    if (next.error().text() != instance_failure) {
-      instance_failure = next.error().text();
-      log_line(shared->logger,
-               fmt::format("pipe: cannot create an instance: {}", instance_failure));
-    }
-    return false;
-  };
-  const Timings& timings = shared->timings;
-  for (;;) {
-    try {
-      auto client = server->wait_for_client();
-      // The next instance first: until it exists, a client that opens the
-      // pipe finds no pipe at all, and handing over asks the system who
-      // the caller is.
-      bool listening = next_instance();
-      if (client) {
-        // Until its first bytes come, a connection holds no serving thread:
-        // silent clients cannot keep anyone waiting, their own user's
-        // other calls included.
-        std::shared_ptr<PipeConnection> connection(std::move(client).value());
+  }
+
+ private:
+  // One connection accepted and passed on; true when this thread served it.
+  bool accept_one() {
+    const Timings& timings = shared_->timings;
+    auto client = server_->wait_for_client();
+    // The next instance first: until it exists, a client that opens the
+    // pipe finds no pipe at all, and handing over asks the system who the
+    // caller is.
+    bool listening = next_instance();
+    bool served = false;
+    if (client) {
+      std::shared_ptr<PipeConnection> connection(std::move(client).value());
+      if (connection->request_arrived()) {
+        // Another thread can take over only while there is an instance to
+        // accept on.
+        served = listening && serve_here(connection);
+        if (!served) workers_->submit(connection);
+      } else {
+        // Until its first bytes come, a connection holds no serving
+        // thread: silent clients cannot keep anyone waiting, their own
+        // user's other calls included.
         connection->await_request(std::chrono::steady_clock::now() + timings.request_start_deadline,
-                                  [connection, workers, shared](bool arrived) {
+                                  [connection, workers = workers_, shared = shared_](bool arrived) {
                                     if (arrived)
                                       workers->submit(connection);
                                     else
                                       answer_timed_out(shared->timings, *connection);
                                   });
-      } else {
-        // Out of descriptors or memory: give the system a moment.
-        std::this_thread::sleep_for(timings.accept_retry / 10);
       }
-      while (!listening) {
-        std::this_thread::sleep_for(timings.accept_retry);
-        listening = next_instance();
-      }
-    } catch (...) {
-      std::this_thread::sleep_for(timings.accept_retry);
+    } else {
+      // Out of descriptors or memory: give the system a moment.
+      std::this_thread::sleep_for(timings.accept_retry / 10);
     }
+    while (!listening) {
+      std::this_thread::sleep_for(timings.accept_retry);
+      listening = next_instance();
+    }
+    return served;
   }
+
+  // Serves `connection` on this thread when its user has room and the
+  // accepting goes on without this thread; false when it must be submitted.
+  bool serve_here(const std::shared_ptr<PipeConnection>& connection) {
+    const auto key = workers_->take_room(*connection);
+    if (!key) return false;
+    bool hand_over = false;
+    {
+      std::lock_guard<std::mutex> l(m_);
+      // This thread stops accepting; the thread it hands over to is
+      // counted from now on.
+      hand_over = accepting_ == 1;
+      if (!hand_over) --accepting_;
+    }
+    if (hand_over && !workers_->run_elsewhere([self = shared_from_this()] { self->run(); })) {
+      // No thread to take over: this one goes on accepting.
+      workers_->give_back(*key);
+      return false;
+    }
+    workers_->serve_taken(connection, *key);
+    return true;
+  }
+
+  // After serving: whether this thread is to accept again.
+  bool accept_again() {
+    std::lock_guard<std::mutex> l(m_);
+    if (accepting_ >= most_accepting_) return false;
+    ++accepting_;
+    return true;
+  }
+
+  bool next_instance() {
+    auto next = server_->create_next_instance();
+    std::lock_guard<std::mutex> l(m_);
+    if (next) {
+      instance_failure_.clear();
+      return true;
+    }
+    // A failure that repeats every retry is logged once, and again only
+    // when it changes or comes back.
+    if (next.error().text() != instance_failure_) {
+      instance_failure_ = next.error().text();
+      log_line(shared_->logger,
+               fmt::format("pipe: cannot create an instance: {}", instance_failure_));
+    }
+    return false;
+  }
+
+  const std::shared_ptr<DaemonShared> shared_;
+  const std::unique_ptr<PipeServer> server_;
+  const std::shared_ptr<ConnectionPool> workers_;
+  const std::size_t most_accepting_;
+  std::mutex m_;
+  std::size_t accepting_ = 1;     // the threads in run(), not serving
+  std::string instance_failure_;  // the last failure logged
+};
+
+}  // namespace
+
+void accept_loop(std::shared_ptr<DaemonShared> shared, std::unique_ptr<PipeServer> server) {
+  std::make_shared<Acceptor>(std::move(shared), std::move(server))->run();
 }
 
 }  // namespace marrowind

@@ -26,6 +26,11 @@ class PipeConnection {
   // Up to `size` bytes; fails with timed_out when the other end has taken
   // nothing before the deadline.
   virtual Result<std::size_t> write(const char* data, std::size_t size, Deadline deadline) = 0;
+  // Server side: whether the request's first bytes have come (or the other
+  // end has closed or failed), without waiting. A client has mostly
+  // written its request by the time it is accepted. False when the
+  // transport cannot tell at once; await_request() then tells.
+  virtual bool request_arrived() { return false; }
   // Server side: calls `ready(true)` once the request's first bytes have
   // come (or the other end has closed or failed) and `ready(false)` at
   // `deadline` when nothing came, holding no thread while it waits. `ready`
@@ -56,6 +61,9 @@ class PipeServer {
   virtual Result<std::unique_ptr<PipeConnection>> wait_for_client() = 0;
   // Makes the next listening instance ready (nothing to do for a socket).
   virtual Result<void> create_next_instance() = 0;
+  // Whether several threads may wait for clients (and make instances) at
+  // once.
+  virtual bool accepts_in_parallel() const { return false; }
 };
 
 // The pipe (socket path) of a run mode, as error texts show it.

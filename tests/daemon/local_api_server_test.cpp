@@ -1,3 +1,4 @@
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
@@ -191,11 +192,27 @@ class StatusConnection : public PipeConnection {
   int sent_ = 0;
 };
 
+// A client whose request has begun by the time it is accepted, then stalls
+// until released.
+class StalledConnection : public SilentConnection {
+ public:
+  using SilentConnection::SilentConnection;
+  bool request_arrived() override { return true; }
+};
+
+// A status client whose request is all there when it is accepted.
+class ArrivedStatusConnection : public StatusConnection {
+ public:
+  using StatusConnection::StatusConnection;
+  bool request_arrived() override { return true; }
+};
+
 // Hands out the scripted connections in order, then waits for ever.
 class ScriptedServer : public PipeServer {
  public:
-  explicit ScriptedServer(std::deque<std::unique_ptr<PipeConnection>> clients)
-      : clients_(std::move(clients)) {}
+  explicit ScriptedServer(std::deque<std::unique_ptr<PipeConnection>> clients,
+                          bool parallel = false)
+      : clients_(std::move(clients)), parallel_(parallel) {}
   Result<std::unique_ptr<PipeConnection>> wait_for_client() override {
     std::unique_lock l(m_);
     never_.wait(l, [&] { return !clients_.empty(); });
@@ -204,12 +221,50 @@ class ScriptedServer : public PipeServer {
     return next;
   }
   Result<void> create_next_instance() override { return {}; }
+  bool accepts_in_parallel() const override { return parallel_; }
 
  private:
   std::mutex m_;
   std::condition_variable never_;
   std::deque<std::unique_ptr<PipeConnection>> clients_;
+  const bool parallel_;
 };
+
+TEST(AcceptLoop, ConnectionsServedByTheAcceptingThreadKeepToTheirShareAndAcceptingGoesOn) {
+  // Whether the transport lets several threads wait for clients or one.
+  for (const bool parallel : {false, true}) {
+    SCOPED_TRACE(parallel);
+    testing::TempDir dir;
+    auto shared = testing::make_shared_state(RunMode::Dev, dir.path());
+    shared->timings.request_start_deadline = std::chrono::hours(1);
+    shared->timings.request_line_deadline = std::chrono::hours(2);
+    shared->timings.max_connections_per_caller = 2;
+    auto board = std::make_shared<Board>();
+    std::deque<std::unique_ptr<PipeConnection>> clients;
+    // One user's requests that have begun and stall: each is served where
+    // it was accepted, until the user's share is full.
+    for (int i = 0; i < 3; ++i)
+      clients.push_back(std::make_unique<StalledConnection>(board, "1001"));
+    clients.push_back(std::make_unique<ArrivedStatusConnection>(board));
+    std::thread(accept_loop, shared, std::make_unique<ScriptedServer>(std::move(clients), parallel))
+        .detach();
+
+    // The threads that serve the stalled ones left the accepting to others.
+    auto answered = board->answered.get_future();
+    ASSERT_EQ(answered.wait_for(60s), std::future_status::ready);
+    std::unique_lock l(board->m);
+    EXPECT_NE(board->reply.find("\"ok\":true"), std::string::npos) << board->reply;
+    board->changed.wait_for(l, 60s, [&] { return board->reading >= 2; });
+    EXPECT_EQ(board->reading, 2);
+    EXPECT_EQ(board->started, 2);
+    // The third waited for the user's room and is served once it frees.
+    board->released = true;
+    board->changed.notify_all();
+    EXPECT_TRUE(board->changed.wait_for(l, 60s, [&] { return board->started == 3; }));
+    EXPECT_EQ(board->most_reading, 2);
+    EXPECT_EQ(board->unanswered, 0);
+  }
+}
 
 TEST(AcceptLoop, SilentClientsOfOneUserHoldOnlyTheirShare) {
   // The waiting limit as the process's handles set it, and one so small
@@ -450,15 +505,16 @@ TEST_F(ServedDaemon, PastTheWaitingLimitTheCommandLineSaysTheDaemonIsBusy) {
   const auto r = testing::run_marrowind({"status", "--dev"}, env);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "marrowind: The daemon is busy; try again in a moment. (busy)\n");
-  // The waiting one is served once the first is done.
+  // The waiting one is served once the first is done. Which of the two was
+  // taken first depends on whose bytes the daemon saw first.
   const std::string rest = "\"status\"}\n";
   ASSERT_TRUE(served.value()->write(rest.data(), rest.size(), give_up));
-  ASSERT_TRUE(read_line(*served.value(), give_up));
-  served.value()->close();
   ASSERT_TRUE(waiting.value()->write(rest.data(), rest.size(), give_up));
-  auto reply = read_line(*waiting.value(), give_up);
-  ASSERT_TRUE(reply);
-  EXPECT_EQ(reply->rfind("{\"ok\":true,", 0), 0u) << *reply;
+  for (auto* connection : {served.value().get(), waiting.value().get()}) {
+    auto reply = read_line(*connection, give_up);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->rfind("{\"ok\":true,", 0), 0u) << *reply;
+  }
 }
 
 TEST_F(ServedDaemon, ClientThatHangsUpDoesNotStopTheServer) {
@@ -616,58 +672,68 @@ TEST_F(ServedDaemon, AnotherUsersFloodDoesNotDelayAStatus) {
   int ready[2], go[2];
   ASSERT_EQ(::pipe(ready), 0);
   ASSERT_EQ(::pipe(go), 0);
+  // A hundred connections that send nothing, and behind them as many
+  // status calls as the user's share sixteen times over. The child does it
+  // all on one thread and allocates nothing: a child of a process with
+  // threads may find the allocator's lock held by a thread it does not
+  // have.
+  constexpr std::size_t kSilent = 100, kCalls = 256;
+  const std::string request = "{\"cmd\":\"status\"}\n";
+  const std::string answered = "{\"ok\":true,";
+  std::vector<int> silent(kSilent, -1);
+  std::vector<pollfd> calls(kCalls, pollfd{-1, POLLIN, 0});
+  // The first bytes of each reply, and how many came.
+  std::vector<std::array<char, 16>> starts(kCalls);
+  std::vector<std::size_t> got(kCalls, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (::setgroups(0, nullptr) != 0 || ::setgid(testing::kNobody) != 0 ||
         ::setuid(testing::kNobody) != 0)
       ::_exit(200);
-    // A hundred connections that send nothing, and behind them as many
-    // status calls as the user's share sixteen times over. One thread does
-    // it all: a child of a process with threads must not start any.
     const auto connected = [&] {
       const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-      sockaddr_un a{};
-      a.sun_family = AF_UNIX;
-      std::strncpy(a.sun_path, socket.c_str(), sizeof a.sun_path - 1);
-      if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) ::_exit(201);
+      if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) ::_exit(201);
       return fd;
     };
-    std::vector<int> silent, calls;
-    for (int i = 0; i < 100; ++i) silent.push_back(connected());
-    const std::string request = "{\"cmd\":\"status\"}\n";
-    for (int i = 0; i < 256; ++i) {
-      calls.push_back(connected());
-      if (::write(calls.back(), request.data(), request.size()) !=
-          static_cast<ssize_t>(request.size()))
+    for (int& fd : silent) fd = connected();
+    for (pollfd& call : calls) {
+      call.fd = connected();
+      if (::write(call.fd, request.data(), request.size()) != static_cast<ssize_t>(request.size()))
         ::_exit(203);
     }
     char c = 0;
     if (::write(ready[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1) ::_exit(202);
     for (int fd : silent) ::close(fd);
     // Each reply read to its end, all at once, within a bound.
-    std::vector<std::string> replies(calls.size());
-    std::vector<pollfd> open;
-    for (int fd : calls) open.push_back({fd, POLLIN, 0});
     const auto give_up = std::chrono::steady_clock::now() + 60s;
-    size_t left = open.size();
+    std::size_t left = kCalls;
     while (left > 0 && std::chrono::steady_clock::now() < give_up) {
-      if (::poll(open.data(), open.size(), 1000) < 0) ::_exit(204);
-      for (size_t i = 0; i < open.size(); ++i) {
-        if (open[i].fd < 0 || open[i].revents == 0) continue;
+      if (::poll(calls.data(), calls.size(), 1000) < 0) ::_exit(204);
+      for (std::size_t i = 0; i < kCalls; ++i) {
+        if (calls[i].fd < 0 || calls[i].revents == 0) continue;
         char buffer[4096];
-        const ssize_t n = ::read(open[i].fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(calls[i].fd, buffer, sizeof buffer);
         if (n > 0) {
-          replies[i].append(buffer, static_cast<size_t>(n));
+          const std::size_t at = std::min(got[i], starts[i].size());
+          std::memcpy(starts[i].data() + at, buffer,
+                      std::min(static_cast<std::size_t>(n), starts[i].size() - at));
+          got[i] += static_cast<std::size_t>(n);
           continue;
         }
-        ::close(open[i].fd);
-        open[i].fd = -1;
+        ::close(calls[i].fd);
+        calls[i].fd = -1;
         --left;
       }
     }
     int unanswered = 0;
-    for (const std::string& reply : replies)
-      unanswered += reply.rfind("{\"ok\":true,", 0) == 0 ? 0 : 1;
+    for (std::size_t i = 0; i < kCalls; ++i) {
+      const bool ok = got[i] >= answered.size() &&
+                      std::memcmp(starts[i].data(), answered.data(), answered.size()) == 0;
+      unanswered += ok ? 0 : 1;
+    }
     ::_exit(std::min(unanswered, 199));
   }
   ASSERT_GT(pid, 0);

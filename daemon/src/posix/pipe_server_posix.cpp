@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <optional>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -87,15 +89,60 @@ Result<sockaddr_un> socket_address(const std::string& path) {
   return addr;
 }
 
+// "HOST\\user" of the callers' accounts, looked up once per user: a lookup
+// reads the system's account database (on most machines the whole of
+// /etc/passwd), which would cost a request more than serving it. The name
+// is only what registration records as the owner's and logs show, the
+// identity being the uid; an account renamed while the daemon runs keeps
+// its old name until the daemon restarts. A failed lookup is not kept.
+class AccountNames {
+ public:
+  explicit AccountNames(std::string host) : host_(std::move(host)) {}
+
+  std::optional<std::string> of(uid_t uid) {
+    {
+      std::lock_guard<std::mutex> l(m_);
+      if (auto it = names_.find(uid); it != names_.end()) return it->second;
+    }
+    passwd pw{};
+    passwd* found = nullptr;
+    char buf[4096];
+    if (::getpwuid_r(uid, &pw, buf, sizeof buf, &found) != 0 || !found || !pw.pw_name)
+      return std::nullopt;
+    std::string name = fmt::format("{}\\{}", host_, pw.pw_name);
+    std::lock_guard<std::mutex> l(m_);
+    // A machine has few accounts; a bound keeps a stream of unknown uids
+    // from growing the table.
+    if (names_.size() >= kMostKept) names_.clear();
+    names_.emplace(uid, name);
+    return name;
+  }
+
+ private:
+  static constexpr std::size_t kMostKept = 256;
+  const std::string host_;
+  std::mutex m_;
+  std::unordered_map<uid_t, std::string> names_;
+};
+
 class SocketConnection final : public PipeConnection {
  public:
-  // `host` names the account domain of callers; empty on the client side,
-  // which has no `watch` either.
-  SocketConnection(int fd, std::string host, std::shared_ptr<FirstBytesWatch> watch = nullptr)
-      : fd_(fd), host_(std::move(host)), watch_(std::move(watch)) {}
+  // `names` looks up callers' accounts; the client side has none, nor a
+  // `watch`.
+  explicit SocketConnection(int fd, std::shared_ptr<AccountNames> names = nullptr,
+                            std::shared_ptr<FirstBytesWatch> watch = nullptr)
+      : fd_(fd), names_(std::move(names)), watch_(std::move(watch)) {}
   ~SocketConnection() override { close(); }
 
   Result<std::size_t> read(char* buffer, std::size_t size, Deadline deadline) override {
+    // What has arrived is taken at once; the wait is only for what has not.
+    for (;;) {
+      const ssize_t n = ::recv(fd_, buffer, size, MSG_DONTWAIT);
+      if (n >= 0) return static_cast<std::size_t>(n);
+      if (errno == EINTR) continue;
+      if (errno != EAGAIN && errno != EWOULDBLOCK) return last_os_error();
+      break;
+    }
     for (;;) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           deadline - std::chrono::steady_clock::now());
@@ -133,13 +180,14 @@ class SocketConnection final : public PipeConnection {
     }
   }
 
+  bool request_arrived() override {
+    if (fd_ < 0) return true;
+    pollfd p{fd_, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0;
+  }
+
   void await_request(Deadline deadline, std::function<void(bool)> ready) override {
     if (!watch_ || fd_ < 0) return ready(true);
-    // A client has mostly written its request by the time it is accepted:
-    // such a connection goes to be served at once, without a round on the
-    // watch's thread.
-    pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, 0) > 0) return ready(true);
     watch_->watch(fd_, deadline, std::move(ready));
   }
 
@@ -156,12 +204,7 @@ class SocketConnection final : public PipeConnection {
     if (::getsockopt(fd_, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) return last_os_error();
     Caller caller;
     caller.sid = fmt::format("S-1-22-1-{}", cred.uid);
-    caller.account_name = caller.sid;
-    passwd pw{};
-    passwd* found = nullptr;
-    char buf[4096];
-    if (::getpwuid_r(cred.uid, &pw, buf, sizeof buf, &found) == 0 && found && pw.pw_name)
-      caller.account_name = fmt::format("{}\\{}", host_, pw.pw_name);
+    caller.account_name = names_ ? names_->of(cred.uid).value_or(caller.sid) : caller.sid;
     caller.is_admin = cred.uid == 0;
     return caller;
   }
@@ -177,7 +220,7 @@ class SocketConnection final : public PipeConnection {
 
  private:
   int fd_;
-  std::string host_;
+  std::shared_ptr<AccountNames> names_;
   std::shared_ptr<FirstBytesWatch> watch_;
 };
 
@@ -186,7 +229,7 @@ class SocketServer final : public PipeServer {
   SocketServer(int listen_fd, int lock_fd)
       : fd_(listen_fd),
         lock_fd_(lock_fd),
-        host_(host_upper()),
+        names_(std::make_shared<AccountNames>(host_upper())),
         watch_(std::make_shared<FirstBytesWatch>()) {}
   // The lock and the socket are held for the life of the process.
   ~SocketServer() override = default;
@@ -198,16 +241,17 @@ class SocketServer final : public PipeServer {
         if (errno == EINTR || errno == ECONNABORTED) continue;
         return last_os_error();
       }
-      return std::unique_ptr<PipeConnection>(new SocketConnection(c, host_, watch_));
+      return std::unique_ptr<PipeConnection>(new SocketConnection(c, names_, watch_));
     }
   }
 
   Result<void> create_next_instance() override { return {}; }
+  bool accepts_in_parallel() const override { return true; }
 
  private:
   int fd_;
   [[maybe_unused]] int lock_fd_;  // never closed: the lock lasts as long as the process
-  std::string host_;              // looked up once, not per connection
+  std::shared_ptr<AccountNames> names_;
   std::shared_ptr<FirstBytesWatch> watch_;
 };
 
@@ -262,7 +306,7 @@ Result<std::unique_ptr<PipeConnection>> connect_pipe(RunMode mode) {
   if (!addr) return fail(addr.error());
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return last_os_error();
-  auto conn = std::make_unique<SocketConnection>(fd, std::string());
+  auto conn = std::make_unique<SocketConnection>(fd);
   if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr.value()), sizeof(sockaddr_un)) != 0) {
     OsError e = last_os_error();
     // A socket file without a listener is a daemon that is gone.
