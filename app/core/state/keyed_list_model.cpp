@@ -145,11 +145,22 @@ QList<bool> longestRising(const QList<qsizetype>& to) {
 
 }  // namespace
 
-void KeyedListModel::reset(QList<Row> rows) {
+void KeyedListModel::replace(QList<Row> rows) {
+  // Rows out and in rather than a model reset: a list view keeps the items
+  // it built for reuse across these, and builds them all anew after a reset.
   const int before = count();
-  beginResetModel();
-  rows_ = std::move(rows);
-  endResetModel();
+  Q_EMIT replacingRows();
+  if (!rows_.isEmpty()) {
+    beginRemoveRows(QModelIndex(), 0, before - 1);
+    rows_.clear();
+    endRemoveRows();
+  }
+  if (!rows.isEmpty()) {
+    beginInsertRows(QModelIndex(), 0, static_cast<int>(rows.size()) - 1);
+    rows_ = std::move(rows);
+    endInsertRows();
+  }
+  Q_EMIT rowsReplaced();
   if (count() != before) Q_EMIT countChanged();
 }
 
@@ -174,7 +185,7 @@ void KeyedListModel::setRows(QList<Row> rows) {
   // so does the next list after it.
   if (nextAt.size() != rows.size() || !unique_) {
     unique_ = nextAt.size() == rows.size();
-    reset(std::move(rows));
+    replace(std::move(rows));
     return;
   }
   const int before = count();
@@ -192,10 +203,17 @@ void KeyedListModel::setRows(QList<Row> rows) {
   QList<bool> leaves(rows_.size());
   QList<bool> comes(rows.size(), true);
   bool anyLeaves = false;
+  qsizetype runs = moveEach ? moving.size() : 0;
   for (qsizetype j = 0; j < to.size(); ++j) {
     leaves[j] = to[j] < 0 || (!moveEach && !stays[j]);
     anyLeaves = anyLeaves || leaves[j];
+    runs += leaves[j] && (j == 0 || !leaves[j - 1]);
     if (!leaves[j]) comes[to[j]] = false;
+  }
+  for (qsizetype i = 0; i < comes.size(); ++i) runs += comes[i] && (i == 0 || !comes[i - 1]);
+  if (runs > kMaxRuns) {
+    replace(std::move(rows));
+    return;
   }
   if (anyLeaves) removeRuns(leaves);
   if (moveEach && !moving.isEmpty()) moveEachRow(rows, comes, moving);

@@ -22,6 +22,13 @@
 // runs, never with their product. Views keep their scroll position and
 // selection across a refresh.
 //
+// Past kMaxRuns signals, the rows leave and come back whole instead, in two
+// signals between replacingRows() and rowsReplaced(): a list view takes
+// thousands of small runs (a search erased over a large list) in more time
+// than it takes to build again the rows it shows. A view that should keep
+// its place across that notes it on the first signal and takes it back on
+// the second (ListPlace does it for a list view).
+//
 // Role `key` is the row's key; the further roles are named at construction.
 // A row is filled by role name (`row`, `makeRow`) and must give every role
 // once: a row that misses one or names one the model lacks is a fault in the
@@ -56,6 +63,8 @@ class KeyedListModel : public QAbstractListModel {
   // Past this many rows out of order, the rest are taken out and put back
   // rather than moved one at a time, each move shifting the rows between.
   static constexpr qsizetype kMaxMoves = 32;
+  // Past this many runs and moves, the rows are replaced whole.
+  static constexpr qsizetype kMaxRuns = 1000;
 
   explicit KeyedListModel(QList<QByteArray> roles, QObject* parent = nullptr);
 
@@ -83,9 +92,13 @@ class KeyedListModel : public QAbstractListModel {
 
  Q_SIGNALS:
   void countChanged();
+  // Around a change that replaced every row at once.
+  void replacingRows();
+  void rowsReplaced();
 
  private:
-  void reset(QList<Row> rows);
+  // Every row out, then `rows` in.
+  void replace(QList<Row> rows);
   // Logs and drops rows not built for this model's roles.
   void refuseFaulty(QList<Row>& rows) const;
   const Row& at(qsizetype row) const {

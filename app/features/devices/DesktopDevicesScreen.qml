@@ -128,6 +128,10 @@ Item {
         // qmllint enable unqualified compiler
     }
 
+    // A search erased over thousands of devices lands the rows whole: the
+    // list keeps its place, current row and focused row across that.
+    ListPlace { view: list }
+
     // The list view creates its header and footer in a context of its own,
     // where Qt 6.4's qmllint cannot see the ids of this file.
     // qmllint disable unqualified compiler
