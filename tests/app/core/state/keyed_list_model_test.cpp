@@ -27,6 +27,12 @@ class RowJournal {
         [this](const QModelIndex& a, const QModelIndex& b) { add("change", a.row(), b.row()); });
     QObject::connect(model, &QAbstractItemModel::modelReset, model,
                      [this] { entries.append(QStringLiteral("reset")); });
+    if (auto* keyed = qobject_cast<KeyedListModel*>(model)) {
+      QObject::connect(keyed, &KeyedListModel::replacingRows, model,
+                       [this] { entries.append(QStringLiteral("replacing")); });
+      QObject::connect(keyed, &KeyedListModel::rowsReplaced, model,
+                       [this] { entries.append(QStringLiteral("replaced")); });
+    }
   }
   QStringList entries;
 
@@ -98,7 +104,9 @@ TEST(KeyedListModelTest, MovesOnlyTheRowsWhoseKeysOrPlacesChange) {
        rows({{"b", "B"}, {"a", "A2"}, {"c", "C"}}),
        {"move 0 2", "change 1 1"}},
       {"two changed side by side", rows({{"a", "A2"}, {"b", "B2"}, {"c", "C"}}), {"change 0 1"}},
-      {"a repeated key", rows({{"a", "A"}, {"a", "A"}}), {"reset"}},
+      {"a repeated key",
+       rows({{"a", "A"}, {"a", "A"}}),
+       {"replacing", "remove 0 2", "insert 0 1", "replaced"}},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -247,6 +255,43 @@ TEST(KeyedListModelTest, AViewFollowingTheSignalsHoldsTheNewRows) {
     EXPECT_EQ(view.changes, c.changes);
     EXPECT_EQ(view.resets, 0);
     EXPECT_EQ(counts.size(), c.before.size() == c.after.size() ? 0 : 1);
+  }
+}
+
+// Up to a thousand runs come as runs; past that, every row leaves and the
+// new ones come in whole, between the two signals that tell a view to keep
+// its place. A view that follows the signals holds the new rows either way.
+TEST(KeyedListModelTest, PastAThousandRunsTheRowsLandWholeBetweenTwoSignals) {
+  const auto even = [](int i) { return i % 2 == 0; };
+  const auto third = [](int i) { return i % 3 != 1; };
+  struct Case {
+    const char* what;
+    QStringList before, after;
+    qsizetype signals_;
+    bool whole;
+  } cases[] = {
+      {"a thousand runs come in", numbered(2000, even), numbered(2000), 1000, false},
+      {"a thousand and one come in", numbered(2002, even), numbered(2002), 4, true},
+      {"a thousand and one go", numbered(2002), numbered(2002, even), 4, true},
+      {"runs that come and go", numbered(3030, third), numbered(3030, even), 4, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeyedListModel model(kNameSize);
+    model.setRows(rowsOf(c.before));
+    Mirror view(&model);
+    RowJournal journal(&model);
+    QSignalSpy counts(&model, &KeyedListModel::countChanged);
+
+    model.setRows(rowsOf(c.after));
+
+    EXPECT_EQ(view.rows, entries(c.after));
+    EXPECT_EQ(journal.entries.size(), c.signals_);
+    if (c.whole)
+      EXPECT_EQ(journal.entries,
+                QStringList({"replacing", QStringLiteral("remove 0 %1").arg(c.before.size() - 1),
+                             QStringLiteral("insert 0 %1").arg(c.after.size() - 1), "replaced"}));
+    EXPECT_EQ(counts.size(), 1);
   }
 }
 

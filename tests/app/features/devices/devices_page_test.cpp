@@ -223,6 +223,82 @@ TEST_F(DevicesPage, TableBuildsOnlyVisibleRows) {
   root->setProperty("store", QVariant());
 }
 
+// A search erased over thousands of rows lands them whole; the user sees
+// no jump: the first device in sight (or the header at the top) stands
+// where it stood, the selected device stays marked and the focused row
+// keeps the focus.
+TEST_F(DevicesPage, ASearchErasedOverThousandsOfRowsKeepsThePlaceSelectionAndFocus) {
+  // Every other device, in the table's order, matches "x": erasing it
+  // brings back 1,200 runs of rows.
+  QList<Device> many;
+  for (int i = 0; i < 2400; ++i) {
+    const std::string n = std::to_string(10000 + i).substr(1);
+    many.append(Device::fromJson({{"id", "d" + n},
+                                  {"name", "host-" + n + (i % 2 ? "x" : "")},
+                                  {"mesh_ip", "100.64.3.1"},
+                                  {"online", true}}));
+  }
+  auto store = makeStore(repoWith(many));
+  QQuickItem* root = loadPage(store.get());
+  ASSERT_NE(root, nullptr);
+  auto* model = root->property("model").value<DesktopDevicesScreenModel*>();
+  auto* list = harness().find("devicesList");
+  ASSERT_NE(model, nullptr);
+  ASSERT_NE(list, nullptr);
+  auto* header = list->property("headerItem").value<QQuickItem*>();
+  ASSERT_NE(header, nullptr);
+  // The row at `y` (in the list's content): its key and how far its top
+  // stands below the list's top edge.
+  const auto rowAt = [&](double y) -> std::pair<QString, double> {
+    QQuickItem* slot = nullptr;
+    QMetaObject::invokeMethod(list, "itemAt", Q_RETURN_ARG(QQuickItem*, slot), Q_ARG(qreal, 1),
+                              Q_ARG(qreal, y));
+    if (!slot) return {};
+    return {slot->property("key").toString(), slot->y() - list->property("contentY").toDouble()};
+  };
+  const auto topRow = [&] { return rowAt(list->property("contentY").toDouble() + 1); };
+  const struct {
+    const char* what;
+    double scroll;  // below the header's end; none: the header shows
+  } cases[] = {{"scrolled into the rows", 3000.5}, {"at the top", -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    model->setQuery(QStringLiteral("x"));
+    ASSERT_EQ(list->property("count").toInt(), 1200);
+    frame();
+    const double headerEnd = header->y() + header->height();
+    list->setProperty("contentY", c.scroll >= 0 ? headerEnd + c.scroll : header->y());
+    frame();
+    const auto [key, offset] = c.scroll >= 0 ? topRow() : rowAt(headerEnd + 1);
+    const double headerY = sceneRect(header).y();
+    ASSERT_FALSE(key.isEmpty());
+    // The device below the top one is selected and its row focused.
+    const int below = model->rows()->indexOf(key) + 1;
+    const QString chosen = model->rows()->keyAt(below);
+    root->setProperty("selectedId", chosen);
+    QQuickItem* row = harness().find("deviceRow_" + chosen);
+    ASSERT_NE(row, nullptr);
+    row->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(row->hasActiveFocus());
+
+    model->setQuery(QString());
+    ASSERT_EQ(list->property("count").toInt(), 2400);
+    frame();
+
+    if (c.scroll >= 0) {
+      EXPECT_EQ(topRow().first, key);
+      EXPECT_DOUBLE_EQ(topRow().second, offset);
+    } else {
+      EXPECT_DOUBLE_EQ(sceneRect(header).y(), headerY);
+    }
+    QQuickItem* focused = harness().window()->activeFocusItem();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->objectName(), "deviceRow_" + chosen);
+    EXPECT_TRUE(focused->property("selected").toBool());
+  }
+  root->setProperty("store", QVariant());
+}
+
 // Tab walks the table row by row in the model's order, each row scrolled
 // into view as it takes the focus; Enter selects the row that shows
 // focused, and Page Down, End and Home scroll the table.
