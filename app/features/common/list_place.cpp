@@ -96,6 +96,7 @@ void ListPlace::note() {
   if (index < 0 || itemAt(index) != rowItem) return;
   place_.focusedRow = model_->keyAt(index);
   place_.focusPath = path;
+  place_.focusName = focused->objectName();
 }
 
 void ListPlace::restore() {
@@ -126,5 +127,7 @@ void ListPlace::restore() {
     const QList<QQuickItem*> children = target->childItems();
     target = child < children.size() ? children[child] : nullptr;
   }
-  if (target) target->forceActiveFocus(Qt::OtherFocusReason);
+  // The row's item built alike: the same place holds the same item.
+  if (target && target->objectName() == place.focusName)
+    target->forceActiveFocus(Qt::OtherFocusReason);
 }

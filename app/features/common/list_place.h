@@ -57,6 +57,7 @@ class ListPlace : public QObject {
     QString current;
     QString focusedRow;
     QList<int> focusPath;
+    QString focusName;
   };
 
   QPointer<QQuickItem> view_;
