@@ -128,8 +128,9 @@ Item {
         // qmllint enable unqualified compiler
     }
 
-    // A search erased over thousands of devices lands the rows whole: the
-    // list keeps its place, current row and focused row across that.
+    // A change of thousands of runs (a search erased over thousands of
+    // devices) lands the rows whole: the list keeps its place, current row
+    // and focused row across it.
     ListPlace { view: list }
 
     // The list view creates its header and footer in a context of its own,
