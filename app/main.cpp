@@ -1,6 +1,7 @@
 // The desktop app: `marrowin [--tray] [--screenshot FILE]`.
 #include <QCommandLineParser>
 #include <QGuiApplication>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickView>
 
@@ -8,6 +9,8 @@
 
 #include <cstdio>
 #include <exception>
+#include <future>
+#include <memory>
 
 #include "core/state/app_controller.h"
 #include "core/state/app_scope.h"
@@ -53,7 +56,11 @@ int run(int argc, char** argv) {
   options.addOption(screenshot);
   options.process(app);
 
-  if (!mw::ui::registerFonts()) std::fprintf(stderr, "marrowin: some fonts are missing\n");
+  // The fonts register on a worker (the font database is thread-safe)
+  // while the engine loads the shell's QML types, which read no font; the
+  // view, whose window follows the font database, is built once they are
+  // in.
+  std::future<bool> fonts = std::async(std::launch::async, [] { return mw::ui::registerFonts(); });
   mw::ui::installItemAccessible();
   // The token store reads the platform's secure store: without it no saved
   // session could be restored.
@@ -67,14 +74,19 @@ int run(int argc, char** argv) {
   AppScope::install(&controller);
 
   // 5. The root view, in a window whose frame and tray hosts are there
-  // before the root attaches to them.
-  QQuickView window;
+  // before the root attaches to them. Its types load first (kept until the
+  // view has made its root from them), beside the fonts.
+  const QUrl root(QStringLiteral("qrc:/qt/qml/Marrowin/Features/Shell/MarrowinApp.qml"));
+  QQmlEngine engine;
+  engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+  auto types = std::make_unique<QQmlComponent>(&engine, root);
+  if (!fonts.get()) std::fprintf(stderr, "marrowin: some fonts are missing\n");
+  QQuickView window(&engine, nullptr);
   window.setTitle(QStringLiteral("Marrowin"));
   window.setColor(QColor(0xFF070B14));
   window.setResizeMode(QQuickView::SizeRootObjectToView);
   window.setMinimumSize(QSize(360, 560));
   window.resize(1280, 800);
-  window.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
   DesktopHosts hosts(window, [&controller] { return controller.effectiveLocaleCode(); });
   controller.setTrayAvailable(hosts.tray.trayAvailable());
   // 6. The saved session, before the root is built: reading it takes no
@@ -83,7 +95,8 @@ int run(int argc, char** argv) {
   // has to wait still shows the splash until it ends.
   auto restoring = restoreSession(controller);
   window.setInitialProperties({{QStringLiteral("controller"), QVariant::fromValue(&controller)}});
-  window.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Marrowin/Features/Shell/MarrowinApp.qml")));
+  window.setSource(root);
+  types.reset();
   if (window.status() != QQuickView::Ready) {
     for (const auto& e : window.errors()) std::fprintf(stderr, "%s\n", qPrintable(e.toString()));
     return 1;
