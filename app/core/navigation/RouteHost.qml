@@ -58,8 +58,10 @@ Item {
             // An open dialog, sheet or panel holds the keyboard: Tab stays
             // inside it.
             focusLayer: kind !== Routes.Page
-            // A page covered by a page is out of the keyboard's way.
-            enabled: !leaving && !frame.routeCovered
+            // A page covered by a page is out of the keyboard's way; the
+            // frame gives the focus back to its control once uncovered.
+            covered: frame.routeCovered
+            enabled: !leaving && !covered
             opacity: 1
             transform: Translate { x: frame.shift }
             Component.onCompleted: if (slides && Motion.animationsAllowed) enter.start()

@@ -22,6 +22,10 @@ class RouteFrame : public FocusLayer {
   Q_PROPERTY(double routeId READ routeNumber WRITE setRouteNumber NOTIFY changed FINAL)
   Q_PROPERTY(int kind READ kind WRITE setKind NOTIFY changed FINAL)
   Q_PROPERTY(QVariantMap arguments READ arguments WRITE setArguments NOTIFY changed FINAL)
+  // A page that stays on the stack stands above this route. The frame keeps
+  // the control that had the focus in it and gives the focus back to it
+  // once the route is uncovered and on top again.
+  Q_PROPERTY(bool covered READ covered WRITE setCovered NOTIFY coveredChanged FINAL)
 
  public:
   // A focus scope, so the top route's view keeps the focus it asks for
@@ -39,6 +43,8 @@ class RouteFrame : public FocusLayer {
   void setKind(int kind);
   const QVariantMap& arguments() const { return arguments_; }
   void setArguments(const QVariantMap& arguments);
+  bool covered() const { return covered_; }
+  void setCovered(bool covered);
 
   // Removes this route with `result`; false when it is the first route or
   // no longer on the stack.
@@ -49,12 +55,25 @@ class RouteFrame : public FocusLayer {
 
  Q_SIGNALS:
   void changed();
+  void coveredChanged();
+
+ protected:
+  void itemChange(ItemChange change, const ItemChangeData& value) override;
 
  private:
+  void follow(QQuickWindow* window);
+  void keepFocused();
+  void giveFocusBack();
+
   QPointer<RouteStack> stack_;
   quint64 routeId_ = 0;
   int kind_ = 0;
   QVariantMap arguments_;
+  bool covered_ = false;
+  // Covered since the focus was last inside: the focus is owed back.
+  bool owed_ = false;
+  QPointer<QQuickItem> focused_;
+  QMetaObject::Connection focusWatch_;
 };
 
 // What a route's view knows of its route, from anywhere inside it:

@@ -12,6 +12,8 @@
 #include "core/navigation/route_host_model.h"
 #include "core/navigation/route_type.h"
 #include "quick_harness.h"
+#include "ui/focus_highlight.h"
+#include "ui/focus_ring_layer.h"
 #include "ui/motion.h"
 #include "wait_for.h"
 
@@ -307,4 +309,91 @@ TEST(RouteHostTooltips, ATooltipClosesWhenItsControlIsCoveredOrHidden) {
   ASSERT_TRUE(hover());
   tipped->setVisible(false);
   EXPECT_TRUE(mwtest::waitFor([&] { return !tipShown(); }));
+}
+
+// A page's focused control gets the focus back when a page pushed over it
+// is popped, with its ring only when the keyboard brought it there; once it
+// has gone or hides meanwhile, no hidden control keeps the focus and Tab
+// starts at the page's first control.
+TEST(RouteHostFocus, APoppedPageGivesTheFocusBackToTheControlThatOpenedIt) {
+  enum class Opener { Stays, Hides, Goes };
+  struct Case {
+    const char* name;
+    bool keyboard;
+    bool animations;
+    Opener opener;
+  };
+  const Case cases[] = {
+      {"by the keyboard", true, false, Opener::Stays},
+      {"by the keyboard, with the slide", true, true, Opener::Stays},
+      {"by the pointer", false, false, Opener::Stays},
+      {"hidden meanwhile", true, false, Opener::Hides},
+      {"gone meanwhile", true, false, Opener::Goes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Motion::instance()->setAnimationsAllowed(c.animations);
+    FocusHighlight::instance()->reset();
+    QuickHarness h({430, 300});
+    ASSERT_NE(h.load(R"(
+      import QtQuick
+      import Marrowin.Ui
+      import Marrowin.Navigation
+      RouteHost {
+        id: host
+        width: 430
+        height: 300
+        home: Component {
+          Column {
+            objectName: "homePage"
+            MwPressable { objectName: "first"; width: 80; height: 30 }
+            Loader {
+              objectName: "openerHolder"
+              sourceComponent: MwPressable {
+                objectName: "opener"; width: 80; height: 30
+                onTapped: host.stack.push(Routes.Page, "Covering")
+              }
+            }
+            MwPressable { objectName: "last"; width: 80; height: 30 }
+          }
+        }
+      })"),
+              nullptr);
+    RouteStack* stack = Navigator::instance()->stack();
+    ASSERT_NE(stack, nullptr);
+    ASSERT_TRUE(mwtest::waitFor([&] { return h.laidOut(); }));
+    QPointer<QQuickItem> opener = h.find("opener");
+    ASSERT_NE(opener, nullptr);
+    if (c.keyboard) {
+      QTest::keyClick(h.window(), Qt::Key_Tab);
+      QTest::keyClick(h.window(), Qt::Key_Tab);
+      ASSERT_EQ(h.window()->activeFocusItem(), opener.data());
+      QTest::keyClick(h.window(), Qt::Key_Return);
+    } else {
+      opener->forceActiveFocus();
+      QTest::mouseClick(h.window(), Qt::LeftButton, {}, h.centreOf(opener));
+    }
+    ASSERT_TRUE(mwtest::waitForEq([&] { return stack->depth(); }, 2));
+    mwtest::processPending();
+    ASSERT_NE(h.window()->activeFocusItem(), opener.data());
+
+    if (c.opener == Opener::Hides) opener->setVisible(false);
+    if (c.opener == Opener::Goes) {
+      h.find("openerHolder")->setProperty("active", false);
+      ASSERT_TRUE(mwtest::waitFor([&] { return opener.isNull(); }));
+    }
+    stack->pop();
+    mwtest::processPending();
+    QQuickItem* focused = h.window()->activeFocusItem();
+    if (c.opener == Opener::Stays) {
+      EXPECT_EQ(focused, opener.data());
+      EXPECT_EQ(FocusRingLayer::of(h.window())->isVisible(), c.keyboard);
+    } else {
+      EXPECT_NE(focused, opener.data());
+      // Tab goes on from the page, not from the covered frame.
+      QTest::keyClick(h.window(), Qt::Key_Tab);
+      EXPECT_EQ(h.window()->activeFocusItem(), h.find("first"));
+    }
+    Motion::instance()->setAnimationsAllowed(false);
+  }
 }
