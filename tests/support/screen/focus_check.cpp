@@ -147,6 +147,23 @@ QQuickItem* topLayer(QQuickWindow* window) {
   return top;
 }
 
+namespace {
+
+// The route on top of the stack, whatever its kind: a pushed page is no
+// layer, but closing it gives the focus back too.
+QQuickItem* topRoute(QQuickWindow* window) {
+  QQuickItem* top = nullptr;
+  std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+    if (!item->isVisible()) return;
+    if (isRouteFrame(item) && isTopRoute(item)) top = item;
+    for (QQuickItem* child : item->childItems()) walk(child);
+  };
+  walk(window->contentItem());
+  return top;
+}
+
+}  // namespace
+
 QList<Fault> check(QQuickWindow* window) {
   QList<Fault> faults;
   QQuickItem* layer = topLayer(window);
@@ -745,17 +762,41 @@ QList<Fault> checkReturn(QQuickWindow* window, QQuickItem* opener, Close close) 
   const auto where = [&] { return nameOf(window->activeFocusItem()); };
   opener->forceActiveFocus(Qt::TabFocusReason);
   switch (close) {
-    case Close::Escape: {
+    case Close::Escape:
+    case Close::Back: {
       QQuickItem* before = topLayer(window);
+      QQuickItem* routeBefore = topRoute(window);
       key(window, Qt::Key_Return);
       layoutcheck::settleShown(2000);
       QQuickItem* opened = topLayer(window);
-      if (opened == nullptr || opened == before) return faults;  // it opens nothing
-      key(window, Qt::Key_Escape);
+      if (opened == nullptr || opened == before) {
+        // A page pushed over the opener's.
+        QQuickItem* page = topRoute(window);
+        if (page == nullptr || page == routeBefore) return faults;  // it opens nothing
+        opened = page;
+      }
+      if (close == Close::Back) {
+        QQuickItem* back = nullptr;
+        std::function<void(QQuickItem*)> find = [&](QQuickItem* at) {
+          if (back != nullptr || !at->isVisible()) return;
+          if (at->objectName() == QLatin1String("backButton") && isControl(at)) back = at;
+          for (QQuickItem* child : at->childItems()) find(child);
+        };
+        find(opened);
+        if (back == nullptr) {
+          faults.append(
+              {Kind::Return, QStringLiteral("return: what %1 opened has no Back").arg(name)});
+          return faults;
+        }
+        back->forceActiveFocus(Qt::TabFocusReason);
+        key(window, Qt::Key_Return);
+      } else {
+        key(window, Qt::Key_Escape);
+      }
       layoutcheck::settleShown(2000);
-      if (topLayer(window) == opened) {
-        faults.append(
-            {Kind::Return, QStringLiteral("return: Escape leaves what %1 opened open").arg(name)});
+      if (topLayer(window) == opened || topRoute(window) == opened) {
+        faults.append({Kind::Return, QStringLiteral("return: %1 leaves what %2 opened open")
+                                         .arg(close == Close::Back ? "Back" : "Escape", name)});
         return faults;
       }
       if (!focusIsOn(backOn()))

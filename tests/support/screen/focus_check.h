@@ -38,7 +38,8 @@ class QQuickWindow;
 //    from the reading start (the right in right-to-left pages), each scroll
 //    area (a sidebar, a page) in one run and in reading order.
 // checkReturn() opens what a control opens from the keyboard (Enter) and
-// closes it again (Escape for a menu, a route or the confirmation; the
+// closes it again (Escape for a menu, a route or the confirmation, Back for
+// a pushed page; the
 // control itself or Ctrl+B for what it folds away): the focus must come back
 // to the control, or to the control that stands in its place.
 namespace focuscheck {
@@ -72,6 +73,7 @@ QList<Fault> walk(QQuickWindow* window, WalkRules rules = {});
 // How what `opener` opens is closed again.
 enum class Close {
   Escape,    // a menu, a route or the confirmation
+  Back,      // a pushed page: Enter on its Back
   Again,     // the control that now stands in the opener's place (a fold)
   ShortcutB  // Ctrl+B, twice, from the opener: it folds and comes back
 };

@@ -61,7 +61,9 @@ using Look = std::function<void(QQuickWindow&, AppController&)>;
 const QString kServer = QStringLiteral("https://demo.marrowin.test");
 
 // The frame's controls that open a panel, a menu or a confirmation, or fold
-// the sidebar, each tried once where the scene shows it.
+// the sidebar, and the phone home's first device row, which pushes its
+// page, each tried once where the scene shows it. "a/b" names the control
+// b inside a.
 QList<focuscheck::Fault> checkReturns(QQuickWindow& window) {
   using focuscheck::Close;
   const std::pair<const char*, Close> openers[] = {
@@ -69,21 +71,26 @@ QList<focuscheck::Fault> checkReturns(QQuickWindow& window) {
       {"railBellButton", Close::Escape},
       {"more", Close::Escape},
       {"signOut", Close::Escape},
+      {"homeDevice_d1/rowPressable", Close::Back},
       {"collapseButton", Close::Again},
       {"expandButton", Close::Again},
       {"collapseButton", Close::ShortcutB},
       {"expandButton", Close::ShortcutB},
   };
   QList<focuscheck::Fault> faults;
-  for (const auto& [objectName, close] : openers) {
-    const QLatin1String name(objectName);
-    QQuickItem* opener = nullptr;
-    std::function<void(QQuickItem*)> find = [&](QQuickItem* at) {
-      if (opener != nullptr || !at->isVisible()) return;
-      if (at->objectName() == name && at->isEnabled()) opener = at;
-      for (QQuickItem* child : at->childItems()) find(child);
-    };
-    find(window.contentItem());
+  for (const auto& [path, close] : openers) {
+    QQuickItem* opener = window.contentItem();
+    for (const QString& name : QString::fromLatin1(path).split(QLatin1Char('/'))) {
+      QQuickItem* found = nullptr;
+      std::function<void(QQuickItem*)> find = [&](QQuickItem* at) {
+        if (found != nullptr || !at->isVisible()) return;
+        if (at->objectName() == name && at->isEnabled()) found = at;
+        for (QQuickItem* child : at->childItems()) find(child);
+      };
+      find(opener);
+      opener = found;
+      if (opener == nullptr) break;
+    }
     faults << focuscheck::checkReturn(&window, opener, close);
     settle();
   }
