@@ -150,6 +150,23 @@ INSTANTIATE_TEST_SUITE_P(
                  Item { property color focusRingColor: "#22D3EE"; property real focusRingGap: 2
                         property real focusRingSpread: 2; property Item target: box } })",
                      "focus ring: the ring of an item is 1.7:1 against what surrounds it"},
+        // The same ring on a row of a scroll area: measured where it stands
+        // in full, left to the keyboard walk while the row is partly
+        // scrolled out (the focus scrolls it in first).
+        ContrastCase{"PaleRingInAScrollArea", false,
+                     R"(Rectangle { anchors.fill: parent; color: "#F4F6FB"
+                 Flickable { y: 20; width: 400; height: 100; clip: true; contentHeight: 300
+                   Rectangle { id: box; x: 40; y: 20; width: 120; height: 40; color: "transparent" }
+                   Item { property color focusRingColor: "#22D3EE"; property real focusRingGap: 2
+                          property real focusRingSpread: 2; property Item target: box } } })",
+                     "focus ring: the ring of an item is 1.7:1 against what surrounds it"},
+        ContrastCase{"PaleRingPartlyScrolledOut", false,
+                     R"(Rectangle { anchors.fill: parent; color: "#F4F6FB"
+                 Flickable { y: 20; width: 400; height: 100; clip: true; contentHeight: 300
+                   Rectangle { id: box; x: 40; y: 80; width: 120; height: 40; color: "transparent" }
+                   Item { property color focusRingColor: "#22D3EE"; property real focusRingGap: 2
+                          property real focusRingSpread: 2; property Item target: box } } })",
+                     ""},
         // The kit's primary button, focus ring and all, in either palette.
         ContrastCase{"PrimaryButtonDark", false,
                      R"(Rectangle { anchors.fill: parent; color: MwTheme.pal.bg

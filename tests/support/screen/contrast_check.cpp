@@ -157,6 +157,8 @@ struct Context {
   std::optional<double> ownRatio = {};     // what the item itself draws needs only this
   bool disabled = false;                   // inside a control that cannot act
   const QQuickItem* control = nullptr;     // the nearest control around
+  // What the innermost scroll area around shows; none outside one.
+  QRectF scrollView = {};
 };
 
 // The target `needed` for something drawn in `colour`: lower where a waiver
@@ -257,6 +259,7 @@ class Walker {
     }
     Context inner = context;
     if (item->clip()) inner.visible &= box;
+    if (item->inherits("QQuickFlickable")) inner.scrollView = box & inner.visible;
     const bool overlay = item->inherits("QQuickOverlay");
     for (QQuickItem* child : item->childItems()) {
       if (overlay) inner.layer = ++layers_;
@@ -393,6 +396,9 @@ class Walker {
     if (!target || !target->isVisible()) return;
     const QRectF box = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
     if (!box.intersects(context.visible)) return;
+    // Partly scrolled out, the control is scrolled into view before its
+    // ring shows: the keyboard walk measures it there.
+    if (!context.scrollView.isNull() && !context.scrollView.contains(box)) return;
     later(context, box, [=, this] { ringNow(item, box, context); });
   }
 

@@ -2,7 +2,7 @@
 // 1280x800 with the expanded sidebar (every badge kind, this device set and
 // "Not set") and with the rail; the phone at 430x900 with the tab bar, a
 // pushed page and the notifications page; the desktop's notifications panel,
-// full and empty, and the phone's empty list; a snack message on either
+// full, longer than it shows and empty, and the phone's empty list; a snack message on either
 // shell, a tooltip of the rail, and the app under its own title bar.
 #include <nlohmann/json.hpp>
 
@@ -43,6 +43,21 @@ Scenes shellScenes() {
         QStringLiteral("notifications"),
         NotificationsResult::fromJson({{"notifications", nlohmann::json::array()}, {"unread", 0}}));
   };
+  // More rows than the panel shows: Tab scrolls each one into view.
+  const auto many = [](FakeSessionRepository& r) {
+    static const char* const kinds[] = {"friend_request", "room_invite", "share_bundle",
+                                        "friend_accepted", "dns_suggestion"};
+    nlohmann::json list = nlohmann::json::array();
+    for (int i = 0; i < 14; ++i) {
+      list.push_back({{"id", "n" + std::to_string(i)},
+                      {"kind", kinds[i % 5]},
+                      {"title", "Notification " + std::to_string(i + 1)},
+                      {"read", i >= 5},
+                      {"created_at", "2026-12-15T10:00:00Z"}});
+    }
+    r.answer(QStringLiteral("notifications"),
+             NotificationsResult::fromJson({{"notifications", list}, {"unread", 5}}));
+  };
   return {
       {.name = "app_splash", .size = {1280, 800}, .restore = false},
       {.name = "app_desktop", .size = {1280, 800}},
@@ -54,6 +69,10 @@ Scenes shellScenes() {
        .act = [] { Navigator::instance()->go(Dest::Dns); }},
       {.name = "app_phone_notifications", .size = {430, 900}, .act = notifications},
       {.name = "app_desktop_notifications", .size = {1280, 800}, .act = notifications},
+      {.name = "app_desktop_notifications_many",
+       .size = {1280, 800},
+       .act = notifications,
+       .server = many},
       // Nothing to show: the panel is as wide as its note.
       {.name = "app_desktop_notifications_empty",
        .size = {1280, 800},
