@@ -53,11 +53,28 @@ Rectangle {
             focus: true
             // The screen the item is, which the model may already have left.
             property int screen: -1
+            property string shownKey
+            // Per screen key, the control that had the keyboard when the
+            // screen made way for another (Share, for its flow): it gets
+            // the focus back when that screen returns.
+            property var openers: ({})
             Component.onCompleted: load()
             function load() {
+                // A screen left while the focus was inside it hands the focus
+                // on to the one in its place, which would else leave it at
+                // the window's start. The ring shows only after keyboard use.
+                const focused = contentArea.activeFocus ? root.Window.activeFocusItem : null
+                const openers = contentLoader.openers
+                if (focused && contentLoader.shownKey !== "")
+                    openers[contentLoader.shownKey] = focused.objectName
+                const back = openers[contentArea.key] ?? ""
+                openers[contentArea.key] = ""
                 contentLoader.setSource("", {})
                 contentLoader.screen = shell.contentScreen
+                contentLoader.shownKey = contentArea.key
                 contentLoader.setSource(shell.contentSource, shell.contentArguments)
+                const screen = contentLoader.item as Item
+                if (focused && screen && !MwKit.focusNamed(screen, back)) screen.forceActiveFocus()
             }
         }
     }

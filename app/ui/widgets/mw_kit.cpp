@@ -48,6 +48,19 @@ void MwKit::focusChild(QQuickItem* box, const QString& name) const {
     if (child->objectName() == name) child->forceActiveFocus();
 }
 
+bool MwKit::focusNamed(QQuickItem* box, const QString& name) const {
+  if (!box || name.isEmpty()) return false;
+  for (QQuickItem* child : box->childItems()) {
+    if (!child->isVisible()) continue;
+    if (child->objectName() == name && child->isEnabled()) {
+      child->forceActiveFocus();
+      return true;
+    }
+    if (focusNamed(child, name)) return true;
+  }
+  return false;
+}
+
 void MwKit::hideSemantics(QQuickItem* box) const {
   if (!box) return;
   for (QQuickItem* child : box->childItems()) {

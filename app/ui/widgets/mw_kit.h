@@ -38,6 +38,9 @@ class MwKit : public QObject {
   Q_INVOKABLE void fitWidth(QQuickItem* box, double width) const;
   // Gives the focus to the child item of `box` called `name`.
   Q_INVOKABLE void focusChild(QQuickItem* box, const QString& name) const;
+  // Gives the focus to the first shown, enabled item named `name` at any
+  // depth inside `box`; false when there is none.
+  Q_INVOKABLE bool focusNamed(QQuickItem* box, const QString& name) const;
   // Hides every item inside `box` from assistive technology.
   Q_INVOKABLE void hideSemantics(QQuickItem* box) const;
   // The ring of a box filled with `fill`.
