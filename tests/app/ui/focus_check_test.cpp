@@ -321,6 +321,16 @@ TEST_P(FocusReturn, ComesBackToTheControlThatOpened) {
   "MwButton { id: unfold; objectName: \"unfold\"; y: 60; label: \"Expand\"; visible: folded\n" \
   "  onTapped: { folded = false; " onUnfold " } }\n"
 
+// A screen that Share swaps for another, whose Back brings the first one
+// back afresh, handing the focus to its Share or not.
+#define MW_SWAP(handsBack)                                                                  \
+  "Component { id: first; FocusScope { MwButton { objectName: \"open\"; label: \"Share\"\n" \
+  "  focus: true; onTapped: screens.sourceComponent = second } } }\n"                       \
+  "Component { id: second; FocusScope { MwButton { objectName: \"backButton\"\n"            \
+  "  label: \"Back\"; onTapped: screens.sourceComponent = first } } }\n"                    \
+  "Loader { id: screens; width: 400; height: 300; sourceComponent: first\n"                 \
+  "  onLoaded: if (" handsBack ") item.forceActiveFocus() }\n"
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, FocusReturn,
     ::testing::Values(
@@ -341,6 +351,9 @@ INSTANTIATE_TEST_SUITE_P(
                    MW_FOLD("unfold.forceActiveFocus()", "fold.forceActiveFocus()"), "fold",
                    focuscheck::Close::Again, ""},
         ReturnCase{"AFoldThatDropsTheFocus", MW_FOLD("", ""), "fold", focuscheck::Close::Again,
+                   "return: "},
+        ReturnCase{"AScreenThatHandsBack", MW_SWAP("true"), "open", focuscheck::Close::Back, ""},
+        ReturnCase{"AScreenThatForgets", MW_SWAP("false"), "open", focuscheck::Close::Back,
                    "return: "}),
     [](const ::testing::TestParamInfo<ReturnCase>& info) { return std::string(info.param.name); });
 

@@ -734,7 +734,8 @@ QList<Fault> walk(QQuickWindow* window, WalkRules rules) {
   return faults;
 }
 
-QList<Fault> checkReturn(QQuickWindow* window, QQuickItem* opener, Close close) {
+QList<Fault> checkReturn(QQuickWindow* window, QQuickItem* opener, Close close,
+                         const QString& backName) {
   QList<Fault> faults;
   QQuickItem* root = window->contentItem();
   if (opener == nullptr || !isControl(opener) || !shownUp(opener, root)) return faults;
@@ -762,47 +763,59 @@ QList<Fault> checkReturn(QQuickWindow* window, QQuickItem* opener, Close close) 
   const auto where = [&] { return nameOf(window->activeFocusItem()); };
   opener->forceActiveFocus(Qt::TabFocusReason);
   switch (close) {
-    case Close::Escape:
-    case Close::Back: {
+    case Close::Escape: {
       QQuickItem* before = topLayer(window);
-      QQuickItem* routeBefore = topRoute(window);
       key(window, Qt::Key_Return);
       layoutcheck::settleShown(2000);
       QQuickItem* opened = topLayer(window);
-      if (opened == nullptr || opened == before) {
-        // A page pushed over the opener's.
-        QQuickItem* page = topRoute(window);
-        if (page == nullptr || page == routeBefore) return faults;  // it opens nothing
-        opened = page;
-      }
-      if (close == Close::Back) {
-        QQuickItem* back = nullptr;
-        std::function<void(QQuickItem*)> find = [&](QQuickItem* at) {
-          if (back != nullptr || !at->isVisible()) return;
-          if (at->objectName() == QLatin1String("backButton") && isControl(at)) back = at;
-          for (QQuickItem* child : at->childItems()) find(child);
-        };
-        find(opened);
-        if (back == nullptr) {
-          faults.append(
-              {Kind::Return, QStringLiteral("return: what %1 opened has no Back").arg(name)});
-          return faults;
-        }
-        back->forceActiveFocus(Qt::TabFocusReason);
-        key(window, Qt::Key_Return);
-      } else {
-        key(window, Qt::Key_Escape);
-      }
+      if (opened == nullptr || opened == before) return faults;  // it opens nothing
+      key(window, Qt::Key_Escape);
       layoutcheck::settleShown(2000);
-      if (topLayer(window) == opened || topRoute(window) == opened) {
-        faults.append({Kind::Return, QStringLiteral("return: %1 leaves what %2 opened open")
-                                         .arg(close == Close::Back ? "Back" : "Escape", name)});
+      if (topLayer(window) == opened) {
+        faults.append(
+            {Kind::Return, QStringLiteral("return: Escape leaves what %1 opened open").arg(name)});
         return faults;
       }
       if (!focusIsOn(backOn()))
         faults.append(
             {Kind::Return, QStringLiteral("return: after what %1 opened closes, the focus is on %2")
                                .arg(name, where())});
+      return faults;
+    }
+    case Close::Back: {
+      QQuickItem* routeBefore = topRoute(window);
+      key(window, Qt::Key_Return);
+      layoutcheck::settleShown(2000);
+      // A page pushed over the opener's, or a screen in its place.
+      QQuickItem* page = topRoute(window);
+      if (page == routeBefore) page = nullptr;
+      if (page == nullptr && kept && shownUp(kept, root)) return faults;  // it opens nothing
+      QQuickItem* back = nullptr;
+      std::function<void(QQuickItem*)> find = [&](QQuickItem* at) {
+        if (back != nullptr || !at->isVisible()) return;
+        if (at->objectName() == backName && isControl(at)) back = at;
+        for (QQuickItem* child : at->childItems()) find(child);
+      };
+      find(page != nullptr ? page : root);
+      if (back == nullptr) {
+        faults.append(
+            {Kind::Return, QStringLiteral("return: what %1 opened has no %2").arg(name, backName)});
+        return faults;
+      }
+      back->forceActiveFocus(Qt::TabFocusReason);
+      key(window, Qt::Key_Return);
+      layoutcheck::settleShown(2000);
+      if (page != nullptr && topRoute(window) == page) {
+        faults.append(
+            {Kind::Return,
+             QStringLiteral("return: %1 leaves what %2 opened open").arg(backName, name)});
+        return faults;
+      }
+      if (!focusIsOn(backOn()))
+        faults.append(
+            {Kind::Return, QStringLiteral("return: after %1 goes back from what %2 opened, the "
+                                          "focus is on %3")
+                               .arg(backName, name, where())});
       return faults;
     }
     case Close::Again:

@@ -38,10 +38,11 @@ class QQuickWindow;
 //    from the reading start (the right in right-to-left pages), each scroll
 //    area (a sidebar, a page) in one run and in reading order.
 // checkReturn() opens what a control opens from the keyboard (Enter) and
-// closes it again (Escape for a menu, a route or the confirmation, Back for
-// a pushed page; the
-// control itself or Ctrl+B for what it folds away): the focus must come back
-// to the control, or to the control that stands in its place.
+// closes it again (Escape for a menu, a route or the confirmation; Enter on
+// the control named `backName` for a pushed page or a screen shown in the
+// opener's place; the control itself or Ctrl+B for what it folds away): the
+// focus must come back to the control, or to the control that stands in
+// its place.
 namespace focuscheck {
 
 enum class Kind { Focus, Tab, Escape, Enter, Reach, Shown, Seen, Order, Return };
@@ -73,12 +74,13 @@ QList<Fault> walk(QQuickWindow* window, WalkRules rules = {});
 // How what `opener` opens is closed again.
 enum class Close {
   Escape,    // a menu, a route or the confirmation
-  Back,      // a pushed page: Enter on its Back
+  Back,      // a pushed page or a screen in the opener's place: Enter on `backName`
   Again,     // the control that now stands in the opener's place (a fold)
   ShortcutB  // Ctrl+B, twice, from the opener: it folds and comes back
 };
 // Nothing when `opener` is not a shown, enabled control.
-QList<Fault> checkReturn(QQuickWindow* window, QQuickItem* opener, Close close);
+QList<Fault> checkReturn(QQuickWindow* window, QQuickItem* opener, Close close,
+                         const QString& backName = QStringLiteral("backButton"));
 
 // One line per fault, for a test's failure message.
 QString describe(const QList<Fault>& faults);

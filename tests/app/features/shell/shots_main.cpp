@@ -61,26 +61,33 @@ using Look = std::function<void(QQuickWindow&, AppController&)>;
 const QString kServer = QStringLiteral("https://demo.marrowin.test");
 
 // The frame's controls that open a panel, a menu or a confirmation, or fold
-// the sidebar, and the phone home's first device row, which pushes its
-// page, each tried once where the scene shows it. "a/b" names the control
-// b inside a.
+// the sidebar, the phone home's device row, which pushes its page, and the
+// devices page's Share, whose flow takes the page's place until its
+// breadcrumb goes back; each tried once where the scene shows it. "a/b"
+// names the control b inside a.
 QList<focuscheck::Fault> checkReturns(QQuickWindow& window) {
   using focuscheck::Close;
-  const std::pair<const char*, Close> openers[] = {
+  struct Opener {
+    const char* path;
+    Close close;
+    const char* back = "backButton";
+  };
+  const Opener openers[] = {
       {"bellButton", Close::Escape},
       {"railBellButton", Close::Escape},
       {"more", Close::Escape},
       {"signOut", Close::Escape},
       {"homeDevice_d1/rowPressable", Close::Back},
+      {"panelShare", Close::Back, "shareBreadcrumbDevices"},
       {"collapseButton", Close::Again},
       {"expandButton", Close::Again},
       {"collapseButton", Close::ShortcutB},
       {"expandButton", Close::ShortcutB},
   };
   QList<focuscheck::Fault> faults;
-  for (const auto& [path, close] : openers) {
+  for (const Opener& o : openers) {
     QQuickItem* opener = window.contentItem();
-    for (const QString& name : QString::fromLatin1(path).split(QLatin1Char('/'))) {
+    for (const QString& name : QString::fromLatin1(o.path).split(QLatin1Char('/'))) {
       QQuickItem* found = nullptr;
       std::function<void(QQuickItem*)> find = [&](QQuickItem* at) {
         if (found != nullptr || !at->isVisible()) return;
@@ -91,7 +98,7 @@ QList<focuscheck::Fault> checkReturns(QQuickWindow& window) {
       opener = found;
       if (opener == nullptr) break;
     }
-    faults << focuscheck::checkReturn(&window, opener, close);
+    faults << focuscheck::checkReturn(&window, opener, o.close, QString::fromLatin1(o.back));
     settle();
   }
   return faults;
