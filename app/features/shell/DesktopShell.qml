@@ -74,7 +74,9 @@ Rectangle {
                 contentLoader.shownKey = contentArea.key
                 contentLoader.setSource(shell.contentSource, shell.contentArguments)
                 const screen = contentLoader.item as Item
-                if (focused && screen && !MwKit.focusNamed(screen, back)) screen.forceActiveFocus()
+                if (focused && screen && !MwKit.focusNamed(screen, back)
+                        && !MwKit.focusFirstStop(screen))
+                    screen.forceActiveFocus()
             }
         }
     }

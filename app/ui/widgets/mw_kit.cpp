@@ -1,6 +1,7 @@
 #include "ui/widgets/mw_kit.h"
 
 #include <private/qquickaccessibleattached_p.h>
+#include <private/qquickitem_p.h>
 #include <private/qquickrectangle_p.h>
 #include <QJSEngine>
 #include <QQuickItem>
@@ -59,6 +60,14 @@ bool MwKit::focusNamed(QQuickItem* box, const QString& name) const {
     if (focusNamed(child, name)) return true;
   }
   return false;
+}
+
+bool MwKit::focusFirstStop(QQuickItem* box) const {
+  if (!box) return false;
+  QQuickItem* first = QQuickItemPrivate::nextPrevItemInTabFocusChain(box, true);
+  if (first == nullptr || !box->isAncestorOf(first)) return false;
+  first->forceActiveFocus(Qt::TabFocusReason);
+  return true;
 }
 
 void MwKit::hideSemantics(QQuickItem* box) const {

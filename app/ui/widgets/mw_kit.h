@@ -41,6 +41,10 @@ class MwKit : public QObject {
   // Gives the focus to the first shown, enabled item named `name` at any
   // depth inside `box`; false when there is none.
   Q_INVOKABLE bool focusNamed(QQuickItem* box, const QString& name) const;
+  // Gives the focus to the first control inside `box` that Tab reaches
+  // (Tab from a focused item that takes none starts at the window's start);
+  // false when there is none.
+  Q_INVOKABLE bool focusFirstStop(QQuickItem* box) const;
   // Hides every item inside `box` from assistive technology.
   Q_INVOKABLE void hideSemantics(QQuickItem* box) const;
   // The ring of a box filled with `fill`.
