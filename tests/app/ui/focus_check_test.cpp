@@ -322,12 +322,12 @@ TEST_P(FocusReturn, ComesBackToTheControlThatOpened) {
   "  onTapped: { folded = false; " onUnfold " } }\n"
 
 // A screen that Share swaps for another, whose Back brings the first one
-// back afresh, handing the focus to its Share or not.
+// back afresh; each screen as it comes takes the focus on, or none does.
 #define MW_SWAP(handsBack)                                                                  \
   "Component { id: first; FocusScope { MwButton { objectName: \"open\"; label: \"Share\"\n" \
   "  focus: true; onTapped: screens.sourceComponent = second } } }\n"                       \
   "Component { id: second; FocusScope { MwButton { objectName: \"backButton\"\n"            \
-  "  label: \"Back\"; onTapped: screens.sourceComponent = first } } }\n"                    \
+  "  label: \"Back\"; focus: true; onTapped: screens.sourceComponent = first } } }\n"       \
   "Loader { id: screens; width: 400; height: 300; sourceComponent: first\n"                 \
   "  onLoaded: if (" handsBack ") item.forceActiveFocus() }\n"
 

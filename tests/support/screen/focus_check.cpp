@@ -790,6 +790,13 @@ QList<Fault> checkReturn(QQuickWindow* window, QQuickItem* opener, Close close,
       QQuickItem* page = topRoute(window);
       if (page == routeBefore) page = nullptr;
       if (page == nullptr && kept && shownUp(kept, root)) return faults;  // it opens nothing
+      // A screen in the opener's place takes the focus on, so Tab goes on
+      // inside it rather than from the window's start.
+      if (page == nullptr && controlOf(window->activeFocusItem(), root) == nullptr)
+        faults.append({Kind::Return,
+                       QStringLiteral("return: once %1 opens its screen, the focus is on %2, no "
+                                      "shown control")
+                           .arg(name, where())});
       QQuickItem* back = nullptr;
       std::function<void(QQuickItem*)> find = [&](QQuickItem* at) {
         if (back != nullptr || !at->isVisible()) return;
