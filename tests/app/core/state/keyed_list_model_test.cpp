@@ -287,10 +287,11 @@ TEST(KeyedListModelTest, PastAThousandRunsTheRowsLandWholeBetweenTwoSignals) {
 
     EXPECT_EQ(view.rows, entries(c.after));
     EXPECT_EQ(journal.entries.size(), c.signals_);
-    if (c.whole)
+    if (c.whole) {
       EXPECT_EQ(journal.entries,
                 QStringList({"replacing", QStringLiteral("remove 0 %1").arg(c.before.size() - 1),
                              QStringLiteral("insert 0 %1").arg(c.after.size() - 1), "replaced"}));
+    }
     EXPECT_EQ(counts.size(), 1);
   }
 }
