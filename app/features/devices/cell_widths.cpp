@@ -1,40 +1,54 @@
 #include "cell_widths.h"
 
+#include <QSemaphore>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <vector>
+
 #include "ui/mw_theme.h"
+#include "ui/mw_type.h"
 
 namespace {
 
-QFont faceFont(CellWidths::Face face) {
-  const MwTheme* theme = MwTheme::instance();
+// Made as the theme makes them, from the direction alone, so a worker
+// thread can make its own.
+QFont faceFont(CellWidths::Face face, bool rtl) {
+  const MwType type(rtl);
   switch (face) {
     case CellWidths::Name:
-      return theme->body(14, 600);
+      return type.body(14, 600);
     case CellWidths::Suffix:
-      return theme->body(12, 500);
+      return type.body(12, 500);
     case CellWidths::Chip:
-      return theme->body(11);
+      return type.body(11);
     case CellWidths::Body:
-      return theme->body(14);
+      return type.body(14);
     case CellWidths::Mono:
-      return theme->mono(14);
+      return type.mono(14);
     case CellWidths::Header: {
-      QFont font = theme->body(12, 500);
-      font.setLetterSpacing(QFont::AbsoluteSpacing, theme->rtl() ? 0 : 0.48);
+      QFont font = type.body(12, 500);
+      font.setLetterSpacing(QFont::AbsoluteSpacing, rtl ? 0 : 0.48);
       return font;
     }
     case CellWidths::kFaces:
       break;
   }
-  return theme->body(14);
+  return type.body(14);
 }
+
+// Below this many unseen texts a worker costs more than it saves.
+constexpr qsizetype kTextsPerWorker = 1024;
+constexpr qsizetype kMostWorkers = 4;
 
 }  // namespace
 
 void CellWidths::prepare(qsizetype texts) {
   const qsizetype limit = 2 * texts + 256;
+  rtl_ = MwTheme::instance()->rtl();
   for (int face = 0; face < kFaces; ++face) {
     Slot& slot = slots_[static_cast<std::size_t>(face)];
-    QFont font = faceFont(static_cast<Face>(face));
+    QFont font = faceFont(static_cast<Face>(face), rtl_);
     if (!slot.metrics || font != slot.font) {
       slot.font = std::move(font);
       slot.metrics.emplace(slot.font);
@@ -53,4 +67,43 @@ qreal CellWidths::advance(Face face, const QString& text) {
   const qreal width = slot.metrics->horizontalAdvance(text);
   slot.widths.insert(text, width);
   return width;
+}
+
+void CellWidths::measureAhead(Face face, const QStringList& texts) {
+  Slot& slot = slots_[static_cast<std::size_t>(face)];
+  if (!slot.metrics) prepare(0);
+  QStringList unseen;
+  for (const QString& text : texts)
+    if (!slot.widths.contains(text)) unseen.append(text);
+  const qsizetype parts = std::min(kMostWorkers + 1, unseen.size() / kTextsPerWorker);
+  if (parts < 2) return;
+  // Each part writes its own span of `widths`; the list is only read.
+  const QStringList& list = unseen;
+  std::vector<qreal> widths(static_cast<std::size_t>(list.size()));
+  const auto first = [&](qsizetype part) { return list.size() * part / parts; };
+  QSemaphore done;
+  int started = 0;
+  const bool rtl = rtl_;
+  for (qsizetype part = 1; part < parts; ++part) {
+    const qsizetype begin = first(part);
+    const qsizetype end = first(part + 1);
+    // A pool busy elsewhere leaves the part to this thread.
+    if (QThreadPool::globalInstance()->tryStart([&list, &widths, &done, face, rtl, begin, end] {
+          const QFontMetricsF metrics(faceFont(face, rtl));
+          for (qsizetype i = begin; i < end; ++i)
+            widths[static_cast<std::size_t>(i)] = metrics.horizontalAdvance(list.at(i));
+          done.release();
+        })) {
+      ++started;
+    } else {
+      for (qsizetype i = begin; i < end; ++i)
+        widths[static_cast<std::size_t>(i)] = slot.metrics->horizontalAdvance(list.at(i));
+    }
+  }
+  for (qsizetype i = 0; i < first(1); ++i)
+    widths[static_cast<std::size_t>(i)] = slot.metrics->horizontalAdvance(list.at(i));
+  done.acquire(started);
+  slot.widths.reserve(slot.widths.size() + list.size());
+  for (qsizetype i = 0; i < list.size(); ++i)
+    slot.widths.insert(list.at(i), widths[static_cast<std::size_t>(i)]);
 }

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -23,6 +24,13 @@ class CellWidths {
   void prepare(qsizetype texts);
   // The unrounded advance of `text` in `face`, as QFontMetricsF gives it.
   qreal advance(Face face, const QString& text);
+  // Measures now those of `texts` that `face` has not seen, spread over the
+  // thread pool when there are thousands: a first list of that many devices
+  // brings as many names and addresses, each a text of its own, which one
+  // thread lays out for a good part of a second. Fewer are left to
+  // `advance`. Each worker measures in a font of its own made alike, as
+  // fonts are not shared between threads.
+  void measureAhead(Face face, const QStringList& texts);
 
  private:
   struct Slot {
@@ -31,4 +39,5 @@ class CellWidths {
     QHash<QString, qreal> widths;
   };
   std::array<Slot, kFaces> slots_;
+  bool rtl_ = false;
 };

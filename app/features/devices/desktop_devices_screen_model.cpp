@@ -285,6 +285,19 @@ bool DesktopDevicesScreenModel::followDevices(bool reuse, bool sameMinute, const
   shown_.reserve(static_cast<std::size_t>(sorted.size()));
   timed_.clear();
   widths_.prepare(sorted.size());
+  // Nothing to reuse (the first list, a new language): the texts each
+  // device has alone are measured together first, on several threads.
+  if (before.empty()) {
+    QStringList names, addresses;
+    names.reserve(sorted.size());
+    addresses.reserve(sorted.size());
+    for (const Device& d : sorted) {
+      names.append(d.name());
+      addresses.append(d.meshIp());
+    }
+    widths_.measureAhead(CellWidths::Name, names);
+    widths_.measureAhead(CellWidths::Mono, addresses);
+  }
   for (qsizetype i = 0; i < sorted.size(); ++i) {
     const Device& d = sorted.at(i);
     if (showsTime(d)) timed_.push_back(static_cast<std::size_t>(i));

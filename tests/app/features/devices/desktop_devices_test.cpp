@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "devices_fixture.h"
+#include "features/devices/cell_widths.h"
 #include "features/devices/desktop_devices_screen_model.h"
 #include "features/devices/devices_table.h"
 #include "features/devices/selected_panel_model.h"
@@ -549,6 +550,30 @@ TEST(DevicesTableColumns, ShortColumnsTakeWhatTheOthersSpare) {
       total += got[i];
     }
     EXPECT_NEAR(total, w, 1e-9) << c.name;
+  }
+}
+
+// Thousands of new texts are measured on worker threads, each in a font of
+// its own: every width must be the one this thread measures, in both
+// directions' faces. 3,000 texts are past the size that brings in a worker.
+TEST_F(DesktopDevices, TextsMeasuredAheadOnWorkersMatchTheOnesMeasuredHere) {
+  QStringList texts;
+  for (int i = 0; i < 3000; ++i)
+    texts << (i % 3 == 0   ? QStringLiteral("node-%1 Wolf").arg(i)
+              : i % 3 == 1 ? QStringLiteral("100.64.%1.%2").arg(i / 250).arg(i % 250)
+                           : QString::fromUtf8("جهاز %1 WiW").arg(i));
+  for (const char* code : {"en", "ar"}) {
+    AppLanguage::instance()->setChosenCode(QString::fromLatin1(code));
+    for (const CellWidths::Face face : {CellWidths::Name, CellWidths::Mono, CellWidths::Header}) {
+      CellWidths ahead, here;
+      ahead.prepare(texts.size());
+      here.prepare(texts.size());
+      ahead.measureAhead(face, texts);
+      int differ = 0;
+      for (const QString& text : texts)
+        differ += ahead.advance(face, text) != here.advance(face, text);
+      EXPECT_EQ(differ, 0) << code << ", face " << face;
+    }
   }
 }
 
