@@ -4,6 +4,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "ui/mw_theme.h"
@@ -77,10 +78,14 @@ void CellWidths::measureAhead(Face face, const QStringList& texts) {
     if (!slot.widths.contains(text)) unseen.append(text);
   const qsizetype parts = std::min(kMostWorkers + 1, unseen.size() / kTextsPerWorker);
   if (parts < 2) return;
-  // Each part writes its own span of `widths`; the list is only read.
-  const QStringList& list = unseen;
-  std::vector<qreal> widths(static_cast<std::size_t>(list.size()));
-  const auto first = [&](qsizetype part) { return list.size() * part / parts; };
+  // Each part writes its own span of `widths`; `unseen` is only read.
+  std::vector<qreal> widths(static_cast<std::size_t>(unseen.size()));
+  const auto measure = [&unseen = std::as_const(unseen), &widths](const QFontMetricsF& metrics,
+                                                                  qsizetype begin, qsizetype end) {
+    for (qsizetype i = begin; i < end; ++i)
+      widths[static_cast<std::size_t>(i)] = metrics.horizontalAdvance(unseen.at(i));
+  };
+  const auto first = [&](qsizetype part) { return unseen.size() * part / parts; };
   QSemaphore done;
   int started = 0;
   const bool rtl = rtl_;
@@ -88,22 +93,17 @@ void CellWidths::measureAhead(Face face, const QStringList& texts) {
     const qsizetype begin = first(part);
     const qsizetype end = first(part + 1);
     // A pool busy elsewhere leaves the part to this thread.
-    if (QThreadPool::globalInstance()->tryStart([&list, &widths, &done, face, rtl, begin, end] {
-          const QFontMetricsF metrics(faceFont(face, rtl));
-          for (qsizetype i = begin; i < end; ++i)
-            widths[static_cast<std::size_t>(i)] = metrics.horizontalAdvance(list.at(i));
+    if (QThreadPool::globalInstance()->tryStart([&measure, &done, face, rtl, begin, end] {
+          measure(QFontMetricsF(faceFont(face, rtl)), begin, end);
           done.release();
-        })) {
+        }))
       ++started;
-    } else {
-      for (qsizetype i = begin; i < end; ++i)
-        widths[static_cast<std::size_t>(i)] = slot.metrics->horizontalAdvance(list.at(i));
-    }
+    else
+      measure(*slot.metrics, begin, end);
   }
-  for (qsizetype i = 0; i < first(1); ++i)
-    widths[static_cast<std::size_t>(i)] = slot.metrics->horizontalAdvance(list.at(i));
+  measure(*slot.metrics, 0, first(1));
   done.acquire(started);
-  slot.widths.reserve(slot.widths.size() + list.size());
-  for (qsizetype i = 0; i < list.size(); ++i)
-    slot.widths.insert(list.at(i), widths[static_cast<std::size_t>(i)]);
+  slot.widths.reserve(slot.widths.size() + unseen.size());
+  for (qsizetype i = 0; i < unseen.size(); ++i)
+    slot.widths.insert(unseen.at(i), widths[static_cast<std::size_t>(i)]);
 }
