@@ -1,7 +1,9 @@
 #include "core/data/api_caller.h"
 
 #include "core/data/api_exception.h"
+#include "core/data/freed_memory.h"
 #include "core/data/http_transport.h"
+#include "core/data/json_in_parts.h"
 #include "core/models/shown_text.h"
 
 #include <QByteArrayView>
@@ -11,6 +13,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -144,6 +147,10 @@ QByteArray formEncode(const QString& s) {
 // holds for the inflated content too: a small compressed answer that
 // inflates past it is handed over.
 constexpr qsizetype kDecodeHereBytes = 16 * 1024;
+// The largest answer whose parsed tree is freed where it was read: freeing
+// the tree of a few hundred kilobytes takes a millisecond or so, about
+// what handing it to another thread saves.
+constexpr qsizetype kFreeHereBytes = 256 * 1024;
 
 }  // namespace
 
@@ -246,12 +253,22 @@ std::optional<nlohmann::json> ApiCaller::decode(const QByteArray& bytes, bool& i
   if (bytes.isEmpty()) return std::nullopt;
   const std::optional<QByteArray> tamed = nullHugeNumbers(bytes);
   const QByteArray& text = tamed ? *tamed : bytes;
+  if (std::optional<json> inParts =
+          parseInParts(std::string_view(text.constData(), static_cast<std::size_t>(text.size()))))
+    return inParts;
   json v = json::parse(text.cbegin(), text.cend(), nullptr, false);
   if (v.is_discarded()) {
     invalid = true;
     return std::nullopt;
   }
   return v;
+}
+
+void ApiCaller::drop(std::optional<nlohmann::json>&& body, qsizetype bytes) {
+  if (body && bytes > kFreeHereBytes)
+    freeOffThread(std::move(body));
+  else
+    body.reset();
 }
 
 QCoro::Task<ApiCaller::Sent> ApiCaller::send(QByteArray method, QUrl url, bool auth,

@@ -164,6 +164,10 @@ class ApiCaller : public std::enable_shared_from_this<ApiCaller> {
                          std::optional<nlohmann::ordered_json> body);
   // The body as JSON; nullopt when empty or, with `invalid` set, not JSON.
   static std::optional<nlohmann::json> decode(const QByteArray& bytes, bool& invalid);
+  // Lets go of a body that has been read, parsed from `bytes` of text. The
+  // tree of a large one takes longer to free than to read: it is freed on
+  // another thread, and the result goes back meanwhile.
+  static void drop(std::optional<nlohmann::json>&& body, qsizetype bytes);
   static bool succeeded(int status) { return status >= 200 && status <= 299; }
   // Whether an answer is small enough to decode on the calling thread
   // rather than hand to the decoding thread (see kDecodeHereBytes), and the
@@ -234,6 +238,7 @@ QCoro::Task<T> ApiCaller::fetch(QByteArray method, QString path, bool auth,
     memo->countDecode();
     auto d = std::make_shared<Decoded<T>>();
     d->status = status;
+    const qsizetype bytes = content ? content->size() : 0;
     if (content)
       d->body = decode(*content, d->invalid);
     else
@@ -241,7 +246,7 @@ QCoro::Task<T> ApiCaller::fetch(QByteArray method, QString path, bool auth,
     content.reset();
     if (succeeded(d->status) && !d->invalid) {
       d->value.emplace(read(d->status, std::move(d->body)));
-      d->body.reset();
+      drop(std::move(d->body), bytes);
       if (!key.isEmpty()) {
         d->shared = std::make_shared<const T>(std::move(*d->value));
         d->value.reset();

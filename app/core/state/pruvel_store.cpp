@@ -8,7 +8,7 @@
 #include <qcoro/qcorotimer.h>
 
 #include "core/models/me_result.h"
-#include "core/state/freed_memory.h"
+#include "core/data/freed_memory.h"
 #include "core/state/local_hostname.h"
 
 namespace {

@@ -1,12 +1,12 @@
 #include "cell_widths.h"
 
-#include <QSemaphore>
-#include <QThreadPool>
+#include <QThread>
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
+#include "core/models/in_parts.h"
 #include "ui/mw_theme.h"
 #include "ui/mw_type.h"
 
@@ -86,23 +86,14 @@ void CellWidths::measureAhead(Face face, const QStringList& texts) {
       widths[static_cast<std::size_t>(i)] = metrics.horizontalAdvance(unseen.at(i));
   };
   const auto first = [&](qsizetype part) { return unseen.size() * part / parts; };
-  QSemaphore done;
-  int started = 0;
+  QThread* const here = QThread::currentThread();
   const bool rtl = rtl_;
-  for (qsizetype part = 1; part < parts; ++part) {
-    const qsizetype begin = first(part);
-    const qsizetype end = first(part + 1);
-    // A pool busy elsewhere leaves the part to this thread.
-    if (QThreadPool::globalInstance()->tryStart([&measure, &done, face, rtl, begin, end] {
-          measure(QFontMetricsF(faceFont(face, rtl)), begin, end);
-          done.release();
-        }))
-      ++started;
+  runInParts(parts, [&](qsizetype part) {
+    if (QThread::currentThread() == here)
+      measure(*slot.metrics, first(part), first(part + 1));
     else
-      measure(*slot.metrics, begin, end);
-  }
-  measure(*slot.metrics, 0, first(1));
-  done.acquire(started);
+      measure(QFontMetricsF(faceFont(face, rtl)), first(part), first(part + 1));
+  });
   slot.widths.reserve(slot.widths.size() + unseen.size());
   for (qsizetype i = 0; i < unseen.size(); ++i)
     slot.widths.insert(unseen.at(i), widths[static_cast<std::size_t>(i)]);

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/navigation/navigator.h"
-#include "core/state/freed_memory.h"
+#include "core/data/freed_memory.h"
 #include "features/common/connection_tone.h"
 #include "features/common/device_summaries.h"
 #include "features/common/run_detached.h"

@@ -97,6 +97,26 @@ TEST(JsonHelpers, ListsSkipElementsOfTheWrongKind) {
   EXPECT_TRUE(asStringList(J("\"a\"")).isEmpty());
 }
 
+TEST(JsonHelpers, ALongListReadInPartsKeepsItsOrderAndSkipsAsAShortOneDoes) {
+  // Thousands of elements are read on several threads where there are any.
+  json list = json::array();
+  QList<QString> expected;
+  for (int i = 0; i < 9000; ++i) {
+    if (i % 7 == 3) {
+      list.push_back(i);  // skipped
+      continue;
+    }
+    list.push_back({{"id", "d" + std::to_string(i)}, {"last_seen_at", "2026-12-17T10:00:00Z"}});
+    expected.append(QStringLiteral("d%1").arg(i));
+  }
+  const auto ids = asList(list, [](const json& j) {
+    // What a record's reader does on each thread: times read in its zone.
+    EXPECT_TRUE(asTime(member(j, "last_seen_at")).has_value());
+    return asString(member(j, "id"));
+  });
+  EXPECT_EQ(ids, expected);
+}
+
 TEST(JsonHelpers, ObjectsAndMembers) {
   const json object = J(R"({"a": 1})");
   EXPECT_EQ(&asJson(object), &object);

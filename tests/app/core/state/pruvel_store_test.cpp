@@ -11,7 +11,7 @@
 
 #include "core/local/mock_local_node.h"
 #include "core/models/me_result.h"
-#include "core/state/freed_memory.h"
+#include "core/data/freed_memory.h"
 #include "qt_test_support.h"
 #include "state/fake_pruvel_repository.h"
 #include "state/memory_preferences_store.h"

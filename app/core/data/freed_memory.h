@@ -13,21 +13,34 @@
 void releaseFreedMemory();
 
 // releaseFreedMemory on a worker thread: walking a heap that just let go of
-// a refresh takes tens of milliseconds, which the UI thread cannot spare. A
-// release asked for while one runs is covered by that one.
+// a refresh takes tens of milliseconds, which the UI thread cannot spare.
+// It runs once the values given to freeOffThread before it are freed, so
+// what they held is handed back too. A release asked for while one runs is
+// covered by that one.
 void releaseFreedMemorySoon();
 // How often releaseFreedMemorySoon has been asked for in this process.
 quint64 freedMemoryReleasesAsked();
 
+namespace freed_memory_detail {
+// A value to free has been handed to the pool, and has been freed.
+void freeing();
+void freed();
+}  // namespace freed_memory_detail
+
 // Frees `value` on a worker thread. A refresh replaces every list at once,
 // and freeing the records it replaced (a thousand devices, hundreds of
-// notifications) would hold the UI thread for milliseconds. The records are
-// read-only and implicitly shared, so letting go of them on another thread
-// is safe.
+// notifications) or the parsed answer they were read from would hold the
+// thread that had them for milliseconds. The value must be safe to let go
+// of on another thread: records are read-only and implicitly shared, and a
+// parsed answer no longer read belongs to nobody.
 template <typename T>
 void freeOffThread(T&& value) {
   using Held = std::decay_t<T>;
   auto held = std::make_shared<Held>(std::forward<T>(value));
+  freed_memory_detail::freeing();
   // Whichever thread drops the last copy of `held` finds it emptied.
-  QThreadPool::globalInstance()->start([held] { Held gone = std::move(*held); });
+  QThreadPool::globalInstance()->start([held] {
+    { Held gone = std::move(*held); }
+    freed_memory_detail::freed();
+  });
 }

@@ -1,0 +1,82 @@
+#include "core/data/freed_memory.h"
+
+#include <QMutex>
+
+#include <atomic>
+
+// Any C library header says which C library this is.
+#include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+void releaseFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+  // Other system heaps return free pages by themselves.
+}
+
+namespace {
+
+std::atomic<quint64> releasesAsked{0};
+
+// What the release waits for, and whether it is wanted or running.
+struct Releases {
+  QMutex mutex;
+  int freeing = 0;
+  bool wanted = false;
+  bool running = false;
+};
+
+Releases& releases() {
+  static Releases r;
+  return r;
+}
+
+// Starts the release when it is wanted and nothing it waits for is left.
+// Called with the mutex held.
+void startIfDue(Releases& r) {
+  if (!r.wanted || r.running || r.freeing > 0) return;
+  r.wanted = false;
+  r.running = true;
+  QThreadPool::globalInstance()->start([] {
+    releaseFreedMemory();
+    Releases& r = releases();
+    const QMutexLocker lock(&r.mutex);
+    r.running = false;
+    startIfDue(r);
+  });
+}
+
+}  // namespace
+
+quint64 freedMemoryReleasesAsked() {
+  return releasesAsked.load();
+}
+
+void releaseFreedMemorySoon() {
+  ++releasesAsked;
+  Releases& r = releases();
+  const QMutexLocker lock(&r.mutex);
+  if (r.running) return;
+  r.wanted = true;
+  startIfDue(r);
+}
+
+namespace freed_memory_detail {
+
+void freeing() {
+  Releases& r = releases();
+  const QMutexLocker lock(&r.mutex);
+  ++r.freeing;
+}
+
+void freed() {
+  Releases& r = releases();
+  const QMutexLocker lock(&r.mutex);
+  --r.freeing;
+  startIfDue(r);
+}
+
+}  // namespace freed_memory_detail
