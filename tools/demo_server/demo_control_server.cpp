@@ -689,10 +689,13 @@ void DemoControlServer::addRoutes() {
   // Devices.
   on("GET", "/devices", [this](const std::string& me, const Call& call) {
     const std::string viewFrom = queryValue(call.request, "view_from");
-    ojson list = ojson::array();
+    // Built in place: an account of thousands of devices makes a list of
+    // megabytes, which a copy would double.
+    ojson body = {{"devices", ojson::array()}};
+    ojson& list = body["devices"];
     for (const auto& d : devices_)
       if (d.ownerId == me) list.push_back(deviceJson(d, viewFrom));
-    return answer(200, {{"devices", list}});
+    return answer(200, body);
   });
   on("GET", "/devices/{id}", [this, notFound](const std::string& me, const Call& call) {
     const Device* d = device(call.param(0));

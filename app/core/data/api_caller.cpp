@@ -4,15 +4,13 @@
 #include "core/data/freed_memory.h"
 #include "core/data/http_transport.h"
 #include "core/data/json_in_parts.h"
+#include "core/data/json_text.h"
 #include "core/models/shown_text.h"
 
 #include <QByteArrayView>
 #include <QCryptographicHash>
 #include <QMutexLocker>
 
-#include <clocale>
-#include <cmath>
-#include <cstdlib>
 #include <string_view>
 
 namespace {
@@ -57,78 +55,6 @@ ApiException errorFor(int status, const std::optional<json>& decoded) {
       message.is_string() ? shownText(QString::fromStdString(message.get<std::string>()))
                           : QStringLiteral("HTTP %1").arg(status),
       status);
-}
-
-// The end of the JSON number that starts at text[i], by the grammar of
-// numbers; -1 when the bytes there are no well-formed number.
-qsizetype numberEnd(const QByteArray& text, qsizetype i) {
-  const auto digit = [&](qsizetype k) {
-    return k < text.size() && text[k] >= '0' && text[k] <= '9';
-  };
-  if (i < text.size() && text[i] == '-') ++i;
-  if (!digit(i)) return -1;
-  if (text[i] == '0') {
-    ++i;
-  } else {
-    while (digit(i)) ++i;
-  }
-  if (i < text.size() && text[i] == '.') {
-    if (!digit(++i)) return -1;
-    while (digit(i)) ++i;
-  }
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    if (!digit(i)) return -1;
-    while (digit(i)) ++i;
-  }
-  return i;
-}
-
-// Whether a well-formed number fits a double. strtod reads the locale's
-// decimal point, so the token's point is swapped for it, as the library does.
-bool finiteNumber(QByteArrayView token) {
-  QByteArray copy = token.toByteArray();
-  const char point = *std::localeconv()->decimal_point;
-  if (point != '.') copy.replace('.', point);
-  return std::isfinite(std::strtod(copy.constData(), nullptr));
-}
-
-// The library refuses the whole text for one well-formed number beyond the
-// range of a double (1e400). Such a number becomes null, so it fails only
-// the record that reads it, as any value of the wrong type does; a malformed
-// one is left for the library to refuse. Nothing when no number needed it.
-std::optional<QByteArray> nullHugeNumbers(const QByteArray& text) {
-  std::optional<QByteArray> out;
-  qsizetype copied = 0;
-  for (qsizetype i = 0; i < text.size();) {
-    const char c = text[i];
-    if (c == '"') {
-      for (++i; i < text.size() && text[i] != '"'; ++i)
-        if (text[i] == '\\') ++i;
-      ++i;
-      continue;
-    }
-    if (c != '-' && (c < '0' || c > '9')) {
-      ++i;
-      continue;
-    }
-    const qsizetype end = numberEnd(text, i);
-    if (end < 0) break;
-    const QByteArrayView token(text.constData() + i, end - i);
-    // Only an exponent or some 300 digits can leave the range; the rest
-    // need no conversion.
-    const bool mayOverflow = token.size() > 300 || token.contains('e') || token.contains('E');
-    if (mayOverflow && !finiteNumber(token)) {
-      if (!out) out.emplace();
-      out->append(text.constData() + copied, i - copied);
-      out->append("null");
-      copied = end;
-    }
-    i = end;
-  }
-  if (out) out->append(text.constData() + copied, text.size() - copied);
-  return out;
 }
 
 // application/x-www-form-urlencoded: a blank is "+", everything but
@@ -251,12 +177,13 @@ const nlohmann::json& ApiCaller::objectOrEmpty(const std::optional<nlohmann::jso
 std::optional<nlohmann::json> ApiCaller::decode(const QByteArray& bytes, bool& invalid) {
   invalid = false;
   if (bytes.isEmpty()) return std::nullopt;
-  const std::optional<QByteArray> tamed = nullHugeNumbers(bytes);
-  const QByteArray& text = tamed ? *tamed : bytes;
-  if (std::optional<json> inParts =
-          parseInParts(std::string_view(text.constData(), static_cast<std::size_t>(text.size()))))
-    return inParts;
-  json v = json::parse(text.cbegin(), text.cend(), nullptr, false);
+  const auto parse = [](std::string_view text) {
+    const std::optional<std::string> tamed = nullHugeNumbers(text);
+    return tamed ? json::parse(*tamed, nullptr, false) : json::parse(text, nullptr, false);
+  };
+  const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  if (std::optional<json> inParts = parseInParts(text, parse)) return inParts;
+  json v = parse(text);
   if (v.is_discarded()) {
     invalid = true;
     return std::nullopt;

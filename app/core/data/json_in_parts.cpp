@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/json_text.h"
 #include "core/models/in_parts.h"
 
 using json = nlohmann::json;
@@ -32,15 +33,8 @@ struct Scan {
   }
   // At a '"': past the closing quote.
   bool skipString() {
-    ++at;
-    while (more()) {
-      const char c = text[at++];
-      if (c == '\\')
-        ++at;
-      else if (c == '"')
-        return true;
-    }
-    return false;
+    at = jsonStringEnd(text, at);
+    return at != std::string_view::npos;
   }
   // Past one value. For an array, `commas` gets the places of the commas
   // between its elements.
@@ -122,7 +116,8 @@ bool membersOf(std::string_view text, std::vector<Member>& members, std::size_t&
 
 }  // namespace
 
-std::optional<json> parseInParts(std::string_view text, std::size_t bytesPerPart) {
+std::optional<json> parseInParts(std::string_view text, const ParseJsonPiece& parse,
+                                 std::size_t bytesPerPart) {
   if (text.size() < 4 * bytesPerPart) return std::nullopt;
   std::vector<Member> members;
   std::vector<std::size_t> commas;
@@ -171,7 +166,7 @@ std::optional<json> parseInParts(std::string_view text, std::size_t bytesPerPart
       piece += "[]";
       piece += text.substr(list.end);
     }
-    parsed[n] = json::parse(piece, nullptr, false);
+    parsed[n] = parse(piece);
     // An empty run of elements stood between two commas, or before one.
     if (parsed[n].is_discarded() || (n + 1 < pieces && parsed[n].empty())) failed = true;
   });

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -10,12 +11,17 @@
 // milliseconds.
 inline constexpr std::size_t kJsonBytesPerPart = 256 * 1024;
 
+// How a piece of the text is parsed: as nlohmann::json::parse does it with
+// exceptions off, or with whatever the caller does to the text first; a
+// discarded value when it does not parse. It runs on several threads.
+using ParseJsonPiece = std::function<nlohmann::json(std::string_view)>;
+
 // Parses on several threads a large JSON object whose bulk is one array
 // member, as an account's device list is: the array's elements in parts
-// of about `bytesPerPart` or more, and the rest of the object alone, put
-// together into the value that nlohmann::json::parse gives for the whole
-// text. nullopt when the text is under four parts, not of that shape, or a
-// part of it does not parse: the caller then parses it whole, which also
-// finds what is wrong with it.
-std::optional<nlohmann::json> parseInParts(std::string_view text,
+// of about `bytesPerPart` or more, and the rest of the object alone, each
+// through `parse`, put together into the value that `parse` gives for the
+// whole text. nullopt when the text is under four parts, not of that
+// shape, or a part of it does not parse: the caller then parses it whole,
+// which also finds what is wrong with it.
+std::optional<nlohmann::json> parseInParts(std::string_view text, const ParseJsonPiece& parse,
                                            std::size_t bytesPerPart = kJsonBytesPerPart);

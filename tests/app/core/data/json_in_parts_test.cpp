@@ -1,5 +1,7 @@
 #include "core/data/json_in_parts.h"
 
+#include "core/data/json_text.h"
+
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -30,6 +32,10 @@ std::string deviceList(int count, const std::string& before = "", const std::str
 // Parts far smaller than an app's, so a short list makes several.
 constexpr std::size_t kPart = 4096;
 
+json parse(std::string_view text) {
+  return json::parse(text, nullptr, false);
+}
+
 bool manyThreads() {
   return QThread::idealThreadCount() >= 2;
 }
@@ -49,18 +55,37 @@ TEST(JsonInParts, GivesWhatTheWholeParseGives) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::optional<json> parts = parseInParts(c.text, kPart);
+    const std::optional<json> parts = parseInParts(c.text, parse, kPart);
     ASSERT_TRUE(parts.has_value());
     EXPECT_EQ(*parts, json::parse(c.text));
     EXPECT_EQ(parts->at("devices").size(), 300u);
   }
 }
 
+TEST(JsonInParts, EachPieceGoesThroughTheCallersParse) {
+  if (!manyThreads()) GTEST_SKIP() << "one thread: nothing is parsed in parts";
+  // A number past a double's range in the middle of the list and beside it:
+  // the library refuses any text that holds one, so each piece is tamed.
+  std::string text = deviceList(300, R"("big": 1e400, )");
+  const std::size_t middle = text.find(R"("rtt_ms":151)");
+  ASSERT_NE(middle, std::string::npos);
+  text.replace(middle, 12, R"("rtt_ms":-2E+999)");
+  const auto tameAndParse = [](std::string_view piece) {
+    const std::optional<std::string> tamed = nullHugeNumbers(piece);
+    return json::parse(tamed ? std::string_view(*tamed) : piece, nullptr, false);
+  };
+  const std::optional<json> parts = parseInParts(text, tameAndParse, kPart);
+  ASSERT_TRUE(parts.has_value());
+  EXPECT_EQ(*parts, tameAndParse(text));
+  EXPECT_TRUE(parts->at("big").is_null());
+  EXPECT_TRUE(parts->at("devices").at(151).at("rtt_ms").is_null());
+}
+
 TEST(JsonInParts, LeavesToTheWholeParseWhatItCannotSplitOrWhatDoesNotParse) {
   const std::string list = deviceList(300);
   // Each case is the list with one thing changed; the list itself is split.
   if (manyThreads()) {
-    ASSERT_TRUE(parseInParts(list, kPart).has_value());
+    ASSERT_TRUE(parseInParts(list, parse, kPart).has_value());
   }
   const std::size_t open = list.find('[');
   const std::size_t close = list.rfind(']');
@@ -91,6 +116,6 @@ TEST(JsonInParts, LeavesToTheWholeParseWhatItCannotSplitOrWhatDoesNotParse) {
   }
   for (const auto& [what, text] : cases) {
     SCOPED_TRACE(what);
-    EXPECT_FALSE(parseInParts(text, kPart).has_value());
+    EXPECT_FALSE(parseInParts(text, parse, kPart).has_value());
   }
 }
