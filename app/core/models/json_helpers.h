@@ -68,9 +68,11 @@ auto asList(const nlohmann::json& value, Reader&& read)
   // Reading a record costs some microseconds; a part of fewer than this
   // many is not worth a thread.
   constexpr std::size_t kPerPart = 1024;
-  const auto parts = static_cast<qsizetype>(
-      std::min<std::size_t>(static_cast<std::size_t>(QThread::idealThreadCount()),
-                            elements.size() / kPerPart));
+  const auto parts = elements.size() < 2 * kPerPart
+                         ? qsizetype(1)
+                         : static_cast<qsizetype>(std::min<std::size_t>(
+                               static_cast<std::size_t>(QThread::idealThreadCount()),
+                               elements.size() / kPerPart));
   if (parts < 2) {
     readSpan(0, elements.size(), out);
     return out;
