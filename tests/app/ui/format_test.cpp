@@ -11,6 +11,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/gen/format_texts.h"
 #include "quick_harness.h"
+#include "records/device_json.h"
 #include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
 #include "ui/mw_format.h"
@@ -34,8 +35,8 @@ QDateTime at(int month, int day, int hour, int minute, int second = 0) {
   return QDateTime(QDate(2026, month, day), QTime(hour, minute, second));  // local (TZ pinned)
 }
 
-Device device(const char* json) {
-  return Device::fromJson(nlohmann::json::parse(json));
+Device device(const DeviceJson& json) {
+  return Device::fromJson(json);
 }
 
 }  // namespace
@@ -139,25 +140,25 @@ TEST(Format, TomorrowIsADayOfSecondsAcrossTheSpringChange) {
 
 TEST(Format, DeviceLabels) {
   const QDateTime now = QDateTime::currentDateTime();
-  const Device relay = device(
-      R"({"id":"a","name":"nas","online":true,"connection":{"type":"relay","relay_region":"fra","rtt_ms":38}})");
+  const Device relay = device(DeviceJson{}.id("a").name("nas").online().connection(
+      ConnectionJson("relay").relayRegion("fra").rttMs(38)));
   EXPECT_EQ(connectionLabel(en(), relay, now), "Relay " + ltr("FRA") + " · " + ltr("38 ms"));
   EXPECT_EQ(meshSubLabel(en(), relay, now), "relay " + ltr("FRA") + " · " + ltr("38 ms"));
   const Device bareRelay =
-      device(R"({"id":"b","name":"x","online":true,"connection":{"type":"relay"}})");
+      device(DeviceJson{}.id("b").name("x").online().connection(ConnectionJson("relay")));
   EXPECT_EQ(connectionLabel(en(), bareRelay, now), "Relay ");
 
   const Device unknownOffline =
-      device(R"({"id":"d","name":"x","online":false,"connection":{"type":"unknown"}})");
+      device(DeviceJson{}.id("d").name("x").online(false).connection(ConnectionJson("unknown")));
   EXPECT_EQ(connectionLabel(en(), unknownOffline, now), "Offline");
   const Device unknownOnline =
-      device(R"({"id":"d","name":"x","online":true,"connection":{"type":"unknown"}})");
+      device(DeviceJson{}.id("d").name("x").online().connection(ConnectionJson("unknown")));
   EXPECT_EQ(connectionLabel(en(), unknownOnline, now), "Unknown");
   EXPECT_EQ(meshSubLabel(en(), unknownOnline, now), "—");
   EXPECT_EQ(latencyLabel(en(), unknownOnline, now), "—");
 
-  EXPECT_EQ(osLabel(device(R"({"id":"e","name":"x","os":"linux"})")), "Linux");
-  EXPECT_EQ(osLabel(device(R"({"id":"e","name":"x","os":"linux","os_version":"Debian 12"})")),
+  EXPECT_EQ(osLabel(device(DeviceJson{}.id("e").name("x").os("linux"))), "Linux");
+  EXPECT_EQ(osLabel(device(DeviceJson{}.id("e").name("x").os("linux").osVersion("Debian 12"))),
             "Debian 12");
   EXPECT_EQ(deviceIcon(DeviceKind::desktop), "devices");
   EXPECT_EQ(deviceIcon(DeviceKind::tv), "tv");
@@ -171,11 +172,14 @@ TEST(Format, DeviceLabels) {
 TEST(Format, ValuesWithUnitsStandBesideTheirOwnNumbersOnScreen) {
   QuickHarness::ensureApp();
   const QDateTime now = at(3, 14, 10, 0);
-  const Device offline = device(
-      R"({"id":"a","name":"nas","online":false,"connection":{"type":"offline"},
-          "last_seen_at":"2026-03-14T07:00:00Z"})");
-  const Device direct =
-      device(R"({"id":"b","name":"nas","online":true,"connection":{"type":"direct","rtt_ms":12}})");
+  const Device offline = device(DeviceJson{}
+                                    .id("a")
+                                    .name("nas")
+                                    .online(false)
+                                    .connection(ConnectionJson("offline"))
+                                    .lastSeenAt("2026-03-14T07:00:00Z"));
+  const Device direct = device(
+      DeviceJson{}.id("b").name("nas").online().connection(ConnectionJson("direct").rttMs(12)));
   const struct {
     QString text;
     QStringList seen;

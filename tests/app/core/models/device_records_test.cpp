@@ -4,25 +4,49 @@
 #include "core/models/device_detail.h"
 #include "core/models/device_patch.h"
 #include "core/models/lan_device.h"
-#include "json_literal.h"
+#include "records/device_json.h"
+#include "records/device_ref_json.h"
+#include "records/exit_usage_json.h"
+#include "records/lan_device_json.h"
+#include "records/share_json.h"
+#include "records/user_json.h"
 
 using nlohmann::json;
 
-using mwtest::J;
-
 TEST(Device, ReadsAFullDevice) {
-  const auto d = Device::fromJson(J(R"({
-      "id": "d1", "name": "desk", "fqdn": "desk.ann.pruvel", "os": "windows",
-      "os_version": "11", "kind": "laptop", "mesh_ip": "100.64.0.2", "approved": false,
-      "online": true, "last_seen_at": "2024-05-01T08:00:00Z", "always_on": true,
-      "endpoint": "1.2.3.4:41641", "key_expires_at": "2025-01-01T00:00:00Z",
-      "connection": {"type": "direct", "rtt_ms": 12},
-      "roles": {"exit_node": true, "routes": ["192.168.1.0/24", 4], "exit_allow_lan": true},
-      "capabilities": {"subnet_router": true}, "lan_device_count": 3,
-      "traffic_today": {"rx_bytes": 5000000000, "tx_bytes": 12.5},
-      "shared_with": [{"id": "f1"}, "f2"], "share_summary": {"friends": 1, "ports": 2},
-      "owner": {"id": "me"}, "node_key": "nk", "location": "Berlin"})"));
+  const auto d = Device::fromJson(DeviceJson{}
+                                      .id("d1")
+                                      .name("desk")
+                                      .fqdn("desk.ann.pruvel")
+                                      .os("windows")
+                                      .osVersion("11")
+                                      .kind("laptop")
+                                      .meshIp("100.64.0.2")
+                                      .approved(false)
+                                      .online()
+                                      .lastSeenAt("2024-05-01T08:00:00Z")
+                                      .alwaysOn()
+                                      .endpoint("1.2.3.4:41641")
+                                      .keyExpiresAt("2025-01-01T00:00:00Z")
+                                      .connection(ConnectionJson("direct").rttMs(12))
+                                      .exitNode()
+                                      .routes(json::array({"192.168.1.0/24", 4}))
+                                      .exitAllowLan()
+                                      .subnetRouterCapable()
+                                      .lanDeviceCount(3)
+                                      .trafficToday(5000000000, 12.5)
+                                      .sharedWith(json::array({UserJson{}.id("f1"), "f2"}))
+                                      .shareSummary(1, 2)
+                                      .owner(UserJson{}.id("me"))
+                                      .nodeKey("nk")
+                                      .location("Berlin"));
+  EXPECT_EQ(d.id(), QStringLiteral("d1"));
+  EXPECT_EQ(d.name(), QStringLiteral("desk"));
   EXPECT_EQ(d.fqdn(), QStringLiteral("desk.ann.pruvel"));
+  EXPECT_EQ(d.osVersion(), QStringLiteral("11"));
+  EXPECT_EQ(d.meshIp(), QStringLiteral("100.64.0.2"));
+  EXPECT_EQ(d.lanDeviceCount(), 3);
+  ASSERT_TRUE(d.keyExpiresAt());
   EXPECT_EQ(d.os(), DeviceOs::windows);
   EXPECT_EQ(d.kind(), DeviceKind::laptop);
   EXPECT_FALSE(d.approved());
@@ -45,21 +69,21 @@ TEST(Device, ReadsAFullDevice) {
 
 TEST(Device, MissingConnectionFollowsOnlineOnlyWhenItIsTrue) {
   struct Case {
-    const char* json;
+    DeviceJson json;
     bool online;
     ConnectionType type;
   } cases[] = {
-      {R"({"online": true})", true, ConnectionType::unknown},
-      {R"({})", false, ConnectionType::offline},
-      {R"({"online": false})", false, ConnectionType::offline},
-      {R"({"online": "true"})", false, ConnectionType::offline},
-      {R"({"online": true, "connection": "direct"})", true, ConnectionType::unknown},
-      {R"({"online": false, "connection": {}})", false, ConnectionType::unknown},
-      {R"({"online": true, "connection": {"type": "relay"}})", true, ConnectionType::relay},
+      {DeviceJson{}.online(), true, ConnectionType::unknown},
+      {DeviceJson{}, false, ConnectionType::offline},
+      {DeviceJson{}.online(false), false, ConnectionType::offline},
+      {DeviceJson{}.online("true"), false, ConnectionType::offline},
+      {DeviceJson{}.online().connection("direct"), true, ConnectionType::unknown},
+      {DeviceJson{}.online(false).connection(json::object()), false, ConnectionType::unknown},
+      {DeviceJson{}.online().connection(ConnectionJson("relay")), true, ConnectionType::relay},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.json);
-    const auto d = Device::fromJson(J(c.json));
+    SCOPED_TRACE(c.json.ordered().dump());
+    const auto d = Device::fromJson(c.json);
     EXPECT_EQ(d.online(), c.online);
     EXPECT_EQ(d.connection().type(), c.type);
     EXPECT_EQ(d.connection().rttMs(), std::nullopt);
@@ -67,8 +91,12 @@ TEST(Device, MissingConnectionFollowsOnlineOnlyWhenItIsTrue) {
 }
 
 TEST(Device, DefaultsOfAnEmptyOrMistypedObject) {
-  const auto d = Device::fromJson(J(R"({"kind": "Phone", "os": "Windows", "roles": [],
-      "share_summary": {"friends": "2", "ports": null}, "endpoint": 1})"));
+  const auto d = Device::fromJson(DeviceJson{}
+                                      .kind("Phone")
+                                      .os("Windows")
+                                      .roles(json::array())
+                                      .shareSummary("2", nullptr)
+                                      .endpoint(1));
   EXPECT_TRUE(d.approved());
   EXPECT_EQ(d.kind(), DeviceKind::other);
   EXPECT_EQ(d.os(), DeviceOs::other);
@@ -83,7 +111,7 @@ TEST(Device, DefaultsOfAnEmptyOrMistypedObject) {
 // a copy shares the fields it was copied from, and a default record has the
 // defaults of an empty object.
 TEST(Device, CopiesShareOneRecord) {
-  const auto read = Device::fromJson(J(R"({"id": "d1", "name": "desk"})"));
+  const auto read = Device::fromJson(DeviceJson{}.id("d1").name("desk"));
   const QList<Device> list{read};
   const QList<Device> order = [&] {
     QList<Device> copy;
@@ -92,40 +120,48 @@ TEST(Device, CopiesShareOneRecord) {
   }();
   EXPECT_EQ(&order.front().name(), &read.name());
   EXPECT_TRUE(order.front().sameAs(read));
-  EXPECT_FALSE(read.sameAs(Device::fromJson(J(R"({"id": "d1", "name": "desk2"})"))));
-  EXPECT_TRUE(read.sameAs(Device::fromJson(J(R"({"id": "d1", "name": "desk"})"))));
+  EXPECT_FALSE(read.sameAs(Device::fromJson(DeviceJson{}.id("d1").name("desk2"))));
+  EXPECT_TRUE(read.sameAs(Device::fromJson(DeviceJson{}.id("d1").name("desk"))));
 
   const Device none;
-  EXPECT_TRUE(none.sameAs(Device::fromJson(J("{}"))));
+  EXPECT_TRUE(none.sameAs(Device::fromJson(DeviceJson{})));
   EXPECT_TRUE(none.id().isEmpty());
   EXPECT_TRUE(none.approved());
   EXPECT_EQ(none.connection().type(), ConnectionType::offline);
 }
 
 TEST(LanDevice, ReadsKindsLeniently) {
-  const auto l = LanDevice::fromJson(J(R"({"ip": "192.168.1.5", "name": "hub",
-      "kind": "smart-home", "mac": "aa:bb", "smart_home": true})"));
+  const auto l = LanDevice::fromJson(
+      LanDeviceJson{}.ip("192.168.1.5").name("hub").kind("smart-home").mac("aa:bb").smartHome());
   EXPECT_EQ(l.kind(), LanDeviceKind::smartHome);
   EXPECT_EQ(l.mac(), QStringLiteral("aa:bb"));
   EXPECT_TRUE(l.smartHome());
-  EXPECT_EQ(LanDevice::fromJson(J(R"({"kind": "NAS", "mac": false})")).kind(),
+  EXPECT_EQ(LanDevice::fromJson(LanDeviceJson{}.kind("NAS").mac(false)).kind(),
             LanDeviceKind::other);
 }
 
 TEST(DeviceDetail, DeviceKeysSitInTheSameObject) {
-  const auto bare = DeviceDetail::fromJson(J(R"({"id": "d1", "name": "desk", "online": true})"));
+  const auto bare = DeviceDetail::fromJson(DeviceJson{}.id("d1").name("desk").online());
   EXPECT_EQ(bare.device().id(), QStringLiteral("d1"));
   EXPECT_EQ(bare.device().connection().type(), ConnectionType::unknown);
   EXPECT_TRUE(bare.lanDevices().isEmpty());
   EXPECT_TRUE(bare.shares().isEmpty());
   EXPECT_TRUE(bare.exitUsage().isEmpty());
 
-  const auto full = DeviceDetail::fromJson(J(R"({"id": "d1",
-      "lan_devices": [{"ip": "10.0.0.2"}, 1],
-      "shares": [{"id": "s1", "kind": "subnet"}],
-      "exit_usage": [{"share_id": "s2", "user": {"id": "f"}, "device": {"name": "gw"},
-                      "used_bytes": 10, "used_today_bytes": 2, "data_cap_bytes": null,
-                      "expires_at": null, "active_now": true}]})"));
+  const auto full =
+      DeviceDetail::fromJson(DeviceJson{}
+                                 .id("d1")
+                                 .lanDevices(json::array({LanDeviceJson{}.ip("10.0.0.2"), 1}))
+                                 .shares(json::array({ShareJson{}.id("s1").kind("subnet")}))
+                                 .exitUsage(json::array({ExitUsageJson{}
+                                                             .shareId("s2")
+                                                             .user(UserJson{}.id("f"))
+                                                             .device(DeviceRefJson{}.name("gw"))
+                                                             .usedBytes(10)
+                                                             .usedTodayBytes(2)
+                                                             .dataCapBytes(nullptr)
+                                                             .expiresAt(nullptr)
+                                                             .activeNow()})));
   ASSERT_EQ(full.lanDevices().size(), 1);
   ASSERT_EQ(full.shares().size(), 1);
   EXPECT_EQ(full.shares()[0].kind(), ShareKind::subnet);

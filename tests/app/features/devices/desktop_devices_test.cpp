@@ -205,11 +205,12 @@ TEST_F(DesktopDevices, CellsAreRedoneForAChangedDeviceAMinuteOrALanguage) {
   QList<Device> changed = devices();
   for (Device& d : changed)
     if (d.id() == "d-laptop")
-      d = Device::fromJson({{"id", "d-laptop"},
-                            {"name", "laptop-2"},
-                            {"mesh_ip", "100.64.0.2"},
-                            {"online", true},
-                            {"connection", {{"type", "direct"}, {"rtt_ms", 40}}}});
+      d = Device::fromJson(DeviceJson{}
+                               .id("d-laptop")
+                               .name("laptop-2")
+                               .meshIp("100.64.0.2")
+                               .online()
+                               .connection(ConnectionJson("direct").rttMs(40)));
   repo->answer("devices", changed);
   mwtest::await(store->refresh());
   EXPECT_EQ(plain(page.rows()->value(page.rows()->indexOf("d-laptop"), "connection").toString()),
@@ -228,10 +229,10 @@ TEST_F(DesktopDevices, CellsAreRedoneForAChangedDeviceAMinuteOrALanguage) {
 }
 
 // The fixture's devices with one record's fields replaced.
-QList<Device> devicesWith(const char* id, const nlohmann::json& fields) {
+QList<Device> devicesWith(const char* id, const DeviceJson& fields) {
   QList<Device> out;
-  for (nlohmann::json record : deviceRecords()) {
-    if (record["id"] == id) record.update(fields);
+  for (DeviceJson record : deviceRecords()) {
+    if (record.id() == id) record.update(fields);
     out.append(Device::fromJson(record));
   }
   return out;
@@ -246,11 +247,11 @@ TEST_F(DesktopDevices, ASearchTypedLetterByLetterListsWhatAFreshPageLists) {
   DesktopDevicesScreenModel page;
   page.setStore(store.get());
   QList<Device> renamed =
-      devicesWith("d-phone", {{"name", "pin-box"}, {"fqdn", "pin-box.mesh.pruvel"}});
+      devicesWith("d-phone", DeviceJson{}.name("pin-box").fqdn("pin-box.mesh.pruvel"));
   QList<Device> fewer = renamed;
   fewer.removeIf([](const Device& d) { return d.id() == "d-pi"; });
   QList<Device> more = fewer;
-  more.append(Device::fromJson({{"id", "d-pipe"}, {"name", "pipe"}, {"online", true}}));
+  more.append(Device::fromJson(DeviceJson{}.id("d-pipe").name("pipe").online()));
   const struct {
     const char* query;
     const QList<Device>* refresh;  // the list a refresh brings first, if any
@@ -298,34 +299,38 @@ TEST_F(DesktopDevices, ARefreshRedoesOnlyTheDevicesWhoseShownFieldsChanged) {
   struct Case {
     const char* what;
     const char* id;
-    nlohmann::json fields;
+    DeviceJson fields;
     QStringList changedRows;
     bool meshChanges;
   } cases[] = {
-      {"last seen of an online device", "d-laptop", {{"last_seen_at", later}}, {}, false},
-      {"last seen of an offline device", "d-phone", {{"last_seen_at", later}}, {"d-phone"}, true},
+      {"last seen of an online device", "d-laptop", DeviceJson{}.lastSeenAt(later), {}, false},
+      {"last seen of an offline device",
+       "d-phone",
+       DeviceJson{}.lastSeenAt(later),
+       {"d-phone"},
+       true},
       {"last seen of an offline device without a connection",
        "d-ipad",
-       {{"last_seen_at", later}},
+       DeviceJson{}.lastSeenAt(later),
        {"d-ipad"},
        true},
-      {"the name", "d-work", {{"name", "work-pc-2"}}, {"d-work"}, true},
-      {"the mesh address", "d-work", {{"mesh_ip", "100.64.0.99"}}, {"d-work"}, false},
-      {"the OS version", "d-work", {{"os_version", "Windows 10"}}, {"d-work"}, false},
+      {"the name", "d-work", DeviceJson{}.name("work-pc-2"), {"d-work"}, true},
+      {"the mesh address", "d-work", DeviceJson{}.meshIp("100.64.0.99"), {"d-work"}, false},
+      {"the OS version", "d-work", DeviceJson{}.osVersion("Windows 10"), {"d-work"}, false},
       {"the ping",
        "d-laptop",
-       {{"connection", {{"type", "direct"}, {"rtt_ms", 40}}}},
+       DeviceJson{}.connection(ConnectionJson("direct").rttMs(40)),
        {"d-laptop"},
        true},
       {"the relay region",
        "d-work",
-       {{"connection", {{"type", "relay"}, {"relay_region", "lon"}}}},
+       DeviceJson{}.connection(ConnectionJson("relay").relayRegion("lon")),
        {"d-work"},
        true},
-      {"the roles", "d-work", {{"roles", {{"exit_node", true}}}}, {"d-work"}, false},
-      {"the share summary", "d-work", {{"share_summary", {{"friends", 4}}}}, {"d-work"}, false},
-      {"approval", "d-new", {{"approved", true}}, {"d-new"}, true},
-      {"a field no cell shows", "d-work", {{"endpoint", "198.51.100.1:41641"}}, {}, false},
+      {"the roles", "d-work", DeviceJson{}.exitNode(), {"d-work"}, false},
+      {"the share summary", "d-work", DeviceJson{}.shareSummary(4), {"d-work"}, false},
+      {"approval", "d-new", DeviceJson{}.approved(), {"d-new"}, true},
+      {"a field no cell shows", "d-work", DeviceJson{}.endpoint("198.51.100.1:41641"), {}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -591,8 +596,8 @@ TEST_F(DesktopDevices, ColumnNeedsFollowEveryDeviceNotTheSearch) {
   EXPECT_EQ(page.columnNeeds(), all);
   // A longer address widens its column's need.
   const auto addressNeed = [](const char* ip) {
-    auto one = makeStore(repoWith({Device::fromJson(
-        nlohmann::json{{"id", "d-lab"}, {"name", "lab"}, {"mesh_ip", ip}, {"approved", true}})}));
+    auto one = makeStore(
+        repoWith({Device::fromJson(DeviceJson{}.id("d-lab").name("lab").meshIp(ip).approved())}));
     DesktopDevicesScreenModel model;
     model.setStore(one.get());
     return model.columnNeeds()[1];

@@ -14,6 +14,8 @@
 #include "core/models/device.h"
 #include "core/state/pruvel_store.h"
 #include "qt_test_support.h"
+#include "records/device_json.h"
+#include "records/user_json.h"
 #include "state/fake_pruvel_repository.h"
 #include "state/memory_preferences_store.h"
 
@@ -34,112 +36,120 @@ inline std::string iso(const QDateTime& t) {
   return t.toUTC().toString(Qt::ISODate).toStdString();
 }
 
-inline nlohmann::json user(const char* id, const char* username, const char* display = "") {
-  return {{"id", id}, {"username", username}, {"display_name", display}, {"avatar", 3}};
+inline UserJson user(const char* id, const char* username, const char* display = "") {
+  return UserJson{}.id(id).username(username).displayName(display).avatar(3);
 }
 
-inline QList<nlohmann::json> deviceRecords() {
-  using nlohmann::json;
+inline QList<DeviceJson> deviceRecords() {
   const std::string seen = iso(kNow.addSecs(-2 * 3600));
   const std::string soon = iso(kNow.addDays(20).addSecs(6 * 3600));
   const std::string past = iso(kNow.addDays(-1));
-  QList<json> rows = {
-      {{"id", "d-desk"},
-       {"name", "desk"},
-       {"fqdn", "desk.mesh.pruvel"},
-       {"os", "windows"},
-       {"os_version", "Windows 11"},
-       {"kind", "desktop"},
-       {"mesh_ip", "100.101.0.2"},
-       {"online", true},
-       {"connection", {{"type", "self"}}},
-       {"always_on", true},
-       {"capabilities", {{"exit_node", true}}}},
-      {{"id", "d-laptop"},
-       {"name", "laptop-2"},
-       {"fqdn", "laptop-2.mesh.pruvel"},
-       {"os", "macos"},
-       {"kind", "laptop"},
-       {"mesh_ip", "100.101.255.254"},
-       {"online", true},
-       {"connection", {{"type", "direct"}, {"rtt_ms", 12}}},
-       {"endpoint", "203.0.113.7:41641"},
-       {"key_expires_at", soon},
-       {"shared_with", json::array({user("u2", "sam"), user("u3", "rana", "Rana")})},
-       {"share_summary", {{"friends", 2}, {"ports", 3}}}},
-      {{"id", "d-nas"},
-       {"name", "NAS Box"},
-       {"fqdn", "nas-box.MESH.pruvel"},
-       {"os", "linux"},
-       {"kind", "server"},
-       {"mesh_ip", "100.101.12.40"},
-       {"online", true},
-       {"connection", {{"type", "relay"}, {"relay_region", "fra"}, {"rtt_ms", 48}}},
-       {"roles",
-        {{"exit_node", true},
-         {"subnet_router", true},
-         {"routes", {"192.168.1.0/24", "10.0.0.0/24"}}}},
-       {"capabilities", {{"exit_node", true}, {"subnet_router", true}}},
-       {"lan_device_count", 4},
-       {"key_expires_at", past},
-       {"share_summary", {{"friends", 1}}}},
-      {{"id", "d-phone"},
-       {"name", "pixel"},
-       {"fqdn", "pixel.mesh.pruvel"},
-       {"os", "android"},
-       {"kind", "phone"},
-       {"mesh_ip", "100.101.128.7"},
-       {"online", false},
-       {"last_seen_at", seen},
-       {"connection", {{"type", "offline"}}}},
-      {{"id", "d-tv"},
-       {"name", "living-room"},
-       {"fqdn", "living-room.mesh.pruvel"},
-       {"os", "linux"},
-       {"kind", "tv"},
-       {"mesh_ip", "100.101.64.211"},
-       {"online", true},
-       {"roles", {{"game_host", true}}}},
-      {{"id", "d-ipad"},
-       {"name", "ipad"},
-       {"fqdn", "ipad.mesh.pruvel"},
-       {"os", "ios"},
-       {"kind", "tablet"},
-       {"mesh_ip", "100.101.3.9"},
-       {"online", false},
-       {"last_seen_at", seen}},
-      {{"id", "d-new"},
-       {"name", "new-box"},
-       {"fqdn", "new-box.mesh.pruvel"},
-       {"os", "linux"},
-       {"kind", "server"},
-       {"mesh_ip", "100.101.200.16"},
-       {"online", true},
-       {"approved", false},
-       {"connection", {{"type", "direct"}, {"rtt_ms", 5}}}},
-      {{"id", "d-pi"},
-       {"name", "pi-hole"},
-       {"fqdn", "pi-hole.mesh.pruvel"},
-       {"os", "linux"},
-       {"kind", "server"},
-       {"mesh_ip", "100.101.0.45"},
-       {"online", true},
-       {"connection", {{"type", "direct"}, {"rtt_ms", 3}}}},
-      {{"id", "d-work"},
-       {"name", "work-pc"},
-       {"fqdn", "work-pc.mesh.pruvel"},
-       {"os", "windows"},
-       {"kind", "desktop"},
-       {"mesh_ip", "100.101.99.254"},
-       {"online", true},
-       {"connection", {{"type", "relay"}, {"relay_region", "nyc"}}}},
+  QList<DeviceJson> rows = {
+      DeviceJson{}
+          .id("d-desk")
+          .name("desk")
+          .fqdn("desk.mesh.pruvel")
+          .os("windows")
+          .osVersion("Windows 11")
+          .kind("desktop")
+          .meshIp("100.101.0.2")
+          .online()
+          .connection(ConnectionJson("self"))
+          .alwaysOn()
+          .exitNodeCapable(),
+      DeviceJson{}
+          .id("d-laptop")
+          .name("laptop-2")
+          .fqdn("laptop-2.mesh.pruvel")
+          .os("macos")
+          .kind("laptop")
+          .meshIp("100.101.255.254")
+          .online()
+          .connection(ConnectionJson("direct").rttMs(12))
+          .endpoint("203.0.113.7:41641")
+          .keyExpiresAt(soon)
+          .sharedWith({user("u2", "sam"), user("u3", "rana", "Rana")})
+          .shareSummary(2, 3),
+      DeviceJson{}
+          .id("d-nas")
+          .name("NAS Box")
+          .fqdn("nas-box.MESH.pruvel")
+          .os("linux")
+          .kind("server")
+          .meshIp("100.101.12.40")
+          .online()
+          .connection(ConnectionJson("relay").relayRegion("fra").rttMs(48))
+          .exitNode()
+          .subnetRouter()
+          .routes({"192.168.1.0/24", "10.0.0.0/24"})
+          .exitNodeCapable()
+          .subnetRouterCapable()
+          .lanDeviceCount(4)
+          .keyExpiresAt(past)
+          .shareSummary(1),
+      DeviceJson{}
+          .id("d-phone")
+          .name("pixel")
+          .fqdn("pixel.mesh.pruvel")
+          .os("android")
+          .kind("phone")
+          .meshIp("100.101.128.7")
+          .online(false)
+          .lastSeenAt(seen)
+          .connection(ConnectionJson("offline")),
+      DeviceJson{}
+          .id("d-tv")
+          .name("living-room")
+          .fqdn("living-room.mesh.pruvel")
+          .os("linux")
+          .kind("tv")
+          .meshIp("100.101.64.211")
+          .online()
+          .gameHost(),
+      DeviceJson{}
+          .id("d-ipad")
+          .name("ipad")
+          .fqdn("ipad.mesh.pruvel")
+          .os("ios")
+          .kind("tablet")
+          .meshIp("100.101.3.9")
+          .online(false)
+          .lastSeenAt(seen),
+      DeviceJson{}
+          .id("d-new")
+          .name("new-box")
+          .fqdn("new-box.mesh.pruvel")
+          .os("linux")
+          .kind("server")
+          .meshIp("100.101.200.16")
+          .online()
+          .approved(false)
+          .connection(ConnectionJson("direct").rttMs(5)),
+      DeviceJson{}
+          .id("d-pi")
+          .name("pi-hole")
+          .fqdn("pi-hole.mesh.pruvel")
+          .os("linux")
+          .kind("server")
+          .meshIp("100.101.0.45")
+          .online()
+          .connection(ConnectionJson("direct").rttMs(3)),
+      DeviceJson{}
+          .id("d-work")
+          .name("work-pc")
+          .fqdn("work-pc.mesh.pruvel")
+          .os("windows")
+          .kind("desktop")
+          .meshIp("100.101.99.254")
+          .online()
+          .connection(ConnectionJson("relay").relayRegion("nyc")),
   };
   return rows;
 }
 
 inline QList<Device> devices() {
   QList<Device> out;
-  for (const nlohmann::json& r : deviceRecords()) out.append(Device::fromJson(r));
+  for (const DeviceJson& r : deviceRecords()) out.append(Device::fromJson(r));
   return out;
 }
 

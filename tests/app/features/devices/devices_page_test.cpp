@@ -210,10 +210,11 @@ TEST_F(DevicesPage, TypingThatNarrowsTheTableKeepsTheFieldFocused) {
 TEST_F(DevicesPage, TableBuildsOnlyVisibleRows) {
   QList<Device> many;
   for (int i = 0; i < 1000; ++i)
-    many.append(Device::fromJson({{"id", "d" + std::to_string(i)},
-                                  {"name", "host-" + std::to_string(i)},
-                                  {"mesh_ip", "100.64.3." + std::to_string(i % 250)},
-                                  {"online", i % 3 != 0}}));
+    many.append(Device::fromJson(DeviceJson{}
+                                     .id("d" + std::to_string(i))
+                                     .name("host-" + std::to_string(i))
+                                     .meshIp("100.64.3." + std::to_string(i % 250))
+                                     .online(i % 3 != 0)));
   auto store = makeStore(repoWith(many));
   QQuickItem* root = loadPage(store.get());
   ASSERT_NE(root, nullptr);
@@ -233,10 +234,11 @@ TEST_F(DevicesPage, ASearchErasedOverThousandsOfRowsKeepsThePlaceSelectionAndFoc
   QList<Device> many;
   for (int i = 0; i < 2400; ++i) {
     const std::string n = std::to_string(10000 + i).substr(1);
-    many.append(Device::fromJson({{"id", "d" + n},
-                                  {"name", "host-" + n + (i % 2 ? "x" : "")},
-                                  {"mesh_ip", "100.64.3.1"},
-                                  {"online", true}}));
+    many.append(Device::fromJson(DeviceJson{}
+                                     .id("d" + n)
+                                     .name("host-" + n + (i % 2 ? "x" : ""))
+                                     .meshIp("100.64.3.1")
+                                     .online()));
   }
   auto store = makeStore(repoWith(many));
   QQuickItem* root = loadPage(store.get());
@@ -306,10 +308,11 @@ TEST_F(DevicesPage, TabWalksTheRowsInOrderAndInSight) {
   QList<Device> many;
   // Named in the table's order.
   for (int i = 0; i < 40; ++i)
-    many.append(Device::fromJson({{"id", "d" + std::to_string(i)},
-                                  {"name", (i < 10 ? "host-0" : "host-") + std::to_string(i)},
-                                  {"mesh_ip", "100.64.3." + std::to_string(i)},
-                                  {"online", true}}));
+    many.append(Device::fromJson(DeviceJson{}
+                                     .id("d" + std::to_string(i))
+                                     .name((i < 10 ? "host-0" : "host-") + std::to_string(i))
+                                     .meshIp("100.64.3." + std::to_string(i))
+                                     .online()));
   auto store = makeStore(repoWith(many));
   QQuickItem* root = loadPage(store.get());
   ASSERT_NE(root, nullptr);
@@ -460,15 +463,15 @@ TEST_F(DevicesPage, ThePanelShowsANameInFullBesideItsChip) {
 TEST_F(DevicesPage, ANameAndItsChipThatDoNotShareTheRowBothShowWhole) {
   MwFormat::instance()->setNow(kNow);
   QList<Device> list = devices();
-  list.append(
-      Device::fromJson(nlohmann::json{{"id", "d-mira"},
-                                      {"name", "mira-desktop"},
-                                      {"mesh_ip", "100.101.0.12"},
-                                      {"os", "windows"},
-                                      {"kind", "desktop"},
-                                      {"online", true},
-                                      {"approved", true},
-                                      {"connection", {{"type", "direct"}, {"rtt_ms", 12}}}}));
+  list.append(Device::fromJson(DeviceJson{}
+                                   .id("d-mira")
+                                   .name("mira-desktop")
+                                   .meshIp("100.101.0.12")
+                                   .os("windows")
+                                   .kind("desktop")
+                                   .online()
+                                   .approved()
+                                   .connection(ConnectionJson("direct").rttMs(12))));
   auto store = makeStore(repoWith(list));
   for (bool rtl : {false, true}) {
     SCOPED_TRACE(rtl ? "Arabic" : "English");
@@ -508,14 +511,15 @@ TEST_F(DevicesPage, HugeNamesAreLaidOutCutAndWithoutDirectionControls) {
   QList<Device> list;
   for (int i = 0; i < 12; ++i) {
     const std::string id = "d" + std::to_string(i);
-    list.append(Device::fromJson({{"id", id},
-                                  {"name", rlo + "exe.gpj" + huge},
-                                  {"fqdn", huge},
-                                  {"os", "linux"},
-                                  {"os_version", huge},
-                                  {"mesh_ip", "100.64.0." + std::to_string(i + 1)},
-                                  {"online", true},
-                                  {"connection", {{"type", "direct"}, {"rtt_ms", 5}}}}));
+    list.append(Device::fromJson(DeviceJson{}
+                                     .id(id)
+                                     .name(rlo + "exe.gpj" + huge)
+                                     .fqdn(huge)
+                                     .os("linux")
+                                     .osVersion(huge)
+                                     .meshIp("100.64.0." + std::to_string(i + 1))
+                                     .online()
+                                     .connection(ConnectionJson("direct").rttMs(5))));
   }
   auto store = makeStore(repoWith(list));
   QQuickItem* root = loadPage(store.get());
@@ -738,12 +742,13 @@ TEST_F(DevicesPage, TheMapIgnoresARefreshThatOnlyMovesLastSeen) {
   const auto fleet = [](const QDateTime& seen, int rtt) {
     QList<Device> out;
     for (const char* name : {"desk", "laptop", "phone"})
-      out.push_back(Device::fromJson({{"id", std::string("d-") + name},
-                                      {"name", name},
-                                      {"mesh_ip", "100.64.0.9"},
-                                      {"online", true},
-                                      {"last_seen_at", iso(seen)},
-                                      {"connection", {{"type", "direct"}, {"rtt_ms", rtt}}}}));
+      out.push_back(Device::fromJson(DeviceJson{}
+                                         .id(std::string("d-") + name)
+                                         .name(name)
+                                         .meshIp("100.64.0.9")
+                                         .online()
+                                         .lastSeenAt(iso(seen))
+                                         .connection(ConnectionJson("direct").rttMs(rtt))));
     return out;
   };
   auto repo = repoWith(fleet(kNow.addSecs(-30), 12));

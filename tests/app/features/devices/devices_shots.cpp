@@ -12,6 +12,11 @@
 #include "core/navigation/navigator.h"
 #include "devices_fixture.h"
 #include "features/devices/add_device_dialog_model.h"
+#include "records/exit_usage_json.h"
+#include "records/lan_device_json.h"
+#include "records/port_rule_json.h"
+#include "records/share_json.h"
+#include "records/share_lan_json.h"
 #include "shot_scene.h"
 
 namespace shots {
@@ -24,47 +29,54 @@ void answerDevicesAccount(FakeSessionRepository& r) {
   r.answer(QStringLiteral("devices"), devices_fixture::devices());
   r.answer(QStringLiteral("me"),
            MeResult::fromJson({{"user", devices_fixture::user("u1", "me", "Me")}}));
-  const json ports = json::array({{{"proto", "tcp"}, {"from", 22}, {"to", 22}},
-                                  {{"proto", "tcp"}, {"from", 3389}, {"to", 3389}}});
-  const json shares = json::array({{{"id", "s1"},
-                                    {"kind", "device"},
-                                    {"owner", devices_fixture::user("u1", "me")},
-                                    {"recipient", devices_fixture::user("u2", "sam", "Sam")},
-                                    {"status", "active"},
-                                    {"ports", ports}},
-                                   {{"id", "s2"},
-                                    {"kind", "subnet"},
-                                    {"owner", devices_fixture::user("u1", "me")},
-                                    {"recipient", devices_fixture::user("u3", "rana", "Rana")},
-                                    {"status", "pending"},
-                                    {"lan", {{"ip", "192.168.1.5"}, {"name", "box"}}}},
-                                   {{"id", "s3"},
-                                    {"kind", "exit_node"},
-                                    {"owner", devices_fixture::user("u1", "me")},
-                                    {"recipient", devices_fixture::user("u3", "rana", "Rana")},
-                                    {"status", "pending"}}});
+  const json ports = json::array({PortRuleJson{}.proto("tcp").from(22).to(22),
+                                  PortRuleJson{}.proto("tcp").from(3389).to(3389)});
+  const json shares = json::array({ShareJson{}
+                                       .id("s1")
+                                       .kind("device")
+                                       .owner(devices_fixture::user("u1", "me"))
+                                       .recipient(devices_fixture::user("u2", "sam", "Sam"))
+                                       .status("active")
+                                       .ports(ports),
+                                   ShareJson{}
+                                       .id("s2")
+                                       .kind("subnet")
+                                       .owner(devices_fixture::user("u1", "me"))
+                                       .recipient(devices_fixture::user("u3", "rana", "Rana"))
+                                       .status("pending")
+                                       .lan(ShareLanJson{}.ip("192.168.1.5").name("box")),
+                                   ShareJson{}
+                                       .id("s3")
+                                       .kind("exit_node")
+                                       .owner(devices_fixture::user("u1", "me"))
+                                       .recipient(devices_fixture::user("u3", "rana", "Rana"))
+                                       .status("pending")});
   r.answerDevice(
       QStringLiteral("d-nas"),
       DeviceDetail::fromJson(
-          {{"id", "d-nas"},
-           {"name", "NAS Box"},
-           {"fqdn", "nas-box.mesh.pruvel"},
-           {"os", "linux"},
-           {"kind", "server"},
-           {"mesh_ip", "100.101.12.40"},
-           {"online", true},
-           {"connection", {{"type", "relay"}, {"relay_region", "fra"}, {"rtt_ms", 48}}},
-           {"roles",
-            {{"exit_node", true}, {"subnet_router", true}, {"routes", {"192.168.1.0/24"}}}},
-           {"capabilities", {{"exit_node", true}, {"subnet_router", true}}},
-           {"lan_device_count", 4},
-           {"traffic_today", {{"rx_bytes", 2400000000LL}, {"tx_bytes", 310000000}}},
-           {"shares", shares},
-           {"lan_devices", json::array({{{"ip", "192.168.1.5"}, {"kind", "nas"}}})},
-           {"exit_usage", json::array({{{"user", devices_fixture::user("u2", "sam", "Sam")},
-                                        {"used_bytes", 1500000000},
-                                        {"data_cap_bytes", 10000000000LL},
-                                        {"active_now", true}}})}}));
+          DeviceJson{}
+              .id("d-nas")
+              .name("NAS Box")
+              .fqdn("nas-box.mesh.pruvel")
+              .os("linux")
+              .kind("server")
+              .meshIp("100.101.12.40")
+              .online()
+              .connection(ConnectionJson("relay").relayRegion("fra").rttMs(48))
+              .exitNode()
+              .subnetRouter()
+              .routes({"192.168.1.0/24"})
+              .exitNodeCapable()
+              .subnetRouterCapable()
+              .lanDeviceCount(4)
+              .trafficToday(2400000000LL, 310000000)
+              .shares(shares)
+              .lanDevices(json::array({LanDeviceJson{}.ip("192.168.1.5").kind("nas")}))
+              .exitUsage(json::array({ExitUsageJson{}
+                                          .user(devices_fixture::user("u2", "sam", "Sam"))
+                                          .usedBytes(1500000000)
+                                          .dataCapBytes(10000000000LL)
+                                          .activeNow()}))));
   // An hour from the frozen "now" these scenes show, as the server gives it.
   r.answer(QStringLiteral("createAuthKey"),
            AuthKey::fromJson(
@@ -97,19 +109,19 @@ Scenes devicesScenes() {
   Scene longName = devicesScene("devices_desktop_long_name", {1280, 800}, openDevice("d-long"));
   longName.server = [](FakeSessionRepository& r) {
     QList<Device> list = devices_fixture::devices();
-    list.append(Device::fromJson(
-        {{"id", "d-long"},
-         {"name", "basement-media-server-with-the-very-long-name-nobody-shortened"},
-         {"fqdn", "basement-media-server-with-the-very-long-name.mesh.pruvel"},
-         {"os", "linux"},
-         {"kind", "server"},
-         {"mesh_ip", "100.101.201.10"},
-         {"online", true},
-         {"connection",
-          {{"type", "relay"},
-           {"relay_region", "fra"},
-           {"relay_name", "frankfurt-relay-3"},
-           {"rtt_ms", 148}}}}));
+    list.append(
+        Device::fromJson(DeviceJson{}
+                             .id("d-long")
+                             .name("basement-media-server-with-the-very-long-name-nobody-shortened")
+                             .fqdn("basement-media-server-with-the-very-long-name.mesh.pruvel")
+                             .os("linux")
+                             .kind("server")
+                             .meshIp("100.101.201.10")
+                             .online()
+                             .connection(ConnectionJson("relay")
+                                             .relayRegion("fra")
+                                             .relayName("frankfurt-relay-3")
+                                             .rttMs(148))));
     r.answer(QStringLiteral("devices"), list);
   };
   // Forty-character names in the fixed slots of the mesh map: each label
@@ -128,17 +140,17 @@ Scenes devicesScenes() {
           self ? "desk"
                : (std::string(id + 2) + "-conference-room-media-display-unit-four").substr(0, 40);
       list.append(Device::fromJson(
-          {{"id", id},
-           {"name", name},
-           {"fqdn", name + ".mesh.pruvel"},
-           {"os", "linux"},
-           {"kind", "server"},
-           {"mesh_ip", "100.64.0." + std::to_string(i + 1)},
-           {"online", i != 3},
-           {"connection", self ? json{{"type", "self"}}
-                          : i == 2
-                              ? json{{"type", "relay"}, {"relay_region", "fra"}, {"rtt_ms", 148}}
-                              : json{{"type", "direct"}, {"rtt_ms", 10 + i}}}}));
+          DeviceJson{}
+              .id(id)
+              .name(name)
+              .fqdn(name + ".mesh.pruvel")
+              .os("linux")
+              .kind("server")
+              .meshIp("100.64.0." + std::to_string(i + 1))
+              .online(i != 3)
+              .connection(self     ? ConnectionJson("self")
+                          : i == 2 ? ConnectionJson("relay").relayRegion("fra").rttMs(148)
+                                   : ConnectionJson("direct").rttMs(10 + i))));
       ++i;
     }
     r.answer(QStringLiteral("devices"), list);

@@ -10,6 +10,12 @@
 #include "features/devices/mobile_device_screen_model.h"
 #include "features/devices/shared_with_section_model.h"
 #include "l10n/app_language.h"
+#include "records/device_ref_json.h"
+#include "records/exit_usage_json.h"
+#include "records/lan_device_json.h"
+#include "records/port_rule_json.h"
+#include "records/share_json.h"
+#include "records/share_lan_json.h"
 #include "ui/feedback.h"
 #include "ui/mw_format.h"
 #include "wait_for.h"
@@ -42,16 +48,14 @@ class MobileDevice : public ::testing::Test {
   FakeShell shell;
 };
 
-json share(const char* id, const char* kind, const char* to, const char* status,
-           json extra = json::object()) {
-  json s = {{"id", id},
-            {"kind", kind},
-            {"owner", user("u1", "me")},
-            {"recipient", user(to, to)},
-            {"status", status},
-            {"device", {{"id", "d-nas"}}}};
-  s.update(extra);
-  return s;
+ShareJson share(const char* id, const char* kind, const char* to, const char* status) {
+  return ShareJson{}
+      .id(id)
+      .kind(kind)
+      .owner(user("u1", "me"))
+      .recipient(user(to, to))
+      .status(status)
+      .device(DeviceRefJson{}.id("d-nas"));
 }
 
 TEST_F(MobileDevice, ResolvesFromTheListThenFromTheCachedDetail) {
@@ -72,7 +76,7 @@ TEST_F(MobileDevice, ResolvesFromTheListThenFromTheCachedDetail) {
 
   repo->succeed("device");
   repo->answerDevice("d-old",
-                     DeviceDetail::fromJson({{"id", "d-old"}, {"name", "old-nas"}, {"os", "ios"}}));
+                     DeviceDetail::fromJson(DeviceJson{}.id("d-old").name("old-nas").os("ios")));
   mwtest::await(page.loadOnce());
   EXPECT_TRUE(page.resolved());
   EXPECT_EQ(page.name(), "old-nas");
@@ -119,16 +123,15 @@ TEST_F(MobileDevice, TheLoadAskedForLastDecides) {
 
 TEST_F(MobileDevice, TilesRolesAndMenuFollowTheDevice) {
   auto repo = repoWith(devices());
-  repo->answerDevice(
-      "d-nas",
-      DeviceDetail::fromJson(
-          {{"id", "d-nas"},
-           {"exit_usage",
-            json::array({{{"user", user("u5", "lee")}, {"used_bytes", 10}, {"active_now", false}},
-                         {{"user", user("u2", "sam", "Sam")},
-                          {"used_bytes", 1500000000},
-                          {"data_cap_bytes", 10000000000LL},
-                          {"active_now", true}}})}}));
+  repo->answerDevice("d-nas",
+                     DeviceDetail::fromJson(DeviceJson{}.id("d-nas").exitUsage(json::array({
+                         ExitUsageJson{}.user(user("u5", "lee")).usedBytes(10).activeNow(false),
+                         ExitUsageJson{}
+                             .user(user("u2", "sam", "Sam"))
+                             .usedBytes(1500000000)
+                             .dataCapBytes(10000000000LL)
+                             .activeNow(),
+                     }))));
   auto store = makeStore(repo);
   MobileDeviceScreenModel page;
   page.setStore(store.get());
@@ -192,13 +195,14 @@ TEST_F(MobileDevice, RemoveAsksThenClosesThePageOnlyWhenItWorked) {
 TEST_F(MobileDevice, SharedWithGroupsMyLiveSharesByRecipient) {
   const std::string today = iso(QDateTime(kNow.date(), QTime(18, 5)));
   const std::string later = iso(kNow.addDays(3));
-  const json ports = json::array({{{"proto", "tcp"}, {"from", 22}, {"to", 22}},
-                                  {{"proto", "tcp"}, {"from", 3389}, {"to", 3389}}});
+  const json ports = json::array({PortRuleJson{}.proto("tcp").from(22).to(22),
+                                  PortRuleJson{}.proto("tcp").from(3389).to(3389)});
   json shares = json::array({
-      share("s1", "device", "u2", "active", {{"ports", ports}}),
-      share("s2", "subnet", "u3", "pending",
-            {{"lan", {{"ip", "192.168.1.5"}, {"name", "box"}}}, {"expires_at", later}}),
-      share("s3", "device", "u3", "pending", {{"ports", ports}, {"expires_at", today}}),
+      share("s1", "device", "u2", "active").ports(ports),
+      share("s2", "subnet", "u3", "pending")
+          .lan(ShareLanJson{}.ip("192.168.1.5").name("box"))
+          .expiresAt(later),
+      share("s3", "device", "u3", "pending").ports(ports).expiresAt(today),
       share("s4", "exit_node", "u4", "pending"),
       share("s5", "exit_node", "u4", "active"),
       share("s6", "subnet", "u5", "active"),
@@ -206,16 +210,12 @@ TEST_F(MobileDevice, SharedWithGroupsMyLiveSharesByRecipient) {
       share("s8", "subnet", "u5", "active"),
       share("s9", "device", "u6", "revoked"),
   });
-  json theirs = share("s10", "device", "u7", "active");
-  theirs["owner"] = user("u9", "other");
-  shares.push_back(theirs);
+  shares.push_back(share("s10", "device", "u7", "active").owner(user("u9", "other")));
   auto repo = repoWith(devices());
   repo->answerDevice(
-      "d-nas", DeviceDetail::fromJson(
-                   {{"id", "d-nas"},
-                    {"name", "NAS Box"},
-                    {"shares", shares},
-                    {"lan_devices", json::array({{{"ip", "192.168.1.5"}, {"kind", "nas"}}})}}));
+      "d-nas",
+      DeviceDetail::fromJson(DeviceJson{}.id("d-nas").name("NAS Box").shares(shares).lanDevices(
+          json::array({LanDeviceJson{}.ip("192.168.1.5").kind("nas")}))));
   repo->answer("rooms", Rooms::fromJson(
                             {{"mine", json::array({{{"id", "r1"},
                                                     {"name", "Friday"},

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "records/record_json.h"
+
+// One accepted friend (GET /friends).
+class FriendJson : public RecordJson<FriendJson> {
+ public:
+  FriendJson& user(ojson v);
+  FriendJson& online(ojson v = true);
+  FriendJson& lastSeenAt(ojson v);
+  FriendJson& deviceCount(ojson v);
+  FriendJson& playing(ojson v);
+  FriendJson& since(ojson v);
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "records/record_json.h"
+
+// The room a friend is playing in.
+class FriendPlayingJson : public RecordJson<FriendPlayingJson> {
+ public:
+  FriendPlayingJson& gameId(ojson v);
+  FriendPlayingJson& gameName(ojson v);
+  FriendPlayingJson& roomId(ojson v);
+  FriendPlayingJson& roomName(ojson v);
+  FriendPlayingJson& members(ojson v);
+  FriendPlayingJson& joinable(ojson v = true);
+  FriendPlayingJson& inMyRoom(ojson v = true);
+};
