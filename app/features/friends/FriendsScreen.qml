@@ -202,6 +202,58 @@ Item {
         }
     }
 
+    component RequestRow: Column {
+        id: req
+        property FriendsScreenModel page
+        property Item heading
+        required property string key
+        required property string name
+        required property int avatar
+        required property string line
+        objectName: "incoming_" + key
+        width: parent ? parent.width : 0
+        spacing: 10
+        RowLayout {
+            width: parent.width
+            spacing: 10
+            MwAvatar { name: req.name; avatarNumber: req.avatar; size: 36 }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                MwText {
+                    Layout.fillWidth: true
+                    text: req.name
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignLeft
+                    font: MwTheme.body(14, 600)
+                    color: MwTheme.pal.text
+                }
+                MwText {
+                    Layout.fillWidth: true
+                    text: req.line
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignLeft
+                    font: MwTheme.body(12)
+                    color: MwTheme.pal.textMuted
+                }
+            }
+        }
+        MwAcceptDecline {
+            width: parent.width
+            compact: true
+            heading: req.heading
+            acceptLabel: FriendsTexts.friendsAccept
+            declineLabel: FriendsTexts.friendsDecline
+            busy: req.page.busy
+            acceptLoading: req.page.isBusy("accept", req.key)
+            declineLoading: req.page.isBusy("decline", req.key)
+            onAccepted: req.page.accept(req.key)
+            onDeclined: req.page.decline(req.key)
+        }
+    }
+
     component RequestsCard: MwCard {
         id: requestsCardRoot
         property FriendsScreenModel page
@@ -210,7 +262,7 @@ Item {
         Column {
             width: parent.width
             spacing: 10
-            CardTitle { width: parent.width; text: FriendsTexts.friendsRequests }
+            CardTitle { id: requestsTitle; objectName: "requestsTitle"; width: parent.width; text: FriendsTexts.friendsRequests }
             EmptyNote {
                 objectName: "requestsEmpty"
                 width: parent.width
@@ -219,77 +271,8 @@ Item {
             }
             Repeater {
                 model: requestsCardRoot.page.incoming
-                // The rows read ids of this file, which cannot bind its components:
-                // Qt 6.4 will not create a bound component in a Loader's context.
-                // qmllint disable unqualified compiler
-                delegate: Column {
-                    id: req
-                    required property string key
-                    required property string name
-                    required property int avatar
-                    required property string line
-                    objectName: "incoming_" + key
-                    width: parent ? parent.width : 0
-                    spacing: 10
-                    RowLayout {
-                        width: parent.width
-                        spacing: 10
-                        MwAvatar { name: req.name; avatarNumber: req.avatar; size: 36 }
-                        ColumnLayout {
-                            Layout.fillWidth: true
-                            spacing: 2
-                            MwText {
-                                Layout.fillWidth: true
-                                text: req.name
-                                textFormat: Text.PlainText
-                                elide: Text.ElideRight
-                                horizontalAlignment: Text.AlignLeft
-                                font: MwTheme.body(14, 600)
-                                color: MwTheme.pal.text
-                            }
-                            MwText {
-                                Layout.fillWidth: true
-                                text: req.line
-                                textFormat: Text.PlainText
-                                elide: Text.ElideRight
-                                horizontalAlignment: Text.AlignLeft
-                                font: MwTheme.body(12)
-                                color: MwTheme.pal.textMuted
-                            }
-                        }
-                    }
-                    RowLayout {
-                        width: parent.width
-                        spacing: 8
-                        MwButton {
-                            objectName: "accept"
-                            Layout.fillWidth: true
-                            Layout.preferredWidth: 1
-                            expand: true
-                            kind: ButtonKind.Primary
-                            buttonHeight: 36
-                            fontSize: 13
-                            label: FriendsTexts.friendsAccept
-                            loading: requestsCardRoot.page.busy && requestsCardRoot.page.isBusy("accept", req.key)
-                            enabled: !requestsCardRoot.page.busy
-                            onTapped: requestsCardRoot.page.accept(req.key)
-                        }
-                        MwButton {
-                            objectName: "decline"
-                            Layout.fillWidth: true
-                            Layout.preferredWidth: 1
-                            expand: true
-                            kind: ButtonKind.Outline
-                            buttonHeight: 36
-                            fontSize: 13
-                            label: FriendsTexts.friendsDecline
-                            loading: requestsCardRoot.page.busy && requestsCardRoot.page.isBusy("decline", req.key)
-                            enabled: !requestsCardRoot.page.busy
-                            onTapped: requestsCardRoot.page.decline(req.key)
-                        }
-                    }
-                }
-                // qmllint enable unqualified compiler
+                // Its components are not bound in a Loader's context (Qt 6.4).
+                delegate: RequestRow { page: requestsCardRoot.page; heading: requestsTitle } // qmllint disable unqualified compiler
             }
             Repeater {
                 model: requestsCardRoot.page.outgoing
@@ -334,84 +317,80 @@ Item {
         }
     }
 
+    component DesktopForm: DesktopPage {
+        id: desktopFormRoot
+        property FriendsScreenModel page
+        PageHeader {
+            title: FriendsTexts.friendsTitle
+            subtitle: Subtitle { width: parent ? parent.width : 0 }
+            actions: AddButton { page: desktopFormRoot.page }
+        }
+        Item {
+            visible: !desktopFormRoot.page.showList
+            implicitHeight: loading.implicitHeight
+            LoadingBlock { id: loading; anchors.horizontalCenter: parent.horizontalCenter }
+        }
+        FlexWrap {
+            visible: desktopFormRoot.page.showList
+            gap: 20
+            topAligned: true
+            FlexItem { flex: 2; minWidth: 420; FriendsCard { page: desktopFormRoot.page } }
+            FlexItem { flex: 1; minWidth: 300; RequestsCard { page: desktopFormRoot.page } }
+        }
+    }
+
+    component PhoneForm: Flickable {
+        id: scroller
+        property FriendsScreenModel page
+        property PruvelStore store
+        objectName: "friendsScroll"
+        clip: true
+        contentWidth: width
+        contentHeight: Math.max(column.implicitHeight + 32, height + 1)
+        boundsBehavior: Flickable.DragOverBounds
+        onDragEnded: if (contentY < -64) scroller.page.refresh()
+        MwSpinner {
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: -height - 12
+            visible: scroller.store !== null && (scroller.store.refreshing || scroller.contentY < -8)
+        }
+        Column {
+            id: column
+            x: 16
+            y: 16
+            width: scroller.width - 32
+            spacing: 16
+            RowLayout {
+                width: parent.width
+                spacing: 12
+                PageTitle {
+                    Layout.fillWidth: true
+                    size: 22
+                    text: FriendsTexts.friendsTitle
+                }
+                AddButton { page: scroller.page }
+            }
+            Subtitle { width: parent.width }
+            RequestsCard { page: scroller.page; width: parent.width; visible: scroller.page.showRequestsCard }
+            FriendsCard { page: scroller.page; width: parent.width; visible: scroller.page.showList }
+            Item {
+                width: parent.width
+                visible: !scroller.page.showList
+                implicitHeight: phoneLoading.implicitHeight
+                height: implicitHeight
+                LoadingBlock { id: phoneLoading; anchors.horizontalCenter: parent.horizontalCenter }
+            }
+        }
+    }
+
     Loader {
         anchors.fill: parent
         sourceComponent: screen.desktop ? desktopForm : phoneForm
     }
 
-    // The Loader creates this in a context of its own, where the linter
-    // of Qt 6.4 cannot see the ids of this file.
-    // qmllint disable unqualified compiler
-    Component {
-        id: desktopForm
-        DesktopPage {
-            PageHeader {
-                title: FriendsTexts.friendsTitle
-                subtitle: Subtitle { width: parent ? parent.width : 0 }
-                actions: AddButton { page: pageModel }
-            }
-            Item {
-                visible: !pageModel.showList
-                implicitHeight: loading.implicitHeight
-                LoadingBlock { id: loading; anchors.horizontalCenter: parent.horizontalCenter }
-            }
-            FlexWrap {
-                visible: pageModel.showList
-                gap: 20
-                topAligned: true
-                FlexItem { flex: 2; minWidth: 420; FriendsCard { page: pageModel } }
-                FlexItem { flex: 1; minWidth: 300; RequestsCard { page: pageModel } }
-            }
-        }
-    }
-    // qmllint enable unqualified compiler
+    // A Loader's component is not bound in Qt 6.4, so it cannot read this
+    // file's ids without the interpreter.
+    Component { id: desktopForm; DesktopForm { page: pageModel } } // qmllint disable unqualified compiler
 
-    // The Loader creates this in a context of its own, where the linter
-    // of Qt 6.4 cannot see the ids of this file.
-    // qmllint disable unqualified compiler
-    Component {
-        id: phoneForm
-        Flickable {
-            id: scroller
-            objectName: "friendsScroll"
-            clip: true
-            contentWidth: width
-            contentHeight: Math.max(column.implicitHeight + 32, height + 1)
-            boundsBehavior: Flickable.DragOverBounds
-            onDragEnded: if (contentY < -64) pageModel.refresh()
-            MwSpinner {
-                anchors.horizontalCenter: parent.horizontalCenter
-                y: -height - 12
-                visible: screen.store !== null && (screen.store.refreshing || scroller.contentY < -8)
-            }
-            Column {
-                id: column
-                x: 16
-                y: 16
-                width: scroller.width - 32
-                spacing: 16
-                RowLayout {
-                    width: parent.width
-                    spacing: 12
-                    PageTitle {
-                        Layout.fillWidth: true
-                        size: 22
-                        text: FriendsTexts.friendsTitle
-                    }
-                    AddButton { page: pageModel }
-                }
-                Subtitle { width: parent.width }
-                RequestsCard { page: pageModel; width: parent.width; visible: pageModel.showRequestsCard }
-                FriendsCard { page: pageModel; width: parent.width; visible: pageModel.showList }
-                Item {
-                    width: parent.width
-                    visible: !pageModel.showList
-                    implicitHeight: phoneLoading.implicitHeight
-                    height: implicitHeight
-                    LoadingBlock { id: phoneLoading; anchors.horizontalCenter: parent.horizontalCenter }
-                }
-            }
-        }
-    }
-    // qmllint enable unqualified compiler
+    Component { id: phoneForm; PhoneForm { page: pageModel; store: screen.store } } // qmllint disable unqualified compiler
 }

@@ -379,4 +379,77 @@ TEST_F(FriendsPage, RemoveFriendIsChosenFromTheMoreMenu) {
   root->setProperty("store", QVariant());
 }
 
+// Enter on a request's Accept or Decline keeps the focus in the list: on the
+// button while the answer runs and after it fails, on the next request once
+// the row goes, and on the list's heading after the last, from which Tab goes
+// on to the friends below rather than to the window's start.
+TEST_F(FriendsPage, AnsweringRequestsByKeyboardKeepsTheFocusInTheList) {
+  const auto from = [](const char* id, const char* userId, const char* name) {
+    return json{{"id", id}, {"from", user(userId, name)}};
+  };
+  start(
+      {buddy("f1", "Fay", true)},
+      FriendRequests::fromJson({{"incoming", {from("q1", "u1", "Ann"), from("q2", "u2", "Bob")}}}));
+  QQuickItem* root = load(R"(
+    import QtQuick
+    import Marrowin.Navigation
+    import Marrowin.Features.Friends
+    RouteHost {
+        width: 430; height: 900
+        home: Component { FriendsScreen { objectName: "page" } }
+    }
+  )");
+  ASSERT_NE(root, nullptr);
+  ASSERT_TRUE(mwtest::waitFor([&] { return harness().find("page") != nullptr; }));
+  harness().find("page")->setProperty("store", QVariant::fromValue(store.get()));
+  ASSERT_TRUE(mwtest::waitFor(
+      [&] { return harness().find("incoming_q2") != nullptr && harness().laidOut(); }));
+  QQuickWindow* window = harness().window();
+  const auto button = [&](const char* row, const char* name) {
+    QQuickItem* box = harness().find(row);
+    return box ? qobject_cast<QQuickItem*>(QuickHarness::findIn(box, name)) : nullptr;
+  };
+  const auto focusedIn = [&](const char* name) {
+    QQuickItem* box = harness().find(name);
+    QQuickItem* focused = window->activeFocusItem();
+    return box != nullptr && focused != nullptr && (box == focused || box->isAncestorOf(focused));
+  };
+  const auto answered = [&](const char* gone) {
+    return mwtest::waitFor([&] { return harness().find(gone) == nullptr; });
+  };
+
+  QQuickItem* accept = button("incoming_q1", "accept");
+  ASSERT_NE(accept, nullptr);
+  accept->forceActiveFocus(Qt::TabFocusReason);
+  repo->fail("acceptFriendRequest", "conflict");
+  repo->hold = true;
+  QTest::keyClick(window, Qt::Key_Return);
+  ASSERT_TRUE(mwtest::waitFor([&] { return repo->waiting() > 0; }));
+  EXPECT_TRUE(focusedIn("incoming_q1"));
+  repo->hold = false;
+  repo->release();
+  ASSERT_TRUE(
+      mwtest::waitForEq([&] { return snack(); }, QStringLiteral("failed: acceptFriendRequest")));
+  ASSERT_TRUE(mwtest::waitFor([&] { return accept->isEnabled(); }));
+  EXPECT_EQ(window->activeFocusItem(), accept);
+
+  repo->succeed("acceptFriendRequest");
+  repo->answer("friendRequests",
+               FriendRequests::fromJson({{"incoming", {from("q2", "u2", "Bob")}}}));
+  QTest::keyClick(window, Qt::Key_Return);
+  ASSERT_TRUE(answered("incoming_q1"));
+  EXPECT_TRUE(mwtest::waitFor(
+      [&] { return window->activeFocusItem() == button("incoming_q2", "accept"); }));
+
+  repo->answer("friendRequests", FriendRequests{});
+  QTest::keyClick(window, Qt::Key_Tab);
+  ASSERT_EQ(window->activeFocusItem(), button("incoming_q2", "decline"));
+  QTest::keyClick(window, Qt::Key_Return);
+  ASSERT_TRUE(answered("incoming_q2"));
+  EXPECT_EQ(window->activeFocusItem(), harness().find("requestsTitle"));
+  QTest::keyClick(window, Qt::Key_Tab);
+  EXPECT_TRUE(focusedIn("friendRow_f1"));
+  harness().find("page")->setProperty("store", QVariant());
+}
+
 }  // namespace
