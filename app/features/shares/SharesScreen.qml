@@ -149,6 +149,134 @@ Item {
         color: MwTheme.pal.divider
     }
 
+    component BundleCard: MwCard {
+        id: bundle
+        property SharesScreenModel page
+        property Item heading
+        required property string key
+        required property string name
+        required property int avatar
+        required property string title
+        required property string line
+        required property var items
+        objectName: "bundle_" + key
+        width: parent ? parent.width : 0
+        borderColor: MwTheme.pal.cyan
+        Column {
+            width: parent.width
+            spacing: 12
+            RowLayout {
+                width: parent.width
+                spacing: 12
+                MwAvatar { name: bundle.name; avatarNumber: bundle.avatar; size: 40 }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 2
+                    MwText {
+                        objectName: "bundleTitle"
+                        Layout.fillWidth: true
+                        text: bundle.title
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignLeft
+                        font: MwTheme.body(15, 600)
+                        color: MwTheme.pal.text
+                    }
+                    MwText {
+                        Layout.fillWidth: true
+                        text: bundle.line
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        horizontalAlignment: Text.AlignLeft
+                        font: MwTheme.body(12)
+                        color: MwTheme.pal.textMuted
+                    }
+                }
+            }
+            Repeater {
+                model: bundle.items
+                delegate: RowLayout {
+                    id: item
+                    required property bundleItem modelData
+                    width: parent ? parent.width : 0
+                    spacing: 10
+                    MwIcon { icon: item.modelData.icon; size: 16; color: MwTheme.pal.cyanText }
+                    MwText {
+                        text: item.modelData.title
+                        textFormat: Text.PlainText
+                        font: MwTheme.body(13, 600)
+                        color: MwTheme.pal.text
+                    }
+                    MwText {
+                        Layout.fillWidth: true
+                        text: item.modelData.detail
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        horizontalAlignment: Text.AlignLeft
+                        font: MwTheme.mono(12)
+                        color: MwTheme.pal.textSoft
+                    }
+                }
+            }
+            MwAcceptDecline {
+                width: parent.width
+                heading: bundle.heading
+                acceptName: "acceptBundle"
+                declineName: "declineBundle"
+                acceptLabel: SharesTexts.sharesAccept
+                declineLabel: SharesTexts.sharesDecline
+                busy: bundle.page.busy
+                acceptLoading: bundle.page.isBusy("accept", bundle.key)
+                declineLoading: bundle.page.isBusy("decline", bundle.key)
+                onAccepted: bundle.page.acceptBundle(bundle.key)
+                onDeclined: bundle.page.declineBundle(bundle.key)
+            }
+        }
+    }
+
+    component IncomingRow: Column {
+        id: inRow
+        property SharesScreenModel page
+        required property int index
+        required property string key
+        required property string icon
+        required property string title
+        required property string detail
+        required property bool pending
+        required property string line
+        width: parent ? parent.width : 0
+        Hairline { width: parent.width; visible: inRow.index > 0 }
+        ShareRow {
+            page: inRow.page
+            width: parent.width
+            incoming: true
+            shareId: inRow.key
+            icon: inRow.icon
+            title: inRow.title
+            detail: inRow.detail
+            pending: inRow.pending
+            line: inRow.line
+        }
+    }
+
+    component OutgoingRow: Column {
+        id: outRow
+        property SharesScreenModel page
+        required property shareEntry modelData
+        width: parent ? parent.width : 0
+        Hairline { width: parent.width }
+        ShareRow {
+            page: outRow.page
+            width: parent.width
+            shareId: outRow.modelData.id
+            icon: outRow.modelData.icon
+            title: outRow.modelData.title
+            detail: outRow.modelData.detail
+            pending: outRow.modelData.pending
+            line: outRow.modelData.line
+        }
+    }
+
     component Sections: Column {
         id: sectionsRoot
         property SharesScreenModel page
@@ -161,108 +289,12 @@ Item {
             Accessible.role: Accessible.Grouping
             Accessible.ignored: !visible
             Accessible.name: SharesTexts.sharesWaiting
-            SectionTitle { width: parent.width; text: SharesTexts.sharesWaiting }
+            SectionTitle { id: waitingTitle; width: parent.width; text: SharesTexts.sharesWaiting }
             Repeater {
                 model: sectionsRoot.page.bundles
-                // The rows read ids of this file, which cannot bind its components:
-                // Qt 6.4 will not create a bound component in a Loader's context.
-                // qmllint disable unqualified compiler
-                delegate: MwCard {
-                    id: bundle
-                    required property string key
-                    required property string name
-                    required property int avatar
-                    required property string title
-                    required property string line
-                    required property var items
-                    objectName: "bundle_" + key
-                    width: parent ? parent.width : 0
-                    borderColor: MwTheme.pal.cyan
-                    Column {
-                        width: parent.width
-                        spacing: 12
-                        RowLayout {
-                            width: parent.width
-                            spacing: 12
-                            MwAvatar { name: bundle.name; avatarNumber: bundle.avatar; size: 40 }
-                            ColumnLayout {
-                                Layout.fillWidth: true
-                                spacing: 2
-                                MwText {
-                                    objectName: "bundleTitle"
-                                    Layout.fillWidth: true
-                                    text: bundle.title
-                                    textFormat: Text.PlainText
-                                    wrapMode: Text.Wrap
-                                    horizontalAlignment: Text.AlignLeft
-                                    font: MwTheme.body(15, 600)
-                                    color: MwTheme.pal.text
-                                }
-                                MwText {
-                                    Layout.fillWidth: true
-                                    text: bundle.line
-                                    textFormat: Text.PlainText
-                                    elide: Text.ElideRight
-                                    horizontalAlignment: Text.AlignLeft
-                                    font: MwTheme.body(12)
-                                    color: MwTheme.pal.textMuted
-                                }
-                            }
-                        }
-                        Repeater {
-                            model: bundle.items
-                            delegate: RowLayout {
-                                id: item
-                                required property bundleItem modelData
-                                width: parent ? parent.width : 0
-                                spacing: 10
-                                MwIcon { icon: item.modelData.icon; size: 16; color: MwTheme.pal.cyanText }
-                                MwText {
-                                    text: item.modelData.title
-                                    textFormat: Text.PlainText
-                                    font: MwTheme.body(13, 600)
-                                    color: MwTheme.pal.text
-                                }
-                                MwText {
-                                    Layout.fillWidth: true
-                                    text: item.modelData.detail
-                                    textFormat: Text.PlainText
-                                    elide: Text.ElideRight
-                                    horizontalAlignment: Text.AlignLeft
-                                    font: MwTheme.mono(12)
-                                    color: MwTheme.pal.textSoft
-                                }
-                            }
-                        }
-                        RowLayout {
-                            width: parent.width
-                            spacing: 8
-                            MwButton {
-                                objectName: "acceptBundle"
-                                Layout.fillWidth: true
-                                Layout.preferredWidth: 1
-                                expand: true
-                                kind: ButtonKind.Primary
-                                label: SharesTexts.sharesAccept
-                                loading: sectionsRoot.page.busy && sectionsRoot.page.isBusy("accept", bundle.key)
-                                enabled: !sectionsRoot.page.busy
-                                onTapped: sectionsRoot.page.acceptBundle(bundle.key)
-                            }
-                            MwButton {
-                                objectName: "declineBundle"
-                                Layout.fillWidth: true
-                                Layout.preferredWidth: 1
-                                expand: true
-                                kind: ButtonKind.Outline
-                                label: SharesTexts.sharesDecline
-                                loading: sectionsRoot.page.busy && sectionsRoot.page.isBusy("decline", bundle.key)
-                                enabled: !sectionsRoot.page.busy
-                                onTapped: sectionsRoot.page.declineBundle(bundle.key)
-                            }
-                        }
-                    }
-                }
-                // qmllint enable unqualified compiler
+                // Its components are not bound in a Loader's context (Qt 6.4).
+                // The section goes with its last bundle.
+                delegate: BundleCard { page: sectionsRoot.page; heading: sectionsRoot.page.bundles.count > 1 ? waitingTitle : withYouTitle } // qmllint disable unqualified compiler
             }
         }
         Column {
@@ -272,7 +304,7 @@ Item {
             Accessible.role: Accessible.Grouping
             Accessible.ignored: !visible
             Accessible.name: SharesTexts.sharesWithYou
-            SectionTitle { width: parent.width; text: SharesTexts.sharesWithYou }
+            SectionTitle { id: withYouTitle; width: parent.width; text: SharesTexts.sharesWithYou }
             MwCard {
                 width: parent.width
                 Column {
@@ -286,33 +318,8 @@ Item {
                     }
                     Repeater {
                         model: sectionsRoot.page.incoming
-                        // The rows read ids of this file, which cannot bind its components:
-                        // Qt 6.4 will not create a bound component in a Loader's context.
-                        // qmllint disable unqualified compiler
-                        delegate: Column {
-                            id: inRow
-                            required property int index
-                            required property string key
-                            required property string icon
-                            required property string title
-                            required property string detail
-                            required property bool pending
-                            required property string line
-                            width: parent ? parent.width : 0
-                            Hairline { width: parent.width; visible: inRow.index > 0 }
-                            ShareRow {
-                                page: sectionsRoot.page
-                                width: parent.width
-                                incoming: true
-                                shareId: inRow.key
-                                icon: inRow.icon
-                                title: inRow.title
-                                detail: inRow.detail
-                                pending: inRow.pending
-                                line: inRow.line
-                            }
-                        }
-                        // qmllint enable unqualified compiler
+                        // Its components are not bound in a Loader's context (Qt 6.4).
+                        delegate: IncomingRow { page: sectionsRoot.page } // qmllint disable unqualified compiler
                     }
                 }
             }
@@ -364,26 +371,8 @@ Item {
                         }
                         Repeater {
                             model: group.shares
-                            // The rows read ids of this file, which cannot bind its components:
-                            // Qt 6.4 will not create a bound component in a Loader's context.
-                            // qmllint disable unqualified compiler
-                            delegate: Column {
-                                id: outRow
-                                required property shareEntry modelData
-                                width: parent ? parent.width : 0
-                                Hairline { width: parent.width }
-                                ShareRow {
-                                    page: sectionsRoot.page
-                                    width: parent.width
-                                    shareId: outRow.modelData.id
-                                    icon: outRow.modelData.icon
-                                    title: outRow.modelData.title
-                                    detail: outRow.modelData.detail
-                                    pending: outRow.modelData.pending
-                                    line: outRow.modelData.line
-                                }
-                            }
-                            // qmllint enable unqualified compiler
+                            // Its components are not bound in a Loader's context (Qt 6.4).
+                            delegate: OutgoingRow { page: sectionsRoot.page } // qmllint disable unqualified compiler
                         }
                     }
                 }
@@ -391,45 +380,42 @@ Item {
         }
     }
 
+    component DesktopForm: DesktopPage {
+        id: desktopFormRoot
+        property SharesScreenModel page
+        PageHeader {
+            title: SharesTexts.sharesTitle
+            subtitle: Subtitle { width: parent ? parent.width : 0 }
+        }
+        Item {
+            visible: desktopFormRoot.page.showLoading
+            implicitHeight: loading.implicitHeight
+            LoadingBlock { id: loading; anchors.horizontalCenter: parent.horizontalCenter }
+        }
+        Sections { page: desktopFormRoot.page; visible: !desktopFormRoot.page.showLoading }
+    }
+
+    component PhoneForm: MobilePage {
+        id: phoneFormRoot
+        property SharesScreenModel page
+        property PruvelStore store
+        title: SharesTexts.sharesTitle
+        gap: 16
+        refreshable: true
+        refreshing: phoneFormRoot.store !== null && phoneFormRoot.store.refreshing
+        onRefresh: phoneFormRoot.page.refresh()
+        Subtitle { width: parent.width }
+        Sections { page: phoneFormRoot.page; width: parent.width }
+    }
+
     Loader {
         anchors.fill: parent
         sourceComponent: screen.desktop ? desktopForm : phoneForm
     }
 
-    // The Loader creates this in a context of its own, where the linter
-    // of Qt 6.4 cannot see the ids of this file.
-    // qmllint disable unqualified compiler
-    Component {
-        id: desktopForm
-        DesktopPage {
-            PageHeader {
-                title: SharesTexts.sharesTitle
-                subtitle: Subtitle { width: parent ? parent.width : 0 }
-            }
-            Item {
-                visible: pageModel.showLoading
-                implicitHeight: loading.implicitHeight
-                LoadingBlock { id: loading; anchors.horizontalCenter: parent.horizontalCenter }
-            }
-            Sections { page: pageModel; visible: !pageModel.showLoading }
-        }
-    }
-    // qmllint enable unqualified compiler
+    // A Loader's component is not bound in Qt 6.4, so it cannot read this
+    // file's ids without the interpreter.
+    Component { id: desktopForm; DesktopForm { page: pageModel } } // qmllint disable unqualified compiler
 
-    // The Loader creates this in a context of its own, where the linter
-    // of Qt 6.4 cannot see the ids of this file.
-    // qmllint disable unqualified compiler
-    Component {
-        id: phoneForm
-        MobilePage {
-            title: SharesTexts.sharesTitle
-            gap: 16
-            refreshable: true
-            refreshing: screen.store !== null && screen.store.refreshing
-            onRefresh: pageModel.refresh()
-            Subtitle { width: parent.width }
-            Sections { page: pageModel; width: parent.width }
-        }
-    }
-    // qmllint enable unqualified compiler
+    Component { id: phoneForm; PhoneForm { page: pageModel; store: screen.store } } // qmllint disable unqualified compiler
 }
