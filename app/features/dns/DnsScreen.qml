@@ -191,38 +191,37 @@ Item {
         sourceComponent: screen.desktop ? desktopForm : phoneForm
     }
 
-    // The Loader cannot create bound components in Qt 6.4, so this file stays
-    // unbound, and qmllint cannot see that these forms and the delegate below
-    // run in this file's context.
-    // qmllint disable unqualified compiler
-    Component {
-        id: desktopForm
-        DesktopPage {
-            PageHeader {
-                title: DnsTexts.dnsTitle
-                subtitle: Subtitle { width: parent ? parent.width : 0 }
-            }
-            FlexWrap {
-                gap: 20
-                topAligned: true
-                FlexItem { flex: 1; minWidth: 380; ConfigPart { page: pageModel } }
-                FlexItem { flex: 1.2; minWidth: 420; DnsSuggestions { page: pageModel } }
-            }
+    component DesktopForm: DesktopPage {
+        id: desktopFormRoot
+        property DnsScreenModel page
+        PageHeader {
+            title: DnsTexts.dnsTitle
+            subtitle: Subtitle { width: parent ? parent.width : 0 }
+        }
+        FlexWrap {
+            gap: 20
+            topAligned: true
+            FlexItem { flex: 1; minWidth: 380; ConfigPart { page: desktopFormRoot.page } }
+            FlexItem { flex: 1.2; minWidth: 420; DnsSuggestions { page: desktopFormRoot.page } }
         }
     }
 
-    Component {
-        id: phoneForm
-        MobilePage {
-            title: DnsTexts.dnsTitle
-            gap: 16
-            refreshable: true
-            refreshing: screen.store !== null && screen.store.refreshing
-            onRefresh: pageModel.refresh()
-            Subtitle { width: parent.width }
-            ConfigPart { page: pageModel; width: parent.width }
-            DnsSuggestions { page: pageModel; width: parent.width }
-        }
+    component PhoneForm: MobilePage {
+        id: phoneFormRoot
+        property DnsScreenModel page
+        property PruvelStore store
+        title: DnsTexts.dnsTitle
+        gap: 16
+        refreshable: true
+        refreshing: phoneFormRoot.store !== null && phoneFormRoot.store.refreshing
+        onRefresh: phoneFormRoot.page.refresh()
+        Subtitle { width: parent.width }
+        ConfigPart { page: phoneFormRoot.page; width: parent.width }
+        DnsSuggestions { page: phoneFormRoot.page; width: parent.width }
     }
-    // qmllint enable unqualified compiler
+
+    // A Loader's component is not bound in Qt 6.4, so it cannot read this
+    // file's ids without the interpreter.
+    Component { id: desktopForm; DesktopForm { page: pageModel } } // qmllint disable unqualified compiler
+    Component { id: phoneForm; PhoneForm { page: pageModel; store: screen.store } } // qmllint disable unqualified compiler
 }

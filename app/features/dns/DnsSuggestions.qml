@@ -164,31 +164,17 @@ Column {
                         }
                     }
                 }
-                RowLayout {
+                MwAcceptDecline {
                     width: parent.width
-                    spacing: 8
-                    MwButton {
-                        objectName: "applySuggestion"
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1
-                        expand: true
-                        kind: ButtonKind.Primary
-                        label: DnsTexts.dnsApply
-                        loading: suggestionsRoot.page.busy && suggestionsRoot.page.isBusy("apply", card.key)
-                        enabled: !suggestionsRoot.page.busy
-                        onTapped: suggestionsRoot.page.apply(card.key)
-                    }
-                    MwButton {
-                        objectName: "dismissSuggestion"
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1
-                        expand: true
-                        kind: ButtonKind.Outline
-                        label: DnsTexts.dnsDismiss
-                        loading: suggestionsRoot.page.busy && suggestionsRoot.page.isBusy("dismiss", card.key)
-                        enabled: !suggestionsRoot.page.busy
-                        onTapped: suggestionsRoot.page.dismiss(card.key)
-                    }
+                    acceptName: "applySuggestion"
+                    declineName: "dismissSuggestion"
+                    acceptLabel: DnsTexts.dnsApply
+                    declineLabel: DnsTexts.dnsDismiss
+                    busy: suggestionsRoot.page.busy
+                    acceptLoading: suggestionsRoot.page.isBusy("apply", card.key)
+                    declineLoading: suggestionsRoot.page.isBusy("dismiss", card.key)
+                    onAccepted: suggestionsRoot.page.apply(card.key)
+                    onDeclined: suggestionsRoot.page.dismiss(card.key)
                 }
             }
         }
