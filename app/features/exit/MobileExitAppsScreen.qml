@@ -20,26 +20,9 @@ MobilePage {
         store: page.store
     }
 
-    // Created by another object in a context of its own, where the linter
-    // of Qt 6.4 cannot see the ids of this file.
-    // qmllint disable unqualified compiler
-    bottomBar: Component {
-        MobileBottomBar {
-            MwButton {
-                objectName: "addApps"
-                width: parent.width
-                expand: true
-                buttonHeight: 52
-                fontSize: 16
-                fontWeight: 700
-                kind: ButtonKind.OutlineCyan
-                icon: "plus"
-                label: ExitTexts.exitAddApps
-                onTapped: pageModel.addApps()
-            }
-        }
-    }
-    // qmllint enable unqualified compiler
+    // MobilePage's Loader creates it, and a Loader's component is not bound
+    // in Qt 6.4, so it cannot read this file's ids without the interpreter.
+    bottomBar: Component { AddAppsBar { model: pageModel } } // qmllint disable unqualified compiler
 
     MwSegmented {
         objectName: "exitModeControl"
@@ -63,88 +46,10 @@ MobilePage {
         onEdited: text => pageModel.query = text
     }
 
-    Column {
-        spacing: 6
-        Accessible.role: Accessible.Grouping
-        Accessible.ignored: !visible
-        Accessible.name: ExitTexts.exitRoutedApps
+    RuleSection {
         width: parent ? parent.width : 0
-        SectionLabel {
-            width: parent.width
-            text: ExitTexts.exitRoutedApps
-            trailing: ExitTexts.exitExitsVia
-        }
-        Item { width: 1; height: 2 }
-        // The rows read ids of this file, which cannot bind its components:
-        // Qt 6.4 will not create a bound component in a Loader's context.
-        // qmllint disable unqualified compiler
-        Repeater {
-            model: pageModel.rules
-            Rectangle {
-                id: ruleBox
-                required property string key
-                required property string name
-                required property string monogram
-                required property string background
-                required property string foreground
-                required property string rate
-                required property int rateTone
-                required property routeLook chip
-                objectName: "appRule_" + key
-                width: parent.width
-                height: Math.max(60, 24 + Math.max(monogram.height, chip.height))
-                radius: 14
-                color: MwTheme.pal.surface
-                // The monogram keeps its letters unmirrored, so a holder places it.
-                Item {
-                    id: monogram
-                    anchors.left: parent.left
-                    anchors.leftMargin: 12
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 36
-                    height: 36
-                    Monogram {
-                        fontSize: 13
-                        text: ruleBox.monogram
-                        background: MwKit.hexColor(ruleBox.background)
-                        foreground: MwKit.hexColor(ruleBox.foreground)
-                    }
-                }
-                Column {
-                    anchors.verticalCenter: parent.verticalCenter
-                    anchors.left: monogram.right
-                    anchors.leftMargin: 12
-                    anchors.right: chip.left
-                    anchors.rightMargin: 8
-                    MwText {
-                        horizontalAlignment: Text.AlignLeft
-                        width: parent.width
-                        textFormat: Text.PlainText
-                        text: ruleBox.name
-                        font: MwTheme.body(14, 600)
-                        color: MwTheme.pal.text
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                    }
-                    LtrText {
-                        width: parent.width
-                        text: ruleBox.rate
-                        font: MwTheme.mono(11)
-                        color: MwTheme.toneText(MwTheme.pal, ruleBox.rateTone)
-                    }
-                }
-                RouteChip {
-                    id: chip
-                    objectName: "routeChip_" + ruleBox.key
-                    anchors.right: parent.right
-                    anchors.rightMargin: 12
-                    anchors.verticalCenter: parent.verticalCenter
-                    chip: ruleBox.chip
-                    onTapped: pageModel.chooseRoute(ruleBox.key)
-                }
-            }
-        }
-        // qmllint enable unqualified compiler
+        rows: pageModel.rules
+        onChooseRoute: key => pageModel.chooseRoute(key)
     }
 
     DashedBorder {

@@ -23,26 +23,9 @@ MobilePage {
         store: page.store
     }
 
-    // Created by another object in a context of its own, where the linter
-    // of Qt 6.4 cannot see the ids of this file.
-    // qmllint disable unqualified compiler
-    bottomBar: Component {
-        MobileBottomBar {
-            MwButton {
-                objectName: "exitButton"
-                width: parent.width
-                expand: true
-                buttonHeight: 52
-                fontSize: 16
-                fontWeight: 700
-                kind: pageModel.buttonStops ? ButtonKind.Outline : ButtonKind.Primary
-                label: pageModel.buttonLabel
-                interactive: pageModel.buttonEnabled
-                onTapped: pageModel.press()
-            }
-        }
-    }
-    // qmllint enable unqualified compiler
+    // MobilePage's Loader creates it, and a Loader's component is not bound
+    // in Qt 6.4, so it cannot read this file's ids without the interpreter.
+    bottomBar: Component { ExitApplyBar { model: pageModel } } // qmllint disable unqualified compiler
 
     MwRow {
         objectName: "perAppCard"
@@ -121,50 +104,10 @@ MobilePage {
         onPicked: id => pageModel.select(id)
     }
 
-    Column {
-        spacing: 6
-        Accessible.role: Accessible.Grouping
-        Accessible.ignored: !visible
-        Accessible.name: ExitTexts.exitWhoUsesMine
+    UsageSection {
         width: parent ? parent.width : 0
-        SectionLabel { width: parent.width; text: ExitTexts.exitUsingMyNow }
-        EmptyNote {
-            visible: pageModel.usages.count === 0
-            width: parent.width
-            text: ExitTexts.exitNobodyUsing
-        }
-        // The rows read ids of this file, which cannot bind its components:
-        // Qt 6.4 will not create a bound component in a Loader's context.
-        // qmllint disable unqualified compiler
-        Repeater {
-            model: pageModel.usages
-            Rectangle {
-                id: usageBox
-                required property string key
-                required property string userName
-                required property int avatar
-                required property string line
-                required property string today
-                width: parent.width
-                height: Math.max(60, usageRow.implicitHeight + 24)
-                radius: 14
-                color: MwTheme.pal.surface
-                ExitUsageRow {
-                    id: usageRow
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    anchors.margins: 12
-                    anchors.verticalCenter: parent.verticalCenter
-                    key: usageBox.key
-                    userName: usageBox.userName
-                    avatar: usageBox.avatar
-                    line: usageBox.line
-                    today: usageBox.today
-                    onStop: pageModel.stop(usageBox.key)
-                }
-            }
-        }
-        // qmllint enable unqualified compiler
+        rows: pageModel.usages
+        onStop: key => pageModel.stop(key)
     }
 
     MwRow {
