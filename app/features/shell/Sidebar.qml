@@ -99,152 +99,26 @@ Rectangle {
         sourceComponent: rail
     }
 
-    // The Loader creates this in a context of its own, where the linter
-    // of Qt 6.4 cannot see the ids of this file.
+    // A Loader's component is not bound in Qt 6.4, so it cannot read this
+    // file's ids without the interpreter.
     // qmllint disable unqualified compiler
     Component {
         id: expanded
-        Flickable {
-            id: expandedFlick
-            Component.onCompleted: bar.collapseButton = collapse
-            contentHeight: Math.max(height, column.implicitHeight + card.height + 32)
-            boundsBehavior: Flickable.StopAtBounds
-            clip: true
-
-            Column {
-                id: column
-                x: 12
-                y: 14
-                width: parent.width - 24
-                spacing: 2
-
-                Item {
-                    width: parent.width
-                    height: 44
-                    PruvelLogo {
-                        id: logo
-                        anchors.left: parent.left
-                        anchors.leftMargin: 4
-                        anchors.verticalCenter: parent.verticalCenter
-                        size: 26
-                        semanticsLabel: sidebar.productName
-                    }
-                    MwText {
-                        objectName: "productName"
-                        anchors.left: logo.right
-                        anchors.leftMargin: 10
-                        // The bell's box stands inside its button, so the
-                        // name may run up to the button.
-                        anchors.right: bell.left
-                        anchors.verticalCenter: parent.verticalCenter
-                        // A left-to-right name, at the start edge in either
-                        // language (the alignment mirrors with the layout).
-                        horizontalAlignment: Text.AlignLeft
-                        text: sidebar.productName
-                        textFormat: Text.PlainText
-                        font: MwTheme.displayIn(MwTheme.rtl, 17)
-                        color: MwTheme.pal.text
-                        maximumLineCount: 1
-                        clip: true
-                        // The logo beside it is read as the name.
-                        readonly property bool excludeSemantics: true
-                        Accessible.ignored: true
-                    }
-                    MwIconButton {
-                        id: bell
-                        objectName: "bellButton"
-                        anchors.right: collapse.left
-                        anchors.verticalCenter: parent.verticalCenter
-                        icon: "bell"
-                        label: sidebar.notificationsLabel
-                        count: sidebar.unread
-                        boxSize: 36
-                        iconSize: 18
-                        onTapped: bar.notificationsRequested()
-                    }
-                    MwIconButton {
-                        id: collapse
-                        objectName: "collapseButton"
-                        anchors.right: parent.right
-                        anchors.verticalCenter: parent.verticalCenter
-                        icon: "sidebar"
-                        label: sidebar.collapseLabel
-                        boxSize: 36
-                        iconSize: 18
-                        onTapped: sidebar.toggle()
-                    }
-                }
-                Item { width: 1; height: 12 }
-                Repeater {
-                    model: sidebar.entries
-                    delegate: NavItem {
-                        id: navItem
-                        width: column.width
-                        onTapped: bar.navigate(navItem.dest)
-                    }
-                }
-            }
-            ThisDeviceCard {
-                id: card
-                x: 12
-                width: parent.width - 24
-                y: expandedFlick.contentHeight - height - 14
-                model: sidebar
-                onOpenSettings: bar.navigate(6)
-            }
+        ExpandedSidebar {
+            model: sidebar
+            Component.onCompleted: bar.collapseButton = foldButton
+            onNavigate: dest => bar.navigate(dest)
+            onNotificationsRequested: bar.notificationsRequested()
         }
     }
-    // qmllint enable unqualified compiler
 
-    // The Loader creates this in a context of its own, where the linter
-    // of Qt 6.4 cannot see the ids of this file.
-    // qmllint disable unqualified compiler
     Component {
         id: rail
-        Flickable {
-            id: railFlick
-            Component.onCompleted: bar.expandButton = expand
-            contentHeight: Math.max(height, railColumn.implicitHeight + connect.height + 40)
-            boundsBehavior: Flickable.StopAtBounds
-            clip: true
-
-            Column {
-                id: railColumn
-                anchors.horizontalCenter: parent.horizontalCenter
-                y: 14
-                spacing: 6
-                MwIconButton {
-                    id: expand
-                    objectName: "expandButton"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    icon: "sidebar"
-                    label: sidebar.expandLabel
-                    onTapped: sidebar.toggle()
-                }
-                MwIconButton {
-                    objectName: "railBellButton"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    icon: "bell"
-                    label: sidebar.notificationsLabel
-                    count: sidebar.unread
-                    onTapped: bar.notificationsRequested()
-                }
-                Item { width: 1; height: 6 }
-                Repeater {
-                    model: sidebar.entries
-                    delegate: RailItem {
-                        id: railItem
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        onTapped: bar.navigate(railItem.dest)
-                    }
-                }
-            }
-            RailConnect {
-                id: connect
-                anchors.horizontalCenter: parent.horizontalCenter
-                y: railFlick.contentHeight - height - 16
-                model: sidebar
-            }
+        RailSidebar {
+            model: sidebar
+            Component.onCompleted: bar.expandButton = foldButton
+            onNavigate: dest => bar.navigate(dest)
+            onNotificationsRequested: bar.notificationsRequested()
         }
     }
     // qmllint enable unqualified compiler
