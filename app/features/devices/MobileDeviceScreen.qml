@@ -166,70 +166,9 @@ Item {
         }
     }
 
-    // MobilePage creates these with Loaders, which cannot create bound
-    // components in Qt 6.4, so qmllint cannot see that they run in this
-    // file's context.
-    // qmllint disable unqualified compiler
-    Component {
-        id: moreButton
-        MwIconButton {
-            id: more
-            objectName: "moreButton"
-            icon: "more"
-            label: DevicesTexts.devMore
-            boxSize: 44
-            onTapped: menu.open()
-            MwMenu {
-                id: menu
-                objectName: "moreMenu"
-                // Under the button, its end edge on the button's.
-                y: more.height + 4
-                x: more.LayoutMirroring.enabled ? 0 : more.width - width
-                MwMenuItem {
-                    objectName: "menuRename"
-                    implicitHeight: 48
-                    text: DevicesTexts.devRename
-                    onTriggered: device.rename()
-                }
-                MwMenuItem {
-                    objectName: "menuCopy"
-                    implicitHeight: 48
-                    text: DevicesTexts.devCopyIp
-                    onTriggered: device.copyIp()
-                }
-                MwMenuItem {
-                    objectName: "menuPing"
-                    // Not for this device; a hidden entry keeps no room.
-                    visible: device.canPing
-                    implicitHeight: device.canPing ? 48 : 0
-                    text: DevicesTexts.devPing
-                    onTriggered: device.ping()
-                }
-                MwMenuItem {
-                    objectName: "menuRemove"
-                    implicitHeight: 48
-                    text: DevicesTexts.devRemoveDevice
-                    destructive: true
-                    onTriggered: device.remove()
-                }
-            }
-        }
-    }
-
-    Component {
-        id: shareBar
-        MobileBottomBar {
-            topBorder: true
-            MwButton {
-                objectName: "shareButton"
-                width: parent.width
-                label: DevicesTexts.devShare
-                icon: "share"
-                kind: ButtonKind.Primary
-                expand: true
-                onTapped: device.share()
-            }
-        }
-    }
-    // qmllint enable unqualified compiler
+    // MobilePage's Loaders create these, and a Loader's component is not
+    // bound in Qt 6.4, so it cannot read this file's ids without the
+    // interpreter.
+    Component { id: moreButton; DeviceMoreButton { model: device } } // qmllint disable unqualified compiler
+    Component { id: shareBar; DeviceShareBar { model: device } } // qmllint disable unqualified compiler
 }
