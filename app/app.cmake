@@ -3,12 +3,25 @@
 find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Qml Quick QuickTemplates2 Svg)
 find_package(QCoro6 REQUIRED COMPONENTS Core)
 
+# The renderer choice asks the graphics device: the default Direct3D
+# adapter (Win32 side), or a GL context's renderer where there is none.
+if(WIN32)
+  set(mw_graphics_adapter start/graphics_adapter_win.cpp)
+else()
+  set(mw_graphics_adapter start/graphics_adapter_posix.cpp)
+endif()
 add_library(mw_app_start STATIC
   start/end_process.h start/end_process.cpp
+  start/graphics_adapter.h ${mw_graphics_adapter}
+  start/renderer_choice.h start/renderer_choice.cpp
   start/screenshot_probe.h start/screenshot_probe.cpp)
 target_link_libraries(mw_app_start PUBLIC mw_app_controller mw_ui Qt6::Quick)
+if(WIN32)
+  target_link_libraries(mw_app_start PRIVATE dxgi)
+endif()
 # windows.h stays out of the other sources' unity file.
-set_source_files_properties(start/end_process.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+set_source_files_properties(start/end_process.cpp start/graphics_adapter_win.cpp
+                            PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 
 qt_add_executable(marrowin main.cpp)
 target_link_libraries(marrowin PRIVATE mw_app_start mw_feature_shell_module mw_desktop_hosts)

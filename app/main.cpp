@@ -18,6 +18,7 @@
 #include "desktop/desktop_hosts.h"
 #include "marrowin_secure_storage_windows/marrowin_secure_storage_windows.h"
 #include "start/end_process.h"
+#include "start/renderer_choice.h"
 #include "start/screenshot_probe.h"
 #include "ui/fonts.h"
 #include "ui/item_accessible.h"
@@ -55,6 +56,8 @@ int run(int argc, char** argv) {
   options.addOption(tray);
   options.addOption(screenshot);
   options.process(app);
+  // Before the first Qt Quick window exists.
+  applyRendererChoice();
 
   // The fonts register on a worker (the font database is thread-safe)
   // while the engine loads the shell's QML types, which read no font; the

@@ -169,9 +169,10 @@ if [ -z "${DISPLAY:-}" ]; then
   xvfb_pid=$!
   wait_for "$xvfb_pid" 10 test -e "/tmp/.X11-unix/X$n" ||
     fail "Xvfb did not start: $(tail -n 3 "$logs/xvfb.log")"
-  echo "No DISPLAY: the app runs under Xvfb on :$n (software rendering)."
-  app_env+=(DISPLAY=":$n" XAUTHORITY="$xauthority" QT_QPA_PLATFORM=xcb
-            QT_QUICK_BACKEND="${QT_QUICK_BACKEND:-software}")
+  # Xvfb draws OpenGL through Mesa's llvmpipe, on which the app chooses
+  # Qt Quick's software renderer itself.
+  echo "No DISPLAY: the app runs under Xvfb on :$n."
+  app_env+=(DISPLAY=":$n" XAUTHORITY="$xauthority" QT_QPA_PLATFORM=xcb)
 fi
 
 app_args=()
