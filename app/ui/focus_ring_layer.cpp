@@ -165,7 +165,11 @@ void FocusRingLayer::place() {
   ring_->setPosition(box.topLeft() - shown.topLeft());
   ring_->setSize(box.size());
   ring_->setRadius(radius);
-  ring_->border()->setWidth(spread);
-  ring_->border()->setColor(colour);
+  // This runs at every frame while the ring shows, and a pen's setters mark
+  // the ring changed even when they keep its value: the frame would ask
+  // for the next one.
+  QQuickPen* pen = ring_->border();
+  if (pen->width() != spread) pen->setWidth(spread);
+  if (pen->color() != colour) pen->setColor(colour);
   setVisible(true);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <private/qquickitem_p.h>
+
 #include <QImage>
 #include <QTest>
 
@@ -110,6 +112,34 @@ TEST_F(FocusRing, FollowsTheVisiblePartAndFallsBackToTheContent) {
   EXPECT_EQ(sceneRect(layer).top(), 98);
   h.find("list")->setProperty("contentY", 200);
   EXPECT_TRUE(mwtest::waitFor([&] { return !layer->isVisible(); }));
+}
+
+// The ring is placed again at every frame while it shows: placed where it
+// already stands, it must ask for no frame of its own, or a shown focus
+// redraws the window without end.
+TEST_F(FocusRing, PlacedAgainUnchangedAsksForNoFrame) {
+  QuickHarness h({400, 240});
+  ASSERT_TRUE(h.load(R"(
+    import QtQuick
+    import Marrowin.Ui
+    Rectangle {
+      color: "#070B14"
+      MwButton { x: 40; y: 40; objectName: "button"; label: "Invite"; kind: ButtonKind.Outline }
+    })"));
+  ASSERT_TRUE(mwtest::waitFor([&] { return h.laidOut(); }));
+  QTest::keyClick(h.window(), Qt::Key_Tab);
+  QQuickItem* layer = layerOf(h);
+  ASSERT_NE(layer, nullptr);
+  ASSERT_TRUE(mwtest::waitFor([&] { return layer->isVisible(); }));
+  auto* ring = layer->findChild<QQuickItem*>("focusRing");
+  h.window()->grabWindow();  // a frame takes every change so far
+  ASSERT_EQ(QQuickItemPrivate::get(ring)->dirtyAttributes, 0u);
+
+  Q_EMIT h.window()->afterAnimating();
+  EXPECT_EQ(QQuickItemPrivate::get(ring)->dirtyAttributes, 0u)
+      << QQuickItemPrivate::get(ring)->dirtyToString().toStdString();
+  EXPECT_EQ(QQuickItemPrivate::get(layer)->dirtyAttributes, 0u)
+      << QQuickItemPrivate::get(layer)->dirtyToString().toStdString();
 }
 
 }  // namespace
