@@ -48,6 +48,7 @@ pid_t spawn(const std::vector<std::string>& argv, const std::map<std::string, st
     if (eq != std::string::npos) all[entry.substr(0, eq)] = entry.substr(eq + 1);
   }
   for (const auto& [k, v] : env) all[k] = v;
+  std::erase_if(all, [](const auto& entry) { return entry.second.empty(); });
   std::vector<std::string> envText;
   for (const auto& [k, v] : all) envText.push_back(k + "=" + v);
   std::vector<char*> envp, args;
@@ -96,8 +97,11 @@ std::string randomPassword() {
 }  // namespace
 
 Programs programs() {
-  return {MW_APP_EXE,          MW_BARE_EXE,         MW_PROBE_LIB,       MW_DEMO_SERVER_EXE,
-          MW_DEMO_PROFILE_EXE, MW_TRAY_WATCHER_EXE, MW_BARE_POLLER_EXE, MW_STOCK_PAGE_EXE};
+  Programs p{MW_APP_EXE,          MW_BARE_EXE,         MW_PROBE_LIB,       MW_DEMO_SERVER_EXE,
+             MW_DEMO_PROFILE_EXE, MW_TRAY_WATCHER_EXE, MW_BARE_POLLER_EXE, MW_STOCK_PAGE_EXE};
+  // Another build of the app, or the app under a tool (a heap profiler).
+  if (const char* app = std::getenv("MW_BENCH_APP"); app && *app) p.app = app;
+  return p;
 }
 
 TempDir::TempDir(const std::string& name) {
@@ -177,7 +181,7 @@ long Child::settledResidentKib(std::chrono::seconds limit,
   return samples.empty() ? 0 : samples.back();
 }
 
-TrayDesktop::TrayDesktop(const Programs& p, const fs::path& dir) {
+TrayDesktop::TrayDesktop(const Programs& p, const fs::path& dir, bool windowManager) {
   if (p.trayWatcher.empty()) {
     error_ = "built without Qt D-Bus";
     return;
@@ -222,11 +226,33 @@ TrayDesktop::TrayDesktop(const Programs& p, const fs::path& dir) {
   watcher_ = spawn({p.trayWatcher, ready.string()},
                    {{"DBUS_SESSION_BUS_ADDRESS", busAddress_}, {"QT_QPA_PLATFORM", "offscreen"}},
                    dir / "watcher.log");
-  if (!waitFor([&] { return fs::exists(ready) || exited(watcher_); }) || !fs::exists(ready))
+  if (!waitFor([&] { return fs::exists(ready) || exited(watcher_); }) || !fs::exists(ready)) {
     error_ = "the tray watcher did not start";
+    return;
+  }
+  if (!windowManager) return;
+  // New windows placed where they fit, without title bars; the X server's
+  // built-in font, as no font package is needed.
+  const fs::path rc = dir / "twmrc";
+  {
+    std::ofstream out(rc);
+    out << "RandomPlacement\nNoTitle\n";
+    for (const char* font : {"TitleFont", "ResizeFont", "MenuFont", "IconFont", "IconManagerFont"})
+      out << font << " \"fixed\"\n";
+  }
+  windowManager_ = spawn({"/usr/bin/twm", "-f", rc.string()},
+                         {{"DISPLAY", display_}, {"LANG", "C"}, {"LC_ALL", "C"}}, dir / "twm.log");
+  // twm has taken the screen once it selects the root's redirects; a
+  // window shown before that is placed by no one, which Qt does not mind.
+  std::this_thread::sleep_for(300ms);
+  if (exited(windowManager_)) {
+    windowManager_ = -1;
+    error_ = "twm did not start";
+  }
 }
 
 TrayDesktop::~TrayDesktop() {
+  stopProcess(windowManager_);
   stopProcess(watcher_);
   stopProcess(bus_);
   stopProcess(xvfb_);

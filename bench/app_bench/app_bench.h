@@ -44,7 +44,8 @@ class TempDir {
 class Child {
  public:
   // Starts `argv` with the probe preloaded and `env` on top of the
-  // benchmark's environment; `probeItem` as MW_PROBE_ITEM.
+  // benchmark's environment (an empty value leaves the variable out);
+  // `probeItem` as MW_PROBE_ITEM.
   Child(const Programs& p, const std::filesystem::path& home, std::vector<std::string> argv,
         const std::string& probeItem, bool exitAfterProbe,
         std::map<std::string, std::string> env = {});
@@ -70,11 +71,12 @@ class Child {
 
 // A desktop with a notification area, for the runs that measure the app
 // where a system tray exists: a private X server, a private session bus
-// and a tray watcher on it. `env()` points a Child at it (the xcb
-// platform: the offscreen one never offers a tray).
+// and a tray watcher on it; with `windowManager`, also a small window
+// manager, which minimises a window as a desktop does. `env()` points a
+// Child at it (the xcb platform: the offscreen one never offers a tray).
 class TrayDesktop {
  public:
-  TrayDesktop(const Programs& p, const std::filesystem::path& dir);
+  TrayDesktop(const Programs& p, const std::filesystem::path& dir, bool windowManager = false);
   ~TrayDesktop();
   TrayDesktop(const TrayDesktop&) = delete;
   TrayDesktop& operator=(const TrayDesktop&) = delete;
@@ -87,6 +89,7 @@ class TrayDesktop {
   pid_t xvfb_ = -1;
   pid_t bus_ = -1;
   pid_t watcher_ = -1;
+  pid_t windowManager_ = -1;
   std::string display_;
   std::string busAddress_;
   std::string error_;

@@ -42,13 +42,15 @@
 // targets at most 2x the pulsing windows up to 1,000 devices and 4x at
 // 10,000, at 20 frames per second.
 //
+// Then the app in a real window with the renderer it chooses (see
+// measureInWindow).
+//
 //   bench_app_idle [--seconds N] [--devices 100,1000,10000] [--no-tour]
+//                  [--no-window | --window-only]
+//   bench_app_idle --soak MINUTES   (see soak.h)
 //     (measuring window per figure, default 30; sizes, default 1,000 and
-//     10,000; --no-tour: only the devices page at those sizes)
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+//     10,000; --no-tour: only the devices page at those sizes, no window
+//     run; --no-window: no window run; --window-only: only the window run)
 
 #include <algorithm>
 #include <chrono>
@@ -66,6 +68,8 @@
 
 #include "app_bench.h"
 #include "device_sizes.h"
+#include "measured.h"
+#include "soak.h"
 
 namespace {
 
@@ -79,6 +83,8 @@ constexpr double kFloor = 0.05;
 constexpr auto kSettle = 1500ms;
 constexpr int kPulses = 3;
 
+using mwbench::Measured;
+
 struct Page {
   const char* name;
   int dest;  // the shell's destination
@@ -89,47 +95,19 @@ constexpr Page kPages[] = {{"devices", 0, true},     {"friends", 1, false}, {"sh
                            {"exit nodes", 3, false}, {"gaming", 4, true},   {"dns", 5, false},
                            {"settings", 6, false}};
 
-class Commands {
- public:
-  explicit Commands(fs::path path) : path_(std::move(path)) { ::mkfifo(path_.c_str(), 0600); }
-  ~Commands() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Commands(const Commands&) = delete;
-  Commands& operator=(const Commands&) = delete;
-  const fs::path& path() const { return path_; }
-  // The process opened its end when the probe was installed, before any
-  // frame.
-  bool send(const std::string& line) {
-    if (fd_ < 0) fd_ = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
-    const std::string text = line + "\n";
-    return fd_ >= 0 && ::write(fd_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  }
-
- private:
-  fs::path path_;
-  int fd_ = -1;
-};
-
-fs::path commandsIn(const fs::path& home) {
-  fs::create_directories(home);
-  return home / "commands";
+// The renderer a process drew its first window with, as its probe says:
+// the graphics API and, on OpenGL, the GL renderer string.
+std::string rendererOf(Measured& m, const fs::path& dir) {
+  static int asked = 0;
+  const fs::path answer = dir / ("renderer-" + std::to_string(++asked));
+  if (!m.commands.send("renderer " + answer.string())) return "?";
+  const auto end = Clock::now() + 5s;
+  while (!fs::exists(answer) && Clock::now() < end) std::this_thread::sleep_for(1ms);
+  std::ifstream in(answer);
+  std::string line;
+  std::getline(in, line);
+  return line.empty() ? "?" : line;
 }
-
-// A process under measurement, with the FIFO its probe listens on.
-struct Measured {
-  Measured(const mwbench::Programs& p, const fs::path& home, std::vector<std::string> argv,
-           const std::string& probeItem, std::map<std::string, std::string> env = {})
-      : name(home.filename().string()), commands(commandsIn(home)) {
-    env["MW_PROBE_COMMANDS"] = commands.path().string();
-    child = std::make_unique<mwbench::Child>(p, home, std::move(argv), probeItem, false,
-                                             std::move(env));
-  }
-  std::string name;
-  // Declared before the child: the FIFO is made before the process opens it.
-  Commands commands;
-  std::unique_ptr<mwbench::Child> child;
-};
 
 struct Frames {
   long long count;
@@ -340,6 +318,159 @@ std::unique_ptr<Measured> startPoller(const mwbench::Programs& p, const fs::path
   return poller;
 }
 
+// The app as a user's window gets it: a real X window on Xvfb with a window
+// manager and a tray, and no renderer named, so the app chooses its own
+// (on this machine's llvmpipe, the software renderer). Beside it for the
+// whole run: the bare pulsing disc with the default renderer (whole-window
+// OpenGL through llvmpipe) and three with the software renderer, whose
+// median is the target's baseline. Every destination is measured without
+// the focus shown and again with it (a Tab pressed on each), then the
+// window minimised and hidden in the tray, and last, for comparison, the
+// devices page with OpenGL asked for (QSG_RHI_BACKEND=opengl).
+//
+// Targets: every page at most 1.5x the software pulsing discs' median and
+// the devices page at most 6 s/min (a tenth of a core); minimised or
+// hidden, no frame and at most 0.1 s/min.
+struct WindowRow {
+  std::string what;
+  std::string renderer;
+  Figure app;
+  Figure glPulse;
+  Figure softPulse;  // median
+  enum Kind { Page, Devices, Unseen, Compared } kind;
+};
+
+bool printWindowRows(const std::vector<WindowRow>& rows, const std::string& device) {
+  std::printf(
+      "marrowin in a real window on Xvfb (xcb), the renderer its own choice; the default "
+      "renderer's device here: %s\n",
+      device.c_str());
+  std::printf("  %-30s %-10s %9s %5s %8s   %-22s %-22s %6s\n", "", "renderer", "app s/min", "fps",
+              "ms/frame", "pulse, software", "pulse, default", "ratio");
+  bool ok = true;
+  for (const WindowRow& r : rows) {
+    const double ratio =
+        std::max(r.app.perMinute, kFloor) / std::max(r.softPulse.perMinute, kFloor);
+    bool within = true;
+    std::string target;
+    switch (r.kind) {
+      case WindowRow::Page:
+        within = ratio <= 1.5;
+        target = "<= 1.5x";
+        break;
+      case WindowRow::Devices:
+        within = ratio <= 1.5 && r.app.perMinute <= 6.0;
+        target = "<= 1.5x, <= 6 s/min";
+        break;
+      case WindowRow::Unseen:
+        within = r.app.perMinute <= 0.1 && (!r.app.fps || *r.app.fps == 0);
+        target = "no frame, <= 0.1 s/min";
+        break;
+      case WindowRow::Compared:
+        target = "(for comparison)";
+        break;
+    }
+    ok = ok && within;
+    char perFrame[16];
+    if (r.app.fps && *r.app.fps >= 0.1)
+      std::snprintf(perFrame, sizeof perFrame, "%8.2f", r.app.perMinute / 60 / *r.app.fps * 1000);
+    else
+      std::snprintf(perFrame, sizeof perFrame, "%8s", "-");
+    char soft[32], gl[32];
+    std::snprintf(soft, sizeof soft, "%7.3f (%s fps)", r.softPulse.perMinute,
+                  fpsText(r.softPulse.fps).c_str());
+    std::snprintf(gl, sizeof gl, "%7.3f (%s fps)", r.glPulse.perMinute,
+                  fpsText(r.glPulse.fps).c_str());
+    std::printf("  %-30s %-10s %9.3f %s %s   %-22s %-22s %6.2f %s %s\n", r.what.c_str(),
+                r.renderer.c_str(), r.app.perMinute, fpsText(r.app.fps).c_str(), perFrame, soft, gl,
+                ratio, target.c_str(),
+                r.kind == WindowRow::Compared ? "" : (within ? "ok" : "OVER TARGET"));
+  }
+  return ok;
+}
+
+// False when the window run could not be made; `ok` says whether its
+// figures met their targets.
+bool measureInWindow(const mwbench::Programs& p, const fs::path& dir, double seconds, bool& ok) {
+  mwbench::TrayDesktop desktop(p, dir / "desktop", true);
+  if (!desktop.error().empty()) {
+    std::fprintf(stderr, "bench_app_idle: no desktop for the window run: %s\n",
+                 desktop.error().c_str());
+    return false;
+  }
+  // The Child's offscreen software defaults, taken away.
+  auto env = desktop.env();
+  env["QT_QUICK_BACKEND"] = "";
+  env["QSG_RENDER_LOOP"] = "";
+  auto soft = env;
+  soft["QT_QUICK_BACKEND"] = "software";
+  Measured glPulse(p, dir / "window-pulse-default", {p.bare, "--pulse"}, "", env);
+  std::vector<std::unique_ptr<Measured>> softPulses;
+  for (int i = 0; i < kPulses; ++i)
+    softPulses.push_back(
+        std::make_unique<Measured>(p, dir / ("window-pulse-software-" + std::to_string(i)),
+                                   std::vector<std::string>{p.bare, "--pulse"}, "", soft));
+  bool framed = glPulse.child->waitForFrame(30s).has_value();
+  for (auto& pulse : softPulses) framed = pulse->child->waitForFrame(30s).has_value() && framed;
+  if (!framed) {
+    std::fprintf(stderr, "bench_app_idle: a bare window on Xvfb showed no frame\n");
+    return false;
+  }
+  const std::string device = rendererOf(glPulse, dir);
+
+  mwbench::DemoServer server(p, dir / "window-dozen", 0);
+  if (server.url().empty()) return false;
+  const auto startApp = [&](const std::string& name,
+                            std::map<std::string, std::string> extra) -> std::unique_ptr<Measured> {
+    const auto home = dir / name;
+    if (!server.seedProfile(home)) return nullptr;
+    auto appEnv = env;
+    appEnv["MARROWIN_ANIMATIONS"] = "1";
+    for (auto& [k, v] : extra) appEnv[k] = v;
+    auto app = std::make_unique<Measured>(p, home, std::vector<std::string>{p.app},
+                                          "DesktopDevicesScreen", std::move(appEnv));
+    if (!app->child->waitForFrame(120s)) return nullptr;
+    return app;
+  };
+  std::vector<WindowRow> rows;
+  const auto figure = [&](Measured& app, const std::string& renderer, const std::string& what,
+                          WindowRow::Kind kind) {
+    std::vector<Measured*> all = {&app, &glPulse};
+    for (auto& pulse : softPulses) all.push_back(pulse.get());
+    const auto figures = measure(all, dir, seconds);
+    Baselines b{};
+    b.pulses.assign(figures.begin() + 2, figures.end());
+    rows.push_back({what, renderer, figures[0], figures[1], b.pulseMedian(), kind});
+  };
+  {
+    auto app = startApp("window-app", {});
+    if (!app) {
+      std::fprintf(stderr, "bench_app_idle: the app in a window never showed its devices page\n");
+      return false;
+    }
+    const std::string renderer = rendererOf(*app, dir);
+    for (const bool focus : {false, true})
+      for (const Page& page : kPages) {
+        app->commands.send("go " + std::to_string(page.dest));
+        if (focus) app->commands.send("tab");
+        figure(*app, renderer, std::string(page.name) + (focus ? ", focus shown" : ""),
+               page.dest == 0 ? WindowRow::Devices : WindowRow::Page);
+      }
+    app->commands.send("go 0");
+    app->commands.send("minimise");
+    figure(*app, renderer, "minimised, devices page", WindowRow::Unseen);
+    app->commands.send("show");
+    app->commands.send("hide");
+    figure(*app, renderer, "hidden in the tray, devices page", WindowRow::Unseen);
+  }
+  {
+    auto app = startApp("window-app-opengl", {{"QSG_RHI_BACKEND", "opengl"}});
+    if (app) figure(*app, rendererOf(*app, dir), "devices, OpenGL asked for", WindowRow::Compared);
+  }
+  ok = printWindowRows(rows, device);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -347,8 +478,12 @@ int main(int argc, char** argv) {
   const auto sizes = mwbench::deviceSizes(argc, argv, mwbench::kDefaultSizes);
   if (sizes.empty()) return 2;
   const bool tour = !mwbench::hasFlag(argc, argv, "--no-tour");
+  const bool windowOnly = mwbench::hasFlag(argc, argv, "--window-only");
+  const bool inWindow = windowOnly || (tour && !mwbench::hasFlag(argc, argv, "--no-window"));
   const auto p = mwbench::programs();
   mwbench::TempDir dir("mw-bench-app-idle");
+  if (const double soak = mwbench::optionValue(argc, argv, "--soak", 0); soak > 0)
+    return mwbench::runSoak(p, dir.path(), soak);
 
   // The baselines, started first and kept running to the end.
   Measured idle(p, dir.path() / "bare-idle", {p.bare}, "");
@@ -414,7 +549,7 @@ int main(int argc, char** argv) {
     const auto figures = measure(all, dir.path(), seconds);
     rows.push_back({what, figures.front(), baselinesOf(figures), animated, target});
   };
-  if (tour) {
+  if (tour && !windowOnly) {
     mwbench::DemoServer server(p, dir.path() / "dozen", 0);
     if (server.url().empty()) {
       std::fprintf(stderr, "bench_app_idle: the demo server did not start\n");
@@ -462,7 +597,7 @@ int main(int argc, char** argv) {
   }
   // The devices page of larger accounts, each refresh bringing changed devices.
   std::vector<std::pair<int, Figure>> sized;
-  for (const int n : sizes) {
+  for (const int n : windowOnly ? std::vector<int>{} : sizes) {
     mwbench::DemoServer server(p, dir.path() / ("devices-" + std::to_string(n)), n, true);
     if (server.url().empty()) {
       std::fprintf(stderr, "bench_app_idle: the demo server did not start\n");
@@ -476,16 +611,27 @@ int main(int argc, char** argv) {
     figure(*app, "devices page, " + std::to_string(n) + " devices", true, n > 1000 ? 4.0 : 2.0);
     sized.emplace_back(n, rows.back().app);
   }
-  std::printf(
-      "marrowin signed in to the demo account, left alone; each figure over the same %.0f s "
-      "as its baselines, per minute:\n",
-      seconds);
-  const bool ok = print(rows);
+  bool ok = true;
+  if (!rows.empty()) {
+    std::printf(
+        "marrowin signed in to the demo account, left alone, offscreen with the software "
+        "renderer; each figure over the same %.0f s as its baselines, per minute:\n",
+        seconds);
+    ok = print(rows);
+  }
   for (std::size_t i = 1; i < sized.size(); ++i)
     std::printf("devices page from %d to %d devices: %+.5f s/min per device\n", sized[i - 1].first,
                 sized[i].first,
                 mwbench::perDevice(sized[i - 1].first, sized[i - 1].second.perMinute,
                                    sized[i].first, sized[i].second.perMinute));
+  if (inWindow) {
+    // The offscreen baselines stand down: the window run has its own.
+    poller.reset();
+    bool windowOk = false;
+    if (!measureInWindow(p, dir.path(), seconds, windowOk))
+      std::printf("the window run could not be made (see above)\n");
+    ok = ok && windowOk;
+  }
   std::printf("%s\n", ok ? "all within target" : "some OVER TARGET");
   return 0;
 }

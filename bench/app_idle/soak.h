@@ -1,0 +1,16 @@
+#pragma once
+
+#include <filesystem>
+
+#include "app_bench.h"
+
+namespace mwbench {
+
+// A day of use, shortened: the signed-in app's page switched every 4 s
+// while the account changes under it (devices added, renamed and removed,
+// shares made and revoked), its resident memory read after every switch.
+// Prints how it grows after the first third, per hour and per switch,
+// beside what the account's own growth explains. 0 when it ran.
+int runSoak(const Programs& p, const std::filesystem::path& dir, double minutes);
+
+}  // namespace mwbench
