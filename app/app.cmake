@@ -14,7 +14,8 @@ add_library(mw_app_start STATIC
   start/end_process.h start/end_process.cpp
   start/graphics_adapter.h ${mw_graphics_adapter}
   start/renderer_choice.h start/renderer_choice.cpp
-  start/screenshot_probe.h start/screenshot_probe.cpp)
+  start/screenshot_probe.h start/screenshot_probe.cpp
+  start/window_fit.h start/window_fit.cpp)
 target_link_libraries(mw_app_start PUBLIC mw_app_controller mw_ui Qt6::Quick)
 if(WIN32)
   target_link_libraries(mw_app_start PRIVATE dxgi)

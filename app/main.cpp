@@ -20,6 +20,7 @@
 #include "start/end_process.h"
 #include "start/renderer_choice.h"
 #include "start/screenshot_probe.h"
+#include "start/window_fit.h"
 #include "ui/fonts.h"
 #include "ui/item_accessible.h"
 
@@ -88,8 +89,7 @@ int run(int argc, char** argv) {
   window.setTitle(QStringLiteral("Marrowin"));
   window.setColor(QColor(0xFF070B14));
   window.setResizeMode(QQuickView::SizeRootObjectToView);
-  window.setMinimumSize(QSize(360, 560));
-  window.resize(1280, 800);
+  windowfit::place(window, QSize(1280, 800), QSize(360, 560));
   DesktopHosts hosts(window, [&controller] { return controller.effectiveLocaleCode(); });
   controller.setTrayAvailable(hosts.tray.trayAvailable());
   // 6. The saved session, before the root is built: reading it takes no

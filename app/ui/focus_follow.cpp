@@ -17,6 +17,9 @@ bool isFlickable(const QObject* object) {
 }
 
 // A Flickable's extent along one axis, in its content's coordinates.
+// A line of text and its spacing, as an arrow key scrolls it.
+constexpr double kLine = 40;
+
 struct Axis {
   const char* position;  // contentX / contentY
   double origin;         // the first position
@@ -116,7 +119,7 @@ void FocusFollow::reveal(QQuickItem* item) {
   }
 }
 
-bool FocusFollow::scrollByKey(QQuickItem* flickable, const QKeyEvent* key) {
+bool FocusFollow::scrollByKey(QQuickItem* flickable, const QKeyEvent* key, bool lines) {
   const Axis axis = axisOf(flickable, true);
   if (axis.last <= axis.origin) return false;
   const double now = flickable->property(axis.position).toDouble();
@@ -134,6 +137,11 @@ bool FocusFollow::scrollByKey(QQuickItem* flickable, const QKeyEvent* key) {
       return true;
     case Qt::Key_End:
       scrollTo(flickable, axis, axis.last);
+      return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      if (!lines) return false;
+      scrollTo(flickable, axis, now + (key->key() == Qt::Key_Up ? -kLine : kLine));
       return true;
     default:
       return false;

@@ -28,13 +28,17 @@ class FocusFollow : public QObject {
 
   // Scrolls every Flickable around `item` to show it.
   static void reveal(QQuickItem* item);
+  // What a scroll area does with a key none of its controls took: Page Up,
+  // Page Down, Home and End as above, and, where `lines` is set, Up and
+  // Down by a line. False for any other key, or a view with nothing to
+  // scroll.
+  static bool scrollByKey(QQuickItem* flickable, const QKeyEvent* key, bool lines = false);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   using QObject::QObject;
-  static bool scrollByKey(QQuickItem* flickable, const QKeyEvent* key);
   static bool tabInList(QQuickItem* focused, bool forward);
   static bool enterList(QQuickItem* focused, bool forward);
 };

@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Window
 import Marrowin.Ui
 import Marrowin.Navigation
 
@@ -100,6 +101,21 @@ Item {
             }
             Keys.onEscapePressed: routes.dismissTop()
 
+            // A route opens with the keyboard on its first control, unless
+            // its view put it on one of its own (an autofocused field).
+            Timer {
+                id: firstFocus
+                interval: 0
+                onTriggered: {
+                    const item = view.item as Item
+                    if (!item || !frame.onTop || frame.leaving) return
+                    const focused = frame.Window.activeFocusItem
+                    for (var at = focused === item ? null : focused; at; at = at.parent)
+                        if (at === item) return
+                    MwKit.focusFirstStop(item)
+                }
+            }
+
             // A route takes the hover and the presses of what it covers, so
             // a control under a dialog or a pushed page is not hovered (its
             // tooltip goes) and a tap on a bare part of the page does not
@@ -136,6 +152,7 @@ Item {
                     else
                         source = frame.routeSource
                 }
+                onLoaded: if (frame.position > 0) firstFocus.start()
                 onStatusChanged: {
                     if (status === Loader.Error)
                         console.warn("route host: the view of " + frame.routeName + " did not load")

@@ -22,3 +22,17 @@ std::optional<MobileTab> mobileTabFor(Dest dest) {
   }
   return std::nullopt;
 }
+
+Dest destFor(MobileTab tab) {
+  switch (tab) {
+    case MobileTab::Friends:
+      return Dest::Friends;
+    case MobileTab::Gaming:
+      return Dest::Gaming;
+    case MobileTab::Settings:
+      return Dest::Settings;
+    case MobileTab::Devices:
+      break;
+  }
+  return Dest::Devices;
+}

@@ -29,3 +29,5 @@ inline constexpr int kDestCount = 7;
 std::optional<Dest> destAt(int index);
 // The tab that shows `dest` on the phone; none for the pushed destinations.
 std::optional<MobileTab> mobileTabFor(Dest dest);
+// The destination a tab shows.
+Dest destFor(MobileTab tab);

@@ -74,8 +74,9 @@ void RouteHostModel::sync() {
   const quint64 oldTop = topId();
   QSet<quint64> onStack;
   for (const Route& r : now) onStack.insert(r.id);
-  // Routes leave anywhere but only arrive on top: leavers go (or stay for
-  // their exit), then newcomers are appended.
+  // Routes leave anywhere: leavers go (or stay for their exit). Newcomers
+  // stand where the stack has them, below the first route above them that
+  // is shown already.
   for (qsizetype i = shown_.size() - 1; i >= 0; --i) {
     const Route& r = shown_[i];
     if (onStack.contains(r.id) || leaving_.contains(r.id)) continue;
@@ -86,17 +87,23 @@ void RouteHostModel::sync() {
       removeRow(i);
     }
   }
-  QSet<quint64> shownIds;
-  for (const Route& r : shown_) shownIds.insert(r.id);
-  QList<Route> arriving;
-  for (const Route& r : now) {
-    if (!shownIds.contains(r.id)) arriving.append(r);
-  }
-  if (!arriving.isEmpty()) {
-    beginInsertRows({}, static_cast<int>(shown_.size()),
-                    static_cast<int>(shown_.size() + arriving.size() - 1));
-    shown_.append(arriving);
-    covered_.resize(shown_.size());
+  const auto rowOf = [this](quint64 id) -> qsizetype {
+    for (qsizetype row = 0; row < shown_.size(); ++row)
+      if (shown_[row].id == id) return row;
+    return -1;
+  };
+  for (qsizetype i = 0; i < now.size(); ++i) {
+    if (rowOf(now[i].id) >= 0) continue;
+    qsizetype row = shown_.size();
+    for (qsizetype above = i + 1; above < now.size(); ++above) {
+      if (const qsizetype at = rowOf(now[above].id); at >= 0) {
+        row = at;
+        break;
+      }
+    }
+    beginInsertRows({}, static_cast<int>(row), static_cast<int>(row));
+    shown_.insert(row, now[i]);
+    covered_.insert(std::min(row, covered_.size()), false);
     endInsertRows();
   }
   announceTop(oldTop);

@@ -2,6 +2,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 RouteStack::RouteStack(Route first, QObject* parent) : QObject(parent) {
   first.id = nextId_++;
   routes_.append(std::move(first));
@@ -49,4 +51,12 @@ bool RouteStack::remove(quint64 id, const QVariant& result) {
     return true;
   }
   return false;
+}
+
+quint64 RouteStack::insert(qsizetype position, Route route) {
+  route.id = nextId_++;
+  const quint64 id = route.id;
+  routes_.insert(std::clamp<qsizetype>(position, 1, routes_.size()), std::move(route));
+  Q_EMIT changed();
+  return id;
 }

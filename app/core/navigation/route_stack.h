@@ -35,6 +35,9 @@ class RouteStack : public QObject {
   // Closes one route wherever it is; false when it is not on the stack or
   // is the first route.
   Q_INVOKABLE bool remove(quint64 id, const QVariant& result = {});
+  // Puts a route at `position` (1 = right above the first route, clamped to
+  // the top), under the routes that stand there; the id of the new route.
+  quint64 insert(qsizetype position, Route route);
 
  Q_SIGNALS:
   void changed();

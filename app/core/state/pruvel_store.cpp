@@ -7,8 +7,8 @@
 
 #include <qcoro/qcorotimer.h>
 
-#include "core/models/me_result.h"
 #include "core/data/freed_memory.h"
+#include "core/models/me_result.h"
 #include "core/state/local_hostname.h"
 
 namespace {
@@ -376,6 +376,7 @@ QCoro::Task<> PruvelStore::refreshOnce() {
   attachLocal();
   loaded_ = true;
   refreshing_ = false;
+  failure_ = lastError_;
   notify();
   // What was asked "as seen from" the old device is asked again.
   if (moved) refresh();

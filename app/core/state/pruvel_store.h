@@ -90,6 +90,10 @@ class PruvelStore : public QObject {
   bool devicesLoaded() const { return devicesLoaded_; }
   bool refreshing() const { return refreshing_; }
   const std::optional<ApiException>& lastError() const { return lastError_; }
+  // The failure of the latest refresh that ended: unlike lastError it stays
+  // while the next refresh runs, so an outage reads as one from its first
+  // failed refresh until a refresh ends without one.
+  const std::optional<ApiException>& failure() const { return failure_; }
   const std::optional<QString>& chosenThisDeviceId() const { return chosenThisDeviceId_; }
   const std::optional<QString>& thisDeviceId() const { return thisDeviceId_; }
   bool started() const { return started_; }
@@ -266,6 +270,7 @@ class PruvelStore : public QObject {
   // handed back.
   std::optional<quint64> decodedAtRelease_;
   std::optional<ApiException> lastError_;
+  std::optional<ApiException> failure_;
   std::optional<QString> chosenThisDeviceId_;
   std::optional<QString> thisDeviceId_;
   struct RegisteredDevice {

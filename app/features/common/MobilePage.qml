@@ -1,5 +1,6 @@
 import QtQuick
 import Marrowin.Ui
+import Marrowin.Navigation // qmllint disable unused-imports
 import Marrowin.Features.Common
 
 // The scaffold of every phone page pushed above the tabs: a header with the
@@ -24,6 +25,13 @@ Rectangle {
     // The route host slides and fades the page in and out.
     objectName: "mobilePage"
     color: MwTheme.pal.bg
+    // Escape leaves the page as Back does. The scroll keys that the
+    // header's controls leave scroll the body, so the text of a page whose
+    // only control is Back (the licences) reads by keyboard too.
+    Keys.onEscapePressed: page.RouteView.close()
+    Keys.onPressed: event => {
+        if (event.modifiers === Qt.NoModifier) event.accepted = MwKit.scrollByKey(scroller, event.key)
+    }
 
     MobilePageHeader {
         id: header

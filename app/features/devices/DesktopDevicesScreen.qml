@@ -172,6 +172,7 @@ Item {
                     }
                     MwText {
                         objectName: "headerCount"
+                        visible: page.countShown
                         height: 20
                         verticalAlignment: Text.AlignVCenter
                         text: page.countText
@@ -211,7 +212,7 @@ Item {
                 objectName: "refreshBanner"
                 visible: page.showBanner
                 width: top.inner
-                message: DevicesTexts.devRefreshFailed
+                message: page.bannerText
                 retryable: true
                 onRetry: page.refresh()
             }

@@ -4,8 +4,8 @@
 
 #include <utility>
 
-#include "core/navigation/navigator.h"
 #include "core/data/freed_memory.h"
+#include "core/navigation/navigator.h"
 #include "features/common/connection_tone.h"
 #include "features/common/device_summaries.h"
 #include "features/common/run_detached.h"
@@ -14,6 +14,7 @@
 #include "l10n/gen/common_views_texts.h"
 #include "l10n/gen/devices_texts.h"
 #include "l10n/gen/format_texts.h"
+#include "ui/describe_error.h"
 #include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
 #include "ui/mw_format.h"
@@ -131,7 +132,19 @@ QString DesktopDevicesScreenModel::exitStatusText() const {
 }
 
 bool DesktopDevicesScreenModel::showBanner() const {
-  return store_ && store_->lastError().has_value() && store_->loaded();
+  return store_ && store_->loaded() && store_->failure().has_value();
+}
+
+QString DesktopDevicesScreenModel::bannerText() const {
+  if (!showBanner()) return {};
+  // "The last data" only once there is some to show.
+  if (store_->devicesLoaded()) return DevicesTexts::of().devRefreshFailed();
+  return describeErrorCode(store_->failure()->code(), store_->failure()->message(),
+                           AppLanguage::instance()->code());
+}
+
+bool DesktopDevicesScreenModel::countShown() const {
+  return store_ && store_->devicesLoaded();
 }
 
 DesktopDevicesScreenModel::Content DesktopDevicesScreenModel::content() const {

@@ -33,6 +33,11 @@ class DesktopDevicesScreenModel : public StorePageModel {
   Q_PROPERTY(QString countText READ countText NOTIFY changed FINAL)
   Q_PROPERTY(QString exitStatusText READ exitStatusText NOTIFY changed FINAL)
   Q_PROPERTY(bool showBanner READ showBanner NOTIFY changed FINAL)
+  // The banner's sentence: the last data kept, or, before any device list
+  // came, what failed.
+  Q_PROPERTY(QString bannerText READ bannerText NOTIFY changed FINAL)
+  // "<online> of <total> online" only once a device list has come.
+  Q_PROPERTY(bool countShown READ countShown NOTIFY changed FINAL)
   Q_PROPERTY(Content content READ content NOTIFY changed FINAL)
   // The device the mesh card, the panel and the table mark; empty for none.
   Q_PROPERTY(QString currentId READ currentId NOTIFY changed FINAL)
@@ -69,6 +74,8 @@ class DesktopDevicesScreenModel : public StorePageModel {
   QString countText() const;
   QString exitStatusText() const;
   bool showBanner() const;
+  QString bannerText() const;
+  bool countShown() const;
   Content content() const;
   const QString& currentId() const { return currentId_; }
   const QVariant& meshSelf() const { return meshSelf_; }

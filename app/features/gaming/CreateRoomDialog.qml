@@ -30,6 +30,15 @@ MwDialog {
         active: roomModel.picking
         Component.onCompleted: setSource(Qt.resolvedUrl("ProgramFileDialog.qml"), { roomModel: roomModel })
     }
+    // The file dialog stands outside this one: once it closes, either way,
+    // the keyboard is back where it left.
+    readonly property bool picking: roomModel.picking
+    onPickingChanged: if (!picking) pickDone.restart()
+    Timer {
+        id: pickDone
+        interval: 0
+        onTriggered: chooseProgram.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     Column {
         spacing: 14
@@ -73,6 +82,7 @@ MwDialog {
                 }
             }
             GamingChip {
+                id: chooseProgram
                 objectName: "chooseProgramChip"
                 label: GamingTexts.gamingChooseProgram
                 violet: false

@@ -1,5 +1,7 @@
 import QtQuick
+import QtQuick.Window
 import QtQuick.Dialogs
+import Marrowin.Ui
 import Marrowin.Features.Gaming
 
 // The create-room dialog's "Choose a program…": an open-file dialog for one
@@ -18,7 +20,43 @@ Item {
         onAccepted: if (holder.roomModel) holder.roomModel.programFileChosen(files.selectedFile)
         onRejected: if (holder.roomModel) holder.roomModel.programPickClosed()
     }
-    Component.onCompleted: files.open()
+
+    // Where the platform has no file dialog of its own, Qt Quick's stands in
+    // the window and takes its colours from the window's palette: the
+    // theme's, and a highlighted row's text in the text colour (its row is
+    // tinted only faintly).
+    function theme() {
+        const window = holder.Window.window
+        if (!window) return
+        const p = window.palette
+        const pal = MwTheme.pal
+        p.window = pal.surface
+        p.windowText = pal.text
+        p.base = pal.surfaceInset
+        p.alternateBase = pal.surfaceRaised
+        p.text = pal.text
+        p.button = pal.surfaceRaised
+        p.buttonText = pal.text
+        p.brightText = pal.text
+        p.light = pal.surface
+        p.midlight = pal.surfaceRaised
+        p.mid = pal.border
+        p.dark = pal.borderStrong
+        p.shadow = pal.barrier
+        p.highlight = pal.cyan
+        p.highlightedText = pal.text
+        p.placeholderText = pal.textMuted
+        p.toolTipBase = pal.surfaceRaised
+        p.toolTipText = pal.text
+    }
+    Component.onCompleted: {
+        holder.theme()
+        files.open()
+    }
+    Connections {
+        target: MwTheme
+        function onChanged() { holder.theme() }
+    }
     // Qt Quick's own file dialog stays on screen when its FileDialog is
     // destroyed while open; this holder goes first, so it closes it then.
     Component.onDestruction: files.close()

@@ -252,7 +252,7 @@ Rectangle {
                 objectName: "homeError"
                 width: parent.width
                 visible: pageModel.showError
-                message: HomeTexts.homeRefreshFailed
+                message: pageModel.errorText
                 retryable: true
                 onRetry: pageModel.refresh()
             }

@@ -8,6 +8,7 @@
 #include "l10n/app_language.h"
 #include "l10n/gen/common_views_texts.h"
 #include "l10n/gen/home_texts.h"
+#include "ui/describe_error.h"
 #include "ui/format/fmt.h"
 #include "ui/format/ltr.h"
 #include "ui/mw_format.h"
@@ -129,4 +130,11 @@ void MobileHomeScreenModel::openDevice(const QString& deviceId) {
 
 void MobileHomeScreenModel::refresh() {
   if (store_) mw::common::runDetached(store_->refresh(), "refresh the home page");
+}
+
+QString MobileHomeScreenModel::errorText() const {
+  if (!showError()) return {};
+  if (store_->devicesLoaded()) return HomeTexts::of().homeRefreshFailed();
+  return describeErrorCode(store_->failure()->code(), store_->failure()->message(),
+                           AppLanguage::instance()->code());
 }

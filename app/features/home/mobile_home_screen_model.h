@@ -31,6 +31,7 @@ class MobileHomeScreenModel : public StorePageModel {
   Q_PROPERTY(QString exitValue READ exitValue NOTIFY changed FINAL)
   Q_PROPERTY(QString exitLabel READ exitLabel NOTIFY changed FINAL)
   Q_PROPERTY(bool showError READ showError NOTIFY changed FINAL)
+  Q_PROPERTY(QString errorText READ errorText NOTIFY changed FINAL)
   Q_PROPERTY(bool showLoading READ showLoading NOTIFY changed FINAL)
   Q_PROPERTY(bool showEmpty READ showEmpty NOTIFY changed FINAL)
   Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed FINAL)
@@ -55,7 +56,10 @@ class MobileHomeScreenModel : public StorePageModel {
   QString relayTile() const;
   QString exitValue() const;
   QString exitLabel() const;
-  bool showError() const { return store_ && store_->loaded() && store_->lastError().has_value(); }
+  // From the first failed refresh until one ends without a failure.
+  bool showError() const { return store_ && store_->loaded() && store_->failure().has_value(); }
+  // The last data kept, or, before any device list came, what failed.
+  QString errorText() const;
   // The empty note only once a device list has said so; before one came,
   // the loading block, or the error banner alone once a refresh failed.
   bool showLoading() const {

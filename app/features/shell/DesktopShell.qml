@@ -9,6 +9,8 @@ Rectangle {
     id: root
     objectName: "desktopShell"
     property ShellHub hub
+    // Where it opens: the place the phone shell left (a ShellPlace), or null.
+    property var place: null
     readonly property alias model: shell
     readonly property Item content: contentLoader.item as Item
 
@@ -17,6 +19,13 @@ Rectangle {
     DesktopShellModel {
         id: shell
         sidebar: sidebar.model
+        place: root.place
+    }
+
+    // The keyboard goes on to the screen, never the sidebar's fold button.
+    function focusStart() {
+        const screen = contentLoader.item as Item
+        if (screen && !MwKit.focusFirstStop(screen)) screen.forceActiveFocus()
     }
     Component.onCompleted: if (hub) hub.attach(shell)
     Component.onDestruction: if (hub) hub.detach(shell)

@@ -10,12 +10,24 @@ Rectangle {
     property ShellHub hub
     // The bottom system inset (home-indicator area).
     property real bottomInset: 0
+    // Where it opens: the place the desktop shell left (a ShellPlace), or null.
+    property var place: null
     readonly property alias model: shell
 
     color: shell.gamingTab ? MwTheme.pal.gamingBg : MwTheme.pal.bg
 
     MobileShellModel {
         id: shell
+        place: root.place
+    }
+
+    // The keyboard goes on to the tab shown.
+    function focusStart() {
+        for (var i = 0; i < tabScreens.count; ++i) {
+            const tab = tabScreens.itemAt(i) as Loader
+            if (tab && tab.visible && tab.item && !MwKit.focusFirstStop(tab.item))
+                tab.item.forceActiveFocus()
+        }
     }
     Component.onCompleted: if (hub) hub.attach(shell)
     Component.onDestruction: {
@@ -37,6 +49,7 @@ Rectangle {
         // that a delegate runs in this file's context.
         // qmllint disable unqualified compiler
         Repeater {
+            id: tabScreens
             model: shell.tabScreens
             delegate: Loader {
                 required property int tab

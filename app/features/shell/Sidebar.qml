@@ -47,8 +47,12 @@ Rectangle {
     property Item collapseButton: null
     property Item expandButton: null
     // Once the part that comes is built.
-    onRailShownChanged: if (railShown) handOver.begin(expandedPart, false)
-    onExpandedShownChanged: if (expandedShown) handOver.begin(railPart, true)
+    // Only a fold moves the focus: the sidebar a new shell builds folded
+    // (the saved choice) takes nothing.
+    property bool built: false
+    Component.onCompleted: built = true
+    onRailShownChanged: if (railShown && built) handOver.begin(expandedPart, false)
+    onExpandedShownChanged: if (expandedShown && built) handOver.begin(railPart, true)
     Timer {
         id: handOver
         property Item from: null

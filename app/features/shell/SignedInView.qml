@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import Marrowin.Features.Shell
 import Marrowin.Core
 import Marrowin.Navigation
@@ -34,9 +35,24 @@ Item {
                 shellLoader.setSource("", {})
                 return
             }
+            // A shell that makes way for the other one while it holds the
+            // keyboard hands it on to the new shell's content, not to the
+            // window's start or the sidebar.
+            const old = shellLoader.item as Item
+            const focused = old ? root.Window.activeFocusItem : null
+            var held = focused === null || focused === old
+            for (var at = focused; at && !held; at = at.parent)
+                held = at === old
+            for (var up = root; up && old && !held; up = up.parent)
+                held = up === focused
             shellLoader.setSource(shellLoader.key === "desktop" ? "DesktopShell.qml"
                                                                 : "MobileShell.qml",
-                                  { hub: root.hub })
+                                  { hub: root.hub, place: signedIn.place })
+            if (!old || !held) return
+            const desktop = shellLoader.item as DesktopShell
+            if (desktop) desktop.focusStart()
+            const phone = shellLoader.item as MobileShell
+            if (phone) phone.focusStart()
         }
     }
 }

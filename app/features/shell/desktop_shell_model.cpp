@@ -17,6 +17,24 @@ void DesktopShellModel::setSidebar(SidebarModel* sidebar) {
   Q_EMIT changed();
 }
 
+ShellPlace DesktopShellModel::place() const {
+  return {.dest = destination_,
+          .selectedId = selectedId_,
+          .shareDeviceId = shareDeviceId_,
+          .shareFriendId = shareFriendId_};
+}
+
+void DesktopShellModel::setPlace(const QVariant& value) {
+  if (!value.canConvert<ShellPlace>()) return;
+  const ShellPlace place = value.value<ShellPlace>();
+  if (place == this->place()) return;
+  destination_ = place.dest;
+  selectedId_ = place.selectedId;
+  shareDeviceId_ = place.shareDeviceId;
+  shareFriendId_ = place.shareFriendId;
+  Q_EMIT changed();
+}
+
 void DesktopShellModel::go(Dest dest) {
   destination_ = dest;
   shareDeviceId_.reset();

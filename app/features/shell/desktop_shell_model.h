@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/navigation/route_type.h"
+#include "core/navigation/shell_crossing.h"
 #include "core/navigation/shell_hub.h"
 #include "core/navigation/shell_navigator.h"
 #include "sidebar_model.h"
@@ -33,6 +34,9 @@ class DesktopShellModel : public QObject, public ShellNavigator {
   Q_PROPERTY(QUrl contentSource READ contentSource NOTIFY changed FINAL)
   Q_PROPERTY(QVariantMap contentArguments READ contentArguments NOTIFY changed FINAL)
   Q_PROPERTY(QString contentKey READ contentKey NOTIFY changed FINAL)
+  // Where the shell opens (a ShellPlace): the place the phone shell left
+  // when the window widened past 900 px; set once, at creation.
+  Q_PROPERTY(QVariant place READ placeValue WRITE setPlace NOTIFY changed FINAL)
   // The sidebar the view built, reached by Ctrl+B; none until it exists.
   Q_PROPERTY(SidebarModel* sidebar READ sidebar WRITE setSidebar NOTIFY changed FINAL)
 
@@ -48,6 +52,10 @@ class DesktopShellModel : public QObject, public ShellNavigator {
   QUrl contentSource() const { return screenSource(contentScreen()); }
   QVariantMap contentArguments() const;
   QString contentKey() const;
+  ShellPlace place() const;
+  QVariant placeValue() const { return QVariant::fromValue(place()); }
+  // Anything but a ShellPlace changes nothing.
+  void setPlace(const QVariant& place);
   SidebarModel* sidebar() const;
   void setSidebar(SidebarModel* sidebar);
 

@@ -1,6 +1,7 @@
 #include "mobile_shell_model.h"
 
 #include "core/navigation/navigator.h"
+#include "core/navigation/shell_crossing.h"
 #include "l10n/gen/shell_texts.h"
 
 namespace {
@@ -31,6 +32,17 @@ void MobileShellModel::setTab(MobileTab tab) {
   if (index < 0 || index > static_cast<int>(MobileTab::Settings) || tab == tab_) return;
   tab_ = tab;
   Q_EMIT changed();
+}
+
+QVariant MobileShellModel::placeValue() const {
+  ShellPlace place;
+  place.dest = destFor(tab_);
+  return QVariant::fromValue(place);
+}
+
+void MobileShellModel::setPlace(const QVariant& value) {
+  if (!value.canConvert<ShellPlace>()) return;
+  if (const auto tab = mobileTabFor(value.value<ShellPlace>().dest)) setTab(*tab);
 }
 
 void MobileShellModel::rebuild() {

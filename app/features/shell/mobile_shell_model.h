@@ -22,6 +22,9 @@ class MobileShellModel : public StorePageModel, public ShellNavigator {
   QML_ELEMENT
   Q_INTERFACES(ShellNavigator)
   Q_PROPERTY(MobileTabs::MobileTab tab READ tab WRITE setTab NOTIFY changed FINAL)
+  // Where the shell opens (a ShellPlace, whose destination names the tab):
+  // set once, at creation, when the window narrowed past 900 px.
+  Q_PROPERTY(QVariant place READ placeValue WRITE setPlace NOTIFY changed FINAL)
   Q_PROPERTY(bool gamingTab READ gamingTab NOTIFY changed FINAL)
   // Rows, keyed by the MobileTab: tab, icon, label, gaming.
   Q_PROPERTY(KeyedListModel* tabs READ tabs CONSTANT FINAL)
@@ -37,6 +40,10 @@ class MobileShellModel : public StorePageModel, public ShellNavigator {
   MobileTab tab() const { return tab_; }
   // Choosing the current tab, or a number no tab has, changes nothing.
   void setTab(MobileTab tab);
+  QVariant placeValue() const;
+  // Anything but a ShellPlace, or one of a destination without a tab,
+  // changes nothing.
+  void setPlace(const QVariant& place);
   bool gamingTab() const { return tab_ == MobileTab::Gaming; }
   KeyedListModel* tabs() const { return tabs_; }
   KeyedListModel* tabScreens() const { return tabScreens_; }

@@ -4,9 +4,11 @@
 #include <private/qquickitem_p.h>
 #include <private/qquickrectangle_p.h>
 #include <QJSEngine>
+#include <QKeyEvent>
 #include <QQuickItem>
 #include <QTextDocumentFragment>
 
+#include "ui/focus_follow.h"
 #include "ui/interaction_states.h"
 #include "ui/mw_icons.h"
 #include "ui/widgets/button_style.h"
@@ -68,6 +70,12 @@ bool MwKit::focusFirstStop(QQuickItem* box) const {
   if (first == nullptr || !box->isAncestorOf(first)) return false;
   first->forceActiveFocus(Qt::TabFocusReason);
   return true;
+}
+
+bool MwKit::scrollByKey(QQuickItem* flickable, int key) const {
+  if (!flickable) return false;
+  const QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+  return FocusFollow::scrollByKey(flickable, &event, true);
 }
 
 void MwKit::hideSemantics(QQuickItem* box) const {

@@ -45,6 +45,10 @@ class MwKit : public QObject {
   // (Tab from a focused item that takes none starts at the window's start);
   // false when there is none.
   Q_INVOKABLE bool focusFirstStop(QQuickItem* box) const;
+  // A scroll area's answer to a key that none of its controls took (a
+  // page's body, reached from its header): Page Up, Page Down, Home, End,
+  // and Up and Down by a line; false for another key.
+  Q_INVOKABLE bool scrollByKey(QQuickItem* flickable, int key) const;
   // Hides every item inside `box` from assistive technology.
   Q_INVOKABLE void hideSemantics(QQuickItem* box) const;
   // The ring of a box filled with `fill`.

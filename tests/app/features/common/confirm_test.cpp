@@ -40,9 +40,11 @@ class ConfirmTest : public ::testing::Test {
       into = co_await mw::common::confirm(QStringLiteral("Remove?"), QStringLiteral("It goes."),
                                           QStringLiteral("Remove"));
     }(answer);
+    // It opens with the keyboard on its first control.
     ASSERT_TRUE(mwtest::waitFor([&] {
       QQuickItem* dialog = h->find("confirmDialog");
-      return dialog != nullptr && dialog->isVisible() && dialog->hasActiveFocus();
+      return dialog != nullptr && dialog->isVisible() &&
+             h->window()->activeFocusItem() == h->find("confirmCancel");
     }));
     // Its buttons stand where they show only once the layouts are polished.
     ASSERT_TRUE(mwtest::waitFor([&] { return h->laidOut(); }));

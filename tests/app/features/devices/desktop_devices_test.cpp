@@ -431,6 +431,45 @@ TEST_F(DesktopDevices, ContentWaitsForTheFirstLoadAndBannerNeedsALoadedStore) {
   EXPECT_EQ(page.rows()->count(), 9);
 }
 
+// An outage reads as one: the banner stays while the refreshes after the
+// first failure run, until one ends without a failure. Before any device
+// list came there is no "last data" and no count to show: the banner says
+// what failed.
+TEST_F(DesktopDevices, TheBannerHoldsThroughAnOutageAndNamesAFirstFailure) {
+  DesktopDevicesScreenModel page;
+  auto repo = repoWith({});
+  repo->fail("devices", "network");
+  auto store = makeStore(repo);
+  page.setStore(store.get());
+  ASSERT_TRUE(page.showBanner());
+  EXPECT_EQ(page.bannerText(), "Can’t reach the server. Check the address and your connection.");
+  EXPECT_FALSE(page.countShown());
+
+  repo->answer("devices", devices());
+  repo->succeed("devices");
+  repo->hold = true;
+  auto running = store->refresh();
+  ASSERT_TRUE(mwtest::waitFor([&] { return store->refreshing(); }));
+  EXPECT_TRUE(page.showBanner());  // the server has not answered yet
+  repo->hold = false;
+  repo->release();
+  mwtest::await(std::move(running));
+  EXPECT_FALSE(page.showBanner());
+  EXPECT_TRUE(page.countShown());
+
+  repo->fail("devices", "timeout");
+  mwtest::await(store->refresh());
+  EXPECT_EQ(page.bannerText(), "Couldn’t refresh — showing the last data.");
+  repo->hold = true;
+  auto again = store->refresh();
+  ASSERT_TRUE(mwtest::waitFor([&] { return store->refreshing(); }));
+  EXPECT_TRUE(page.showBanner());
+  repo->hold = false;
+  repo->release();
+  mwtest::await(std::move(again));
+  EXPECT_TRUE(page.showBanner());  // it failed again
+}
+
 class SelectedPanel : public DesktopDevices {
  protected:
   void SetUp() override {

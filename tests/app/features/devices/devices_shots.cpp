@@ -163,8 +163,18 @@ Scenes devicesScenes() {
     else
       std::fprintf(stderr, "marrowin_shell_shots: no More button\n");
   };
+  // The session's very first refresh fails: no device list has come.
+  const auto firstRefreshFails = [](FakeSessionRepository& r) {
+    r.fail(QStringLiteral("devices"), QStringLiteral("network"));
+  };
+  Scene firstFailure = devicesScene("devices_desktop_first_refresh_fails", {1280, 800});
+  firstFailure.server = firstRefreshFails;
+  Scene firstFailurePhone = devicesScene("devices_phone_first_refresh_fails", {430, 900});
+  firstFailurePhone.server = firstRefreshFails;
   return {
       devicesScene("devices_desktop", {1280, 800}, openDevice("d-nas")),
+      firstFailure,
+      firstFailurePhone,
       devicesScene("devices_desktop_this", {1280, 800}, openDevice("d-desk")),
       devicesScene("devices_desktop_narrow", {1000, 800}),
       longName,

@@ -373,6 +373,48 @@ TEST_F(GamingPagesTest, CreateRoomPicksAProgramInTheQtQuickFileDialog) {
   dialog->setProperty("store", QVariant());
 }
 
+// Enter on "Choose a program…" opens the file dialog, which stands outside
+// the create-room dialog; Escape there closes it, and the keyboard is back
+// on "Choose a program…", where Tab goes on round the dialog's controls and
+// never onto its static texts.
+TEST_F(GamingPagesTest, TheFileDialogGivesTheFocusBackToChooseAProgram) {
+  CreateRoomDialogModel::setDefaultScanner(
+      []() -> QCoro::Task<QList<InstalledGame>> { co_return {}; });
+  World w = world({.games = {profile("mc", "Minecraft", true)}});
+  QQuickItem* dialog = nullptr;
+  CreateRoomDialogModel* model = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openCreateRoom(w, dialog, model));
+  QQuickItem* chip = harness().find("chooseProgramChip");
+  ASSERT_TRUE(mwtest::waitFor([&] { return shown(chip) && harness().laidOut(); }));
+  QQuickWindow* window = harness().window();
+  for (int i = 0; i < 12 && window->activeFocusItem() != chip; ++i)
+    QTest::keyClick(window, Qt::Key_Tab);
+  ASSERT_EQ(window->activeFocusItem(), chip);
+
+  QTest::keyClick(window, Qt::Key_Return);
+  ASSERT_TRUE(model->picking());
+  QQuickItem* overlay = window->contentItem();
+  QPointer<QQuickItem> list;
+  ASSERT_TRUE(mwtest::waitFor([&] {
+    list = qobject_cast<QQuickItem*>(QuickHarness::findIn(overlay, "fileDialogListView"));
+    return shown(list) && window->activeFocusItem() != chip;
+  }));
+  QTest::keyClick(window, Qt::Key_Escape);
+  ASSERT_TRUE(mwtest::waitFor([&] { return !model->picking(); }));
+  EXPECT_TRUE(mwtest::waitFor([&] { return window->activeFocusItem() == chip; }));
+  EXPECT_TRUE(shownFocusRing(window).ring.intersects(sceneRectOf(chip)));
+
+  for (int i = 0; i < 12; ++i) {
+    QTest::keyClick(window, Qt::Key_Tab);
+    QQuickItem* focused = window->activeFocusItem();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(dialog->isAncestorOf(focused)) << qPrintable(focused->objectName());
+    EXPECT_FALSE(focused->inherits("QQuickText"))
+        << qPrintable(focused->property("text").toString());
+  }
+  dialog->setProperty("store", QVariant());
+}
+
 // Each chip answers for its own row: an installed game by its place in the
 // list, a profile and a friend by their ids.
 TEST_F(GamingPagesTest, CreateRoomChipsChooseTheirOwnRow) {

@@ -144,6 +144,26 @@ TEST_F(LicensePageModelTest, TheAboutButtonOpensThePageAndBackOrEscapeClosesIt) 
   QQuickItem* back =
       harness().find<QQuickItem>("licensePage")->findChild<QQuickItem*>("backButton");
   ASSERT_NE(back, nullptr);
+  // It opens on its first control, Back, and the text scrolls by keyboard
+  // from there, as every scroll area does.
+  QQuickWindow* window = harness().window();
+  ASSERT_TRUE(mwtest::waitFor([&] { return window->activeFocusItem() == back; }));
+  QQuickItem* body = harness().find<QQuickItem>("licensePage")->findChild<QQuickItem*>("pageBody");
+  ASSERT_NE(body, nullptr);
+  const auto contentY = [&] { return body->property("contentY").toDouble(); };
+  const double end = body->property("contentHeight").toDouble() - body->height();
+  ASSERT_GT(end, 1000);
+  QTest::keyClick(window, Qt::Key_PageDown);
+  EXPECT_GT(contentY(), body->height() / 2);
+  QTest::keyClick(window, Qt::Key_End);
+  EXPECT_NEAR(contentY(), end, 1);
+  QTest::keyClick(window, Qt::Key_Up);
+  EXPECT_NEAR(contentY(), end - 40, 1);
+  QTest::keyClick(window, Qt::Key_Home);
+  EXPECT_NEAR(contentY(), 0, 1);
+  QTest::keyClick(window, Qt::Key_Down);
+  EXPECT_NEAR(contentY(), 40, 1);
+  EXPECT_EQ(window->activeFocusItem(), back);
   QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(back));
   EXPECT_TRUE(mwtest::waitForEq([&] { return Navigator::instance()->stack()->depth(); }, 1));
   // The page's item goes with the deferred deletes.

@@ -12,6 +12,7 @@
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/data/server_url.h"
@@ -19,6 +20,7 @@
 #include "core/navigation/dest.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/route_stack.h"
+#include "core/navigation/route_type.h"
 #include "core/state/app_controller.h"
 #include "core/state/app_scope.h"
 #include "core/state/theme_mode.h"
@@ -371,16 +373,119 @@ TEST_F(RootTest, CrossingNineHundredLeavesTheHubOnTheShellShown) {
   harness->root()->setWidth(800);
   QCoreApplication::processEvents();
   EXPECT_NE(find("mobileShell"), nullptr);
-  EXPECT_TRUE(qobject_cast<MobileShellModel*>(model->hub()->attachedShell()));
-  model->hub()->go(Dest::Dns);  // a page above the tabs, on the route stack
+  auto* phone = qobject_cast<MobileShellModel*>(model->hub()->attachedShell());
+  ASSERT_NE(phone, nullptr);
+  EXPECT_EQ(phone->tab(), MobileTab::Friends);  // where the user was
+  model->hub()->go(Dest::Dns);                  // a page above the tabs, on the route stack
   QCoreApplication::processEvents();
   EXPECT_NE(find("DnsScreen"), nullptr);
 
-  harness->root()->setWidth(1000);  // back: every pushed route goes
+  harness->root()->setWidth(1000);  // back: the phone's page becomes the destination
   QCoreApplication::processEvents();
   QCoreApplication::processEvents();
-  EXPECT_EQ(find("DnsScreen"), nullptr);
-  EXPECT_TRUE(qobject_cast<DesktopShellModel*>(model->hub()->attachedShell()));
+  EXPECT_EQ(Navigator::instance()->stack()->depth(), 1);
+  auto* desktop = qobject_cast<DesktopShellModel*>(model->hub()->attachedShell());
+  ASSERT_NE(desktop, nullptr);
+  EXPECT_EQ(desktop->destination(), Dest::Dns);
+}
+
+// A dialog open while the window crosses 900 px stays open, with what was
+// typed in it and the keyboard in it, both ways; with no dialog open, the
+// keyboard goes on to the new shell's screen, never the sidebar's fold
+// button.
+TEST_F(RootTest, CrossingNineHundredKeepsTheOpenDialogAndWhatWasTyped) {
+  make();
+  tokens->release();
+  ASSERT_TRUE(loadApp());
+  signIn();
+  auto* model = harness->root()->property("model").value<MarrowinAppModel*>();
+  ASSERT_NE(model, nullptr);
+  QQuickWindow* window = harness->window();
+  model->hub()->go(Dest::Friends);
+  Navigator::instance()->open(RouteType::AddFriendDialog);
+  QQuickItem* field = nullptr;
+  ASSERT_TRUE(mwtest::waitFor([&] {
+    field = harness->find<QQuickItem>("friendQuery");
+    return field && window->activeFocusItem() && field->isAncestorOf(window->activeFocusItem());
+  }));
+  for (const char c : std::string("sami2")) QTest::keyClick(window, c);
+  QPointer<QObject> dialog = find("addFriendDialog");
+  ASSERT_NE(dialog, nullptr);
+
+  for (const int width : {800, 1280, 430}) {
+    SCOPED_TRACE(width);
+    harness->root()->setWidth(width);
+    ASSERT_TRUE(mwtest::waitFor([&] {
+      return find(width < 900 ? "mobileShell" : "desktopShell") != nullptr && harness->laidOut();
+    }));
+    EXPECT_EQ(find("addFriendDialog"), dialog.data());  // the very dialog
+    EXPECT_EQ(field->property("text").toString(), "sami2");
+    ASSERT_NE(window->activeFocusItem(), nullptr);
+    EXPECT_TRUE(field->isAncestorOf(window->activeFocusItem()));
+    if (width < 900) {
+      auto* phone = qobject_cast<MobileShellModel*>(model->hub()->attachedShell());
+      ASSERT_NE(phone, nullptr);
+      EXPECT_EQ(phone->tab(), MobileTab::Friends);
+    } else {
+      auto* desktop = qobject_cast<DesktopShellModel*>(model->hub()->attachedShell());
+      ASSERT_NE(desktop, nullptr);
+      EXPECT_EQ(desktop->destination(), Dest::Friends);
+    }
+  }
+
+  QTest::keyClick(window, Qt::Key_Escape);
+  ASSERT_TRUE(mwtest::waitFor([&] { return find("addFriendDialog") == nullptr; }));
+  QTest::keyClick(window, Qt::Key_Tab);  // the keyboard is in use
+  for (const int width : {1280, 430, 1280}) {
+    SCOPED_TRACE(width);
+    harness->root()->setWidth(width);
+    ASSERT_TRUE(mwtest::waitFor([&] {
+      return find(width < 900 ? "mobileShell" : "desktopShell") != nullptr && harness->laidOut();
+    }));
+    QCoreApplication::processEvents();
+    QQuickItem* focused = window->activeFocusItem();
+    ASSERT_NE(focused, nullptr);
+    const QString name = focused->objectName();
+    EXPECT_NE(name, "collapseButton");
+    EXPECT_NE(name, "expandButton");
+    auto* screen = harness->find<QQuickItem>("FriendsScreen");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->isAncestorOf(focused)) << qPrintable(name);
+  }
+}
+
+// A pushed phone page opens with the keyboard on its first control (Back),
+// and Escape leaves it as Back does; so does the notifications panel on the
+// desktop, on its first control.
+TEST_F(RootTest, PushedPagesAndPanelsOpenOnTheirFirstControl) {
+  make();
+  tokens->release();
+  ASSERT_TRUE(loadApp({430, 860}));
+  signIn();
+  auto* model = harness->root()->property("model").value<MarrowinAppModel*>();
+  ASSERT_NE(model, nullptr);
+  QQuickWindow* window = harness->window();
+  ASSERT_TRUE(mwtest::waitFor([&] { return harness->laidOut(); }));
+  model->hub()->openDevice(QStringLiteral("d1"));
+  QQuickItem* page = nullptr;
+  ASSERT_TRUE(mwtest::waitFor([&] {
+    page = harness->find<QQuickItem>("MobileDeviceScreen");
+    return page && window->activeFocusItem() && page->isAncestorOf(window->activeFocusItem());
+  }));
+  EXPECT_EQ(window->activeFocusItem()->objectName(), "backButton");
+  QTest::keyClick(window, Qt::Key_Escape);
+  EXPECT_TRUE(mwtest::waitFor([&] { return find("MobileDeviceScreen") == nullptr; }));
+  EXPECT_EQ(Navigator::instance()->stack()->depth(), 1);
+
+  harness->root()->setWidth(1280);
+  ASSERT_TRUE(mwtest::waitFor([&] { return find("desktopShell") != nullptr; }));
+  model->hub()->openNotifications();
+  QQuickItem* panel = nullptr;
+  ASSERT_TRUE(mwtest::waitFor([&] {
+    panel = harness->find<QQuickItem>("route_NotificationsPanel");
+    return panel && window->activeFocusItem() && panel->isAncestorOf(window->activeFocusItem());
+  }));
+  EXPECT_TRUE(window->activeFocusItem()->activeFocusOnTab());
 }
 
 TEST_F(RootTest, LanguageFromTheSystemUnlessSaved) {
@@ -449,7 +554,7 @@ TEST_F(LayoutReportTest, FirstReportStartsTheStoreWithoutPopping) {
   EXPECT_EQ(model.shellKey(), "desktop");
 }
 
-TEST_F(LayoutReportTest, CrossingNineHundredPopsAndReportsOnce) {
+TEST_F(LayoutReportTest, CrossingNineHundredKeepsTheRoutesAndReportsOnce) {
   model.setWidth(900);  // exactly 900 is wide
   frame();
   EXPECT_TRUE(model.wide());
@@ -458,12 +563,10 @@ TEST_F(LayoutReportTest, CrossingNineHundredPopsAndReportsOnce) {
   frame();
   EXPECT_EQ(reports.count(), 1);
 
-  stack.push(int(Route::Kind::Page), "Page");
-  stack.push(int(Route::Kind::Panel), "Notifications");
+  stack.push(makeRoute(RouteType::AddFriendDialog));
   model.setWidth(899.5);
-  EXPECT_EQ(stack.depth(), 3);  // after the frame, not during it
   frame();
-  EXPECT_EQ(stack.depth(), 1);
+  EXPECT_EQ(stack.depth(), 2);  // the dialog stays
   ASSERT_EQ(reports.count(), 2);
   EXPECT_EQ(reports.at(1).at(0), false);
   EXPECT_EQ(model.shellKey(), "mobile");
