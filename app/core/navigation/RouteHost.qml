@@ -107,9 +107,9 @@ Item {
                 id: firstFocus
                 interval: 0
                 onTriggered: {
-                    const item = view.item as Item
+                    var item = view.item as Item
                     if (!item || !frame.onTop || frame.leaving) return
-                    const focused = frame.Window.activeFocusItem
+                    var focused = frame.Window.activeFocusItem
                     for (var at = focused === item ? null : focused; at; at = at.parent)
                         if (at === item) return
                     MwKit.focusFirstStop(item)

@@ -25,11 +25,14 @@ Item {
     // the window and takes its colours from the window's palette: the
     // theme's, and a highlighted row's text in the text colour (its row is
     // tinted only faintly).
+    // Qt 6.4's compiler will not read a window's palette (a property a
+    // subclass may shadow).
+    // qmllint disable compiler
     function theme() {
-        const window = holder.Window.window
+        var window = holder.Window.window
         if (!window) return
-        const p = window.palette
-        const pal = MwTheme.pal
+        var p = window.palette
+        var pal = MwTheme.pal
         p.window = pal.surface
         p.windowText = pal.text
         p.base = pal.surfaceInset
@@ -49,6 +52,7 @@ Item {
         p.toolTipBase = pal.surfaceRaised
         p.toolTipText = pal.text
     }
+    // qmllint enable compiler
     Component.onCompleted: {
         holder.theme()
         files.open()

@@ -24,9 +24,10 @@ Rectangle {
     // The keyboard goes on to the tab shown.
     function focusStart() {
         for (var i = 0; i < tabScreens.count; ++i) {
-            const tab = tabScreens.itemAt(i) as Loader
-            if (tab && tab.visible && tab.item && !MwKit.focusFirstStop(tab.item))
-                tab.item.forceActiveFocus()
+            var tab = tabScreens.itemAt(i) as Loader
+            var screen = tab ? tab.item as Item : null
+            if (tab && tab.visible && screen && !MwKit.focusFirstStop(screen))
+                screen.forceActiveFocus()
         }
     }
     Component.onCompleted: if (hub) hub.attach(shell)

@@ -38,8 +38,8 @@ Item {
             // A shell that makes way for the other one while it holds the
             // keyboard hands it on to the new shell's content, not to the
             // window's start or the sidebar.
-            const old = shellLoader.item as Item
-            const focused = old ? root.Window.activeFocusItem : null
+            var old = shellLoader.item as Item
+            var focused = old ? root.Window.activeFocusItem : null
             var held = focused === null || focused === old
             for (var at = focused; at && !held; at = at.parent)
                 held = at === old
@@ -49,9 +49,9 @@ Item {
                                                                 : "MobileShell.qml",
                                   { hub: root.hub, place: signedIn.place })
             if (!old || !held) return
-            const desktop = shellLoader.item as DesktopShell
+            var desktop = shellLoader.item as DesktopShell
             if (desktop) desktop.focusStart()
-            const phone = shellLoader.item as MobileShell
+            var phone = shellLoader.item as MobileShell
             if (phone) phone.focusStart()
         }
     }
