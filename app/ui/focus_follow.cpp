@@ -10,16 +10,18 @@
 
 #include <algorithm>
 
+#include "ui/focus_highlight.h"
+
 namespace {
 
 bool isFlickable(const QObject* object) {
   return object->inherits("QQuickFlickable");
 }
 
-// A Flickable's extent along one axis, in its content's coordinates.
 // A line of text and its spacing, as an arrow key scrolls it.
 constexpr double kLine = 40;
 
+// A Flickable's extent along one axis, in its content's coordinates.
 struct Axis {
   const char* position;  // contentX / contentY
   double origin;         // the first position
@@ -87,6 +89,38 @@ QQuickItem* builtRow(QQuickItem* list, int index) {
 QQuickItem* lastDescendant(QQuickItem* item) {
   while (!item->childItems().isEmpty()) item = item->childItems().constLast();
   return item;
+}
+
+QRectF sceneBox(const QQuickItem* item) {
+  return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+bool isField(const QQuickItem* item) {
+  return item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
+}
+
+// The Tab stop after (or before) `from` in the chain that stands on the
+// next line down (or up) inside `content`, the line's first; none at the
+// end.
+QQuickItem* stopOnNextLine(QQuickItem* content, QQuickItem* from, bool down) {
+  const QRectF here = sceneBox(from);
+  QQuickItem* found = nullptr;
+  QQuickItem* at = from;
+  for (int guard = 0; guard < 500; ++guard) {
+    at = QQuickItemPrivate::nextPrevItemInTabFocusChain(at, down);
+    if (at == nullptr || at == from || !content->isAncestorOf(at)) break;
+    const QRectF box = sceneBox(at);
+    if (found == nullptr) {
+      if (down ? box.top() >= here.bottom() - 1 : box.bottom() <= here.top() + 1) found = at;
+      if (found && down) break;
+      continue;
+    }
+    // Going up, the line's first stop is the last one met on it.
+    const QRectF line = sceneBox(found);
+    if (box.bottom() <= line.top() + 1 || box.top() >= line.bottom() - 1) break;
+    found = at;
+  }
+  return found;
 }
 
 }  // namespace
@@ -165,7 +199,8 @@ std::pair<QQuickItem*, QQuickItem*> listOf(QQuickItem* item) {
 
 // Focuses the first (or last) stop of the list's parts after (or before)
 // `index` in the model's order: -1 the header, count the footer.
-bool focusInList(QQuickItem* list, int index, bool forward) {
+// `rowStart`: each part's first stop, whichever way the focus goes.
+bool focusInList(QQuickItem* list, int index, bool forward, bool rowStart = false) {
   auto* header = list->property("headerItem").value<QQuickItem*>();
   auto* footer = list->property("footerItem").value<QQuickItem*>();
   const int count = list->property("count").toInt();
@@ -175,13 +210,52 @@ bool focusInList(QQuickItem* list, int index, bool forward) {
     QQuickItem* item = next == -1 ? header : next == count ? footer : builtRow(list, next);
     const QList<QQuickItem*> stops = stopsOf(item);
     if (stops.isEmpty()) continue;
-    (forward ? stops.constFirst() : stops.constLast())->forceActiveFocus(reason);
+    (forward || rowStart ? stops.constFirst() : stops.constLast())->forceActiveFocus(reason);
     return true;
   }
   return false;
 }
 
 }  // namespace
+
+bool FocusFollow::moveByLine(QQuickItem* flickable, bool down) {
+  QQuickWindow* window = flickable->window();
+  QQuickItem* focused = window ? window->activeFocusItem() : nullptr;
+  auto* content = flickable->property("contentItem").value<QQuickItem*>();
+  if (focused == nullptr || content == nullptr || !content->isAncestorOf(focused) ||
+      isField(focused))
+    return false;
+  const auto [list, part] = listOf(focused);
+  // Within a part of the list (its header, a row) line by line; from one
+  // part to the next row by row in the model's order, as Tab goes.
+  QQuickItem* next = stopOnNextLine(list == flickable ? part : content, focused, down);
+  if (next != nullptr)
+    next->forceActiveFocus(down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  else if (list != flickable || !tabInList(focused, down, true))
+    return false;
+  FocusHighlight::instance()->showKeyboard();
+  return true;
+}
+
+void FocusFollow::keepFocusInView(QQuickItem* flickable, bool down) {
+  QQuickWindow* window = flickable->window();
+  QQuickItem* focused = window ? window->activeFocusItem() : nullptr;
+  auto* content = flickable->property("contentItem").value<QQuickItem*>();
+  if (focused == nullptr || content == nullptr || !content->isAncestorOf(focused)) return;
+  // The rows now in view are built first.
+  if (flickable->inherits("QQuickItemView")) QMetaObject::invokeMethod(flickable, "forceLayout");
+  const QRectF view = sceneBox(flickable);
+  if (view.intersects(sceneBox(focused))) return;
+  QQuickItem* chosen = nullptr;
+  for (QQuickItem* stop : stopsOf(content)) {
+    const QRectF box = sceneBox(stop);
+    if (!view.contains(box)) continue;
+    if (chosen == nullptr ||
+        (down ? box.top() > sceneBox(chosen).top() : box.top() < sceneBox(chosen).top()))
+      chosen = stop;
+  }
+  if (chosen) chosen->forceActiveFocus(down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
 
 bool FocusFollow::enterList(QQuickItem* focused, bool forward) {
   // Qt's chain enters a list at whichever row it built first; Tab enters at
@@ -194,7 +268,7 @@ bool FocusFollow::enterList(QQuickItem* focused, bool forward) {
   return focusInList(list, forward ? -2 : count + 1, forward);
 }
 
-bool FocusFollow::tabInList(QQuickItem* focused, bool forward) {
+bool FocusFollow::tabInList(QQuickItem* focused, bool forward, bool byRow) {
   // The part of the nearest list view that holds the focus: its header, a
   // row or its footer.
   const auto [list, part] = listOf(focused);
@@ -218,6 +292,7 @@ bool FocusFollow::tabInList(QQuickItem* focused, bool forward) {
   for (qsizetype i = 0; i < here.size(); ++i)
     if (here[i] == focused || here[i]->isAncestorOf(focused)) at = i;
   if (at < 0) return false;
+  if (byRow) return focusInList(list, index, forward, true);
   // Within the part Qt's own chain is right.
   if (forward ? at + 1 < here.size() : at > 0) return false;
 
@@ -257,9 +332,16 @@ bool FocusFollow::eventFilter(QObject* watched, QEvent* event) {
             (tabInList(item, !back) || enterList(item, !back)))
           return true;
       }
-      if (isFlickable(watched) && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
-          scrollByKey(static_cast<QQuickItem*>(watched), key))
-        return true;
+      if (isFlickable(watched) && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        auto* flickable = static_cast<QQuickItem*>(watched);
+        if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
+            moveByLine(flickable, key->key() == Qt::Key_Down))
+          return true;
+        if (scrollByKey(flickable, key)) {
+          keepFocusInView(flickable, key->key() == Qt::Key_PageDown || key->key() == Qt::Key_End);
+          return true;
+        }
+      }
       break;
     }
     default:

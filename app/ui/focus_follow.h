@@ -14,7 +14,9 @@ class QQuickItem;
 // it scrolls) Tab and Shift+Tab go row by row in the model's order, from
 // the list's header through its rows to its footer, each row built and
 // brought into view as the focus reaches it; Tab enters a list at its
-// start and Shift+Tab at its end.
+// start and Shift+Tab at its end. Up and Down that no control takes move
+// the focus a line (a row) down or up in a scroll area, and a scroll by
+// key that leaves the focus out of view brings it to a stop in view.
 // One filter on the application does it for every window.
 class FocusFollow : public QObject {
   Q_OBJECT
@@ -39,6 +41,13 @@ class FocusFollow : public QObject {
 
  private:
   using QObject::QObject;
-  static bool tabInList(QQuickItem* focused, bool forward);
+  // `byRow`: to the next row's first stop (Up and Down), not the next stop.
+  static bool tabInList(QQuickItem* focused, bool forward, bool byRow = false);
+  // Up and Down that no control took: the focus to the stop on the line
+  // below or above, within the scroll area.
+  static bool moveByLine(QQuickItem* flickable, bool down);
+  // After a scroll by key: a focus left out of view goes to the first stop
+  // in view (the last, going down), never stays on a row off screen.
+  static void keepFocusInView(QQuickItem* flickable, bool down);
   static bool enterList(QQuickItem* focused, bool forward);
 };

@@ -358,6 +358,53 @@ TEST_F(DevicesPage, TabWalksTheRowsInOrderAndInSight) {
   root->setProperty("store", QVariant());
 }
 
+// Down and Up go row by row through the table, as Tab does; a Page Down,
+// Page Up or Home that scrolls the focused row away takes the focus to a
+// stop in view, never leaves it on a row off screen.
+TEST_F(DevicesPage, ArrowsGoRowByRowAndAScrollKeepsTheFocusInView) {
+  QList<Device> many;
+  for (int i = 0; i < 40; ++i)
+    many.append(Device::fromJson({{"id", "d" + std::to_string(i)},
+                                  {"name", (i < 10 ? "host-0" : "host-") + std::to_string(i)},
+                                  {"mesh_ip", "100.64.3." + std::to_string(i)},
+                                  {"online", true}}));
+  auto store = makeStore(repoWith(many));
+  QQuickItem* root = loadPage(store.get());
+  ASSERT_NE(root, nullptr);
+  auto* list = harness().find("devicesList");
+  ASSERT_NE(list, nullptr);
+  QQuickWindow* window = harness().window();
+  const QRectF view = sceneRect(list);
+  const auto focusedRow = [&]() -> int {
+    QQuickItem* item = window->activeFocusItem();
+    if (!item || !item->objectName().startsWith(QLatin1String("deviceRow_d"))) return -1;
+    return item->objectName().mid(11).toInt();
+  };
+  root->forceActiveFocus();
+  for (int tabs = 0; focusedRow() < 0 && tabs < 40; ++tabs) QTest::keyClick(window, Qt::Key_Tab);
+  ASSERT_EQ(focusedRow(), 0);
+  for (int i = 1; i < 20; ++i) {
+    QTest::keyClick(window, Qt::Key_Down);
+    ASSERT_EQ(focusedRow(), i);
+    EXPECT_TRUE(view.contains(sceneRect(window->activeFocusItem()))) << "row " << i;
+  }
+  for (int i = 18; i >= 12; --i) {
+    QTest::keyClick(window, Qt::Key_Up);
+    ASSERT_EQ(focusedRow(), i);
+  }
+  const auto focusInView = [&] {
+    QQuickItem* item = window->activeFocusItem();
+    return item != nullptr && list->isAncestorOf(item) && view.intersects(sceneRect(item));
+  };
+  for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_End, Qt::Key_PageUp, Qt::Key_Home}) {
+    QTest::keyClick(window, key);
+    ASSERT_TRUE(mwtest::waitFor([&] { return harness().laidOut(); }));
+    EXPECT_TRUE(focusInView()) << int(key);
+  }
+  EXPECT_TRUE(list->property("atYBeginning").toBool());
+  root->setProperty("store", QVariant());
+}
+
 // Retry on the failed-refresh banner refreshes the store again.
 TEST_F(DevicesPage, BannerRetryRefreshesTheStore) {
   auto repo = repoWith(devices());

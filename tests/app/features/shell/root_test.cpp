@@ -403,7 +403,7 @@ TEST_F(RootTest, CrossingNineHundredKeepsTheOpenDialogAndWhatWasTyped) {
   QQuickWindow* window = harness->window();
   model->hub()->go(Dest::Friends);
   Navigator::instance()->open(RouteType::AddFriendDialog);
-  QQuickItem* field = nullptr;
+  QPointer<QQuickItem> field;
   ASSERT_TRUE(mwtest::waitFor([&] {
     field = harness->find<QQuickItem>("friendQuery");
     return field && window->activeFocusItem() && field->isAncestorOf(window->activeFocusItem());
@@ -419,6 +419,7 @@ TEST_F(RootTest, CrossingNineHundredKeepsTheOpenDialogAndWhatWasTyped) {
       return find(width < 900 ? "mobileShell" : "desktopShell") != nullptr && harness->laidOut();
     }));
     EXPECT_EQ(find("addFriendDialog"), dialog.data());  // the very dialog
+    ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->property("text").toString(), "sami2");
     ASSERT_NE(window->activeFocusItem(), nullptr);
     EXPECT_TRUE(field->isAncestorOf(window->activeFocusItem()));
