@@ -2,45 +2,41 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QFont>
+#include <QImage>
 #include <QQuickItem>
-#include <QStaticText>
 #include <QVariant>
 
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <vector>
 
-#include "ui/mw_palette.h"
+#include "ui/widgets/latest_on_worker.h"
 #include "ui/widgets/mesh_dashes_node.h"
 #include "ui/widgets/mesh_layout.h"
+#include "ui/widgets/mesh_map_layout.h"
+#include "ui/widgets/mesh_map_scene.h"
 #include "ui/widgets/mesh_nodes.h"
 
-// The drawn part of the mesh map: placement, painting, hover and hit test.
-// Nodes are maps {id, name, subLabel, status} with status one of "self",
-// "direct", "relay", "offline"; `peers` is a list of such maps or a
-// MeshNodeList that a view-model built.
+// The drawn part of the mesh map as a scene item: one of its layers, its
+// hover and its taps. Nodes are given as mesh_nodes.h says; `peers` is a
+// list of maps or a MeshNodeList that a view-model built.
 //
-// The map is two still pictures with the moving parts between them, so a
-// frame of its animation repaints neither: the `Links` layer (the lines
-// between the nodes and their still dashes) under the `Dashes` layer (the
-// direct lines' moving dashes, one node drawn again for each `dashShift`,
-// see mesh_dashes_node.h) and the self node's halo, which the MeshMap view
-// animates as a scene item from `selfCentre`, and the `Nodes` layer (the
-// nodes and their labels) over them, which also takes hover and taps.
+// The map is three layers of this item with the moving parts between them
+// (mesh_map_scene.h): `Links`, `Dashes` (the direct lines' moving dashes,
+// one node drawn again for each `dashShift`, see mesh_dashes_node.h) and,
+// with the self node's halo that the MeshMap view animates as a scene item
+// from `selfCentre` under it, `Nodes`, which also takes hover and taps.
 // `animated` is set by the view while animations are allowed. The `Nodes`
-// layer lays the map out; the others draw its layout (`source`).
-//
-// Labels are painted last and no line runs through one: both line layers
-// leave the box of every label (and a margin round it) empty.
+// layer lays the map out (mesh_map_layout.h); the others draw its layout
+// (`source`).
 //
 // Each layer paints into a picture that it hands to the scene graph and keeps
 // no copy of: a painted item would hold its picture twice on the software
 // backend (its own and its texture's), and a picture and its texture on the
 // others, which for a map as wide as the page is a megabyte or more each.
-// A large map's pictures are painted on a worker thread, from a copy of
-// what they show, so the page's other items are drawn meanwhile; `painting`
-// holds while the picture shown is not the latest (none yet, or stale).
+// A large map is laid out and its pictures painted on a worker thread
+// (latest_on_worker.h), from a copy of what they show, so the page's other
+// items are drawn meanwhile; `painting` holds while the picture shown is not
+// the latest (none yet, or stale).
 class MeshMapCanvas : public QQuickItem {
   Q_OBJECT
   QML_ELEMENT
@@ -91,10 +87,7 @@ class MeshMapCanvas : public QQuickItem {
   double dashShift() const { return dashShift_; }
   void setDashShift(double shift);
   QPointF selfCentre() const;
-  bool hasSelf() const {
-    const auto& placed = layout().laid_->placed;
-    return !placed.empty() && placed.front().isSelf;
-  }
+  bool hasSelf() const { return layout().laid_->hasSelf(); }
   double unitScale() const;
   QVariantList paintedTexts() const;
   QVariantList paintedMarks() const;
@@ -136,68 +129,23 @@ class MeshMapCanvas : public QQuickItem {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  struct Label {
-    QStaticText text;
-    double left = 0;
-    double top = 0;
-    double width = 0;     // as drawn
-    double ownWidth = 0;  // the whole text's
-    double height = 0;
-    bool elided = false;
-    QColor colour;
-    const QFont* font = nullptr;  // the layout's own
-  };
-  // One layout, shared with the pictures being painted from it: replaced,
-  // never changed, but for its labels' prepared glyphs.
-  struct Layout {
-    std::vector<mw::ui::mesh::Placed> placed;
-    std::vector<std::pair<int, int>> links;
-    std::vector<Label> labels;
-    QFont nameFont;
-    QFont subFont;
-    bool rtl = false;
-    // Guards the labels' prepared glyphs, which drawing them also fills in.
-    std::mutex textLock;
-    double preparedScale = 0;
-  };
-  // What a layer's picture shows, copied for a worker to paint.
-  struct Scene {
-    std::shared_ptr<Layout> layout;
-    Part part = Part::Nodes;
-    double width = 0;
-    QString selectedId;
-    QString hoveredId;
-    MwPalette pal;
-  };
-
   // The canvas whose layout this layer draws: its source, or itself.
   const MeshMapCanvas& layout() const { return source_ ? *source_ : *this; }
   void relayout();
-  static std::shared_ptr<Layout> layOut(const std::optional<mw::ui::mesh::Node>& self,
-                                        const MeshNodeList& peers, bool rtl, const QFont& nameFont,
-                                        const QFont& subFont, const MwPalette& pal);
   // Lays the map out again: at once for a small map, on a worker for a
   // large one, whose last layout stays drawn meanwhile.
   void layOutAnew();
-  void layOutOnWorker();
-  void layoutLanded(quint64 generation, std::shared_ptr<Layout> laid);
+  std::optional<LatestOnWorker<std::shared_ptr<MeshMapLayout>>::Job> layoutJob();
+  void layoutLanded(std::shared_ptr<MeshMapLayout> laid);
   void followLayout();
   // Asks for the layer to be painted again: now, in the next frame, for a
   // small map; on a worker for a large one.
   void repaint();
-  void paintOnWorker();
-  void landed(quint64 generation, QImage picture);
-  void setPaintPending(bool pending);
+  std::optional<LatestOnWorker<QImage>::Job> paintJob();
+  void landed(QImage picture);
   void updatePainting();
-  Scene scene() const;
-  static QImage render(const Scene& scene, QSize pixels, double ratio);
-  static void paintScene(QPainter* p, const Scene& scene);
-  // Clears the boxes of the labels (and their margin) from what `p` drew.
-  static void clearLabelBoxes(QPainter* p, const Layout& layout);
-  static void paintLinks(QPainter* p, const Scene& scene);
-  static void paintNodes(QPainter* p, const Scene& scene);
-  std::shared_ptr<const mw::ui::mesh::DashPicture> dashPicture() const;
-  QPointF at(QPointF c) const;
+  MeshMapScene scene() const;
+  QPointF at(QPointF c) const { return layout().laid_->at(c); }
   void setHovered(const QString& id);
   bool rtl() const;
 
@@ -212,23 +160,19 @@ class MeshMapCanvas : public QQuickItem {
   QMetaObject::Connection sourceLaidOut_;
   double dashShift_ = 0;
   // The `Dashes` layer's picture of its direct lines; none when stale.
-  mutable std::shared_ptr<const mw::ui::mesh::DashPicture> dashPicture_;
+  std::shared_ptr<const mw::ui::mesh::DashPicture> dashPicture_;
 
   // Laid out once per change of nodes, palette or direction; frames only draw.
-  std::shared_ptr<Layout> laid_ = std::make_shared<Layout>();
+  std::shared_ptr<MeshMapLayout> laid_ = std::make_shared<MeshMapLayout>();
   QFont nameFont_;
   QFont subFont_;
 
-  // Painting on a worker: the state asked for, whether a worker is at it,
-  // and the picture it brought back for the next frame to take.
+  // Whether the picture is painted on a worker, and the one it brought back
+  // for the next frame to take; the same for the layout.
   bool onWorker_ = false;
   bool painting_ = false;
-  bool paintPending_ = false;
-  bool workerBusy_ = false;
-  quint64 wanted_ = 0;
   std::optional<QImage> landed_;
-  // The same for the layout.
+  LatestOnWorker<QImage> painter_;
   bool layoutOnWorker_ = false;
-  bool layoutBusy_ = false;
-  quint64 layoutWanted_ = 0;
+  LatestOnWorker<std::shared_ptr<MeshMapLayout>> layouter_;
 };

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QMetaType>
+#include <QVariant>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -18,6 +20,12 @@ class MeshNodeList {
   MeshNodeList() = default;
   explicit MeshNodeList(std::vector<mw::ui::mesh::Node> nodes)
       : nodes_(std::make_shared<const std::vector<mw::ui::mesh::Node>>(std::move(nodes))) {}
+
+  // Nodes as QML gives them: maps {id, name, subLabel, status}, status one
+  // of "self", "direct", "relay", "offline"; peers as a list of such maps,
+  // as script objects or as a list built in C++.
+  static std::optional<mw::ui::mesh::Node> nodeOf(const QVariant& v);
+  static MeshNodeList of(const QVariant& v);
 
   const std::vector<mw::ui::mesh::Node>& nodes() const {
     static const std::vector<mw::ui::mesh::Node> none;
