@@ -181,11 +181,13 @@ std::shared_ptr<const mesh::DashPicture> MeshMapScene::directLines(const MeshMap
     covered |= QRectF(line.p1(), line.p2()).normalized();
   }
   if (lines.empty()) return nullptr;
-  // The lines' width round them, in whole item pixels within the item.
-  const QRectF bounds = QRectF(QPointF(std::floor((covered.left() - 1) * scale),
-                                       std::floor((covered.top() - 1) * scale)),
-                               QPointF(std::ceil((covered.right() + 1) * scale),
-                                       std::ceil((covered.bottom() + 1) * scale)))
+  // The lines' width and their smoothed edge round them, in whole item
+  // pixels within the item.
+  constexpr double kMargin = 2;
+  const QRectF bounds = QRectF(QPointF(std::floor((covered.left() - kMargin) * scale),
+                                       std::floor((covered.top() - kMargin) * scale)),
+                               QPointF(std::ceil((covered.right() + kMargin) * scale),
+                                       std::ceil((covered.bottom() + kMargin) * scale)))
                             .intersected(QRectF(QPointF(0, 0), size));
   if (bounds.isEmpty()) return nullptr;
   auto picture = std::make_shared<mesh::DashPicture>();
@@ -203,6 +205,15 @@ std::shared_ptr<const mesh::DashPicture> MeshMapScene::directLines(const MeshMap
     p.setPen(QPen(pal.greenText, 2, Qt::SolidLine, Qt::FlatCap));
     p.drawLines(lines.data(), static_cast<int>(lines.size()));
     clearLabelBoxes(&p, layout);
+    // A renderer that draws the dashes as rings round the self node takes
+    // the picture's edge for whatever lies outside it: the edge stays clear.
+    p.resetTransform();
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    const QRect all = picture->lines.rect();
+    for (const QRect& edge :
+         {QRect(0, 0, all.width(), 1), QRect(0, all.height() - 1, all.width(), 1),
+          QRect(0, 0, 1, all.height()), QRect(all.width() - 1, 0, 1, all.height())})
+      p.fillRect(edge, Qt::transparent);
   }
   // The covered pixels, with their distance from the self node.
   const QPointF origin = centre * scale;
