@@ -28,7 +28,9 @@ std::vector<std::pair<double, double>> ringsOf(const DashPicture& p, double shif
 }
 
 // Software renderer: each frame lights the covered pixels that lie on a
-// dash in a picture of its own and draws it.
+// dash in a picture of its own and draws it. The pixels are kept by their
+// phase along the dash period, so a frame changes only those whose phase
+// the step of the shift moved into or out of a dash.
 class PaintedDashes : public QSGRenderNode {
  public:
   explicit PaintedDashes(QQuickWindow* window) : window_(window) {}
@@ -38,7 +40,8 @@ class PaintedDashes : public QSGRenderNode {
       picture_ = picture;
       frame_ = QImage(picture->lines.size(), QImage::Format_ARGB32_Premultiplied);
       frame_.fill(Qt::transparent);
-      drawnShift_ = -1;
+      sortByPhase();
+      drawnPhase_ = -1;
     }
     shift_ = shift;
   }
@@ -47,7 +50,7 @@ class PaintedDashes : public QSGRenderNode {
     auto* painter = static_cast<QPainter*>(
         window_->rendererInterface()->getResource(window_, QSGRendererInterface::PainterResource));
     if (!painter || !picture_ || frame_.isNull()) return;
-    if (drawnShift_ != shift_) light();
+    light();
     // Only the frame's dirty region (in window coordinates, so before the
     // transform): what lies above outside it is not painted again.
     if (const QRegion* clip = state->clipRegion()) painter->setClipRegion(*clip, Qt::ReplaceClip);
@@ -60,20 +63,57 @@ class PaintedDashes : public QSGRenderNode {
   QRectF rect() const override { return picture_ ? picture_->bounds : QRectF(); }
 
  private:
+  static constexpr int kPeriod = static_cast<int>(kDash + kGap) * 64;
+  static constexpr int kDashPhases = static_cast<int>(kDash) * 64;
+
+  struct Pixel {
+    std::uint32_t index;
+    QRgb lit;
+  };
+
   // A pixel at distance d shows a dash when (d - shift) mod 12 < 2, the
-  // segments of dashes() along every line at once.
-  void light() {
+  // segments of dashes() along every line at once: its phase d mod 12 lies
+  // within the dash's phases from the shift on.
+  static bool inDash(int phase, int from) {
+    int d = (phase - from) % kPeriod;
+    if (d < 0) d += kPeriod;
+    return d < kDashPhases;
+  }
+
+  void sortByPhase() {
     const QRgb colour = qPremultiply(picture_->colour);
-    const int period = static_cast<int>(kDash + kGap) * 64;
-    const int dash = static_cast<int>(kDash) * 64;
-    const int shift = static_cast<int>(std::lround(std::fmod(shift_, kDash + kGap) * 64));
-    auto* pixels = reinterpret_cast<QRgb*>(frame_.bits());
-    for (const DashPicture::Covered& c : picture_->covered) {
-      int phase = (c.distance - shift) % period;
-      if (phase < 0) phase += period;
-      pixels[c.index] = phase < dash ? scaled(colour, c.alpha) : 0;
+    firstOfPhase_.assign(kPeriod + 1, 0);
+    for (const DashPicture::Covered& c : picture_->covered)
+      ++firstOfPhase_[c.distance % kPeriod + 1];
+    for (int p = 0; p < kPeriod; ++p) firstOfPhase_[p + 1] += firstOfPhase_[p];
+    pixels_.resize(picture_->covered.size());
+    std::vector<std::uint32_t> next(firstOfPhase_.begin(), firstOfPhase_.end() - 1);
+    for (const DashPicture::Covered& c : picture_->covered)
+      pixels_[next[c.distance % kPeriod]++] = {c.index, scaled(colour, c.alpha)};
+  }
+
+  void setPhase(int phase, bool lit) {
+    auto* frame = reinterpret_cast<QRgb*>(frame_.bits());
+    for (std::uint32_t i = firstOfPhase_[phase]; i < firstOfPhase_[phase + 1]; ++i)
+      frame[pixels_[i].index] = lit ? pixels_[i].lit : 0;
+  }
+
+  void light() {
+    int from = static_cast<int>(std::lround(std::fmod(shift_, kDash + kGap) * 64)) % kPeriod;
+    if (from < 0) from += kPeriod;
+    if (from == drawnPhase_) return;
+    // Out of the dashes the last frame lit, then into this frame's.
+    if (drawnPhase_ >= 0) {
+      for (int k = 0; k < kDashPhases; ++k) {
+        const int phase = (drawnPhase_ + k) % kPeriod;
+        if (!inDash(phase, from)) setPhase(phase, false);
+      }
     }
-    drawnShift_ = shift_;
+    for (int k = 0; k < kDashPhases; ++k) {
+      const int phase = (from + k) % kPeriod;
+      if (drawnPhase_ < 0 || !inDash(phase, drawnPhase_)) setPhase(phase, true);
+    }
+    drawnPhase_ = from;
   }
   static QRgb scaled(QRgb c, std::uint8_t alpha) {
     if (alpha == 255) return c;
@@ -84,8 +124,11 @@ class PaintedDashes : public QSGRenderNode {
   QQuickWindow* window_;
   std::shared_ptr<const DashPicture> picture_;
   QImage frame_;
+  // The covered pixels by phase, and where each phase's run starts.
+  std::vector<Pixel> pixels_;
+  std::vector<std::uint32_t> firstOfPhase_;
   double shift_ = 0;
-  double drawnShift_ = -1;
+  int drawnPhase_ = -1;
 };
 
 // Other renderers: the rings as triangles, textured with the picture.
