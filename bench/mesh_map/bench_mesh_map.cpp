@@ -5,6 +5,7 @@
 // cost about the same whatever the number of peers.
 //
 //   bench_mesh_map [--devices 100,1000,10000] [--default-renderer]
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -55,9 +56,27 @@ const char* kScene = R"(
     }
   })";
 
+// Turns the event loop until no layer of the map is still painting: a
+// large map's pictures land from a worker, and a frame timed before they
+// land draws nothing of them.
+bool picturesLanded(QQuickWindow& window, QQuickItem* scene) {
+  QElapsedTimer waited;
+  waited.start();
+  for (;;) {
+    window.grabWindow();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    bool painting = false;
+    for (QQuickItem* item : scene->findChildren<QQuickItem*>())
+      painting |= item->property("painting").toBool();
+    if (!painting) return true;
+    if (waited.elapsed() > 60000) return false;
+  }
+}
+
 // Median wall time of one rendered frame, in milliseconds.
 double frameMs(QQuickWindow& window, QQuickItem* scene, bool map) {
   scene->setProperty("mapVisible", map);
+  if (map && !picturesLanded(window, scene)) return -1;
   QQuickItem* dashes = scene->findChild<QQuickItem*>(QStringLiteral("meshDashes"));
   std::vector<double> samples;
   for (int i = 0; i < kWarmUp + kFrames; ++i) {
