@@ -40,10 +40,13 @@ Item {
             // window's start or the sidebar.
             var old = shellLoader.item as Item
             var focused = old ? root.Window.activeFocusItem : null
-            var held = focused === null || focused === old
+            // Held by this view (the old shell, or this loader, where the
+            // focus falls when a dialog closes over a screen that went) or by
+            // a scope around it; not by a dialog above.
+            var held = focused === null
             for (var at = focused; at && !held; at = at.parent)
-                held = at === old
-            for (var up = root; up && old && !held; up = up.parent)
+                held = at === root
+            for (var up = root.parent; up && !held; up = up.parent)
                 held = up === focused
             shellLoader.setSource(shellLoader.key === "desktop" ? "DesktopShell.qml"
                                                                 : "MobileShell.qml",

@@ -436,7 +436,8 @@ TEST_F(RootTest, CrossingNineHundredKeepsTheOpenDialogAndWhatWasTyped) {
 
   QTest::keyClick(window, Qt::Key_Escape);
   ASSERT_TRUE(mwtest::waitFor([&] { return find("addFriendDialog") == nullptr; }));
-  QTest::keyClick(window, Qt::Key_Tab);  // the keyboard is in use
+  // The control that opened the dialog went with the first shell: the
+  // focus rests on the view, and goes on to the new shell's screen.
   for (const int width : {1280, 430, 1280}) {
     SCOPED_TRACE(width);
     harness->root()->setWidth(width);
