@@ -51,11 +51,15 @@ Item {
         p.placeholderText = pal.textMuted
         p.toolTipBase = pal.surfaceRaised
         p.toolTipText = pal.text
+        GamingViews.fillFolderPath(window, pal.surfaceInset)
     }
     // qmllint enable compiler
+    // The palette before the dialog is made (what it makes then keeps the
+    // colours it found), the folder path once it is there.
     Component.onCompleted: {
         holder.theme()
         files.open()
+        holder.theme()
     }
     Connections {
         target: MwTheme

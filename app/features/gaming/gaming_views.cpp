@@ -1,5 +1,8 @@
 #include "gaming_views.h"
 
+#include <QQuickItem>
+#include <QQuickWindow>
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,3 +14,22 @@ int autoGridColumns(double width, double minTile, double gap) {
 }
 
 }  // namespace mw::gaming
+
+namespace {
+
+void fillFolderPaths(QQuickItem* item, const QColor& fill) {
+  for (QQuickItem* child : item->childItems()) {
+    if (child->inherits("QQuickFolderBreadcrumbBar")) {
+      if (auto* box = child->property("background").value<QQuickItem*>())
+        box->setProperty("color", fill);
+      continue;
+    }
+    fillFolderPaths(child, fill);
+  }
+}
+
+}  // namespace
+
+void GamingViews::fillFolderPath(QQuickWindow* window, const QColor& fill) const {
+  if (window) fillFolderPaths(window->contentItem(), fill);
+}

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
+#include <QColor>
 #include <QObject>
+#include <QQuickWindow>
 
 class QQmlEngine;
 class QJSEngine;
@@ -14,8 +16,9 @@ int autoGridColumns(double width, double minTile, double gap);
 
 }  // namespace mw::gaming
 
-// The small rule the gaming views lay out with: the column count of a grid
-// of tiles.
+// The small rules the gaming views lay out with: the column count of a grid
+// of tiles; the colour of the one part of Qt Quick's file dialog that its
+// palette does not reach.
 class GamingViews : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -27,6 +30,10 @@ class GamingViews : public QObject {
   Q_INVOKABLE int gridColumns(double width, double minTile, double gap) const {
     return mw::gaming::autoGridColumns(width, minTile, gap);
   }
+  // Qt Quick's file dialog in `window` fills its folder path's box white
+  // whatever its palette, under the palette's text colour: the box takes
+  // `fill`. Nothing while no such dialog is open.
+  Q_INVOKABLE void fillFolderPath(QQuickWindow* window, const QColor& fill) const;
 
  private:
   explicit GamingViews(QObject* parent = nullptr) : QObject(parent) {}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QColor>
 #include <QFile>
 #include <QPointer>
@@ -399,6 +401,23 @@ TEST_F(GamingPagesTest, TheFileDialogGivesTheFocusBackToChooseAProgram) {
     list = qobject_cast<QQuickItem*>(QuickHarness::findIn(overlay, "fileDialogListView"));
     return shown(list) && window->activeFocusItem() != chip;
   }));
+  // In the theme's colours: a highlighted row's text reads in the text
+  // colour on its faint tint, the folder path on a field's fill.
+  const MwPalette& pal = MwTheme::instance()->pal();
+  auto* palette = window->property("palette").value<QObject*>();
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(palette->property("highlightedText").value<QColor>(), pal.text);
+  EXPECT_EQ(palette->property("window").value<QColor>(), pal.surface);
+  QQuickItem* path = nullptr;
+  std::function<void(QQuickItem*)> walk = [&](QQuickItem* at) {
+    if (at->inherits("QQuickFolderBreadcrumbBar")) path = at;
+    for (QQuickItem* child : at->childItems()) walk(child);
+  };
+  walk(overlay);
+  ASSERT_NE(path, nullptr);
+  auto* pathBox = path->property("background").value<QQuickItem*>();
+  ASSERT_NE(pathBox, nullptr);
+  EXPECT_EQ(pathBox->property("color").value<QColor>(), pal.surfaceInset);
   QTest::keyClick(window, Qt::Key_Escape);
   ASSERT_TRUE(mwtest::waitFor([&] { return !model->picking(); }));
   EXPECT_TRUE(mwtest::waitFor([&] { return window->activeFocusItem() == chip; }));
