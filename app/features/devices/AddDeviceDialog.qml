@@ -65,7 +65,9 @@ MwDialog {
                 Accessible.name: text
                 Accessible.ignored: !visible
                 selectByMouse: true
-                wrapMode: TextEdit.WrapAnywhere
+                // The key goes whole onto a line of its own before it is
+                // broken anywhere.
+                wrapMode: TextEdit.WrapAtWordBoundaryOrAnywhere
                 horizontalAlignment: TextEdit.AlignLeft
                 font: MwTheme.mono(13)
                 color: MwTheme.pal.text

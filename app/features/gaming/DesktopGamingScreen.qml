@@ -183,10 +183,15 @@ Item {
                             }
                             FlexItem {
                                 flex: 0
-                                minWidth: 132
+                                // Wide enough for the longest label at the
+                                // display's text size, else the line breaks.
+                                minWidth: Math.ceil(Math.max(132, inviteButton.implicitWidth,
+                                                             hostButton.visible ? hostButton.implicitWidth : 0,
+                                                             leaveButton.implicitWidth))
                                 Column {
                                     spacing: 10
                                     MwButton {
+                                        id: inviteButton
                                         objectName: "inviteToRoom"
                                         width: parent.width
                                         expand: true
@@ -195,6 +200,7 @@ Item {
                                         onTapped: gaming.invite()
                                     }
                                     MwButton {
+                                        id: hostButton
                                         objectName: "hostFromHere"
                                         visible: gaming.canHostHere
                                         width: parent.width
@@ -204,6 +210,7 @@ Item {
                                         onTapped: gaming.hostHere()
                                     }
                                     MwButton {
+                                        id: leaveButton
                                         objectName: "closeOrLeave"
                                         width: parent.width
                                         expand: true

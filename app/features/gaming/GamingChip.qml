@@ -14,8 +14,16 @@ MwPressable {
     minimumWidth: 44
     minimumHeight: 44
 
+    // As wide as its label in the selected weight, so ticking a chip does
+    // not widen it and re-wrap the chips after it.
+    TextMetrics {
+        id: selectedLabel
+        text: root.label
+        font: MwTheme.body(13, 600)
+    }
+
     Rectangle {
-        implicitWidth: chipText.implicitWidth + 28
+        implicitWidth: Math.ceil(Math.max(chipText.implicitWidth, selectedLabel.advanceWidth)) + 28
         implicitHeight: 34
         radius: height / 2
         color: root.selected ? Qt.alpha(root.accent, 0.14) : MwKit.stateColor(MwTheme.pal, MwTheme.pal.surfaceInset, root.interactionStates)

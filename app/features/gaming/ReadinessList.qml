@@ -43,8 +43,12 @@ Column {
                     color: MwTheme.pal.text
                     wrapMode: Text.Wrap
                 }
+                // As wide as the line, so a mirrored page starts it at the
+                // dot's side.
                 Row {
+                    objectName: "portLine"
                     visible: line.port
+                    width: parent.width
                     MwText {
                         text: line.before
                         textFormat: Text.PlainText

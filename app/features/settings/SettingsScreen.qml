@@ -273,10 +273,14 @@ Item {
                         color: MwTheme.pal.text
                     }
                     MwText {
+                        objectName: "serverInfoLine"
                         visible: settingsModel.serverInfoLine.length > 0
                         Layout.fillWidth: true
                         text: settingsModel.serverInfoLine
                         textFormat: Text.PlainText
+                        // At the start edge like the card's other lines, though
+                        // a server's name and version hold no Arabic.
+                        horizontalAlignment: Text.AlignLeft
                         font: MwTheme.body(13)
                         color: MwTheme.pal.textMuted
                     }

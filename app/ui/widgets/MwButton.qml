@@ -64,7 +64,8 @@ MwPressable {
             border.width: root.effectiveBorder.a > 0 ? 1 : 0
             border.color: root.effectiveBorder
 
-            // Leading mark, gap, label: centred, the label elided to fit.
+            // Leading mark, gap, label: centred, the label elided to fit. The
+            // mark stands at the reading start: anchors mirror, an x would not.
             Item {
                 id: row
                 readonly property real lead: leadView.active ? leadView.width + gap : 0
@@ -76,6 +77,8 @@ MwPressable {
 
                 Loader {
                     id: leadView
+                    objectName: "buttonLead"
+                    anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
                     active: root.loading || root.googleMark !== null || root.icon.length > 0
                     sourceComponent: root.loading ? root.spinnerComponent
@@ -83,7 +86,9 @@ MwPressable {
                 }
                 MwText {
                     id: labelText
-                    x: row.lead
+                    objectName: "buttonLabel"
+                    anchors.left: parent.left
+                    anchors.leftMargin: row.lead
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.max(0, row.width - row.lead)
                     text: root.label

@@ -272,3 +272,42 @@ TEST(Pressable, AButtonWithoutAnActionFadesWhicheverPropertySaysSo) {
   h.root()->setProperty("allowed", true);
   EXPECT_DOUBLE_EQ(opacity("notEnabled"), 1);
 }
+
+// A button's icon (or spinner) stands at the reading start of its label:
+// left of it in English, right of it in a mirrored page.
+TEST(Pressable, AButtonsMarkStandsAtTheReadingStart) {
+  for (const bool mirrored : {false, true}) {
+    SCOPED_TRACE(mirrored ? "mirrored" : "left to right");
+    QuickHarness h({600, 200});
+    ASSERT_NE(h.load(QByteArray(R"(
+      import QtQuick
+      import Marrowin.Ui
+      Column {
+        width: 600
+        LayoutMirroring.enabled: )") +
+                     (mirrored ? "true" : "false") + R"(
+        LayoutMirroring.childrenInherit: true
+        MwButton { objectName: "icon"; label: "Add device"; icon: "plus" }
+        MwButton { objectName: "wide"; label: "Share"; icon: "share"; expand: true; width: 600 }
+        MwButton { objectName: "spinner"; label: "Sign out"; icon: "logout"; loading: true }
+      })"),
+              nullptr);
+    for (const char* name : {"icon", "wide", "spinner"}) {
+      SCOPED_TRACE(name);
+      auto* lead = h.find(name)->findChild<QQuickItem*>("buttonLead");
+      auto* label = h.find(name)->findChild<QQuickItem*>("buttonLabel");
+      ASSERT_NE(lead, nullptr);
+      ASSERT_NE(label, nullptr);
+      const QRectF leadBox = lead->mapRectToScene(QRectF(0, 0, lead->width(), lead->height()));
+      const QRectF labelBox = label->mapRectToScene(QRectF(0, 0, label->width(), label->height()));
+      ASSERT_GT(leadBox.width(), 0);
+      if (mirrored) {
+        EXPECT_GE(leadBox.left(), labelBox.right());
+        EXPECT_NEAR(leadBox.left() - labelBox.right(), 8, 0.5);
+      } else {
+        EXPECT_LE(leadBox.right(), labelBox.left());
+        EXPECT_NEAR(labelBox.left() - leadBox.right(), 8, 0.5);
+      }
+    }
+  }
+}

@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 #include "fake_shell.h"
 #include "features/gaming/create_room_dialog_model.h"
@@ -215,16 +216,76 @@ TEST_F(GamingPagesTest, DesktopLiveRoomButtonsFillTheirColumnInBothDirections) {
     ASSERT_NE(root, nullptr);
     root->setProperty("store", QVariant::fromValue(w.store.get()));
     ASSERT_TRUE(mwtest::waitFor([&] { return shown(harness().find("hostFromHere")); }));
+    ASSERT_TRUE(mwtest::waitFor([&] { return harness().laidOut(); }));
+    // The column is as wide as its longest label needs, 132 at least, and
+    // every button fills it.
+    const double column = harness().find("inviteToRoom")->width();
+    EXPECT_GE(column, 132);
     for (const char* name : {"inviteToRoom", "hostFromHere", "closeOrLeave"}) {
       SCOPED_TRACE(name);
       QQuickItem* button = harness().find(name);
       ASSERT_NE(button, nullptr);
       auto* box = qobject_cast<QQuickItem*>(QuickHarness::findIn(button, "buttonBox"));
+      auto* label = qobject_cast<QQuickItem*>(QuickHarness::findIn(button, "buttonLabel"));
       ASSERT_NE(box, nullptr);
-      EXPECT_NEAR(button->width(), 132, 1);  // the column's least width
+      ASSERT_NE(label, nullptr);
+      EXPECT_EQ(button->width(), column);
       EXPECT_EQ(box->width(), button->width());
+      EXPECT_FALSE(label->property("truncated").toBool())
+          << label->property("text").toString().toStdString();
     }
     EXPECT_TRUE(layoutIsClean());
+    root->setProperty("store", QVariant());
+  }
+}
+
+// The readiness line of an open port ("25565/tcp open") starts beside its
+// dot, on the dot's side of the card in either direction.
+TEST_F(GamingPagesTest, AnOpenPortLineStandsBesideItsDot) {
+  for (const bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic ? "ar" : "en");
+    AppLanguage::instance()->setChosenCode(arabic ? QStringLiteral("ar") : QStringLiteral("en"));
+    json minecraft = roomJson();
+    minecraft["game"]["ports"] = {{{"proto", "tcp"}, {"from", 25565}, {"to", 25565}}};
+    World w = world({.mine = json::array({minecraft})});
+    QQuickItem* root = load(R"(
+      import QtQuick
+      import Marrowin.Ui
+      import Marrowin.Features.Gaming
+      Item {
+        property alias store: page.store
+        width: 1280; height: 1400
+        LayoutMirroring.enabled: MwTheme.rtl
+        LayoutMirroring.childrenInherit: true
+        DesktopGamingScreen { id: page; anchors.fill: parent }
+      }
+    )",
+                            {1280, 1400});
+    ASSERT_NE(root, nullptr);
+    root->setProperty("store", QVariant::fromValue(w.store.get()));
+    // Every readiness line has one; only the port's shows.
+    QQuickItem* line = nullptr;
+    std::function<void(QQuickItem*)> findLine = [&](QQuickItem* at) {
+      if (at->objectName() == "portLine" && at->isVisible()) line = at;
+      for (QQuickItem* child : at->childItems()) findLine(child);
+    };
+    ASSERT_TRUE(mwtest::waitFor([&] {
+      findLine(root);
+      return line != nullptr && harness().laidOut();
+    }));
+    // The line's words, as painted, and the card's text column.
+    QRectF words;
+    for (QQuickItem* part : line->childItems())
+      if (part->isVisible() && part->width() > 0)
+        words |= part->mapRectToScene(QRectF(0, 0, part->width(), part->height()));
+    QQuickItem* column = line->parentItem();
+    const QRectF room = column->mapRectToScene(QRectF(0, 0, column->width(), column->height()));
+    ASSERT_GT(words.width(), 0);
+    if (arabic)
+      EXPECT_NEAR(words.right(), room.right(), 1);
+    else
+      EXPECT_NEAR(words.left(), room.left(), 1);
+    EXPECT_LT(words.width(), room.width() / 2);
     root->setProperty("store", QVariant());
   }
 }

@@ -449,6 +449,8 @@ class SettingsLayoutTest : public SettingsPageTest, public ::testing::WithParamI
     fixture.SetUp();
     fixture.configureRepo = [displayName](FakeSessionRepository& r) {
       r.answer(QStringLiteral("devices"), devices());
+      r.answer(QStringLiteral("info"),
+               ServerInfo::fromJson({{"name", "Marrowin demo"}, {"version", "1.0"}}));
       r.answer(QStringLiteral("me"), MeResult::fromJson(json{{"user",
                                                               {{"id", "u1"},
                                                                {"username", "maya"},
@@ -572,6 +574,23 @@ TEST_P(SettingsLayoutTest, LatinOnlyLinesStartAtTheRowsStart) {
   walk(harness().find("thisDeviceChoice"));
   // The automatic choice's device and address, and the two approved devices.
   EXPECT_EQ(seen, 3);
+
+  // Every line of the server card, its server's name and version too.
+  QQuickItem* info = harness().find("serverInfoLine");
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(mwtest::waitFor([&] { return info->isVisible(); }));
+  QStringList lines;
+  std::function<void(QQuickItem*)> lineOf = [&](QQuickItem* item) {
+    if (item->isVisible() && item->inherits("QQuickText")) {
+      lines << item->property("text").toString();
+      EXPECT_EQ(item->property("effectiveHorizontalAlignment").toInt(), start)
+          << lines.constLast().toStdString();
+    }
+    for (QQuickItem* c : item->childItems()) lineOf(c);
+  };
+  lineOf(harness().find("serverCard"));
+  EXPECT_TRUE(lines.contains(QString::fromUtf8("Marrowin demo \u20661.0\u2069")))
+      << lines.join('|').toStdString();
 }
 
 // The name takes the width it needs beside the role and is cut only when the
