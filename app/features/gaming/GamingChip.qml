@@ -16,14 +16,17 @@ MwPressable {
 
     // As wide as its label in the selected weight, so ticking a chip does
     // not widen it and re-wrap the chips after it.
-    TextMetrics {
+    Text {
         id: selectedLabel
+        visible: false
         text: root.label
+        textFormat: Text.PlainText
         font: MwTheme.body(13, 600)
+        Accessible.ignored: true
     }
 
     Rectangle {
-        implicitWidth: Math.ceil(Math.max(chipText.implicitWidth, selectedLabel.advanceWidth)) + 28
+        implicitWidth: Math.max(chipText.implicitWidth, selectedLabel.implicitWidth) + 28
         implicitHeight: 34
         radius: height / 2
         color: root.selected ? Qt.alpha(root.accent, 0.14) : MwKit.stateColor(MwTheme.pal, MwTheme.pal.surfaceInset, root.interactionStates)

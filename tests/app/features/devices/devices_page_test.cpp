@@ -602,6 +602,52 @@ TEST_F(DevicesPage, HugeNamesAreLaidOutCutAndWithoutDirectionControls) {
 
 // An opened dialog takes the keyboard from the page under it: its
 // autofocused field gets the typing, and Escape still closes it.
+// The command line wraps between its words: a long one-time key stays whole
+// on a line of its own, in either direction.
+TEST_F(DevicesPage, TheOneTimeKeyWrapsWhole) {
+  for (const char* code : {"en", "ar"}) {
+    SCOPED_TRACE(code);
+    AppLanguage::instance()->setChosenCode(QString::fromLatin1(code));
+    auto repo = repoWith(devices());
+    const QString key = QStringLiteral("mkey-3f9a1c7e52d04b883f9a1c7e52d04b88a1c");
+    repo->answer("createAuthKey", AuthKey::fromJson({{"key", key.toStdString()},
+                                                     {"expires_at", iso(kNow.addSecs(3600))}}));
+    auto store = makeStore(repo);
+    QQuickItem* root = load(R"(
+      import QtQuick
+      import Marrowin.Ui
+      import Marrowin.Features.Devices
+      Item {
+        property alias store: dialog.store
+        LayoutMirroring.enabled: MwTheme.rtl
+        LayoutMirroring.childrenInherit: true
+        AddDeviceDialog { id: dialog; anchors.centerIn: parent }
+      }
+    )");
+    ASSERT_NE(root, nullptr);
+    root->setProperty("store", QVariant::fromValue(store.get()));
+    QQuickItem* create = harness().find("createKeyButton");
+    ASSERT_NE(create, nullptr);
+    ASSERT_TRUE(mwtest::waitFor([&] { return harness().laidOut(); }));
+    QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(create));
+    QQuickItem* command = harness().find("commandText");
+    ASSERT_NE(command, nullptr);
+    ASSERT_TRUE(mwtest::waitFor([&] { return command->isVisible() && harness().laidOut(); }));
+    const QString text = command->property("text").toString();
+    const int first = static_cast<int>(text.indexOf(key));
+    ASSERT_GE(first, 0);
+    const auto at = [&](int position) {
+      QRectF r;
+      QMetaObject::invokeMethod(command, "positionToRectangle", Q_RETURN_ARG(QRectF, r),
+                                Q_ARG(int, position));
+      return r;
+    };
+    EXPECT_GT(command->property("lineCount").toInt(), 1) << "the command fits on one line";
+    EXPECT_EQ(at(first).top(), at(first + static_cast<int>(key.size()) - 1).top());
+    root->setProperty("store", QVariant());
+  }
+}
+
 TEST_F(DevicesPage, TheRenameDialogTakesTypingAtOnce) {
   QQuickItem* root = load(R"(
     import QtQuick

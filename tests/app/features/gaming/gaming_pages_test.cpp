@@ -523,7 +523,18 @@ TEST_F(GamingPagesTest, CreateRoomChipsChooseTheirOwnRow) {
   EXPECT_FALSE(model->customChosen());
   EXPECT_EQ(model->roomNameHint(), "Minecraft");
   ASSERT_TRUE(mwtest::waitFor([&] { return harness().laidOut(); }));
+  // A ticked chip's bold label takes no more room: its row stays as it was.
+  QQuickItem* mira = chip(dialog, QStringLiteral("mira"));
+  QQuickItem* tarek = chip(dialog, QStringLiteral("tarek"));
+  ASSERT_TRUE(mira && tarek);
+  const QRectF miraBefore = mira->mapRectToScene(QRectF(0, 0, mira->width(), mira->height()));
+  const double tarekWidth = tarek->width();
+  tap("mira");
   tap("tarek");
+  ASSERT_TRUE(mwtest::waitFor([&] { return harness().laidOut(); }));
+  EXPECT_EQ(mira->mapRectToScene(QRectF(0, 0, mira->width(), mira->height())), miraBefore);
+  EXPECT_EQ(tarek->width(), tarekWidth);
+  tap("mira");
   EXPECT_TRUE(model->friends()->value(model->friends()->indexOf("u3"), "selected").toBool());
   EXPECT_FALSE(model->friends()->value(model->friends()->indexOf("u2"), "selected").toBool());
   dialog->setProperty("store", QVariant());
