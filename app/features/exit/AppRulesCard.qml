@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Templates as T
 import Marrowin.Ui
 import Marrowin.Features.Common
 import Marrowin.Features.Exit
@@ -77,7 +78,7 @@ MwCard {
             id: scroller
             objectName: "rulesTable"
             width: parent.width
-            height: table.implicitHeight + (card.width < 760 ? 8 : 0)
+            height: table.implicitHeight
             contentWidth: card.tableWidth
             contentHeight: table.implicitHeight
             flickableDirection: Flickable.HorizontalFlick
@@ -89,6 +90,16 @@ MwCard {
             onWidthChanged: toStart()
             onContentWidthChanged: toStart()
             Component.onCompleted: toStart()
+            // Under the table, in a band of its own: it drags the table
+            // sideways and covers none of its cells.
+            T.ScrollBar.horizontal: MwScrollBar {
+                objectName: "rulesScrollBar"
+                parent: scrollBand
+                visible: scrollBand.visible
+                x: 18
+                width: scrollBand.width - 36
+                anchors.verticalCenter: parent.verticalCenter
+            }
 
             Column {
                 id: table
@@ -401,18 +412,11 @@ MwCard {
                 }
             }
         }
-        Rectangle {
+        Item {
+            id: scrollBand
             visible: card.width < 760
             width: parent.width
-            height: 4
-            color: "transparent"
-            Rectangle {
-                height: parent.height
-                radius: 2
-                color: MwTheme.pal.borderStrong
-                width: parent.width * parent.width / card.tableWidth
-                x: scroller.contentX * parent.width / card.tableWidth
-            }
+            height: visible ? 16 : 0
         }
     }
 }

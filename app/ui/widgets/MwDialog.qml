@@ -27,8 +27,14 @@ Rectangle {
     }
     // qmllint enable compiler
 
-    width: Window.width > 0 ? Math.min(maxWidth, Window.width - 40) : maxWidth
-    height: Window.height > 0 ? Math.min(naturalHeight, Window.height - 40) : naturalHeight
+    // The room it may take: a route's frame (the content area, under the
+    // window's title bar) holds the Loader that made it; elsewhere the window.
+    readonly property Item area: (parent as Loader) !== null ? parent.parent : null
+    readonly property real roomWidth: area !== null && area.width > 0 ? area.width : Window.width
+    readonly property real roomHeight: area !== null && area.height > 0 ? area.height : Window.height
+
+    width: roomWidth > 0 ? Math.min(maxWidth, roomWidth - 40) : maxWidth
+    height: roomHeight > 0 ? Math.min(naturalHeight, roomHeight - 40) : naturalHeight
     color: MwTheme.pal.surface
     radius: 20
     border.width: 1
@@ -57,7 +63,18 @@ Rectangle {
         contentHeight: column.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        T.ScrollBar.vertical: MwScrollBar { objectName: "dialogScrollBar" }
+        // In the dialog's padding at the end edge, clear of the body's
+        // controls.
+        T.ScrollBar.vertical: MwScrollBar {
+            objectName: "dialogScrollBar"
+            parent: dialog
+            anchors.right: parent.right
+            anchors.rightMargin: (24 - width) / 2
+            anchors.top: parent.top
+            anchors.topMargin: 24
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 24
+        }
 
         Column {
             id: column

@@ -734,6 +734,57 @@ TEST_F(KitViews, PagesAndDialogsScrollWithTheThinStrongThumb) {
   EXPECT_EQ(dialogBar->property("width").toDouble(), 6);
 }
 
+// A dialog made by a route's Loader fits the frame it stands in (the content
+// area under a title bar) with 20 px to spare, and its scroll bar runs in its
+// padding, clear of a control at the body's end edge, in either direction.
+TEST_F(KitViews, ATallDialogFitsItsFrameAndScrollsBesideItsBody) {
+  for (const bool mirrored : {false, true}) {
+    SCOPED_TRACE(mirrored ? "mirrored" : "left to right");
+    QuickHarness d({500, 400});
+    ASSERT_NE(d.load(QByteArray(R"(
+      import QtQuick
+      import Marrowin.Ui
+      Item {
+        LayoutMirroring.enabled: )") +
+                     (mirrored ? "true" : "false") + R"(
+        LayoutMirroring.childrenInherit: true
+        Item {
+          objectName: "frame"
+          y: 36; width: 500; height: 364
+          Loader {
+            anchors.centerIn: parent
+            sourceComponent: MwDialog {
+              title: "Long"
+              Item {
+                implicitHeight: 800
+                Rectangle { objectName: "switch"; anchors.right: parent.right; width: 44; height: 800 }
+              }
+            }
+          }
+        }
+      })"),
+              nullptr);
+    ASSERT_TRUE(mwtest::waitFor([&] { return d.laidOut(); }));
+    auto* bar = d.find("dialogScrollBar");
+    auto* control = d.find("switch");
+    auto* frame = d.find("frame");
+    ASSERT_TRUE(bar && control && frame);
+    auto* dialog = bar->parentItem();
+    const auto rect = [](QQuickItem* item) {
+      return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    };
+    EXPECT_DOUBLE_EQ(dialog->height(), 364 - 40);
+    EXPECT_TRUE(rect(frame).contains(rect(dialog)));
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(rect(dialog).contains(rect(bar)));
+    EXPECT_FALSE(rect(bar).intersects(rect(control)));
+    if (mirrored)
+      EXPECT_LT(rect(bar).right(), rect(control).left());
+    else
+      EXPECT_GT(rect(bar).left(), rect(control).right());
+  }
+}
+
 // A spinner is cyan on the hairline track unless its caller colours it; a
 // loading button's spinner takes the button's foreground.
 TEST_F(KitViews, SpinnersTakeTheProgressColours) {

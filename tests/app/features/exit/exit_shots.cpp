@@ -26,6 +26,20 @@ void openExitNodes() {
   Navigator::instance()->go(Dest::ExitNodes);
 }
 
+// Every app of the catalogue with a rule: direct, through each kind of
+// exit (one with its kill switch on), and blocked.
+void openManyRules() {
+  LocalNode& local = AppScope::installed()->store()->local();
+  const QList<AppInfo>& apps = MockLocalNode::catalogue();
+  for (const AppInfo& app : apps) mwtest::await(local.addApp(app));
+  mwtest::await(local.setAppRoute(apps.at(1).id, AppRoute::via(QStringLiteral("vps"))));
+  mwtest::await(local.setKillSwitch(apps.at(1).id, true));
+  mwtest::await(local.setAppRoute(apps.at(2).id, AppRoute::via(QStringLiteral("nas"))));
+  mwtest::await(local.setAppRoute(apps.at(3).id, AppRoute::block()));
+  mwtest::await(local.setAppRoute(apps.at(4).id, AppRoute::via(QStringLiteral("gone"))));
+  Navigator::instance()->go(Dest::ExitNodes);
+}
+
 Scene exitScene(const char* name, QSize size) {
   return {.name = name,
           .size = size,
@@ -66,9 +80,22 @@ Scenes exitScenes() {
     if (QObject* m = pageModel(root, "MobileExitAppsScreen"))
       QMetaObject::invokeMethod(m, "chooseRoute", Q_ARG(QString, app));
   };
+  // Several rules, with the sideways table (the card narrower than it) and
+  // with a card that holds it whole.
+  Scene manyRules = exitScene("app_desktop_exit_rules", {1280, 800});
+  manyRules.act = openManyRules;
+  Scene manyRulesWide = manyRules;
+  manyRulesWide.name = "app_desktop_exit_rules_wide";
+  manyRulesWide.size = {1600, 900};
   return {
-      exitScene("app_desktop_exit", {1280, 800}), desktopDefault, desktopAddApp,
-      exitScene("app_phone_exit", {430, 900}),    phoneApps,      phoneRoute,
+      exitScene("app_desktop_exit", {1280, 800}),
+      desktopDefault,
+      desktopAddApp,
+      manyRules,
+      manyRulesWide,
+      exitScene("app_phone_exit", {430, 900}),
+      phoneApps,
+      phoneRoute,
   };
 }
 
