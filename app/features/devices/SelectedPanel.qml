@@ -25,8 +25,26 @@ MwCard {
     }
 
     Item {
+        id: body
         visible: panel.found
-        implicitHeight: Math.max(details.implicitHeight + 16 + buttons.height, card.minimumHeight - 40)
+        // The details as tall as the tallest device's: room for the pills
+        // and the exit-node row with its longer help whenever some device
+        // of the store shows them, so choosing another device moves
+        // nothing below the card.
+        readonly property real pillLine: Math.max(pillProbe.implicitHeight, monoPillProbe.implicitHeight)
+        readonly property real pillsRoom: panel.roomPills.count > 0
+            ? Math.max(roomPillsProbe.implicitHeight, body.pillLine) + details.spacing
+              - (pills.visible ? pills.height + details.spacing : 0)
+            : 0
+        readonly property real exitRoom: panel.exitRowSomewhere
+            ? Math.max(exitTitle.implicitHeight + exitText.spacing
+                           + Math.max(helpOnProbe.implicitHeight, helpOffProbe.implicitHeight),
+                       exitToggle.height) + details.spacing
+              - (exitRow.visible ? exitRow.height + details.spacing : 0)
+            : 0
+        readonly property real reservedDetails: details.implicitHeight + Math.max(0, pillsRoom)
+                                                + Math.max(0, exitRoom)
+        implicitHeight: Math.max(reservedDetails + 16 + buttons.height, card.minimumHeight - 40)
         Column {
             id: details
             width: parent.width
@@ -148,10 +166,39 @@ MwCard {
             }
 
             Flow {
+                id: pills
                 objectName: "panelPills"
                 width: parent.width
+                // A line of plain pills as tall as one of addresses.
+                height: Math.max(implicitHeight, body.pillLine)
                 spacing: 8
                 visible: panel.pills.count > 0
+                // A line of pills, and the most pills a device shows, for
+                // the room they take.
+                Flow {
+                    id: roomPillsProbe
+                    visible: false
+                    width: parent.width
+                    spacing: 8
+                    Repeater {
+                        model: panel.roomPills
+                        OutlinePill {
+                            required text
+                            required mono
+                        }
+                    }
+                }
+                OutlinePill {
+                    id: pillProbe
+                    visible: false
+                    text: DevicesTexts.devExitNode
+                }
+                OutlinePill {
+                    id: monoPillProbe
+                    visible: false
+                    mono: true
+                    text: "10.0.0.0/24"
+                }
                 Repeater {
                     model: panel.pills
                     OutlinePill {
@@ -167,6 +214,7 @@ MwCard {
             }
 
             Item {
+                id: exitRow
                 objectName: "panelExitRow"
                 visible: panel.showExitRow
                 width: parent.width
@@ -188,12 +236,14 @@ MwCard {
                     anchors.rightMargin: 12
                     spacing: 2
                     MwText {
+                        id: exitTitle
                         text: DevicesTexts.devExitNode
                         textFormat: Text.PlainText
                         font: MwTheme.body(14, 600)
                         color: MwTheme.pal.text
                     }
                     MwText {
+                        id: exitHelpText
                         width: parent.width
                         text: panel.exitHelp
                         textFormat: Text.PlainText
@@ -201,6 +251,27 @@ MwCard {
                         font: MwTheme.body(12)
                         color: MwTheme.pal.textMuted
                     }
+                }
+                // What either help text takes at this width, shown or not.
+                Text {
+                    id: helpOnProbe
+                    visible: false
+                    width: exitHelpText.width
+                    text: DevicesTexts.devExitOnHelp
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: exitHelpText.font
+                    Accessible.ignored: true
+                }
+                Text {
+                    id: helpOffProbe
+                    visible: false
+                    width: exitHelpText.width
+                    text: DevicesTexts.devExitOffHelp
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: exitHelpText.font
+                    Accessible.ignored: true
                 }
                 MwToggle {
                     id: exitToggle
@@ -216,6 +287,8 @@ MwCard {
             Row {
                 id: sharingRow
                 width: parent.width
+                // As tall with the avatars as without them.
+                height: Math.max(24, sharingLine.implicitHeight)
                 spacing: 10
                 AvatarStack {
                     id: avatars
@@ -227,6 +300,7 @@ MwCard {
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 MwText {
+                    id: sharingLine
                     objectName: "panelSharing"
                     // From the avatars' width, not from x: a mirrored Row
                     // places the text by its width, so x would chase it.

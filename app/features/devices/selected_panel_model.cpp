@@ -1,6 +1,7 @@
 #include "selected_panel_model.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/navigation/navigator.h"
 #include "features/common/common_views.h"
@@ -17,37 +18,94 @@
 SelectedPanelModel::SelectedPanelModel(QObject* parent)
     : DeviceFacts(parent),
       pills_(new KeyedListModel({"text", "mono", "tone"}, this)),
-      sharedUsers_(new KeyedListModel({"name", "avatar"}, this)) {}
+      sharedUsers_(new KeyedListModel({"name", "avatar"}, this)),
+      roomPills_(new KeyedListModel({"text", "mono", "tone"}, this)) {}
+
+namespace {
+
+// Routes alone, without a role that serves them, show no pill.
+bool showsPills(const Device& d) {
+  const DeviceRoles& r = d.roles();
+  return r.exitNode() || r.subnetRouter() || r.gameHost();
+}
+
+bool showsExitRow(const Device& d) {
+  return d.capabilities().exitNode();
+}
+
+struct Pill {
+  QString key;
+  QString text;
+  bool mono;
+  MwTone tone;
+};
+
+QList<Pill> pillsOf(const Device& d, const AppLocalizations& l10n) {
+  QList<Pill> pills;
+  if (!showsPills(d)) return pills;
+  const DeviceRoles& r = d.roles();
+  if (r.exitNode())
+    pills.append(
+        {QStringLiteral("exit"), DevicesTexts::of(l10n).devExitNode(), false, MwTone::Cyan});
+  for (const QString& route : r.routes())
+    pills.append({QStringLiteral("route:") + route,
+                  DevicesTexts::of(l10n).devSubnetPill(mw::ui::ltr(route)), true, MwTone::Cyan});
+  if (r.gameHost())
+    pills.append(
+        {QStringLiteral("game"), DevicesTexts::of(l10n).devGameHost(), false, MwTone::Violet});
+  return pills;
+}
+
+// How much room a device's pills take, roughly: their number, then the
+// letters of its routes (the other pills' texts are the same for all).
+std::pair<qsizetype, qsizetype> roomOf(const Device& d) {
+  if (!showsPills(d)) return {0, 0};
+  const DeviceRoles& r = d.roles();
+  qsizetype letters = 0;
+  for (const QString& route : r.routes()) letters += route.size();
+  return {r.routes().size() + (r.exitNode() ? 1 : 0) + (r.gameHost() ? 1 : 0), letters};
+}
+
+QList<KeyedListModel::Row> rowsOf(KeyedListModel* model, const QList<Pill>& pills) {
+  QList<KeyedListModel::Row> rows;
+  for (const Pill& p : pills)
+    rows.append(model->row(
+        p.key, {{"text", p.text}, {"mono", p.mono}, {"tone", static_cast<int>(p.tone)}}));
+  return rows;
+}
+
+}  // namespace
 
 void SelectedPanelModel::rebuild() {
   readDevice();
   refreshRows();
+  const Device* most = nullptr;
+  std::pair<qsizetype, qsizetype> mostRoom{0, 0};
+  exitRowSomewhere_ = false;
+  if (const PruvelStore* s = store()) {
+    for (const Device& d : s->devices()) {
+      exitRowSomewhere_ = exitRowSomewhere_ || showsExitRow(d);
+      const auto room = roomOf(d);
+      if (room > mostRoom) {
+        most = &d;
+        mostRoom = room;
+      }
+    }
+  }
+  roomPills_->setRows(
+      rowsOf(roomPills_, most ? pillsOf(*most, AppLanguage::texts()) : QList<Pill>()));
   Q_EMIT changed();
 }
 
 void SelectedPanelModel::refreshRows() {
-  QList<KeyedListModel::Row> pills;
   QList<KeyedListModel::Row> users;
+  QList<Pill> pills;
   if (device_) {
-    const DeviceRoles& r = device_->roles();
-    // Routes alone, without a role that serves them, show no pill.
-    const bool pilled = r.exitNode() || r.subnetRouter() || r.gameHost();
-    const auto& l10n = AppLanguage::texts();
-    const auto pill = [&](QString key, const QString& text, bool mono, MwTone tone) {
-      pills.append(pills_->row(std::move(key),
-                               {{"text", text}, {"mono", mono}, {"tone", static_cast<int>(tone)}}));
-    };
-    if (r.exitNode())
-      pill(QStringLiteral("exit"), DevicesTexts::of(l10n).devExitNode(), false, MwTone::Cyan);
-    for (const QString& route : pilled ? r.routes() : QStringList())
-      pill(QStringLiteral("route:") + route,
-           DevicesTexts::of(l10n).devSubnetPill(mw::ui::ltr(route)), true, MwTone::Cyan);
-    if (r.gameHost())
-      pill(QStringLiteral("game"), DevicesTexts::of(l10n).devGameHost(), false, MwTone::Violet);
+    pills = pillsOf(*device_, AppLanguage::texts());
     for (const UserSummary& u : device_->sharedWith())
       users.append(sharedUsers_->row(u.id(), {{"name", u.name()}, {"avatar", u.avatar()}}));
   }
-  pills_->setRows(std::move(pills));
+  pills_->setRows(rowsOf(pills_, pills));
   sharedUsers_->setRows(std::move(users));
 }
 
@@ -81,7 +139,7 @@ QString SelectedPanelModel::keyExpires() const {
 }
 
 bool SelectedPanelModel::showExitRow() const {
-  return device_ && device_->capabilities().exitNode();
+  return device_ && showsExitRow(*device_);
 }
 
 bool SelectedPanelModel::exitOn() const {

@@ -34,6 +34,11 @@ class SelectedPanelModel : public DeviceFacts {
   Q_PROPERTY(KeyedListModel* sharedUsers READ sharedUsers CONSTANT FINAL)
   Q_PROPERTY(QString sharingText READ sharingText NOTIFY changed FINAL)
   Q_PROPERTY(bool canPing READ canPing NOTIFY changed FINAL)
+  // The pills of the store's device whose pills take the most room, and
+  // whether any device shows the exit-node row: the card keeps their room
+  // for every device, so choosing another moves nothing below it.
+  Q_PROPERTY(KeyedListModel* roomPills READ roomPills CONSTANT FINAL)
+  Q_PROPERTY(bool exitRowSomewhere READ exitRowSomewhere NOTIFY changed FINAL)
 
  public:
   explicit SelectedPanelModel(QObject* parent = nullptr);
@@ -51,6 +56,8 @@ class SelectedPanelModel : public DeviceFacts {
   KeyedListModel* sharedUsers() const { return sharedUsers_; }
   QString sharingText() const;
   bool canPing() const { return found() && !thisDevice(); }
+  KeyedListModel* roomPills() const { return roomPills_; }
+  bool exitRowSomewhere() const { return exitRowSomewhere_; }
 
   // The identity row: the width the chip gets when the name and the chip
   // share `available` and want `nameWidth` and `chipWidth`. When both do
@@ -78,4 +85,6 @@ class SelectedPanelModel : public DeviceFacts {
 
   KeyedListModel* pills_;
   KeyedListModel* sharedUsers_;
+  KeyedListModel* roomPills_;
+  bool exitRowSomewhere_ = false;
 };

@@ -165,7 +165,9 @@ TEST_F(DevicesPage, SearchClickAndTheNoMatchRow) {
   EXPECT_DOUBLE_EQ(searchRtl.width(), searchLtr.width());
   EXPECT_GT(sceneRect(searchIcon).left(), sceneRect(input).right());
   EXPECT_TRUE(noMatchRow->isVisible());
-  EXPECT_EQ(sceneRect(noMatchRow), rowLtr);  // the row spans the table either way
+  // The row spans the table either way.
+  EXPECT_EQ(sceneRect(noMatchRow).left(), rowLtr.left());
+  EXPECT_EQ(sceneRect(noMatchRow).width(), rowLtr.width());
   const QRectF noteRtl = sceneRect(note);
   const auto inkRtl = inkSpan(shown, noteRtl);
   ASSERT_TRUE(inkRtl);
@@ -602,6 +604,34 @@ TEST_F(DevicesPage, HugeNamesAreLaidOutCutAndWithoutDirectionControls) {
 
 // An opened dialog takes the keyboard from the page under it: its
 // autofocused field gets the typing, and Escape still closes it.
+// Choosing another device leaves the map card and the table where they are,
+// whatever the panel shows of it (roles, the exit-node switch, sharing).
+TEST_F(DevicesPage, ChoosingAnotherDeviceMovesNothingBelowThePanel) {
+  for (const char* code : {"en", "ar"}) {
+    SCOPED_TRACE(code);
+    AppLanguage::instance()->setChosenCode(QString::fromLatin1(code));
+    auto store = makeStore(repoWith(devices()));
+    QQuickItem* root = loadPage(store.get());
+    ASSERT_NE(root, nullptr);
+    QQuickItem* header = nullptr;
+    ASSERT_TRUE(mwtest::waitFor([&] {
+      header = harness().find("tableHeader");
+      return header != nullptr && header->isVisible() && harness().laidOut();
+    }));
+    std::optional<double> top;
+    for (const Device& d : store->devices()) {
+      SCOPED_TRACE(d.name().toStdString());
+      root->setProperty("selectedId", d.id());
+      ASSERT_TRUE(mwtest::waitFor([&] { return harness().laidOut(); }));
+      const double y = sceneRect(header).top();
+      if (!top) top = y;
+      EXPECT_NEAR(y, *top, 0.5);
+      EXPECT_EQ(harness().find("panelName")->property("text").toString(), d.name());
+    }
+    root->setProperty("store", QVariant());
+  }
+}
+
 // The command line wraps between its words: a long one-time key stays whole
 // on a line of its own, in either direction.
 TEST_F(DevicesPage, TheOneTimeKeyWrapsWhole) {
