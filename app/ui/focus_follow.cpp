@@ -153,6 +153,26 @@ void FocusFollow::reveal(QQuickItem* item) {
   }
 }
 
+void FocusFollow::keepClear(QQuickItem* item, QQuickItem* cover) {
+  if (item == nullptr || cover == nullptr || !cover->isVisible()) return;
+  const auto sceneRect = [](const QQuickItem* i) {
+    return i->mapRectToScene(QRectF(0, 0, i->width(), i->height()));
+  };
+  const QRectF over = sceneRect(cover);
+  for (QQuickItem* at = item->parentItem(); at != nullptr; at = at->parentItem()) {
+    if (!isFlickable(at)) continue;
+    const QRectF box = sceneRect(item);
+    // Only what the cover hides: the item must share its columns and
+    // reach below its top.
+    if (box.right() <= over.left() || box.left() >= over.right()) return;
+    const double below = box.bottom() + kMargin - over.top();
+    if (below <= 0 || box.top() >= over.bottom()) return;
+    const Axis axis = axisOf(at, true);
+    if (axis.last <= axis.origin) continue;
+    scrollTo(at, axis, at->property(axis.position).toDouble() + below);
+  }
+}
+
 bool FocusFollow::scrollByKey(QQuickItem* flickable, const QKeyEvent* key, bool lines) {
   const Axis axis = axisOf(flickable, true);
   if (axis.last <= axis.origin) return false;

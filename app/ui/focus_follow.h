@@ -36,6 +36,11 @@ class FocusFollow : public QObject {
   // scroll.
   static bool scrollByKey(QQuickItem* flickable, const QKeyEvent* key, bool lines = false);
 
+  // Scrolls the Flickables around `item` so that it stands clear above
+  // `cover` (an item drawn over the content, such as a snack), as far as
+  // they scroll.
+  static void keepClear(QQuickItem* item, QQuickItem* cover);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -86,6 +86,8 @@ Item {
         NumberAnimation { target: snack; property: "opacity"; to: 0; duration: snack.opacity > 0 ? host.fade(120) : 0 }
         ScriptAction { script: host.showQueuedSnack() }
         NumberAnimation { target: snack; property: "opacity"; to: 1; duration: host.fade(160) }
+        // The snack hides no focused control: what holds it scrolls it up.
+        ScriptAction { script: MwKit.keepClear(host.Window.activeFocusItem, snack) }
     }
     NumberAnimation { id: leave; target: snack; property: "opacity"; to: 0; duration: host.fade(160) }
 }

@@ -78,6 +78,10 @@ bool MwKit::scrollByKey(QQuickItem* flickable, int key) const {
   return FocusFollow::scrollByKey(flickable, &event, true);
 }
 
+void MwKit::keepClear(QQuickItem* item, QQuickItem* cover) const {
+  FocusFollow::keepClear(item, cover);
+}
+
 void MwKit::hideSemantics(QQuickItem* box) const {
   if (!box) return;
   for (QQuickItem* child : box->childItems()) {

@@ -49,6 +49,8 @@ class MwKit : public QObject {
   // page's body, reached from its header): Page Up, Page Down, Home, End,
   // and Up and Down by a line; false for another key.
   Q_INVOKABLE bool scrollByKey(QQuickItem* flickable, int key) const;
+  // Scrolls what holds `item` until `cover` (drawn over it) hides none of it.
+  Q_INVOKABLE void keepClear(QQuickItem* item, QQuickItem* cover) const;
   // Hides every item inside `box` from assistive technology.
   Q_INVOKABLE void hideSemantics(QQuickItem* box) const;
   // The ring of a box filled with `fill`.

@@ -845,3 +845,51 @@ TEST_F(KitViews, MenusAreBorderedSurfacesOfBodyText) {
 }
 
 }  // namespace
+
+namespace {
+
+// A snack does not hide the focused control: the scroll area holding it
+// moves it up above the snack, and a control the snack leaves clear stays.
+TEST_F(KitViews, ASnackHidesNoFocusedControl) {
+  const bool animations = Motion::instance()->animationsAllowed();
+  Motion::instance()->setAnimationsAllowed(false);
+  QuickHarness h({360, 560});
+  ASSERT_NE(h.load(R"(
+    import QtQuick
+    import Marrowin.Ui
+    Item {
+      width: 360; height: 560
+      Flickable {
+        objectName: "scroller"
+        anchors.fill: parent
+        contentHeight: 1200
+        Rectangle { objectName: "clear"; y: 40; width: 100; height: 60; activeFocusOnTab: true }
+        Rectangle { objectName: "tile"; y: 440; width: 320; height: 80; activeFocusOnTab: true }
+      }
+      FeedbackHost {}
+    })"),
+            nullptr);
+  auto* scroller = h.find("scroller");
+  auto* snack = h.find("snack");
+  ASSERT_TRUE(scroller && snack);
+  const auto rect = [](QQuickItem* item) {
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+  };
+  h.find("clear")->forceActiveFocus();
+  Feedback::instance()->showSnack(QStringLiteral("Minecraft is set up · 2 ports open"));
+  ASSERT_TRUE(mwtest::waitFor([&] { return snack->opacity() == 1; }));
+  EXPECT_EQ(scroller->property("contentY").toDouble(), 0);
+
+  Feedback::instance()->hideSnack();
+  ASSERT_TRUE(mwtest::waitFor([&] { return !snack->isVisible(); }));
+  QQuickItem* tile = h.find("tile");
+  tile->forceActiveFocus();
+  ASSERT_EQ(scroller->property("contentY").toDouble(), 0);  // in view but for the snack
+  Feedback::instance()->showSnack(QStringLiteral("Minecraft is set up · 2 ports open"));
+  ASSERT_TRUE(mwtest::waitFor([&] { return snack->opacity() == 1; }));
+  EXPECT_LE(rect(tile).bottom(), rect(snack).top());
+  Feedback::instance()->hideSnack();
+  Motion::instance()->setAnimationsAllowed(animations);
+}
+
+}  // namespace
