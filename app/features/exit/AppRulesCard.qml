@@ -192,6 +192,9 @@ MwCard {
                                         MwText {
                                             horizontalAlignment: Text.AlignLeft
                                             width: parent.width
+                                            // The app column's share of the table, less
+                                            // the monogram and the insets.
+                                            readonly property var designedCut: ({ width: card.col(186) - 74 })
                                             textFormat: Text.PlainText
                                             text: ruleRow.name
                                             font: MwTheme.body(14, 600)

@@ -14,24 +14,23 @@ MwPressable {
     minimumWidth: 44
     minimumHeight: 44
 
-    // As wide as its label in the selected weight, so ticking a chip does
-    // not widen it and re-wrap the chips after it.
-    Text {
-        id: selectedLabel
-        visible: false
-        text: root.label
-        textFormat: Text.PlainText
-        font: MwTheme.body(13, 600)
-        Accessible.ignored: true
-    }
-
     Rectangle {
+        // As wide as its label in the selected weight, so ticking a chip
+        // does not widen it and re-wrap the chips after it.
         implicitWidth: Math.max(chipText.implicitWidth, selectedLabel.implicitWidth) + 28
         implicitHeight: 34
         radius: height / 2
         color: root.selected ? Qt.alpha(root.accent, 0.14) : MwKit.stateColor(MwTheme.pal, MwTheme.pal.surfaceInset, root.interactionStates)
         border.width: 1
         border.color: root.selected ? root.accent : MwTheme.pal.border
+        Text {
+            id: selectedLabel
+            visible: false
+            text: root.label
+            textFormat: Text.PlainText
+            font: MwTheme.body(13, 600)
+            Accessible.ignored: true
+        }
         MwText {
             id: chipText
             anchors.centerIn: parent

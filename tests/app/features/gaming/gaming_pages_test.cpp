@@ -534,6 +534,11 @@ TEST_F(GamingPagesTest, CreateRoomChipsChooseTheirOwnRow) {
   ASSERT_TRUE(mwtest::waitFor([&] { return harness().laidOut(); }));
   EXPECT_EQ(mira->mapRectToScene(QRectF(0, 0, mira->width(), mira->height())), miraBefore);
   EXPECT_EQ(tarek->width(), tarekWidth);
+  const auto box = [](QQuickItem* c) {
+    auto* pill = c->childItems().isEmpty() ? c : c->childItems().constFirst();
+    return pill->mapRectToScene(QRectF(0, 0, pill->width(), pill->height()));
+  };
+  EXPECT_FALSE(box(mira).intersects(box(tarek))) << "the chips overlap";
   tap("mira");
   EXPECT_TRUE(model->friends()->value(model->friends()->indexOf("u3"), "selected").toBool());
   EXPECT_FALSE(model->friends()->value(model->friends()->indexOf("u2"), "selected").toBool());
