@@ -22,7 +22,11 @@ QCoro::Task<> renameDevice(QPointer<QObject> context, QPointer<PruvelStore> stor
     QString name;
     const QString typed =
         answer && answer->typeId() == QMetaType::QString ? answer->toString() : QString();
-    if (!renameChanges(device.name(), typed, &name) || !context || !store) co_return;
+    // The dialog may outlive the screen that opened it (the window crossed
+    // 900 px, the tray went to another page): what was typed is sent while
+    // the session lasts, its failure told through the store.
+    if (!renameChanges(device.name(), typed, &name) || !store) co_return;
+    if (!context) context = store.data();
     const QString id = device.id();
     // Named first: g++ 12 mishandles non-trivial temporaries inside co_await.
     std::function<QCoro::Task<>()> action = [store, id, name]() -> QCoro::Task<> {

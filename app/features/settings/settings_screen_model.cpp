@@ -265,11 +265,21 @@ QCoro::Task<> SettingsScreenModel::editNameTask() {
   const Liveness::Token alive = liveness_.token();
   QVariantMap arguments;
   arguments.insert(QStringLiteral("name"), displayName());
+  QPointer<PruvelStore> store = store_;
   auto waiting =
       Navigator::instance()->openAndWait(RouteType::EditNameDialog, std::move(arguments));
   const std::optional<QVariant> answer = co_await std::move(waiting);
-  if (!alive || !answer || answer->typeId() != QMetaType::QString) co_return;
-  saveName(answer->toString());
+  if (!answer || answer->typeId() != QMetaType::QString) co_return;
+  if (alive) {
+    saveName(answer->toString());
+    co_return;
+  }
+  // The dialog outlived this page (the window crossed 900 px): the name is
+  // saved all the same, its failure told through the store.
+  const QString trimmed = answer->toString().trimmed();
+  if (trimmed.isEmpty() || !store) co_return;
+  co_await settingsQuietAction(store.data(),
+                               [store, trimmed] { return settingsUpdateName(store, trimmed); });
 }
 
 void SettingsScreenModel::saveName(const QString& name) {

@@ -66,16 +66,29 @@ TEST_F(Dialogs, RenameSendsTheTrimmedNameOnlyWhenItChanged) {
   EXPECT_TRUE(Feedback::instance()->snackError());
 }
 
-TEST_F(Dialogs, RenameSendsNothingWhenTheCallerHasGone) {
+// The dialog outlives the screen that opened it when the window crosses
+// 900 px: the name typed in it is sent all the same, and its failure still
+// shows; with the session gone nothing is.
+TEST_F(Dialogs, RenameOutlivesTheScreenThatOpenedIt) {
   auto repo = repoWith(devices());
   auto store = makeStore(repo);
   auto context = std::make_unique<QObject>();
   auto running =
       renameDevice(context.get(), store.get(), *store->deviceById(QStringLiteral("d-desk")));
   context.reset();
+  repo->fail("updateDevice", "conflict");
   stack.pop(QStringLiteral("Office"));
   mwtest::await(std::move(running));
-  EXPECT_EQ(repo->count("updateDevice"), 0);
+  EXPECT_EQ(repo->count("updateDevice"), 1);
+  EXPECT_EQ(repo->last("updateDevice")->args, (QStringList{"d-desk", R"({"name":"Office"})"}));
+  EXPECT_TRUE(Feedback::instance()->snackError());
+
+  QObject caller;
+  auto gone = renameDevice(&caller, store.get(), *store->deviceById(QStringLiteral("d-desk")));
+  store.reset();
+  stack.pop(QStringLiteral("Office 2"));
+  mwtest::await(std::move(gone));
+  EXPECT_EQ(repo->count("updateDevice"), 1);
 }
 
 TEST_F(Dialogs, RenameHintShowsTheLabelUnderTheFixedSuffix) {

@@ -11,9 +11,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "app_controller_fixture.h"
 #include "core/navigation/navigator.h"
+#include "core/navigation/route_stack.h"
+#include "core/navigation/route_type.h"
 #include "held_daemon.h"
 #include "layout_check.h"
 #include "screen_test.h"
@@ -91,6 +94,26 @@ TEST_F(SettingsScreenTest, EditNameSendsTheTrimmedNameAndNothingForBlanks) {
   const auto it = std::find_if(repo().calls.begin(), repo().calls.end(),
                                [](const auto& c) { return c.name == "updateMe"; });
   EXPECT_EQ(it->args.front(), "Ann");
+}
+
+// The name dialog outlives the page that opened it when the window crosses
+// 900 px: the name typed in it is saved all the same.
+TEST_F(SettingsScreenTest, TheNameTypedInItsDialogIsSavedWhenThePageWentMeanwhile) {
+  RouteStack stack(makeRoute(RouteType::Home));
+  Navigator::instance()->attachStack(&stack);
+  auto page = std::make_unique<SettingsScreenModel>();
+  page->setController(controller.get());
+  page->setStore(controller->store());
+  page->editName();
+  ASSERT_EQ(stack.depth(), 2);
+  page.reset();
+  stack.pop(QStringLiteral("  Ann Lee "));
+  EXPECT_TRUE(mwtest::waitForEq([&] { return calls("updateMe"); }, 1));
+  const auto it = std::find_if(repo().calls.begin(), repo().calls.end(),
+                               [](const auto& c) { return c.name == "updateMe"; });
+  ASSERT_NE(it, repo().calls.end());
+  EXPECT_EQ(it->args.front(), "Ann Lee");
+  Navigator::instance()->detachStack(&stack);
 }
 
 TEST_F(SettingsScreenTest, ThisDeviceOffersApprovedDevicesOnly) {
