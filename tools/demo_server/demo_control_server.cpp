@@ -6,6 +6,9 @@
 #include <random>
 
 #include "demo_seed.h"
+#include "records/connection_json.h"
+#include "records/device_ref_json.h"
+#include "records/exit_usage_json.h"
 
 namespace mwdemo {
 namespace {
@@ -211,19 +214,18 @@ void DemoControlServer::absorbRegistrations() {
     Device made;
     made.ownerId = owner;
     made.fromMachineApi = true;
-    made.data = DemoSeeder::deviceObject(d.id, d.name, d.os, d.kind, d.mesh_ip.value_or(""));
-    made.data["os_version"] = d.os_version;
-    made.data["fqdn"] = d.fqdn.value_or("");
-    made.data["approved"] = d.approved.value_or(true);
-    made.data["online"] = true;
-    made.data["last_seen_at"] = isoTime(Clock::now());
-    made.data["connection"] = {{"type", "direct"}, {"rtt_ms", 1}};
+    made.data = DemoSeeder::deviceObject(d.id, d.name, d.os, d.kind, d.mesh_ip.value_or(""))
+                    .osVersion(d.os_version)
+                    .fqdn(d.fqdn.value_or(""))
+                    .approved(d.approved.value_or(true))
+                    .online()
+                    .lastSeenAt(isoTime(Clock::now()))
+                    .connection(ConnectionJson("direct").rttMs(1));
     // The seeded stand-in for this machine gives way to the device its
     // daemon registers under the same name: one device, not two namesakes.
     if (d.name == options_.hostName) {
       std::erase_if(devices_, [&](const Device& seeded) {
-        return !seeded.fromMachineApi && seeded.ownerId == owner &&
-               seeded.data.value("name", "") == d.name;
+        return !seeded.fromMachineApi && seeded.ownerId == owner && seeded.data.name() == d.name;
       });
     }
     devices_.push_back(std::move(made));
@@ -244,7 +246,7 @@ DemoControlServer::User* DemoControlServer::userByLogin(const std::string& login
 
 DemoControlServer::Device* DemoControlServer::device(const std::string& id) {
   for (auto& d : devices_)
-    if (d.data["id"] == id) return &d;
+    if (d.data.id() == id) return &d;
   return nullptr;
 }
 
@@ -258,13 +260,10 @@ void DemoControlServer::notify(const std::string& userId, const std::string& kin
       {nextId("n"), userId, kind, title, body, std::move(data), false, Clock::now()});
 }
 
-ojson DemoControlServer::summary(const std::string& userId) {
+UserJson DemoControlServer::summary(const std::string& userId) {
   const User* u = user(userId);
-  if (!u) return {{"id", userId}, {"username", ""}, {"display_name", ""}, {"avatar", 0}};
-  return {{"id", u->id},
-          {"username", u->username},
-          {"display_name", u->displayName},
-          {"avatar", u->avatar}};
+  if (!u) return UserJson{}.id(userId).username("").displayName("").avatar(0);
+  return UserJson{}.id(u->id).username(u->username).displayName(u->displayName).avatar(u->avatar);
 }
 
 ojson DemoControlServer::userJson(const std::string& userId) {
@@ -278,55 +277,67 @@ ojson DemoControlServer::userJson(const std::string& userId) {
   return out;
 }
 
-ojson DemoControlServer::deviceJson(const Device& d, const std::string& viewFrom) {
-  ojson out = d.data;
-  const std::string id = out["id"];
+DeviceRefJson DemoControlServer::deviceRef(const std::string& id, const Device* d) {
+  return DeviceRefJson{}
+      .id(id)
+      .name(d ? d->data.name() : "")
+      .meshIp(d ? d->data.meshIp() : "")
+      .fqdn(d ? d->data.fqdn() : "");
+}
+
+DeviceJson DemoControlServer::deviceJson(const Device& d, const std::string& viewFrom) {
+  DeviceJson out = d.data;
+  const std::string id = out.id();
   if (!viewFrom.empty() && id == viewFrom) {
-    out["connection"] = {{"type", "self"}, {"rtt_ms", nullptr}};
-  } else if (!out["online"].get<bool>()) {
-    out["connection"] = {{"type", "offline"}};
+    out.connection(ConnectionJson("self").rttMs(nullptr));
+  } else if (!out.isOnline()) {
+    out.connection(ConnectionJson("offline"));
   }
-  if (options_.live && out["online"].get<bool>()) out["last_seen_at"] = isoTime(Clock::now());
+  if (options_.live && out.isOnline()) out.lastSeenAt(isoTime(Clock::now()));
   std::set<std::string> with;
   long long ports = 0;
   bool allPorts = false;
   ojson kinds = ojson::array();
-  out["shared_with"] = ojson::array();
+  ojson sharedWith = ojson::array();
   // Pending shares count: the device's share list shows them too, marked
   // pending, and both must name the same friends.
   for (const auto& s : shares_) {
     if (s.deviceId != id || s.ownerId != d.ownerId || !live(s)) continue;
-    if (with.insert(s.recipientId).second) out["shared_with"].push_back(summary(s.recipientId));
+    if (with.insert(s.recipientId).second) sharedWith.push_back(summary(s.recipientId));
     if (s.kind == "device") s.ports.is_array() ? ports += s.ports.size() : allPorts = true;
     if (std::find(kinds.begin(), kinds.end(), s.kind) == kinds.end()) kinds.push_back(s.kind);
   }
-  out["share_summary"] = {{"friends", with.size()},
-                          {"ports", allPorts || ports == 0 ? ojson(nullptr) : ojson(ports)},
-                          {"kinds", kinds}};
-  out["lan_device_count"] = d.lanDevices.size();
+  out.sharedWith(std::move(sharedWith))
+      .shareSummary(with.size(), allPorts || ports == 0 ? ojson(nullptr) : ojson(ports))
+      .shareKinds(std::move(kinds))
+      .lanDeviceCount(d.lanDevices.size());
   return out;
 }
 
-ojson DemoControlServer::deviceDetail(const Device& d, const std::string& viewFrom) {
-  ojson out = deviceJson(d, viewFrom);
-  out["lan_devices"] = d.lanDevices;
-  out["shares"] = ojson::array();
-  out["exit_usage"] = ojson::array();
+DeviceJson DemoControlServer::deviceDetail(const Device& d, const std::string& viewFrom) {
+  DeviceJson out = deviceJson(d, viewFrom);
+  ojson shares = ojson::array();
+  ojson usage = ojson::array();
   for (const auto& s : shares_) {
-    if (s.deviceId != d.data["id"] || !live(s)) continue;
-    out["shares"].push_back(shareJson(s));
-    if (s.kind == "exit_node" && s.status == "active") {
-      out["exit_usage"].push_back({{"share_id", s.id},
-                                   {"user", summary(s.recipientId)},
-                                   {"device", {{"id", d.data["id"]}, {"name", d.data["name"]}}},
-                                   {"used_bytes", s.usedBytes},
-                                   {"used_today_bytes", s.usedBytes / 10},
-                                   {"data_cap_bytes", s.dataCap ? ojson(*s.dataCap) : ojson()},
-                                   {"expires_at", timeOrNull(s.expires)},
-                                   {"active_now", s.recipientId == "u-mira"}});
-    }
+    if (s.deviceId != d.data.id() || !live(s)) continue;
+    shares.push_back(shareJson(s));
+    if (s.kind == "exit_node" && s.status == "active")
+      usage.push_back(exitUsage(s, d, s.recipientId == "u-mira"));
   }
+  out.lanDevices(d.lanDevices).shares(std::move(shares)).exitUsage(std::move(usage));
   return out;
+}
+
+ExitUsageJson DemoControlServer::exitUsage(const Share& s, const Device& d, bool activeNow) {
+  return ExitUsageJson{}
+      .shareId(s.id)
+      .user(summary(s.recipientId))
+      .device(DeviceRefJson{}.id(d.data.id()).name(d.data.name()))
+      .usedBytes(s.usedBytes)
+      .usedTodayBytes(s.usedBytes / 10)
+      .dataCapBytes(s.dataCap ? ojson(*s.dataCap) : ojson())
+      .expiresAt(timeOrNull(s.expires))
+      .activeNow(activeNow);
 }
 
 bool DemoControlServer::live(const Share& s) {
@@ -363,11 +374,7 @@ ojson DemoControlServer::shareJson(const Share& s) {
                {"kind", s.kind},
                {"owner", summary(s.ownerId)},
                {"recipient", summary(s.recipientId)},
-               {"device",
-                {{"id", s.deviceId},
-                 {"name", d ? d->data["name"] : ojson("")},
-                 {"mesh_ip", d ? d->data["mesh_ip"] : ojson("")},
-                 {"fqdn", d ? d->data["fqdn"] : ojson("")}}},
+               {"device", deviceRef(s.deviceId, d)},
                {"ports", s.ports},
                {"lan", s.lan},
                {"exit", nullptr},
@@ -462,9 +469,9 @@ ojson DemoControlServer::roomJson(const Room& r) {
       {"owner", summary(r.ownerId)},
       {"host",
        {{"device_id", r.hostDeviceId},
-        {"device_name", host ? host->data["name"] : ojson("")},
+        {"device_name", host ? host->data.name() : ""},
         {"user", summary(host ? host->ownerId : r.ownerId)}}},
-      {"server_address", host ? host->data["mesh_ip"].get<std::string>() + ":" +
+      {"server_address", host ? host->data.meshIp() + ":" +
                                     std::to_string(game.contains("ports") && !game["ports"].empty()
                                                        ? game["ports"][0].value("from", 0)
                                                        : 0)
@@ -484,7 +491,7 @@ ojson DemoControlServer::roomJson(const Room& r) {
                     {"is_host", host && host->ownerId == m.userId}};
     if (m.deviceId)
       if (const Device* d = device(*m.deviceId))
-        member["device"] = {{"id", *m.deviceId}, {"name", d->data["name"]}};
+        member["device"] = DeviceRefJson{}.id(*m.deviceId).name(d->data.name());
     out["members"].push_back(member);
     if (m.state != "left" && m.state != "invited") present.push_back(m.userId);
   }
@@ -509,7 +516,7 @@ ojson DemoControlServer::roomJson(const Room& r) {
   if (present.size() > 1 && host)
     out["best_host"] = {{"user", summary(host->ownerId)},
                         {"device_id", r.hostDeviceId},
-                        {"device_name", host->data["name"]},
+                        {"device_name", host->data.name()},
                         {"max_rtt_ms", 48}};
   return out;
 }
@@ -538,24 +545,19 @@ ojson DemoControlServer::exitNodes(const std::string& me, const std::string& vie
   ojson out = {
       {"mine", ojson::array()}, {"shared", ojson::array()}, {"using_mine", ojson::array()}};
   auto node = [&](const Device& d, bool mine) {
-    const ojson seen = deviceJson(d, viewFrom);
-    return ojson{{"device",
-                  {{"id", d.data["id"]},
-                   {"name", d.data["name"]},
-                   {"mesh_ip", d.data["mesh_ip"]},
-                   {"fqdn", d.data["fqdn"]}}},
+    const DeviceJson seen = deviceJson(d, viewFrom);
+    return ojson{{"device", deviceRef(d.data.id(), &d)},
                  {"owner", summary(d.ownerId)},
                  {"mine", mine},
-                 {"online", d.data["online"]},
-                 {"location", d.data.value("location", ojson())},
-                 {"connection", seen["connection"]},
+                 {"online", d.data.isOnline()},
+                 {"location", d.data.location()},
+                 {"connection", seen.connection()},
                  {"expires_at", nullptr},
                  {"data_cap_bytes", nullptr},
                  {"used_bytes", 0}};
   };
   for (const auto& d : devices_)
-    if (d.ownerId == me && d.data["roles"]["exit_node"].get<bool>())
-      out["mine"].push_back(node(d, true));
+    if (d.ownerId == me && d.data.isExitNode()) out["mine"].push_back(node(d, true));
   for (const auto& s : shares_) {
     if (s.kind != "exit_node" || s.status != "active") continue;
     const Device* d = device(s.deviceId);
@@ -568,14 +570,7 @@ ojson DemoControlServer::exitNodes(const std::string& me, const std::string& vie
       n["used_bytes"] = s.usedBytes;
       out["shared"].push_back(n);
     } else if (s.ownerId == me) {
-      out["using_mine"].push_back({{"share_id", s.id},
-                                   {"user", summary(s.recipientId)},
-                                   {"device", {{"id", s.deviceId}, {"name", d->data["name"]}}},
-                                   {"used_bytes", s.usedBytes},
-                                   {"used_today_bytes", s.usedBytes / 10},
-                                   {"data_cap_bytes", s.dataCap ? ojson(*s.dataCap) : ojson()},
-                                   {"expires_at", timeOrNull(s.expires)},
-                                   {"active_now", true}});
+      out["using_mine"].push_back(exitUsage(s, *d, true));
     }
   }
   return out;
@@ -586,7 +581,7 @@ ojson DemoControlServer::meJson(const std::string& me) {
   for (const auto& d : devices_) {
     if (d.ownerId != me) continue;
     ++devices;
-    online += d.data["online"].get<bool>();
+    online += d.data.isOnline();
   }
   for (const auto& u : users_) friendsOnline += friends(me, u.id) && u.online;
   for (const auto& r : rooms_) rooms += r.status == "open" && r.ownerId == me;
@@ -706,32 +701,29 @@ void DemoControlServer::addRoutes() {
     Device* d = device(call.param(0));
     if (!d || d->ownerId != me) return notFound("device");
     const ojson body = bodyOf(call.request);
-    ojson next = d->data;
+    DeviceJson next = d->data;
     if (body.contains("name")) {
       if (!body["name"].is_string()) return bad("name must be text.");
       std::string name = body["name"];
       name.erase(0, name.find_first_not_of(' '));
       name.erase(name.find_last_not_of(' ') + 1);
       if (name.empty() || name.size() > 63) return bad("A device name is 1 to 63 characters.");
-      next["name"] = name;
-      next["fqdn"] = slug(name) + "." + user(me)->username + ".pruvel";
+      next.name(name).fqdn(slug(name) + "." + user(me)->username + ".pruvel");
     }
-    auto flag = [&](const char* key, const char* role, const char* capability) -> bool {
+    using Role = DeviceJson& (DeviceJson::*)(ojson);
+    auto flag = [&](const char* key, Role role, bool capable) -> bool {
       if (!body.contains(key)) return true;
       if (!body[key].is_boolean()) return false;
-      if (capability && body[key].get<bool>() && !next["capabilities"][capability].get<bool>())
-        return false;
-      next["roles"][role] = body[key];
+      if (body[key].get<bool>() && !capable) return false;
+      (next.*role)(body[key]);
       return true;
     };
-    if (!flag("exit_node_enabled", "exit_node", "exit_node") ||
-        !flag("subnet_router_enabled", "subnet_router", "subnet_router") ||
-        !flag("exit_allow_lan", "exit_allow_lan", nullptr))
+    if (!flag("exit_node_enabled", &DeviceJson::exitNode, next.canBeExitNode()) ||
+        !flag("subnet_router_enabled", &DeviceJson::subnetRouter, next.canBeSubnetRouter()) ||
+        !flag("exit_allow_lan", &DeviceJson::exitAllowLan, true))
       return bad("This device cannot take that role.");
     d->data = next;
-    if (d->fromMachineApi)
-      machine_.setSelf(call.param(0), next["name"], next["mesh_ip"].get<std::string>(),
-                       next["fqdn"].get<std::string>());
+    if (d->fromMachineApi) machine_.setSelf(call.param(0), next.name(), next.meshIp(), next.fqdn());
     return answer(200, deviceDetail(*d, queryValue(call.request, "view_from")));
   });
   on("DELETE", "/devices/{id}", [this, notFound](const std::string& me, const Call& call) {
@@ -742,7 +734,7 @@ void DemoControlServer::addRoutes() {
     for (auto& s : shares_)
       if (s.deviceId == id && (s.status == "active" || s.status == "pending")) s.status = "revoked";
     devices_.erase(std::remove_if(devices_.begin(), devices_.end(),
-                                  [&](const Device& x) { return x.data["id"] == id; }),
+                                  [&](const Device& x) { return x.data.id() == id; }),
                    devices_.end());
     return Answer::empty(204);
   });
@@ -861,7 +853,7 @@ void DemoControlServer::addRoutes() {
       s.kind = kind;
       s.ownerId = me;
       s.recipientId = recipient;
-      s.deviceId = d->data["id"];
+      s.deviceId = d->data.id();
       s.status = "pending";
       s.created = b.created;
       s.expires = b.expires;
@@ -872,15 +864,14 @@ void DemoControlServer::addRoutes() {
       } else if (kind == "subnet") {
         const std::string ip = text(item, "lan_ip");
         const auto lan = std::find_if(d->lanDevices.begin(), d->lanDevices.end(),
-                                      [&](const ojson& l) { return l["ip"] == ip; });
+                                      [&](const LanDeviceJson& l) { return l.ip() == ip; });
         if (lan == d->lanDevices.end()) return bad("That LAN device is not known.");
         s.lan = {{"ip", ip},
-                 {"name", (*lan)["name"]},
+                 {"name", lan->name()},
                  {"virtual_ip", virtualPrefix(me, recipient, s.deviceId, made) + "." +
                                     ip.substr(ip.rfind('.') + 1)}};
       } else if (kind == "exit_node") {
-        if (!d->data["roles"]["exit_node"].get<bool>())
-          return bad("That device is not an exit node.");
+        if (!d->data.isExitNode()) return bad("That device is not an exit node.");
         const ojson cap = item.value("data_cap_bytes", ojson());
         if (!cap.is_null() && (!cap.is_number_integer() || cap.get<long long>() <= 0))
           return bad("data_cap_bytes must be a positive number or null.");
@@ -943,7 +934,7 @@ void DemoControlServer::addRoutes() {
         const Device* d = device(s.deviceId);
         notify(other, "share_revoked", "Share ended",
                user(me)->displayName + " ended a share of " +
-                   (d ? d->data["name"].get<std::string>() : std::string("a device")) + ".",
+                   (d ? d->data.name() : std::string("a device")) + ".",
                {{"from", summary(me)}, {"share_id", s.id}});
       }
       return answer(200, shareJson(s));

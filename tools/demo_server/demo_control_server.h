@@ -22,6 +22,11 @@
 
 #include "fake_control_server/fake_control_server.h"
 #include "fake_control_server/fake_machine_api.h"
+#include "records/device_json.h"
+#include "records/device_ref_json.h"
+#include "records/exit_usage_json.h"
+#include "records/lan_device_json.h"
+#include "records/user_json.h"
 
 namespace mwdemo {
 
@@ -62,9 +67,9 @@ class DemoControlServer : public mwtest::FakeControlServer {
     std::optional<ojson> dnsBackup;  // the configuration before the last change
   };
   struct Device {
-    ojson data;  // the wire object, connection as seen from afar
+    DeviceJson data;  // connection as seen from afar
     std::string ownerId;
-    ojson lanDevices = ojson::array();
+    std::vector<LanDeviceJson> lanDevices;
     bool fromMachineApi = false;
   };
   struct FriendRequest {
@@ -129,10 +134,13 @@ class DemoControlServer : public mwtest::FakeControlServer {
   bool friends(const std::string& a, const std::string& b) const;
   void notify(const std::string& userId, const std::string& kind, const std::string& title,
               const std::string& body, ojson data);
-  ojson summary(const std::string& userId);
+  UserJson summary(const std::string& userId);
   ojson userJson(const std::string& userId);
-  ojson deviceJson(const Device& d, const std::string& viewFrom);
-  ojson deviceDetail(const Device& d, const std::string& viewFrom);
+  DeviceJson deviceJson(const Device& d, const std::string& viewFrom);
+  DeviceJson deviceDetail(const Device& d, const std::string& viewFrom);
+  // The device a share or an exit node names, null `d` for one gone.
+  static DeviceRefJson deviceRef(const std::string& id, const Device* d);
+  ExitUsageJson exitUsage(const Share& s, const Device& d, bool activeNow);
   // A share the recipient has been offered or is using.
   static bool live(const Share& s);
   // The first three octets under which `recipient` sees `deviceId`'s LAN;

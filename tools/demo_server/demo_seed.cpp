@@ -40,34 +40,16 @@ struct DeviceSeed {
 
 }  // namespace
 
-ojson DemoSeeder::deviceObject(const std::string& id, const std::string& name,
-                               const std::string& os, const std::string& kind,
-                               const std::string& meshIp) {
-  return {{"id", id},
-          {"name", name},
-          {"fqdn", name + ".demo.pruvel"},
-          {"os", os},
-          {"os_version", ""},
-          {"kind", kind},
-          {"mesh_ip", meshIp},
-          {"approved", true},
-          {"online", false},
-          {"last_seen_at", nullptr},
-          {"always_on", false},
-          {"endpoint", nullptr},
-          {"key_expires_at", nullptr},
-          {"connection", {{"type", "offline"}}},
-          {"roles",
-           {{"exit_node", false},
-            {"subnet_router", false},
-            {"routes", ojson::array()},
-            {"game_host", false},
-            {"exit_allow_lan", false}}},
-          {"capabilities", {{"exit_node", false}, {"subnet_router", false}}},
-          {"lan_device_count", 0},
-          {"traffic_today", {{"rx_bytes", 0}, {"tx_bytes", 0}}},
-          {"shared_with", ojson::array()},
-          {"share_summary", {{"friends", 0}, {"ports", nullptr}, {"kinds", ojson::array()}}}};
+DeviceJson DemoSeeder::deviceObject(const std::string& id, const std::string& name,
+                                    const std::string& os, const std::string& kind,
+                                    const std::string& meshIp) {
+  return DeviceJson::withEveryKey()
+      .id(id)
+      .name(name)
+      .fqdn(name + ".demo.pruvel")
+      .os(os)
+      .kind(kind)
+      .meshIp(meshIp);
 }
 
 ojson DemoSeeder::defaultDns() {
@@ -143,17 +125,18 @@ void DemoSeeder::seed(Server& s) {
     dev.data = deviceObject(
         "d" + std::to_string(serial), d.name, d.os, d.kind,
         "100.101." + std::to_string(serial / 250) + "." + std::to_string(serial % 250 + 1));
-    dev.data["os_version"] = d.osVersion;
-    dev.data["online"] = d.online;
-    dev.data["last_seen_at"] = isoTime(d.online ? now : now - d.lastSeen);
+    dev.data.osVersion(d.osVersion)
+        .online(d.online)
+        .lastSeenAt(isoTime(d.online ? now : now - d.lastSeen));
     if (d.online) {
-      dev.data["connection"] = {{"type", d.connection}, {"rtt_ms", d.rttMs}};
+      ConnectionJson connection(d.connection);
+      connection.rttMs(d.rttMs);
       if (std::string(d.connection) == "relay")
-        dev.data["connection"].update({{"relay_region", "fra"}, {"relay_name", "Frankfurt"}});
-      dev.data["traffic_today"] = {{"rx_bytes", 180'000'000LL * (serial % 7 + 1)},
-                                   {"tx_bytes", 42'000'000LL * (serial % 5 + 1)}};
+        connection.relayRegion("fra").relayName("Frankfurt");
+      dev.data.connection(connection)
+          .trafficToday(180'000'000LL * (serial % 7 + 1), 42'000'000LL * (serial % 5 + 1));
     }
-    dev.data["key_expires_at"] = isoTime(now + 120 * 24h);
+    dev.data.keyExpiresAt(isoTime(now + 120 * 24h));
     s.devices_.push_back(std::move(dev));
     return s.devices_.back();
   };
@@ -164,47 +147,32 @@ void DemoSeeder::seed(Server& s) {
     addDevice(demo, {host.c_str(), "linux", "Debian 12", "desktop", true, "direct", 0, 0h});
     auto& studio = addDevice(
         demo, {"studio-pc", "windows", "Windows 11 23H2", "desktop", true, "direct", 4, 0h});
-    studio.data["roles"].update({{"exit_node", true}, {"game_host", true}});
-    studio.data["capabilities"]["exit_node"] = true;
-    studio.data["endpoint"] = "203.0.113.24:41641";
+    studio.data.exitNode().gameHost().exitNodeCapable().endpoint("203.0.113.24:41641");
     addDevice(demo,
               {"travel-laptop", "windows", "Windows 11 24H2", "laptop", true, "relay", 38, 0h});
     auto& nas = addDevice(
         demo, {"home-nas", "linux", "TrueNAS SCALE 24.04", "server", true, "direct", 2, 0h});
-    nas.data["always_on"] = true;
-    nas.data["roles"].update({{"subnet_router", true}, {"routes", {"192.168.1.0/24"}}});
-    nas.data["capabilities"] = {{"exit_node", true}, {"subnet_router", true}};
+    nas.data.alwaysOn()
+        .subnetRouter()
+        .routes({"192.168.1.0/24"})
+        .exitNodeCapable()
+        .subnetRouterCapable();
+    const auto lan = [](const char* ip, const char* name, const char* kind, ojson mac,
+                        Clock::time_point seen) {
+      return LanDeviceJson{}
+          .ip(ip)
+          .name(name)
+          .kind(kind)
+          .mac(std::move(mac))
+          .smartHome(std::string(kind) == "smart_home")
+          .lastSeenAt(isoTime(seen));
+    };
     nas.lanDevices = {
-        {{"ip", "192.168.1.20"},
-         {"name", "Office printer"},
-         {"kind", "printer"},
-         {"mac", "3c:2a:f4:11:20:9b"},
-         {"smart_home", false},
-         {"last_seen_at", isoTime(now)}},
-        {{"ip", "192.168.1.30"},
-         {"name", "Front door camera"},
-         {"kind", "camera"},
-         {"mac", nullptr},
-         {"smart_home", false},
-         {"last_seen_at", isoTime(now - 1h)}},
-        {{"ip", "192.168.1.40"},
-         {"name", "Living room TV"},
-         {"kind", "tv"},
-         {"mac", "a4:77:33:0e:51:02"},
-         {"smart_home", false},
-         {"last_seen_at", isoTime(now)}},
-        {{"ip", "192.168.1.50"},
-         {"name", "Thermostat"},
-         {"kind", "smart_home"},
-         {"mac", nullptr},
-         {"smart_home", true},
-         {"last_seen_at", isoTime(now)}},
-        {{"ip", "192.168.1.60"},
-         {"name", "Game console"},
-         {"kind", "console"},
-         {"mac", "7c:bb:8a:90:12:ef"},
-         {"smart_home", false},
-         {"last_seen_at", isoTime(now - 30h)}},
+        lan("192.168.1.20", "Office printer", "printer", "3c:2a:f4:11:20:9b", now),
+        lan("192.168.1.30", "Front door camera", "camera", nullptr, now - 1h),
+        lan("192.168.1.40", "Living room TV", "tv", "a4:77:33:0e:51:02", now),
+        lan("192.168.1.50", "Thermostat", "smart_home", nullptr, now),
+        lan("192.168.1.60", "Game console", "console", "7c:bb:8a:90:12:ef", now - 30h),
     };
     addDevice(demo, {"pixel-8", "android", "Android 15", "phone", true, "relay", 61, 0h});
     addDevice(demo, {"ipad-air", "ios", "iPadOS 18.1", "tablet", false, "direct", 0, 3h});
@@ -212,17 +180,18 @@ void DemoSeeder::seed(Server& s) {
     addDevice(demo, {"macbook-air", "macos", "macOS 15.1", "laptop", true, "direct", 7, 0h});
     auto& vps =
         addDevice(demo, {"vps-fra", "linux", "Ubuntu 24.04", "server", true, "direct", 19, 0h});
-    vps.data["always_on"] = true;
-    vps.data["roles"].update({{"exit_node", true}, {"exit_allow_lan", false}});
-    vps.data["capabilities"]["exit_node"] = true;
-    vps.data["endpoint"] = "198.51.100.7:41641";
-    vps.data["location"] = "Frankfurt, DE";
+    vps.data.alwaysOn()
+        .exitNode()
+        .exitAllowLan(false)
+        .exitNodeCapable()
+        .endpoint("198.51.100.7:41641")
+        .location("Frankfurt, DE");
     auto& pi = addDevice(
         demo, {"raspberry-pi", "linux", "Raspberry Pi OS 12", "other", true, "direct", 3, 0h});
-    pi.data["approved"] = false;
+    pi.data.approved(false);
     auto& old = addDevice(demo, {"old-desktop", "windows", "Windows 10 22H2", "desktop", false,
                                  "direct", 0, 9 * 24h});
-    old.data["key_expires_at"] = isoTime(now - 2 * 24h);
+    old.data.keyExpiresAt(isoTime(now - 2 * 24h));
     addDevice(demo, {"work-laptop", "windows", "Windows 11 23H2", "laptop", false, "direct", 0,
                      20 * 24h});
   } else {
@@ -244,20 +213,18 @@ void DemoSeeder::seed(Server& s) {
   }
   auto idOf = [&](const std::string& name) {
     for (const auto& d : s.devices_)
-      if (d.data["name"] == name) return d.data["id"].get<std::string>();
+      if (d.data.name() == name) return d.data.id();
     return std::string();
   };
 
   // Friends' devices.
   auto& miraPc = addDevice(
       mira, {"mira-desktop", "windows", "Windows 11 23H2", "desktop", true, "direct", 12, 0h});
-  miraPc.data["roles"]["exit_node"] = true;
-  miraPc.data["capabilities"]["exit_node"] = true;
-  miraPc.data["location"] = "Amman, JO";
+  miraPc.data.exitNode().exitNodeCapable().location("Amman, JO");
   addDevice(mira, {"mira-phone", "ios", "iOS 18.1", "phone", true, "relay", 80, 0h});
   auto& tarekPc = addDevice(
       tarek, {"tarek-pc", "windows", "Windows 11 24H2", "desktop", true, "direct", 23, 0h});
-  tarekPc.data["roles"]["game_host"] = true;
+  tarekPc.data.gameHost();
   addDevice(lena, {"lena-laptop", "linux", "Fedora 41", "laptop", false, "direct", 0, 5h});
   addDevice(sami, {"sami-deck", "linux", "SteamOS 3.6", "other", false, "direct", 0, 26 * 24h});
 

@@ -13,9 +13,10 @@ namespace mwdemo {
 
 struct DemoSeeder {
   static void seed(DemoControlServer& server);
-  // A device object with every wire key at a plain value.
-  static ojson deviceObject(const std::string& id, const std::string& name, const std::string& os,
-                            const std::string& kind, const std::string& meshIp);
+  // A device with every wire key at a plain value.
+  static DeviceJson deviceObject(const std::string& id, const std::string& name,
+                                 const std::string& os, const std::string& kind,
+                                 const std::string& meshIp);
   static ojson defaultDns();
 };
 

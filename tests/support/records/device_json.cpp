@@ -161,15 +161,21 @@ std::string DeviceJson::fqdn() const {
 std::string DeviceJson::meshIp() const {
   return text(get("mesh_ip"));
 }
-bool DeviceJson::online() const {
+bool DeviceJson::isOnline() const {
   return flag(get("online"));
 }
-bool DeviceJson::exitNode() const {
+const ojson& DeviceJson::connection() const {
+  return get("connection");
+}
+const ojson& DeviceJson::location() const {
+  return get("location");
+}
+bool DeviceJson::isExitNode() const {
   return flag(getIn("roles", "exit_node"));
 }
-bool DeviceJson::exitNodeCapable() const {
+bool DeviceJson::canBeExitNode() const {
   return flag(getIn("capabilities", "exit_node"));
 }
-bool DeviceJson::subnetRouterCapable() const {
+bool DeviceJson::canBeSubnetRouter() const {
   return flag(getIn("capabilities", "subnet_router"));
 }

@@ -60,13 +60,17 @@ class DeviceJson : public RecordJson<DeviceJson> {
   DeviceJson& exitUsage(ojson v);
 
   // What a server keeping devices in this form reads back: "" or false when
-  // the key is missing or not of its type.
+  // the key is missing or not of its type. (A flag's reader is not named
+  // like its setter, which takes a default.)
   std::string id() const;
   std::string name() const;
   std::string fqdn() const;
   std::string meshIp() const;
-  bool online() const;
-  bool exitNode() const;
-  bool exitNodeCapable() const;
-  bool subnetRouterCapable() const;
+  bool isOnline() const;
+  // null when missing.
+  const ojson& connection() const;
+  const ojson& location() const;
+  bool isExitNode() const;
+  bool canBeExitNode() const;
+  bool canBeSubnetRouter() const;
 };

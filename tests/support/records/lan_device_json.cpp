@@ -18,3 +18,10 @@ LanDeviceJson& LanDeviceJson::smartHome(ojson v) {
 LanDeviceJson& LanDeviceJson::lastSeenAt(ojson v) {
   return set("last_seen_at", std::move(v));
 }
+
+std::string LanDeviceJson::ip() const {
+  return get("ip").is_string() ? get("ip").get<std::string>() : std::string();
+}
+std::string LanDeviceJson::name() const {
+  return get("name").is_string() ? get("name").get<std::string>() : std::string();
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "records/record_json.h"
 
 // A device seen on the LAN of a mesh device (a device detail's lan_devices).
@@ -11,4 +13,7 @@ class LanDeviceJson : public RecordJson<LanDeviceJson> {
   LanDeviceJson& mac(ojson v);
   LanDeviceJson& smartHome(ojson v = true);
   LanDeviceJson& lastSeenAt(ojson v);
+
+  std::string ip() const;
+  std::string name() const;
 };

@@ -21,6 +21,7 @@ class RecordJson {
 
   friend void to_json(nlohmann::json& out, const Self& record) { out = record.json_; }
   friend void to_json(ojson& out, const Self& record) { out = record.json_; }
+  friend void to_json(ojson& out, Self&& record) { out = std::move(record.json_); }
 
  protected:
   Self& set(const char* key, ojson value) {
