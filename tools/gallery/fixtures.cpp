@@ -12,6 +12,8 @@
 
 #include "core/local/mock_local_node.h"
 #include "core/state/pruvel_store.h"
+#include "records/device_json.h"
+#include "records/user_json.h"
 #include "state/fake_pruvel_repository.h"
 #include "state/memory_preferences_store.h"
 
@@ -26,8 +28,8 @@ std::string agoIso(int minutes) {
       .toStdString();
 }
 
-json user(const char* id, const char* username, const char* display) {
-  return {{"id", id}, {"username", username}, {"display_name", display}};
+UserJson user(const char* id, const char* username, const char* display) {
+  return UserJson{}.id(id).username(username).displayName(display);
 }
 
 QList<AppNotification> sampleNotifications() {
@@ -74,35 +76,40 @@ QList<AppNotification> sampleNotifications() {
 }
 
 QList<Device> sampleDevices() {
-  const json items = json::array({
-      {{"id", "d1"},
-       {"name", "nas-01.lan"},
-       {"kind", "server"},
-       {"online", true},
-       {"connection", {{"type", "direct"}, {"rtt_ms", 12}}},
-       {"roles", {{"exit_node", true}, {"game_host", true}}},
-       {"share_summary", {{"friends", 2}, {"ports", 1}}}},
-      {{"id", "d2"},
-       {"name", "Office PC"},
-       {"kind", "desktop"},
-       {"online", true},
-       {"connection", {{"type", "relay"}, {"rtt_ms", 48}, {"relay_region", "fra"}}},
-       {"roles", {{"subnet_router", true}}},
-       {"share_summary", {{"friends", 1}}}},
-      {{"id", "d3"},
-       {"name", "pixel-7"},
-       {"kind", "phone"},
-       {"online", false},
-       {"last_seen_at", agoIso(90)},
-       {"connection", {{"type", "offline"}}}},
-      {{"id", "d4"},
-       {"name", "Work laptop"},
-       {"kind", "laptop"},
-       {"online", true},
-       {"connection", {{"type", "self"}}}},
-  });
+  const DeviceJson items[] = {
+      DeviceJson{}
+          .id("d1")
+          .name("nas-01.lan")
+          .kind("server")
+          .online()
+          .connection(ConnectionJson("direct").rttMs(12))
+          .exitNode()
+          .gameHost()
+          .shareSummary(2, 1),
+      DeviceJson{}
+          .id("d2")
+          .name("Office PC")
+          .kind("desktop")
+          .online()
+          .connection(ConnectionJson("relay").rttMs(48).relayRegion("fra"))
+          .subnetRouter()
+          .shareSummary(1),
+      DeviceJson{}
+          .id("d3")
+          .name("pixel-7")
+          .kind("phone")
+          .online(false)
+          .lastSeenAt(agoIso(90))
+          .connection(ConnectionJson("offline")),
+      DeviceJson{}
+          .id("d4")
+          .name("Work laptop")
+          .kind("laptop")
+          .online()
+          .connection(ConnectionJson("self")),
+  };
   QList<Device> out;
-  for (const json& d : items) out.append(Device::fromJson(d));
+  for (const DeviceJson& d : items) out.append(Device::fromJson(d));
   return out;
 }
 
