@@ -22,6 +22,7 @@
 #include "core/data/api_repository.h"
 #include "core/models/device.h"
 #include "fake_control_server/fake_http_server.h"
+#include "records/device_json.h"
 
 namespace {
 
@@ -51,9 +52,13 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   mwtest::FakeHttpServer server;
   const std::string devices =
-      R"("devices":[{"id":"d1","name":"Desk","os":"windows","mesh_ip":"100.64.0.1","online":true},)"
-      R"({"id":"d2","name":"Phone","os":"android","mesh_ip":"100.64.0.2","online":false},)"
-      R"({"id":"d3","name":"Server","os":"linux","mesh_ip":"100.64.0.3","online":true}]})";
+      "\"devices\":" +
+      nlohmann::ordered_json::array(
+          {DeviceJson{}.id("d1").name("Desk").os("windows").meshIp("100.64.0.1").online(),
+           DeviceJson{}.id("d2").name("Phone").os("android").meshIp("100.64.0.2").online(false),
+           DeviceJson{}.id("d3").name("Server").os("linux").meshIp("100.64.0.3").online()})
+          .dump() +
+      "}";
   // Asked with a query, the answer is always the same; without one, each
   // carries the next number.
   std::atomic<int> sequence{0};

@@ -2,6 +2,15 @@
 
 #include <fmt/core.h>
 
+#include "records/connection_json.h"
+#include "records/device_json.h"
+#include "records/device_ref_json.h"
+#include "records/exit_usage_json.h"
+#include "records/lan_device_json.h"
+#include "records/port_rule_json.h"
+#include "records/share_json.h"
+#include "records/user_json.h"
+
 #include <utility>
 
 namespace mw::large_account {
@@ -9,83 +18,88 @@ namespace mw::large_account {
 using nlohmann::json;
 
 json user(int i) {
-  return {{"id", fmt::format("user-{:04}", i)},
-          {"username", fmt::format("user{}", i)},
-          {"display_name", fmt::format("User Number {}", i)},
-          {"avatar", i % 11}};
+  return UserJson{}
+      .id(fmt::format("user-{:04}", i))
+      .username(fmt::format("user{}", i))
+      .displayName(fmt::format("User Number {}", i))
+      .avatar(i % 11);
 }
 
 json device(int i, const char* seenAt) {
   const bool online = i % 4 != 0;
   // A third of the devices reach this one directly, the others through a relay.
-  const json connection = i % 3 == 1 ? json{{"type", "direct"}, {"rtt_ms", 3 + i % 40}}
-                                     : json{{"type", "relay"},
-                                            {"rtt_ms", 23},
-                                            {"relay_region", "fra"},
-                                            {"relay_name", "fra-1"}};
-  return {
-      {"id", fmt::format("dev-{:05}", i)},
-      {"name", fmt::format("device-{}", i)},
-      {"fqdn", fmt::format("device-{}.ann.pruvel", i)},
-      {"os", i % 3 == 0 ? "windows" : "linux"},
-      {"os_version", "11 23H2"},
-      {"kind", i % 2 ? "desktop" : "phone"},
-      {"mesh_ip", fmt::format("100.64.{}.{}", i / 250, i % 250)},
-      {"approved", true},
-      {"online", online},
-      {"last_seen_at", online ? seenAt : kSeenAt},
-      {"always_on", false},
-      {"endpoint", "203.0.113.7:41641"},
-      {"key_expires_at", "2025-01-01T00:00:00Z"},
-      {"connection", connection},
-      {"roles",
-       {{"exit_node", i % 5 == 0},
-        {"subnet_router", false},
-        {"routes", json::array({"192.168.1.0/24"})},
-        {"game_host", false},
-        {"exit_allow_lan", false}}},
-      {"capabilities", {{"exit_node", true}, {"subnet_router", true}}},
-      {"lan_device_count", 2},
-      {"traffic_today", {{"rx_bytes", 123456789}, {"tx_bytes", 98765432}}},
-      {"shared_with", json::array({user(i % kSocial)})},
-      {"share_summary", {{"friends", 1}, {"ports", 2}, {"kinds", json::array({"device"})}}},
-      {"owner", user(0)},
-      {"node_key", "nodekey:0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef"},
-      {"location", "Berlin"},
-  };
+  const ConnectionJson connection =
+      i % 3 == 1 ? ConnectionJson("direct").rttMs(3 + i % 40)
+                 : ConnectionJson("relay").rttMs(23).relayRegion("fra").relayName("fra-1");
+  return DeviceJson{}
+      .id(fmt::format("dev-{:05}", i))
+      .name(fmt::format("device-{}", i))
+      .fqdn(fmt::format("device-{}.ann.pruvel", i))
+      .os(i % 3 == 0 ? "windows" : "linux")
+      .osVersion("11 23H2")
+      .kind(i % 2 ? "desktop" : "phone")
+      .meshIp(fmt::format("100.64.{}.{}", i / 250, i % 250))
+      .approved()
+      .online(online)
+      .lastSeenAt(online ? seenAt : kSeenAt)
+      .alwaysOn(false)
+      .endpoint("203.0.113.7:41641")
+      .keyExpiresAt("2025-01-01T00:00:00Z")
+      .connection(connection)
+      .exitNode(i % 5 == 0)
+      .subnetRouter(false)
+      .routes(json::array({"192.168.1.0/24"}))
+      .gameHost(false)
+      .exitAllowLan(false)
+      .exitNodeCapable()
+      .subnetRouterCapable()
+      .lanDeviceCount(2)
+      .trafficToday(123456789, 98765432)
+      .sharedWith(json::array({user(i % kSocial)}))
+      .shareSummary(1, 2)
+      .shareKinds(json::array({"device"}))
+      .owner(user(0))
+      .nodeKey("nodekey:0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef")
+      .location("Berlin");
 }
 
 json detail(int i, const char* seenAt) {
-  json d = device(i, seenAt);
-  d["lan_devices"] = json::array();
+  const std::string id = fmt::format("dev-{:05}", i);
+  const std::string name = fmt::format("device-{}", i);
+  json lans = json::array();
   for (int k = 0; k < 2; ++k) {
-    d["lan_devices"].push_back({{"ip", fmt::format("192.168.1.{}", 10 + k)},
-                                {"name", "printer"},
-                                {"kind", "smart_home"},
-                                {"mac", "aa:bb:cc:dd:ee:ff"},
-                                {"smart_home", true},
-                                {"last_seen_at", "2024-05-01T08:00:00Z"}});
+    lans.push_back(LanDeviceJson{}
+                       .ip(fmt::format("192.168.1.{}", 10 + k))
+                       .name("printer")
+                       .kind("smart_home")
+                       .mac("aa:bb:cc:dd:ee:ff")
+                       .smartHome()
+                       .lastSeenAt("2024-05-01T08:00:00Z"));
   }
-  d["shares"] = json::array(
-      {{{"id", fmt::format("share-{}", i)},
-        {"kind", "device"},
-        {"owner", user(0)},
-        {"recipient", user(i % kSocial)},
-        {"device", {{"id", d["id"]}, {"name", d["name"]}}},
-        {"ports",
-         json::array({{{"proto", "tcp"}, {"from", 22}, {"to", 22}},
-                      {{"proto", "udp"}, {"from", 27015}, {"to", 27030}, {"label", "game"}}})},
-        {"status", "active"},
-        {"expires_at", "2024-06-01T00:00:00+02:00"},
-        {"created_at", "2024-05-01T00:00:00Z"}}});
-  d["exit_usage"] = json::array({{{"share_id", "s"},
-                                  {"user", user(i % kSocial)},
-                                  {"device", {{"name", d["name"]}}},
-                                  {"used_bytes", 1000},
-                                  {"used_today_bytes", 10},
-                                  {"data_cap_bytes", 5000000000},
-                                  {"expires_at", nullptr},
-                                  {"active_now", true}}});
+  const json ports = json::array({PortRuleJson{}.proto("tcp").from(22).to(22),
+                                  PortRuleJson{}.proto("udp").from(27015).to(27030).label("game")});
+  json d = device(i, seenAt);
+  d.update(json(DeviceJson{}
+                    .lanDevices(std::move(lans))
+                    .shares(json::array({ShareJson{}
+                                             .id(fmt::format("share-{}", i))
+                                             .kind("device")
+                                             .owner(user(0))
+                                             .recipient(user(i % kSocial))
+                                             .device(DeviceRefJson{}.id(id).name(name))
+                                             .ports(ports)
+                                             .status("active")
+                                             .expiresAt("2024-06-01T00:00:00+02:00")
+                                             .createdAt("2024-05-01T00:00:00Z")}))
+                    .exitUsage(json::array({ExitUsageJson{}
+                                                .shareId("s")
+                                                .user(user(i % kSocial))
+                                                .device(DeviceRefJson{}.name(name))
+                                                .usedBytes(1000)
+                                                .usedTodayBytes(10)
+                                                .dataCapBytes(5000000000)
+                                                .expiresAt(nullptr)
+                                                .activeNow()}))));
   return d;
 }
 
