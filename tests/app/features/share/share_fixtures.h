@@ -20,6 +20,14 @@
 #include "core/state/pruvel_store.h"
 #include "fake_shell.h"
 #include "qt_test_support.h"
+#include "records/device_json.h"
+#include "records/device_ref_json.h"
+#include "records/friend_json.h"
+#include "records/lan_device_json.h"
+#include "records/port_rule_json.h"
+#include "records/share_json.h"
+#include "records/share_lan_json.h"
+#include "records/user_json.h"
 #include "state/fake_pruvel_repository.h"
 #include "state/memory_preferences_store.h"
 #include "store_page_test.h"
@@ -42,72 +50,73 @@ struct Roles {
   const char* kind = "desktop";
 };
 
-inline json deviceJson(const char* id, const char* name, Roles r = {}) {
-  return {{"id", id},
-          {"name", name},
-          {"mesh_ip", "100.64.0.7"},
-          {"os", "linux"},
-          {"kind", r.kind},
-          {"online", true},
-          {"roles",
-           {{"exit_node", r.exit},
-            {"subnet_router", r.subnet},
-            {"routes", r.subnet ? json::array({"192.168.1.0/24"}) : json::array()}}},
-          {"capabilities", {{"exit_node", r.exitCapable}, {"subnet_router", r.subnetCapable}}}};
+inline DeviceJson deviceJson(const char* id, const char* name, Roles r = {}) {
+  return DeviceJson{}
+      .id(id)
+      .name(name)
+      .meshIp("100.64.0.7")
+      .os("linux")
+      .kind(r.kind)
+      .online()
+      .exitNode(r.exit)
+      .subnetRouter(r.subnet)
+      .routes(r.subnet ? json::array({"192.168.1.0/24"}) : json::array())
+      .exitNodeCapable(r.exitCapable)
+      .subnetRouterCapable(r.subnetCapable);
 }
 
 inline Device device(const char* id, const char* name, Roles r = {}) {
   return Device::fromJson(deviceJson(id, name, r));
 }
 
-inline json userJson(const char* id, const char* name) {
-  return {{"id", id},
-          {"username", QString::fromUtf8(name).toLower().toStdString()},
-          {"display_name", name},
-          {"avatar", 1}};
+inline UserJson userJson(const char* id, const char* name) {
+  return UserJson{}
+      .id(id)
+      .username(QString::fromUtf8(name).toLower().toStdString())
+      .displayName(name)
+      .avatar(1);
 }
 
 inline Friend friendOf(const char* id, const char* name, bool online, int devices = 1) {
-  return Friend::fromJson({{"user", userJson(id, name)},
-                           {"online", online},
-                           {"device_count", devices},
-                           {"last_seen_at", "2026-01-01T10:00:00Z"}});
+  return Friend::fromJson(FriendJson{}
+                              .user(userJson(id, name))
+                              .online(online)
+                              .deviceCount(devices)
+                              .lastSeenAt("2026-01-01T10:00:00Z"));
 }
 
-inline json lanJson(const char* ip, const char* name, bool smartHome = false) {
-  return {{"ip", ip}, {"name", name}, {"smart_home", smartHome}};
+inline LanDeviceJson lanJson(const char* ip, const char* name, bool smartHome = false) {
+  return LanDeviceJson{}.ip(ip).name(name).smartHome(smartHome);
 }
 
-inline json portJson(const char* proto, int from, int to, const char* label = nullptr) {
-  json rule = {{"proto", proto}, {"from", from}, {"to", to}};
-  rule["label"] = label ? json(label) : json(nullptr);
-  return rule;
+inline PortRuleJson portJson(const char* proto, int from, int to, const char* label = nullptr) {
+  return PortRuleJson{}.proto(proto).from(from).to(to).label(label ? json(label) : json(nullptr));
 }
 
-inline json deviceShare(const char* recipient, const char* deviceId, json ports) {
-  return {{"id", std::string("s-") + recipient},
-          {"kind", "device"},
-          {"recipient", userJson(recipient, recipient)},
-          {"device", {{"id", deviceId}, {"name", deviceId}}},
-          {"ports", std::move(ports)},
-          {"status", "active"}};
+inline ShareJson deviceShare(const char* recipient, const char* deviceId, json ports) {
+  return ShareJson{}
+      .id(std::string("s-") + recipient)
+      .kind("device")
+      .recipient(userJson(recipient, recipient))
+      .device(DeviceRefJson{}.id(deviceId).name(deviceId))
+      .ports(std::move(ports))
+      .status("active");
 }
 
-inline json subnetShare(const char* recipient, const char* deviceId, const char* ip,
-                        const char* virtualIp) {
-  return {{"id", std::string("l-") + recipient + ip},
-          {"kind", "subnet"},
-          {"recipient", userJson(recipient, recipient)},
-          {"device", {{"id", deviceId}, {"name", deviceId}}},
-          {"lan", {{"ip", ip}, {"name", ip}, {"virtual_ip", virtualIp}}},
-          {"status", "active"}};
+inline ShareJson subnetShare(const char* recipient, const char* deviceId, const char* ip,
+                             const char* virtualIp) {
+  return ShareJson{}
+      .id(std::string("l-") + recipient + ip)
+      .kind("subnet")
+      .recipient(userJson(recipient, recipient))
+      .device(DeviceRefJson{}.id(deviceId).name(deviceId))
+      .lan(ShareLanJson{}.ip(ip).name(ip).virtualIp(virtualIp))
+      .status("active");
 }
 
-inline DeviceDetail detailOf(json deviceJson, json lans = json::array(),
+inline DeviceDetail detailOf(DeviceJson device, json lans = json::array(),
                              json shares = json::array()) {
-  deviceJson["lan_devices"] = std::move(lans);
-  deviceJson["shares"] = std::move(shares);
-  return DeviceDetail::fromJson(deviceJson);
+  return DeviceDetail::fromJson(device.lanDevices(std::move(lans)).shares(std::move(shares)));
 }
 
 inline QList<Share> sharesOf(const json& list) {

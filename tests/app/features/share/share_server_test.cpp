@@ -21,13 +21,13 @@ namespace {
 
 TEST(ShareServer, TheSharePageSendsTheRoleSwitchAndTheShares) {
   mwtest::FakeControlServer server;
-  json box = deviceJson("d1", "box", {.subnet = true, .exit = false});
-  box["lan_devices"] = json::array({lanJson("192.168.1.10", "nas"), lanJson("192.168.1.20", "tv")});
-  server.addDevice(box);
+  const json lans = json::array({lanJson("192.168.1.10", "nas"), lanJson("192.168.1.20", "tv")});
+  server.addDevice(deviceJson("d1", "box", {.subnet = true, .exit = false}).lanDevices(lans));
   server.addDevice(deviceJson("d2", "laptop"));
-  server.setResource("/friends", {{"friends", json::array({{{"user", userJson("u-bob", "Bob")},
-                                                            {"online", true},
-                                                            {"device_count", 1}}})}});
+  server.setResource(
+      "/friends",
+      {{"friends",
+        json::array({FriendJson{}.user(userJson("u-bob", "Bob")).online().deviceCount(1)})}});
 
   auto repo = std::make_shared<ApiRepository>(QString::fromStdString(server.baseUrl() + "/"),
                                               QString::fromStdString(server.issueToken("alice")));
@@ -50,9 +50,11 @@ TEST(ShareServer, TheSharePageSendsTheRoleSwitchAndTheShares) {
 
   EXPECT_FALSE(page.exitAllowed());
   // The server switches the role on (its answer to the patch).
-  json boxOn = deviceJson("d1", "box", {.subnet = true, .exit = true});
-  boxOn["lan_devices"] = box["lan_devices"];
-  server.setResource("/devices", {{"devices", json::array({boxOn, deviceJson("d2", "laptop")})}});
+  server.setResource(
+      "/devices",
+      {{"devices",
+        json::array({deviceJson("d1", "box", {.subnet = true, .exit = true}).lanDevices(lans),
+                     deviceJson("d2", "laptop")})}});
   page.turnOnExit();
   ASSERT_TRUE(mwtest::waitFor([&] { return page.exitAllowed(); }));
   page.setIncludeExit(true);

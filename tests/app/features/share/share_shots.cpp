@@ -6,6 +6,11 @@
 #include "core/navigation/navigator.h"
 #include "core/state/app_scope.h"
 #include "qt_test_support.h"
+#include "records/device_json.h"
+#include "records/lan_device_json.h"
+#include "records/port_rule_json.h"
+#include "records/share_json.h"
+#include "records/share_lan_json.h"
 #include "shot_scene.h"
 
 namespace shots {
@@ -14,17 +19,19 @@ namespace {
 
 using nlohmann::json;
 
-json router() {
-  return {
-      {"id", "d1"},
-      {"name", "studio-mac"},
-      {"os", "macos"},
-      {"kind", "desktop"},
-      {"mesh_ip", "100.64.0.2"},
-      {"online", true},
-      {"roles",
-       {{"exit_node", true}, {"subnet_router", true}, {"routes", json::array({"192.168.1.0/24"})}}},
-      {"capabilities", {{"exit_node", true}, {"subnet_router", true}}}};
+DeviceJson router() {
+  return DeviceJson{}
+      .id("d1")
+      .name("studio-mac")
+      .os("macos")
+      .kind("desktop")
+      .meshIp("100.64.0.2")
+      .online()
+      .exitNode()
+      .subnetRouter()
+      .routes(json::array({"192.168.1.0/24"}))
+      .exitNodeCapable()
+      .subnetRouterCapable();
 }
 
 // Gives d1 its roles and detail, then refreshes the store.
@@ -36,20 +43,23 @@ void seed() {
   for (Device& d : devices)
     if (d.id() == QStringLiteral("d1")) d = Device::fromJson(router());
   repo->answer(QStringLiteral("devices"), devices);
-  json detail = router();
-  detail["lan_devices"] =
-      json::array({{{"ip", "192.168.1.10"}, {"name", "synology"}},
-                   {{"ip", "192.168.1.20"}, {"name", "printer"}},
-                   {{"ip", "192.168.1.30"}, {"name", "hue-bridge"}, {"smart_home", true}},
-                   {{"ip", "192.168.1.40"}, {"name", "camera"}},
-                   {{"ip", "192.168.1.50"}, {"name", "tv"}}});
-  detail["shares"] = json::array(
-      {{{"kind", "device"},
-        {"ports",
-         json::array({{{"proto", "tcp"}, {"from", 445}, {"to", 445}, {"label", "smb"}},
-                      {{"proto", "udp"}, {"from", 2456}, {"to", 2458}, {"label", nullptr}}})}},
-       {{"kind", "subnet"}, {"lan", {{"ip", "192.168.1.10"}, {"name", "synology"}}}},
-       {{"kind", "subnet"}, {"lan", {{"ip", "192.168.1.30"}, {"name", "hue-bridge"}}}}});
+  const DeviceJson detail =
+      router()
+          .lanDevices(json::array({
+              LanDeviceJson{}.ip("192.168.1.10").name("synology"),
+              LanDeviceJson{}.ip("192.168.1.20").name("printer"),
+              LanDeviceJson{}.ip("192.168.1.30").name("hue-bridge").smartHome(),
+              LanDeviceJson{}.ip("192.168.1.40").name("camera"),
+              LanDeviceJson{}.ip("192.168.1.50").name("tv"),
+          }))
+          .shares(json::array({
+              ShareJson{}.kind("device").ports(json::array({
+                  PortRuleJson{}.proto("tcp").from(445).to(445).label("smb"),
+                  PortRuleJson{}.proto("udp").from(2456).to(2458).label(nullptr),
+              })),
+              ShareJson{}.kind("subnet").lan(ShareLanJson{}.ip("192.168.1.10").name("synology")),
+              ShareJson{}.kind("subnet").lan(ShareLanJson{}.ip("192.168.1.30").name("hue-bridge")),
+          }));
   repo->answerDevice(QStringLiteral("d1"), DeviceDetail::fromJson(detail));
   mwtest::await(store->refresh());
 }

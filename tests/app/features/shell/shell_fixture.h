@@ -16,6 +16,9 @@
 #include "core/models/room.h"
 #include "core/models/share_bundle.h"
 #include "core/models/user.h"
+#include "records/device_json.h"
+#include "records/friend_json.h"
+#include "records/user_json.h"
 #include "state/fake_pruvel_repository.h"
 
 namespace shellfixture {
@@ -33,14 +36,15 @@ struct Counts {
 };
 
 inline json device(int i, const char* name, const char* ip, bool online) {
-  return {{"id", "d" + std::to_string(i)},
-          {"name", name},
-          {"fqdn", std::string(name) + ".mesh.test"},
-          {"os", "windows"},
-          {"kind", "desktop"},
-          {"mesh_ip", ip},
-          {"approved", true},
-          {"online", online}};
+  return DeviceJson{}
+      .id("d" + std::to_string(i))
+      .name(name)
+      .fqdn(std::string(name) + ".mesh.test")
+      .os("windows")
+      .kind("desktop")
+      .meshIp(ip)
+      .approved()
+      .online(online);
 }
 
 // The signed-in user, as GET /me sends it.
@@ -81,12 +85,13 @@ void answer(Repo& repo, Counts c = {}) {
 
   json friends = json::array();
   for (int i = 0; i < c.friendsOnline + c.friendsOffline; ++i) {
-    friends.push_back({{"user",
-                        {{"id", "u" + std::to_string(i)},
-                         {"username", "friend" + std::to_string(i)},
-                         {"display_name", "Friend " + std::to_string(i)}}},
-                       {"online", i < c.friendsOnline},
-                       {"device_count", 2}});
+    friends.push_back(FriendJson{}
+                          .user(UserJson{}
+                                    .id("u" + std::to_string(i))
+                                    .username("friend" + std::to_string(i))
+                                    .displayName("Friend " + std::to_string(i)))
+                          .online(i < c.friendsOnline)
+                          .deviceCount(2));
   }
   repo.answer(QStringLiteral("friends"), listOf<Friend>(friends, &Friend::fromJson));
 
