@@ -161,6 +161,25 @@ std::string DeviceJson::fqdn() const {
 std::string DeviceJson::meshIp() const {
   return text(get("mesh_ip"));
 }
+std::string DeviceJson::kind() const {
+  return text(get("kind"));
+}
+const ojson& DeviceJson::lastSeenAt() const {
+  return get("last_seen_at");
+}
+std::string DeviceJson::connectionType() const {
+  return text(getIn("connection", "type"));
+}
+const ojson& DeviceJson::sharedWith() const {
+  return get("shared_with");
+}
+long long DeviceJson::shareFriends() const {
+  const ojson& friends = getIn("share_summary", "friends");
+  return friends.is_number_integer() ? friends.get<long long>() : 0;
+}
+const ojson& DeviceJson::lanDevices() const {
+  return get("lan_devices");
+}
 bool DeviceJson::isOnline() const {
   return flag(get("online"));
 }

@@ -66,6 +66,14 @@ class DeviceJson : public RecordJson<DeviceJson> {
   std::string name() const;
   std::string fqdn() const;
   std::string meshIp() const;
+  std::string kind() const;
+  // null when missing.
+  const ojson& lastSeenAt() const;
+  std::string connectionType() const;
+  // The users it is shared with and the friends its share summary counts.
+  const ojson& sharedWith() const;
+  long long shareFriends() const;
+  const ojson& lanDevices() const;
   bool isOnline() const;
   // null when missing.
   const ojson& connection() const;

@@ -12,6 +12,13 @@ class RecordJson {
  public:
   using ojson = nlohmann::ordered_json;
 
+  // A record as a server answered it, for reading back.
+  static Self of(ojson answer) {
+    Self record;
+    record.json_ = std::move(answer);
+    return record;
+  }
+
   const ojson& ordered() const { return json_; }
   // The keys `other` sets, each replacing this record's whole value.
   Self& update(const Self& other) {

@@ -16,6 +16,8 @@
 #include <thread>
 
 #include "demo_control_server.h"
+#include "records/device_json.h"
+#include "records/user_json.h"
 
 namespace {
 
@@ -54,11 +56,13 @@ class DemoServerTest : public ::testing::Test {
     return r.status == 200 ? r.body.value("token", "") : "";
   }
 
+  // The device of that name in a list, null when there is none.
   static json byName(const json& list, const std::string& name) {
     for (const auto& item : list)
-      if (item.value("name", "") == name) return item;
+      if (device(item).name() == name) return item;
     return nullptr;
   }
+  static DeviceJson device(const json& answer) { return DeviceJson::of(answer); }
 
   mwdemo::DemoControlServer server_;
   httplib::Client client_;
@@ -105,11 +109,11 @@ TEST_F(DemoServerTest, SeededWorldHasEveryKindAndState) {
   const json devices = call("GET", "/devices", token).body["devices"];
   ASSERT_EQ(devices.size(), 12u);
   std::set<std::string> kinds, types;
-  for (const auto& d : devices) kinds.insert(d["kind"].get<std::string>());
+  for (const auto& d : devices) kinds.insert(device(d).kind());
   EXPECT_EQ(kinds.size(), 7u);
-  const std::string self = byName(devices, "test-host")["id"];
+  const std::string self = device(byName(devices, "test-host")).id();
   const json seen = call("GET", "/devices?view_from=" + self, token).body["devices"];
-  for (const auto& d : seen) types.insert(d["connection"]["type"].get<std::string>());
+  for (const auto& d : seen) types.insert(device(d).connectionType());
   EXPECT_EQ(types, (std::set<std::string>{"self", "direct", "relay", "offline"}));
 
   const json friends = call("GET", "/friends", token).body["friends"];
@@ -170,16 +174,16 @@ TEST_F(DemoServerTest, ThisMachineRegisteringReplacesItsStandIn) {
   const json devices = call("GET", "/devices", demo).body["devices"];
   EXPECT_EQ(devices.size(), before);
   int named = 0;
-  for (const auto& d : devices) named += d["name"] == "test-host";
+  for (const auto& d : devices) named += device(d).name() == "test-host";
   EXPECT_EQ(named, 1);
-  EXPECT_EQ(byName(devices, "test-host")["id"], json::parse(r->body)["device"]["id"]);
+  EXPECT_EQ(device(byName(devices, "test-host")).id(), json::parse(r->body)["device"]["id"]);
 }
 
 TEST_F(DemoServerTest, ASentShareReachesTheRecipient) {
   const std::string demo = signIn("demo");
   const std::string mira = signIn("mira");
   const json devices = call("GET", "/devices", demo).body["devices"];
-  const std::string vps = byName(devices, "vps-fra")["id"];
+  const std::string vps = device(byName(devices, "vps-fra")).id();
   const std::string mira_id = "u-mira";
 
   const Reply sent = call("POST", "/shares", demo,
@@ -206,7 +210,8 @@ TEST_F(DemoServerTest, ASentShareReachesTheRecipient) {
             409);
   const json shared = call("GET", "/exit-nodes", mira).body["shared"];
   EXPECT_FALSE(byName(json::array({shared[0]["device"]}), "vps-fra").is_null());
-  EXPECT_EQ(call("GET", "/devices/" + vps, demo).body["shared_with"].size(), 2u);  // Lena too
+  EXPECT_EQ(device(call("GET", "/devices/" + vps, demo).body).sharedWith().size(),
+            2u);  // Lena too
 
   const std::string share = sent.body["shares"][0]["id"];
   EXPECT_EQ(call("POST", "/shares/" + share + "/revoke", demo, json::object()).body["status"],
@@ -216,7 +221,8 @@ TEST_F(DemoServerTest, ASentShareReachesTheRecipient) {
 
 TEST_F(DemoServerTest, LanSharesGetOneRangePerFriendAndDevice) {
   const std::string demo = signIn("demo");
-  const std::string nas = byName(call("GET", "/devices", demo).body["devices"], "home-nas")["id"];
+  const std::string nas =
+      device(byName(call("GET", "/devices", demo).body["devices"], "home-nas")).id();
   const auto lanShare = [&](const std::string& to, const std::string& ip) {
     const Reply sent =
         call("POST", "/shares", demo,
@@ -240,14 +246,16 @@ TEST_F(DemoServerTest, LanSharesGetOneRangePerFriendAndDevice) {
 TEST_F(DemoServerTest, APendingShareNamesItsFriendWhereverTheDeviceIsShown) {
   const std::string demo = signIn("demo");
   const std::string mira = signIn("mira");
-  const std::string nas = byName(call("GET", "/devices", demo).body["devices"], "home-nas")["id"];
+  const std::string nas =
+      device(byName(call("GET", "/devices", demo).body["devices"], "home-nas")).id();
   const auto sharedWithMira = [&] {
-    const json listed = byName(call("GET", "/devices", demo).body["devices"], "home-nas");
+    const DeviceJson listed =
+        device(byName(call("GET", "/devices", demo).body["devices"], "home-nas"));
     const json detail = call("GET", "/devices/" + nas, demo).body;
     int inList = 0, inDetail = 0;
-    for (const auto& u : listed["shared_with"]) inList += u["id"] == "u-mira";
+    for (const auto& u : listed.sharedWith()) inList += UserJson::of(u).id() == "u-mira";
     for (const auto& s : detail["shares"]) inDetail += s["recipient"]["id"] == "u-mira";
-    EXPECT_EQ(listed["share_summary"]["friends"], listed["shared_with"].size());
+    EXPECT_EQ(listed.shareFriends(), static_cast<long long>(listed.sharedWith().size()));
     EXPECT_EQ(inList > 0, inDetail > 0) << "the list and the detail disagree";
     return inList > 0;
   };
@@ -268,7 +276,7 @@ TEST_F(DemoServerTest, APendingShareNamesItsFriendWhereverTheDeviceIsShown) {
 TEST_F(DemoServerTest, BadInputIsRefusedAndChangesNothing) {
   const std::string demo = signIn("demo");
   const std::string pi =
-      byName(call("GET", "/devices", demo).body["devices"], "raspberry-pi")["id"];
+      device(byName(call("GET", "/devices", demo).body["devices"], "raspberry-pi")).id();
   const json dns = call("GET", "/dns", demo).body;
   struct Case {
     const char* method;
@@ -294,20 +302,21 @@ TEST_F(DemoServerTest, BadInputIsRefusedAndChangesNothing) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(call(c.method, c.path, demo, c.body).status, c.status) << c.method << " " << c.path;
-  EXPECT_EQ(call("GET", "/devices/" + pi, demo).body["name"], "raspberry-pi");
+  EXPECT_EQ(device(call("GET", "/devices/" + pi, demo).body).name(), "raspberry-pi");
   EXPECT_EQ(call("GET", "/dns", demo).body, dns);
 }
 
 TEST_F(DemoServerTest, ChangesStick) {
   const std::string demo = signIn("demo");
-  const std::string nas = byName(call("GET", "/devices", demo).body["devices"], "home-nas")["id"];
+  const std::string nas =
+      device(byName(call("GET", "/devices", demo).body["devices"], "home-nas")).id();
   ASSERT_EQ(call("PATCH", "/devices/" + nas, demo, {{"name", "Attic NAS"}}).status, 200);
   ASSERT_EQ(call("PATCH", "/devices/" + nas, demo, {{"exit_node_enabled", true}}).status, 200);
-  const json renamed = call("GET", "/devices/" + nas, demo).body;
-  EXPECT_EQ(renamed["name"], "Attic NAS");
-  EXPECT_EQ(renamed["fqdn"], "attic-nas.demo.pruvel");
-  EXPECT_EQ(renamed["roles"]["exit_node"], true);
-  EXPECT_EQ(renamed["lan_devices"].size(), 5u);
+  const DeviceJson renamed = device(call("GET", "/devices/" + nas, demo).body);
+  EXPECT_EQ(renamed.name(), "Attic NAS");
+  EXPECT_EQ(renamed.fqdn(), "attic-nas.demo.pruvel");
+  EXPECT_TRUE(renamed.isExitNode());
+  EXPECT_EQ(renamed.lanDevices().size(), 5u);
 
   json config = call("GET", "/dns", demo).body["config"];
   config["nameservers"] = {"9.9.9.9"};
@@ -369,9 +378,7 @@ TEST_F(DemoServerTest, AuthKeyRegistersADeviceThroughTheMachineApi) {
   EXPECT_EQ(client_.Post("/api/v1/machine/register", body.dump(), "application/json")->status, 409);
   const json lab = byName(call("GET", "/devices", demo).body["devices"], "lab-pc");
   ASSERT_FALSE(lab.is_null());
-  ASSERT_EQ(
-      call("PATCH", "/devices/" + lab["id"].get<std::string>(), demo, {{"name", "lab"}}).status,
-      200);
+  ASSERT_EQ(call("PATCH", "/devices/" + device(lab).id(), demo, {{"name", "lab"}}).status, 200);
   // The daemon's net map carries the new name.
   const std::string token = json::parse(r->body)["device_token"];
   auto map = client_.Get("/api/v1/machine/netmap", {{"Authorization", "Bearer " + token}});
@@ -426,13 +433,13 @@ TEST_F(LiveDemoServerTest, OnlineDevicesAreSeenAtEachAnswer) {
   do {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     after = call("GET", "/devices", demo).body["devices"];
-  } while (byName(after, "studio-pc")["last_seen_at"] ==
-               byName(before, "studio-pc")["last_seen_at"] &&
+  } while (device(byName(after, "studio-pc")).lastSeenAt() ==
+               device(byName(before, "studio-pc")).lastSeenAt() &&
            std::chrono::steady_clock::now() < until);
   ASSERT_EQ(after.size(), before.size());
   for (std::size_t i = 0; i < before.size(); ++i) {
-    const bool online = before[i]["online"].get<bool>();
-    EXPECT_EQ(before[i]["last_seen_at"] != after[i]["last_seen_at"], online) << before[i]["name"];
+    const DeviceJson was = device(before[i]);
+    EXPECT_EQ(was.lastSeenAt() != device(after[i]).lastSeenAt(), was.isOnline()) << was.name();
   }
 }
 
