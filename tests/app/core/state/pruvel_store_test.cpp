@@ -9,10 +9,11 @@
 #include <functional>
 #include <memory>
 
+#include "core/data/freed_memory.h"
 #include "core/local/mock_local_node.h"
 #include "core/models/me_result.h"
-#include "core/data/freed_memory.h"
 #include "qt_test_support.h"
+#include "records/device_json.h"
 #include "state/fake_pruvel_repository.h"
 #include "state/memory_preferences_store.h"
 #include "wait_for.h"
@@ -31,14 +32,13 @@ const QStringList kRefreshCalls = {
     "shares", "bundles", "exitNodes",      "games",          "myGames",
     "rooms",  "dns",     "dnsSuggestions", "notifications"};
 
-Device device(const QString& id, const QString& name, json extra = json::object()) {
-  json j = {{"id", id.toStdString()}, {"name", name.toStdString()}, {"online", true}};
-  j.update(extra);
-  return Device::fromJson(j);
+Device device(const QString& id, const QString& name, const DeviceJson& extra = {}) {
+  return Device::fromJson(
+      DeviceJson{}.id(id.toStdString()).name(name.toStdString()).online().update(extra));
 }
 
 DeviceDetail detailOf(const QString& id, const QString& name) {
-  return DeviceDetail::fromJson({{"id", id.toStdString()}, {"name", name.toStdString()}});
+  return DeviceDetail::fromJson(DeviceJson{}.id(id.toStdString()).name(name.toStdString()));
 }
 
 NotificationsResult notes(std::initializer_list<std::pair<const char*, bool>> items, int unread) {
@@ -114,7 +114,7 @@ TEST_F(PruvelStoreTest, FirstRefreshFindsThisDeviceByHostName) {
     SCOPED_TRACE(c.name);
     repo = std::make_shared<FakePruvelRepository>();
     repo->answer("devices", QList<Device>{device("other", "desk"),
-                                          device("mine", c.name, {{"fqdn", c.fqdn}})});
+                                          device("mine", c.name, DeviceJson{}.fqdn(c.fqdn))});
     make();
     mwtest::await(store->start());
 
@@ -399,13 +399,13 @@ TEST_F(PruvelStoreTest, CommonGamesAreCachedAndNotPolled) {
 
 TEST_F(PruvelStoreTest, SortedDevicesFollowRankPingAndName) {
   startWith({
-      device("mine", "pc-7", {{"connection", {{"type", "relay"}}}}),
-      device("unapproved", "a-unapproved", {{"approved", false}}),
-      device("offline", "b-offline", {{"online", false}}),
-      device("unknown", "c-unknown", {{"connection", {{"type", "unknown"}}}}),
-      device("direct40", "z-direct", {{"connection", {{"type", "direct"}, {"rtt_ms", 40}}}}),
-      device("directNone", "d-direct", {{"connection", {{"type", "direct"}}}}),
-      device("directB", "B-direct", {{"connection", {{"type", "direct"}, {"rtt_ms", 40}}}}),
+      device("mine", "pc-7", DeviceJson{}.connection(ConnectionJson("relay"))),
+      device("unapproved", "a-unapproved", DeviceJson{}.approved(false)),
+      device("offline", "b-offline", DeviceJson{}.online(false)),
+      device("unknown", "c-unknown", DeviceJson{}.connection(ConnectionJson("unknown"))),
+      device("direct40", "z-direct", DeviceJson{}.connection(ConnectionJson("direct").rttMs(40))),
+      device("directNone", "d-direct", DeviceJson{}.connection(ConnectionJson("direct"))),
+      device("directB", "B-direct", DeviceJson{}.connection(ConnectionJson("direct").rttMs(40))),
   });
   QStringList ids;
   for (const Device& d : store->sortedDevices()) ids << d.id();
@@ -432,10 +432,11 @@ TEST_F(PruvelStoreTest, DerivedGetters) {
                              Friend::fromJson({{"user", {{"id", "f2"}}}})});
   repo->answer("rooms", Rooms::fromJson({{"mine", {{{"id", "r1"}}, {{"id", "r2"}}}}}));
   repo->answer("me", MeResult::fromJson({{"user", {{"id", "u1"}}}}));
-  startWith({device("mine", "pc-7", {{"kind", "phone"}}),
-             device("relay", "r", {{"connection", {{"type", "relay"}}}}),
-             device("relayOff", "ro", {{"online", false}, {"connection", {{"type", "relay"}}}}),
-             device("off", "o", {{"online", false}})});
+  startWith(
+      {device("mine", "pc-7", DeviceJson{}.kind("phone")),
+       device("relay", "r", DeviceJson{}.connection(ConnectionJson("relay"))),
+       device("relayOff", "ro", DeviceJson{}.online(false).connection(ConnectionJson("relay"))),
+       device("off", "o", DeviceJson{}.online(false))});
   EXPECT_EQ(store->onlineDeviceCount(), 2);
   EXPECT_EQ(store->relayDeviceCount(), 1);
   EXPECT_EQ(store->friendsOnline(), 1);
@@ -766,7 +767,7 @@ TEST_F(PruvelStoreTest, ThisDeviceFollowsTheDeviceThisPcBecomes) {
     const char* name;
     const char* meshIp;
   };
-  const json vm2 = {{"mesh_ip", "100.64.0.1"}};
+  const DeviceJson vm2 = DeviceJson{}.meshIp("100.64.0.1");
   struct Case {
     const char* name;
     const char* chosen;  // null: detected

@@ -10,6 +10,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/gen/common_views_texts.h"
 #include "quick_harness.h"
+#include "records/device_json.h"
 #include "ui/mw_theme.h"
 #include "wait_for.h"
 
@@ -31,60 +32,54 @@ QString ltr(const QString& s) {
   return kLri + s + kPdi;
 }
 
-Device device(json j) {
-  j.emplace("id", "d1");
-  j.emplace("name", "nas-01");
-  return Device::fromJson(j);
+Device device(const DeviceJson& j) {
+  return Device::fromJson(DeviceJson{}.id("d1").name("nas-01").update(j));
 }
 
 TEST(DeviceSummaries, SharedSummaryCountsFriendsAndPortsWhenGiven) {
   struct Case {
-    json summary;
+    DeviceJson summary;
     const char* english;
   };
   const Case cases[] = {
-      {json::object(), "—"},
-      {{{"friends", 0}, {"ports", 3}}, "—"},
-      {{{"friends", 1}}, "1 friend"},
-      {{{"friends", 2}}, "2 friends"},
-      {{{"friends", 2}, {"ports", 1}}, "2 friends · 1 port"},
-      {{{"friends", 2}, {"ports", 0}}, "2 friends · 0 ports"},
-      {{{"friends", 3}, {"ports", 5}}, "3 friends · 5 ports"},
+      {DeviceJson{}, "—"},
+      {DeviceJson{}.shareSummary(0, 3), "—"},
+      {DeviceJson{}.shareSummary(1), "1 friend"},
+      {DeviceJson{}.shareSummary(2), "2 friends"},
+      {DeviceJson{}.shareSummary(2, 1), "2 friends · 1 port"},
+      {DeviceJson{}.shareSummary(2, 0), "2 friends · 0 ports"},
+      {DeviceJson{}.shareSummary(3, 5), "3 friends · 5 ports"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(sharedSummary(en(), device({{"share_summary", c.summary}})), c.english)
-        << c.summary.dump();
+    EXPECT_EQ(sharedSummary(en(), device(c.summary)), c.english) << c.summary.ordered().dump();
   }
-  EXPECT_EQ(sharedSummary(ar(), device({{"share_summary", {{"friends", 2}, {"ports", 1}}}})),
+  EXPECT_EQ(sharedSummary(ar(), device(DeviceJson{}.shareSummary(2, 1))),
             CommonViewsTexts::of(ar()).sharedFriends(2) + " · " +
                 CommonViewsTexts::of(ar()).sharedPorts(1));
 }
 
 TEST(DeviceSummaries, RolesInOrderAndTheRelayRegionInTheSuffix) {
   struct Case {
-    json j;
+    DeviceJson j;
     const char* roles;
     QString suffix;
   };
   const Case cases[] = {
-      {json::object(), "—", ""},
-      {{{"roles", {{"game_host", true}}}}, "Game host", "game host"},
-      {{{"roles", {{"game_host", true}, {"exit_node", true}, {"subnet_router", true}}}},
-       "Exit · Subnet · Game host",
+      {DeviceJson{}, "—", ""},
+      {DeviceJson{}.gameHost(), "Game host", "game host"},
+      {DeviceJson{}.gameHost().exitNode().subnetRouter(), "Exit · Subnet · Game host",
        "exit · subnet · game host"},
-      {{{"connection", {{"type", "direct"}}}}, "—", ""},
-      {{{"roles", {{"exit_node", true}}},
-        {"connection", {{"type", "relay"}, {"relay_region", "fra"}}}},
-       "Exit",
+      {DeviceJson{}.connection(ConnectionJson("direct")), "—", ""},
+      {DeviceJson{}.exitNode().connection(ConnectionJson("relay").relayRegion("fra")), "Exit",
        "exit · relay " + ltr("FRA")},
-      {{{"connection", {{"type", "relay"}}}}, "—", "relay "},
+      {DeviceJson{}.connection(ConnectionJson("relay")), "—", "relay "},
   };
   for (const Case& c : cases) {
     const Device d = device(c.j);
-    EXPECT_EQ(rolesSummary(en(), d), c.roles) << c.j.dump();
-    EXPECT_EQ(roleSuffix(en(), d), c.suffix) << c.j.dump();
+    EXPECT_EQ(rolesSummary(en(), d), c.roles) << c.j.ordered().dump();
+    EXPECT_EQ(roleSuffix(en(), d), c.suffix) << c.j.ordered().dump();
   }
-  EXPECT_EQ(rolesSummary(ar(), device({{"roles", {{"exit_node", true}}}})), "خروج");
+  EXPECT_EQ(rolesSummary(ar(), device(DeviceJson{}.exitNode())), "خروج");
 }
 
 TEST(DeviceSummaries, TheHeaderBreakpoint) {

@@ -14,6 +14,7 @@
 #include "features/dns/edit_dns_dialog_model.h"
 #include "l10n/app_language.h"
 #include "qt_test_support.h"
+#include "records/device_json.h"
 #include "state/fake_pruvel_repository.h"
 #include "store_page_test.h"
 #include "ui/feedback.h"
@@ -39,7 +40,7 @@ TEST(DnsRules, TypedListsSplitOnRunsOfCommasAndBlanks) {
 TEST(DnsRules, HintsChipsAndSplitTexts) {
   const AppLocalizations& l10n = AppLanguage::texts();
   const auto dev = [](const char* id, const char* fqdn) {
-    return Device::fromJson({{"id", id}, {"fqdn", fqdn}});
+    return Device::fromJson(DeviceJson{}.id(id).fqdn(fqdn));
   };
   EXPECT_EQ(mw::dns::hintName({dev("me", "me.pruvel"), dev("n", "nas.pruvel")}, QString("me")),
             "nas.pruvel");

@@ -20,6 +20,7 @@
 #include "l10n/app_language.h"
 #include "qt_test_support.h"
 #include "quick_harness.h"
+#include "records/device_json.h"
 #include "state/fake_pruvel_repository.h"
 #include "store_page_test.h"
 #include "ui/feedback.h"
@@ -30,11 +31,8 @@ using namespace exitfx;
 namespace {
 
 Device device(const char* id, bool allowLan = false, const char* kind = "desktop") {
-  return Device::fromJson({{"id", id},
-                           {"name", id},
-                           {"kind", kind},
-                           {"online", true},
-                           {"roles", {{"exit_node", true}, {"exit_allow_lan", allowLan}}}});
+  return Device::fromJson(
+      DeviceJson{}.id(id).name(id).kind(kind).online().exitNode().exitAllowLan(allowLan));
 }
 
 // A signed-in store on this PC ("pc") with the exits given; a route stack

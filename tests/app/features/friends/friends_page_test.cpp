@@ -17,6 +17,7 @@
 #include "features/friends/share_device_picker_dialog_model.h"
 #include "l10n/app_language.h"
 #include "qt_test_support.h"
+#include "records/device_json.h"
 #include "state/fake_pruvel_repository.h"
 #include "store_page_test.h"
 #include "ui/feedback.h"
@@ -180,7 +181,7 @@ TEST_F(FriendsPage, ShareAsksWhichApprovedDeviceAndHandsItToTheShell) {
   NavigatorStack routes;
   start({buddy("f1", "Fay", true)}, {},
         {Device::fromJson({{"id", "d1"}, {"name", "nas"}, {"kind", "server"}, {"os", "linux"}}),
-         Device::fromJson({{"id", "d2"}, {"name", "new-box"}, {"approved", false}})});
+         Device::fromJson(DeviceJson{}.id("d2").name("new-box").approved(false))});
   ShareDevicePickerDialogModel picker;
   picker.setStore(store.get());
   EXPECT_EQ(column(picker.devices(), "key"), QStringList{"d1"});

@@ -6,6 +6,7 @@
 
 #include "fake_shell.h"
 #include "qt_test_support.h"
+#include "records/device_json.h"
 #include "state/fake_pruvel_repository.h"
 #include "store_page_test.h"
 #include "ui/motion.h"
@@ -16,14 +17,14 @@ using nlohmann::json;
 
 namespace {
 
-Device dev(const char* id, bool online, const char* type, json extra = json::object()) {
-  json j = {{"id", id},
-            {"name", id},
-            {"mesh_ip", "100.64.0.1"},
-            {"online", online},
-            {"connection", {{"type", type}, {"relay_region", "fra"}}}};
-  j.update(extra);
-  return Device::fromJson(j);
+Device dev(const char* id, bool online, const char* type, const DeviceJson& extra = {}) {
+  return Device::fromJson(DeviceJson{}
+                              .id(id)
+                              .name(id)
+                              .meshIp("100.64.0.1")
+                              .online(online)
+                              .connection(ConnectionJson(type).relayRegion("fra"))
+                              .update(extra));
 }
 
 class HomePage : public StorePageTest<MobileHomeScreenModel> {
@@ -58,9 +59,9 @@ TEST_F(HomePage, TilesCountOnlineDirectAndRelayed) {
 }
 
 TEST_F(HomePage, DeviceRowsTakeTheirToneFromTheConnection) {
-  start({dev("nas", true, "direct", {{"connection", {{"type", "direct"}, {"rtt_ms", 9}}}}),
+  start({dev("nas", true, "direct", DeviceJson{}.connection(ConnectionJson("direct").rttMs(9))),
          dev("tv", true, "relay"), dev("old", false, "offline"), dev("pi", true, "unknown"),
-         dev("gw", false, "unknown", {{"roles", {{"exit_node", true}}}})});
+         dev("gw", false, "unknown", DeviceJson{}.exitNode())});
   struct Case {
     const char* id;
     Tone::Value dot;

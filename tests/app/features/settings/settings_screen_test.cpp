@@ -19,6 +19,7 @@
 #include "core/navigation/route_type.h"
 #include "held_daemon.h"
 #include "layout_check.h"
+#include "records/device_json.h"
 #include "screen_test.h"
 #include "ui/feedback.h"
 #include "ui/mw_theme.h"
@@ -29,9 +30,9 @@ namespace {
 using nlohmann::json;
 
 QList<Device> devices() {
-  return {Device::fromJson({{"id", "d1"}, {"name", "pc"}, {"mesh_ip", "100.64.0.1"}}),
-          Device::fromJson({{"id", "d2"}, {"name", "Ann's laptop"}, {"os", "linux"}}),
-          Device::fromJson({{"id", "d3"}, {"name", "new-box"}, {"approved", false}})};
+  return {Device::fromJson(DeviceJson{}.id("d1").name("pc").meshIp("100.64.0.1")),
+          Device::fromJson(DeviceJson{}.id("d2").name("Ann's laptop").os("linux")),
+          Device::fromJson(DeviceJson{}.id("d3").name("new-box").approved(false))};
 }
 
 MeResult me() {
@@ -142,11 +143,10 @@ TEST_F(SettingsScreenTest, ThisDeviceOffersApprovedDevicesOnly) {
 // still reads in the language's direction, the OS at its start (the right
 // in Arabic) and the address after it.
 TEST_F(SettingsScreenTest, ADeviceOptionsLineStartsWithItsOsInEitherDirection) {
-  repo().answer(QStringLiteral("devices"),
-                QList<Device>{Device::fromJson({{"id", "d1"},
-                                                {"name", "pc"},
-                                                {"os_version", "Debian 12"},
-                                                {"mesh_ip", "100.101.0.2"}})});
+  repo().answer(
+      QStringLiteral("devices"),
+      QList<Device>{Device::fromJson(
+          DeviceJson{}.id("d1").name("pc").osVersion("Debian 12").meshIp("100.101.0.2"))});
   mwtest::await(controller->store()->refresh());
   // Where a part of the line is drawn, as a text item lays it out.
   const auto xOf = [](const QString& line, const QString& part) {
