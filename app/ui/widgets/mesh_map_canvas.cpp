@@ -49,8 +49,17 @@ void MeshMapCanvas::setSource(MeshMapCanvas* source) {
   if (source_ == source) return;
   disconnect(sourceLaidOut_);
   source_ = source;
-  if (source_)
+  disconnect(sourceMarked_);
+  disconnect(sourceHovered_);
+  if (source_) {
     sourceLaidOut_ = connect(source_, &MeshMapCanvas::laidOut, this, [this] { followLayout(); });
+    // The still picture draws the source's selection and hover, and the
+    // moving dashes leave out their circles.
+    sourceMarked_ =
+        connect(source_, &MeshMapCanvas::selectedIdChanged, this, [this] { followLayout(); });
+    sourceHovered_ =
+        connect(source_, &MeshMapCanvas::hoveredIdChanged, this, [this] { followLayout(); });
+  }
   Q_EMIT sourceChanged();
   followLayout();
 }
@@ -78,8 +87,7 @@ void MeshMapCanvas::repaint() {
 
 std::optional<LatestOnWorker<QImage>::Job> MeshMapCanvas::paintJob() {
   const double ratio = window()->effectiveDevicePixelRatio();
-  const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
-  if (pixels.isEmpty()) {
+  if (scene().area(ratio).isEmpty()) {
     landed_.reset();
     update();
     return std::nullopt;
@@ -90,7 +98,7 @@ std::optional<LatestOnWorker<QImage>::Job> MeshMapCanvas::paintJob() {
     layOutAnew();
     return std::nullopt;
   }
-  return [scene = scene(), pixels, ratio] { return scene.render(pixels, ratio); };
+  return [scene = scene(), ratio] { return scene.render(ratio); };
 }
 
 void MeshMapCanvas::landed(QImage picture) {
@@ -114,10 +122,10 @@ void MeshMapCanvas::itemChange(ItemChange change, const ItemChangeData& value) {
 MeshMapScene MeshMapCanvas::scene() const {
   return MeshMapScene{
       layout().laid_,
-      part_ == Part::Links ? MeshMapScene::Layer::links : MeshMapScene::Layer::nodes,
-      width(),
-      selectedId_,
-      hoveredId_,
+      part_ == Part::Links ? MeshMapScene::Layer::still : MeshMapScene::Layer::overHalo,
+      size(),
+      layout().selectedId_,
+      layout().hoveredId_,
       MwTheme::instance()->pal()};
 }
 
@@ -237,7 +245,7 @@ void MeshMapCanvas::paint(QPainter* p) {
   // The direction changed without a word from the theme: this layer only
   // (painting runs while the scene is synchronised, and tells no one).
   if (!source_ && laid_->rtl != rtl()) relayout();
-  scene().paint(p);
+  scene().paint(p, p->device()->devicePixelRatioF());
 }
 
 // Called after every update() and change of size: the layer is painted
@@ -246,14 +254,14 @@ void MeshMapCanvas::paint(QPainter* p) {
 QSGNode* MeshMapCanvas::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
   if (part_ == Part::Dashes) {
     if (!dashPicture_)
-      dashPicture_ =
-          MeshMapScene::directLines(*layout().laid_, size(), window()->effectiveDevicePixelRatio(),
-                                    MwTheme::instance()->pal());
+      dashPicture_ = MeshMapScene::directLines(
+          *layout().laid_, size(), window()->effectiveDevicePixelRatio(), layout().selectedId_,
+          layout().hoveredId_, MwTheme::instance()->pal());
     return mesh::updateDashNode(old, window(), dashPicture_, dashShift_);
   }
   const double ratio = window()->effectiveDevicePixelRatio();
-  const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
-  if (pixels.isEmpty()) {
+  const QRect area = scene().area(ratio);
+  if (area.isEmpty()) {
     delete old;
     return nullptr;
   }
@@ -264,12 +272,12 @@ QSGNode* MeshMapCanvas::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     landed_.reset();
     // Painted for a size or pixel ratio since changed: shown until the
     // right one lands.
-    if (picture.size() != pixels)
+    if (picture.size() != area.size())
       QMetaObject::invokeMethod(
           this, [this] { repaint(); }, Qt::QueuedConnection);
   } else {
     if (!source_ && laid_->rtl != rtl()) relayout();
-    picture = scene().render(pixels, ratio);
+    picture = scene().render(ratio);
   }
   auto* node = static_cast<QSGImageNode*>(old);
   if (!node) {
@@ -278,7 +286,7 @@ QSGNode* MeshMapCanvas::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
   }
   const QSize size = picture.size();
   node->setTexture(window()->createTextureFromImage(picture));
-  node->setRect(QRectF(QPointF(0, 0), QSizeF(size) / ratio));
+  node->setRect(QRectF(QPointF(area.topLeft()) / ratio, QSizeF(size) / ratio));
   node->setSourceRect(QRectF(QPointF(0, 0), QSizeF(size)));
   return node;
 }

@@ -21,13 +21,15 @@
 // list of maps or a MeshNodeList that a view-model built.
 //
 // The map is three layers of this item with the moving parts between them
-// (mesh_map_scene.h): `Links`, `Dashes` (the direct lines' moving dashes,
-// one node drawn again for each `dashShift`, see mesh_dashes_node.h) and,
-// with the self node's halo that the MeshMap view animates as a scene item
-// from `selfCentre` under it, `Nodes`, which also takes hover and taps.
-// `animated` is set by the view while animations are allowed. The `Nodes`
-// layer lays the map out (mesh_map_layout.h); the others draw its layout
-// (`source`).
+// (mesh_map_scene.h): `Links`, the still picture of the whole map (lines,
+// nodes and labels); `Dashes`, the direct lines' moving dashes, one node
+// drawn again for each `dashShift` (see mesh_dashes_node.h); and, over the
+// self node's halo that the MeshMap view animates as a scene item from
+// `selfCentre`, `Nodes`, the nodes and labels within the halo's square,
+// which also takes hover and taps. `animated` is set by the view while
+// animations are allowed. The `Nodes` layer lays the map out
+// (mesh_map_layout.h) and keeps the selection and hover; the others draw
+// its layout and marks (`source`).
 //
 // Each layer paints into a picture that it hands to the scene graph and keeps
 // no copy of: a painted item would hold its picture twice on the software
@@ -158,6 +160,8 @@ class MeshMapCanvas : public QQuickItem {
   Part part_ = Part::Nodes;
   MeshMapCanvas* source_ = nullptr;
   QMetaObject::Connection sourceLaidOut_;
+  QMetaObject::Connection sourceMarked_;
+  QMetaObject::Connection sourceHovered_;
   double dashShift_ = 0;
   // The `Dashes` layer's picture of its direct lines; none when stale.
   std::shared_ptr<const mw::ui::mesh::DashPicture> dashPicture_;

@@ -2,6 +2,7 @@
 
 #include <QLineF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QVarLengthArray>
 #include <QtMath>
 
@@ -43,27 +44,84 @@ void clearLabelBoxes(QPainter* p, const MeshMapLayout& layout) {
   p->restore();
 }
 
-}  // namespace
-
-void MeshMapScene::paint(QPainter* p) const {
-  if (width <= 0) return;
-  const double scale = width / mesh::kWidth;
+// Clears the nodes' discs and rings from what `p` drew, and the dashed
+// circle of a selected or hovered peer, which the picture is drawn over.
+void clearDiscs(QPainter* p, const MeshMapLayout& layout, const QString& selectedId,
+                const QString& hoveredId) {
   p->save();
-  p->setRenderHint(QPainter::Antialiasing, true);
-  p->scale(scale, scale);
-  if (layer == Layer::links)
-    paintLinks(p);
-  else
-    paintNodes(p);
+  p->setCompositionMode(QPainter::CompositionMode_Clear);
+  p->setPen(Qt::NoPen);
+  p->setBrush(Qt::black);
+  for (const mesh::Placed& node : layout.placed) {
+    const bool marked = !node.isSelf && ((!selectedId.isEmpty() && node.node.id == selectedId) ||
+                                         (!hoveredId.isEmpty() && node.node.id == hoveredId));
+    // The ring's outer edge (3 wide) or the dashed circle's (1.5 wide), and
+    // the smoothed edges of both the ring and the clearing.
+    const double r = marked                                      ? 22.25
+                     : node.isSelf                               ? 19
+                     : node.node.status == mesh::Status::offline ? 12
+                                                                 : 14;
+    p->drawEllipse(layout.at(node.centre), r, r);
+  }
   p->restore();
 }
 
-QImage MeshMapScene::render(QSize pixels, double ratio) const {
-  QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+}  // namespace
+
+QRect MeshMapScene::area(double ratio) const {
+  // The whole item, in as many pixels as its picture is painted in.
+  const QRect item(QPoint(0, 0), QSize(qCeil(size.width() * ratio), qCeil(size.height() * ratio)));
+  if (layer == Layer::still) return item;
+  if (!layout->hasSelf() || size.width() <= 0) return {};
+  // The halo's radius, 30 units, and its smoothed edge.
+  const double unit = size.width() / mesh::kWidth;
+  const QPointF c = layout->at(layout->placed.front().centre) * unit * ratio;
+  const double r = 31 * unit * ratio;
+  return QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r).toAlignedRect().intersected(item);
+}
+
+void MeshMapScene::paint(QPainter* p, double ratio) const {
+  if (size.width() <= 0) return;
+  const double scale = size.width() / mesh::kWidth;
+  MeshMapScene overHalo = *this;
+  overHalo.layer = Layer::overHalo;
+  // The halo's square in item pixels, on the device's pixel grid.
+  const QRectF square(overHalo.area(ratio));
+  const QRectF halo(square.topLeft() / ratio, square.size() / ratio);
+  p->save();
+  p->setRenderHint(QPainter::Antialiasing, true);
+  if (layer == Layer::still) {
+    p->save();
+    p->scale(scale, scale);
+    paintLinks(p);
+    p->restore();
+    if (!halo.isEmpty()) {
+      QPainterPath outside;
+      outside.addRect(QRectF(QPointF(0, 0), size));
+      outside.addRect(halo);
+      p->setClipPath(outside);
+    }
+  } else {
+    if (halo.isEmpty()) {
+      p->restore();
+      return;
+    }
+    p->setClipRect(halo);
+  }
+  p->scale(scale, scale);
+  paintNodes(p);
+  p->restore();
+}
+
+QImage MeshMapScene::render(double ratio) const {
+  const QRect pixels = area(ratio);
+  QImage picture(pixels.size(), QImage::Format_ARGB32_Premultiplied);
   picture.setDevicePixelRatio(ratio);
   picture.fill(Qt::transparent);
+  if (pixels.isEmpty()) return picture;
   QPainter painter(&picture);
-  paint(&painter);
+  painter.translate(-QPointF(pixels.topLeft()) / ratio);
+  paint(&painter, ratio);
   return picture;
 }
 
@@ -109,7 +167,7 @@ void MeshMapScene::paintLinks(QPainter* p) const {
 void MeshMapScene::paintNodes(QPainter* p) const {
   MeshMapLayout& laid = *layout;
   const auto& placed = laid.placed;
-  const double scale = width / mesh::kWidth;
+  const double scale = size.width() / mesh::kWidth;
   const QColor cyan(0xFF22D3EE);
   const bool hasSelf = laid.hasSelf();
   const int first = hasSelf ? 1 : 0;
@@ -164,6 +222,8 @@ void MeshMapScene::paintNodes(QPainter* p) const {
 
 std::shared_ptr<const mesh::DashPicture> MeshMapScene::directLines(const MeshMapLayout& layout,
                                                                    QSizeF size, double ratio,
+                                                                   const QString& selectedId,
+                                                                   const QString& hoveredId,
                                                                    const MwPalette& pal) {
   if (!layout.hasSelf() || size.width() <= 0) return nullptr;
   const auto& placed = layout.placed;
@@ -205,6 +265,7 @@ std::shared_ptr<const mesh::DashPicture> MeshMapScene::directLines(const MeshMap
     p.setPen(QPen(pal.greenText, 2, Qt::SolidLine, Qt::FlatCap));
     p.drawLines(lines.data(), static_cast<int>(lines.size()));
     clearLabelBoxes(&p, layout);
+    clearDiscs(&p, layout, selectedId, hoveredId);
     // A renderer that draws the dashes as rings round the self node takes
     // the picture's edge for whatever lies outside it: the edge stays clear.
     p.resetTransform();

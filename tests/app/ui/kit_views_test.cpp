@@ -375,6 +375,14 @@ TEST_F(KitViews, MeshMapPaintsALargeMapOffTheUiThreadAsItWouldOnIt) {
       color: "white"
       property int count: 120
       MeshMapCanvas {
+        objectName: "meshLinks"
+        width: 640
+        height: 300
+        part: MeshMapCanvas.Links
+        source: nodes
+      }
+      MeshMapCanvas {
+        id: nodes
         objectName: "meshCanvas"
         width: 640
         height: 300
@@ -386,10 +394,12 @@ TEST_F(KitViews, MeshMapPaintsALargeMapOffTheUiThreadAsItWouldOnIt) {
     })");
   ASSERT_NE(root, nullptr);
   auto* canvas = qobject_cast<MeshMapCanvas*>(h.find("meshCanvas"));
+  auto* links = qobject_cast<MeshMapCanvas*>(h.find("meshLinks"));
   ASSERT_NE(canvas, nullptr);
+  ASSERT_NE(links, nullptr);
   // Asked again while the first layout is under way: the last one lands.
   root->setProperty("count", 150);
-  ASSERT_TRUE(mwtest::waitFor([&] { return !canvas->painting(); }));
+  ASSERT_TRUE(mwtest::waitFor([&] { return !canvas->painting() && !links->painting(); }));
   EXPECT_EQ(canvas->property("paintedMarks").toList().size(), 151);
   const QImage shot = h.window()->grabWindow().convertToFormat(QImage::Format_RGB32);
   QImage layer(QSize(640, 300) * shot.devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
@@ -397,6 +407,7 @@ TEST_F(KitViews, MeshMapPaintsALargeMapOffTheUiThreadAsItWouldOnIt) {
   layer.fill(Qt::transparent);
   {
     QPainter p(&layer);
+    links->paint(&p);
     canvas->paint(&p);
   }
   QImage expected(shot.size(), QImage::Format_RGB32);

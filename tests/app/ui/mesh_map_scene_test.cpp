@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QtMath>
 
+#include <cmath>
+
 #include "quick_harness.h"
 #include "ui/format/ltr.h"
 #include "ui/mw_theme.h"
@@ -50,7 +52,7 @@ TEST_F(MeshMapSceneTest, DirectLinesLeaveThePictureEdgeClear) {
     for (int width = 420; width <= 900; width += 37) {
       SCOPED_TRACE(testing::Message() << width << " px at " << ratio);
       const auto picture = MeshMapScene::directLines(*layout, QSizeF(width, width * 300.0 / 640),
-                                                     ratio, MwTheme::instance()->pal());
+                                                     ratio, {}, {}, MwTheme::instance()->pal());
       ASSERT_NE(picture, nullptr);
       const QImage& lines = picture->lines;
       const auto row = [&](int y) { return reinterpret_cast<const QRgb*>(lines.constScanLine(y)); };
@@ -65,33 +67,38 @@ TEST_F(MeshMapSceneTest, DirectLinesLeaveThePictureEdgeClear) {
   }
 }
 
-// A line runs up to a label and stops short of its text: at every display
-// scale, no pixel of the links' picture lies under the ink of a label as
-// the nodes' picture draws it, though the relayed line to the sixth peer
-// runs through this PC's address.
-TEST_F(MeshMapSceneTest, LinesStopShortOfTheLabelsInkAtEveryScale) {
+// The moving dashes are drawn over the still picture of the nodes and their
+// labels: at every display scale none of their pixels lies on a label's box
+// or a node's disc and ring, nor on the dashed circle of the selected peer.
+TEST_F(MeshMapSceneTest, MovingDashesLeaveLabelsAndNodesUncovered) {
   const auto layout = tenPeers(MwTheme::instance()->body(13, 600), MwTheme::instance()->mono(11));
   for (double ratio : {1.0, 1.25, 1.5, 2.0}) {
     for (int width : {560, 700, 844}) {
       SCOPED_TRACE(testing::Message() << width << " px at " << ratio);
-      const QSize pixels(qCeil(width * ratio), qCeil(width * 300.0 / 640 * ratio));
-      MeshMapScene scene{layout, MeshMapScene::Layer::links, double(width), {},
-                         {},     MwTheme::instance()->pal()};
-      const QImage links = scene.render(pixels, ratio);
-      scene.layer = MeshMapScene::Layer::nodes;
-      const QImage nodes = scene.render(pixels, ratio);
-      const double unit = width / mesh::kWidth * ratio;
-      int crossed = 0;
-      for (const MeshMapLayout::Label& label : layout->labels) {
-        const QRect box = QRectF((label.left - 4) * unit, (label.top - 4) * unit,
-                                 (label.width + 8) * unit, (label.height + 8) * unit)
-                              .toAlignedRect()
-                              .intersected(links.rect());
-        for (int y = box.top(); y <= box.bottom(); ++y)
-          for (int x = box.left(); x <= box.right(); ++x)
-            crossed += qAlpha(nodes.pixel(x, y)) > 40 && qAlpha(links.pixel(x, y)) > 0;
+      const auto picture =
+          MeshMapScene::directLines(*layout, QSizeF(width, width * 300.0 / 640), ratio,
+                                    QStringLiteral("p1"), {}, MwTheme::instance()->pal());
+      ASSERT_NE(picture, nullptr);
+      const double unit = width / mesh::kWidth;
+      int covering = 0;
+      for (const mesh::DashPicture::Covered& c : picture->covered) {
+        const int w = picture->lines.width();
+        // The pixel's centre, in canvas units.
+        const QPointF at =
+            (picture->bounds.topLeft() + QPointF(c.index % w + 0.5, c.index / w + 0.5) / ratio) /
+            unit;
+        for (const MeshMapLayout::Label& label : layout->labels)
+          covering += QRectF(label.left, label.top, label.width, label.height).contains(at);
+        for (const mesh::Placed& node : layout->placed) {
+          const double r = node.node.id == QStringLiteral("p1")        ? 20.75
+                           : node.isSelf                               ? 17.5
+                           : node.node.status == mesh::Status::offline ? 10.5
+                                                                       : 12.5;
+          const QPointF d = at - layout->at(node.centre);
+          covering += std::hypot(d.x(), d.y()) < r;
+        }
       }
-      EXPECT_EQ(crossed, 0);
+      EXPECT_EQ(covering, 0);
     }
   }
 }
