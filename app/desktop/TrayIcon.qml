@@ -1,12 +1,14 @@
 // The notification-area icon and its menu, as the tray host's state gives
 // them. Only loaded where the platform has a tray.
+pragma ComponentBehavior: Bound
 import QtQml
 import Qt.labs.platform as Platform
+import Marrowin.Desktop
 
 Platform.SystemTrayIcon {
     id: tray
 
-    required property QtObject host
+    required property QtTrayHost host
 
     visible: true
     tooltip: host.tooltip

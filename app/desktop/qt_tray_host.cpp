@@ -16,6 +16,7 @@
 
 #include <memory>
 
+#include "desktop/desktop_qml_types.h"
 #include "ui/widgets/logo_svg.h"
 
 namespace {
@@ -74,9 +75,12 @@ void QtTrayHost::loadPresenter(QQmlEngine& engine) {
   if (!engine.imageProvider(QString::fromLatin1(kImageProvider))) {
     engine.addImageProvider(QString::fromLatin1(kImageProvider), new TrayStateImages);
   }
-  QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/marrowin/desktop/TrayIcon.qml")));
-  QObject* object =
-      component.createWithInitialProperties({{QStringLiteral("host"), QVariant::fromValue(this)}});
+  mw::desktop::registerQmlTypes();
+  QQmlComponent component(&engine,
+                          QUrl(QStringLiteral("qrc:/qt/qml/Marrowin/Desktop/TrayIcon.qml")));
+  QObject* object = component.isReady() ? component.createWithInitialProperties(
+                                              {{QStringLiteral("host"), QVariant::fromValue(this)}})
+                                        : nullptr;
   if (!object) {
     qWarning().noquote() << "tray host: no tray icon:" << component.errorString();
     return;

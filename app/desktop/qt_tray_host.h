@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -36,15 +37,17 @@ class QQmlEngine;
 //   hosts.tray.showWindowAtStart(QtTrayHost::startsHidden(app.arguments()));
 class QtTrayHost : public QObject {
   Q_OBJECT
-  Q_PROPERTY(QString tooltip READ tooltip NOTIFY changed)
-  Q_PROPERTY(bool connected READ connected NOTIFY changed)
-  Q_PROPERTY(bool rtl READ rtl NOTIFY changed)
-  Q_PROPERTY(QUrl iconSource READ iconSource NOTIFY changed)
+  QML_ELEMENT
+  QML_UNCREATABLE("the tray host makes its icon, not the other way round")
+  Q_PROPERTY(QString tooltip READ tooltip NOTIFY changed FINAL)
+  Q_PROPERTY(bool connected READ connected NOTIFY changed FINAL)
+  Q_PROPERTY(bool rtl READ rtl NOTIFY changed FINAL)
+  Q_PROPERTY(QUrl iconSource READ iconSource NOTIFY changed FINAL)
   // The menu's entries as the last "update" sent them, keyed by the entry's
   // id ("line" and its ordinal for a separator): label, enabled, checkable,
   // checked, separator. Labels keep "&&", which the platform's menu shows
   // as "&".
-  Q_PROPERTY(KeyedListModel* items READ items CONSTANT)
+  Q_PROPERTY(KeyedListModel* items READ items CONSTANT FINAL)
 
  public:
   // `engine` holds the icon and menu; without one (tests, tools) the host

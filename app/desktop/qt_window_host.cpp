@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "desktop/desktop_qml_types.h"
 #include "l10n/app_localizations.h"
 #include "l10n/gen/window_texts.h"
 
@@ -206,7 +207,9 @@ void QtWindowHost::showSystemMenu() {
       {QStringLiteral("maximized"), bool(window_->windowStates() & Qt::WindowMaximized)}};
   // One menu, made on first use and relabelled on every later one.
   if (!systemMenu_) {
-    QQmlComponent component(engine_, QUrl(QStringLiteral("qrc:/marrowin/desktop/WindowMenu.qml")));
+    mw::desktop::registerQmlTypes();
+    QQmlComponent component(engine_,
+                            QUrl(QStringLiteral("qrc:/qt/qml/Marrowin/Desktop/WindowMenu.qml")));
     QObject* menu = component.createWithInitialProperties(entries);
     if (!menu) {
       throw HostChannelError::platform(QStringLiteral("no_system_menu"), component.errorString());

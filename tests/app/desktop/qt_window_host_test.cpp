@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "desktop/desktop_qml_types.h"
 #include "desktop/qt_window_host.h"
 #include "qt_test_support.h"
 #include "wait_for.h"
@@ -136,7 +137,9 @@ TEST_F(QtWindowHostTest, WithoutPlatformMenusTheSystemMenuIsAPlatformError) {
 // maximised, Maximise only while not, each naming its action.
 TEST(QtWindowHostMenu, EntriesFollowTheWindowState) {
   QQmlEngine engine;
-  QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/marrowin/desktop/WindowMenu.qml")));
+  mw::desktop::registerQmlTypes();
+  QQmlComponent component(&engine,
+                          QUrl(QStringLiteral("qrc:/qt/qml/Marrowin/Desktop/WindowMenu.qml")));
   std::unique_ptr<QObject> menu(component.createWithInitialProperties({{"restoreText", "Restore"},
                                                                        {"minimizeText", "Minimize"},
                                                                        {"maximizeText", "Maximize"},
