@@ -304,7 +304,7 @@ Item {
             Accessible.role: Accessible.Grouping
             Accessible.ignored: !visible
             Accessible.name: SharesTexts.sharesWithYou
-            SectionTitle { id: withYouTitle; width: parent.width; text: SharesTexts.sharesWithYou }
+            SectionTitle { id: withYouTitle; objectName: "withYouTitle"; width: parent.width; text: SharesTexts.sharesWithYou }
             MwCard {
                 width: parent.width
                 Column {

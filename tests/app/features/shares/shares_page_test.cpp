@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
 
 #include <memory>
 
@@ -162,6 +164,41 @@ TEST_F(SharesPage, StopAndLeaveAskFirstThenRevoke) {
   mwtest::await(std::move(leave));
   EXPECT_EQ(repo->last("revokeShare")->args, QStringList{"i1"});
   EXPECT_FALSE(model->busy());
+}
+
+// Enter on the last bundle's Accept: its section goes with it, and the focus
+// goes to the next section's heading, from which Tab reaches that section's
+// rows rather than the window's start.
+TEST_F(SharesPage, AcceptingTheLastBundleByKeyboardLeavesTheFocusOnTheNextSection) {
+  start({}, {share({{"id", "i1"}, {"owner", user("Z")}, {"status", "active"}})},
+        {ShareBundle::fromJson({{"id", "b1"},
+                                {"owner", user("Kim")},
+                                {"shares", {{{"id", "x"}, {"kind", "device"}}}}})});
+  QQuickItem* root = load(R"(
+    import QtQuick
+    import Marrowin.Features.Shares
+    SharesScreen { width: 1280; height: 800; desktop: true }
+  )");
+  ASSERT_NE(root, nullptr);
+  root->setProperty("store", QVariant::fromValue(store.get()));
+  ASSERT_TRUE(mwtest::waitFor(
+      [&] { return harness().find("bundle_b1") != nullptr && harness().laidOut(); }));
+  QQuickWindow* window = harness().window();
+  auto* accept =
+      qobject_cast<QQuickItem*>(QuickHarness::findIn(harness().find("bundle_b1"), "acceptBundle"));
+  ASSERT_NE(accept, nullptr);
+  accept->forceActiveFocus(Qt::TabFocusReason);
+  repo->answer("bundles", QList<ShareBundle>{});
+  QTest::keyClick(window, Qt::Key_Return);
+  ASSERT_TRUE(mwtest::waitFor([&] { return harness().find("bundle_b1") == nullptr; }));
+  EXPECT_FALSE(harness().find("waitingSection")->isVisible());
+  EXPECT_EQ(window->activeFocusItem(), harness().find("withYouTitle"));
+  QTest::keyClick(window, Qt::Key_Tab);
+  QQuickItem* focused = window->activeFocusItem();
+  QQuickItem* row = harness().find("shareRow_i1");
+  ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(focused != nullptr && row->isAncestorOf(focused));
+  root->setProperty("store", QVariant());
 }
 
 // The desktop page lays the three sections out one under the other, each
