@@ -5,6 +5,7 @@
 
 #include "core/models/device.h"
 #include "core/models/port_rule.h"
+#include "records/device_json.h"
 
 namespace {
 
@@ -54,8 +55,9 @@ TEST(ShownText, DropsDirectionControlsTurnsSeparatorsIntoBlanksAndCutsLongText) 
 
 TEST(ShownText, RecordsKeepTheWholeTextAndShowTheBoundedOne) {
   const std::string huge(64 * 1024, 'n');
-  const Device d = Device::fromJson(nlohmann::json::parse(R"({"id":"d1","name":"\u202e)" + huge +
-                                                          R"(","mesh_ip":"100.64.0.1\u2028"})"));
+  // Behind a right-to-left override, and with a line separator.
+  const Device d =
+      Device::fromJson(DeviceJson{}.id("d1").name("\u202e" + huge).meshIp("100.64.0.1\u2028"));
   EXPECT_EQ(d.name().size(), kShownTextLimit);
   EXPECT_TRUE(d.name().startsWith(QLatin1Char('n')));
   EXPECT_TRUE(d.name().endsWith(QChar(0x2026)));
