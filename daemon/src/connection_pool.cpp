@@ -75,10 +75,16 @@ bool ConnectionPool::run_elsewhere(std::function<void()> task) {
       return false;
     }
     ++threads_;
+    ++started_;
   }
   tasks_.push_back(std::move(task));
   work_.notify_one();
   return true;
+}
+
+ConnectionPool::Load ConnectionPool::load() const {
+  std::lock_guard<std::mutex> l(m_);
+  return Load{in_hand_, waiting_, threads_, idle_, started_};
 }
 
 // With m_ held, after a job was queued: an idle thread takes it, or a new
@@ -91,6 +97,7 @@ void ConnectionPool::start_work() {
   try {
     std::thread([self = shared_from_this()] { self->work(); }).detach();
     ++threads_;
+    ++started_;
   } catch (...) {
     // No new thread: a busy one takes the connection when it is done; with
     // none at all the client is told to come back.

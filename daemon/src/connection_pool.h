@@ -57,6 +57,18 @@ class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
   // false when there is none. `task` may not throw.
   bool run_elsewhere(std::function<void()> task);
 
+  // What the pool holds at this moment: connections served (taken rooms
+  // included) and waiting their turn, its threads and those of them idle;
+  // and how many threads it has started in all.
+  struct Load {
+    std::size_t served = 0;
+    std::size_t waiting = 0;
+    std::size_t threads = 0;
+    std::size_t idle = 0;
+    std::size_t started = 0;
+  };
+  Load load() const;
+
  private:
   struct Job {
     std::shared_ptr<PipeConnection> connection;
@@ -77,7 +89,7 @@ class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
   const Limits limits_;
   const Handling serve_;
   const Handling refuse_;
-  std::mutex m_;
+  mutable std::mutex m_;
   std::condition_variable work_;
   std::deque<Job> queue_;
   std::deque<std::function<void()>> tasks_;  // run_elsewhere()'s, taken first
@@ -88,6 +100,7 @@ class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
   std::size_t waiting_ = 0;
   std::size_t threads_ = 0;
   std::size_t idle_ = 0;
+  std::size_t started_ = 0;
 };
 
 }  // namespace marrowind

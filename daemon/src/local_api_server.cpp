@@ -92,19 +92,11 @@ namespace {
 // connection rarely waits for a thread to be woken.
 class Acceptor : public std::enable_shared_from_this<Acceptor> {
  public:
-  Acceptor(std::shared_ptr<DaemonShared> shared, std::unique_ptr<PipeServer> server)
+  Acceptor(std::shared_ptr<DaemonShared> shared, std::unique_ptr<PipeServer> server,
+           std::shared_ptr<ConnectionPool> workers)
       : shared_(std::move(shared)),
         server_(std::move(server)),
-        workers_(std::make_shared<ConnectionPool>(
-            ConnectionPool::Limits{
-                shared_->timings.max_connections, shared_->timings.max_connections_per_caller,
-                waiting_connection_limit(shared_->timings), shared_->timings.worker_linger},
-            [shared = shared_](PipeConnection& connection) {
-              handle_connection(shared, connection);
-            },
-            [patience = shared_->timings.busy_reply_patience](PipeConnection& connection) {
-              answer_busy(connection, patience);
-            })),
+        workers_(std::move(workers)),
         most_accepting_(server_->accepts_in_parallel() ? 2 : 1) {}
 
   // Accepts on this thread, counted among the accepting, until it has
@@ -220,8 +212,25 @@ class Acceptor : public std::enable_shared_from_this<Acceptor> {
 
 }  // namespace
 
+std::shared_ptr<ConnectionPool> local_api_workers(const std::shared_ptr<DaemonShared>& shared) {
+  return std::make_shared<ConnectionPool>(
+      ConnectionPool::Limits{
+          shared->timings.max_connections, shared->timings.max_connections_per_caller,
+          waiting_connection_limit(shared->timings), shared->timings.worker_linger},
+      [shared](PipeConnection& connection) { handle_connection(shared, connection); },
+      [patience = shared->timings.busy_reply_patience](PipeConnection& connection) {
+        answer_busy(connection, patience);
+      });
+}
+
 void accept_loop(std::shared_ptr<DaemonShared> shared, std::unique_ptr<PipeServer> server) {
-  std::make_shared<Acceptor>(std::move(shared), std::move(server))->run();
+  auto workers = local_api_workers(shared);
+  accept_loop_on(std::move(shared), std::move(server), std::move(workers));
+}
+
+void accept_loop_on(std::shared_ptr<DaemonShared> shared, std::unique_ptr<PipeServer> server,
+                    std::shared_ptr<ConnectionPool> workers) {
+  std::make_shared<Acceptor>(std::move(shared), std::move(server), std::move(workers))->run();
 }
 
 }  // namespace marrowind

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "connection_pool.h"
 #include "daemon_shared.h"
 #include "local_api_framing.h"
 #include "pipe_server.h"
@@ -24,5 +25,10 @@ void handle_connection(const std::shared_ptr<DaemonShared>& shared, PipeConnecti
 // wait their turn, and past the waiting limit are answered "busy". Returns
 // when the calling thread is no longer needed.
 void accept_loop(std::shared_ptr<DaemonShared> shared, std::unique_ptr<PipeServer> server);
+// The same with the serving threads of `workers`, made by
+// local_api_workers(): a caller that holds the pool sees its load.
+void accept_loop_on(std::shared_ptr<DaemonShared> shared, std::unique_ptr<PipeServer> server,
+                    std::shared_ptr<ConnectionPool> workers);
+std::shared_ptr<ConnectionPool> local_api_workers(const std::shared_ptr<DaemonShared>& shared);
 
 }  // namespace marrowind

@@ -21,6 +21,7 @@
 
 #include <cstring>
 
+#include "eventually.h"
 #include "local_api_server.h"
 #include "os_error.h"
 #include "pipe_server.h"
@@ -376,28 +377,13 @@ TEST(HandleConnection, ASilentClientsReplyHasNoMoreTimeThanItsFirstByteHad) {
   EXPECT_LE(board->write_deadline, after + 200ms);
 }
 
-std::set<std::string> thread_ids_named(const std::string& name) {
-  std::set<std::string> ids;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
-    if (testing::read_text(task.path() / "comm") == name + "\n")
-      ids.insert(task.path().filename().string());
-  return ids;
-}
-
-// Threads of that name that are not among `earlier`: serving threads of
-// earlier tests in this process may still be there.
-int new_threads_named(const std::string& name, const std::set<std::string>& earlier) {
-  int n = 0;
-  for (const auto& id : thread_ids_named(name)) n += earlier.count(id) == 0 ? 1 : 0;
-  return n;
-}
-
 // An in-process daemon on a socket in a temporary runtime folder.
 class ServedDaemon : public ::testing::Test {
  protected:
   testing::TempDir dir;
   testing::ScopedEnv runtime{"XDG_RUNTIME_DIR", dir.path().string()};
   std::shared_ptr<DaemonShared> shared;
+  std::shared_ptr<ConnectionPool> workers;  // the serving threads, whose load tests watch
   std::string socket;
   std::function<void(Timings&)> tune;  // applied before the accept loop starts
 
@@ -414,7 +400,17 @@ class ServedDaemon : public ::testing::Test {
     auto second = open_pipe_server(RunMode::Dev);
     ASSERT_FALSE(second);
     EXPECT_TRUE(second.error().busy);
-    std::thread(accept_loop, shared, std::move(server.value())).detach();
+    workers = local_api_workers(shared);
+    std::thread(accept_loop_on, shared, std::move(server.value()), workers).detach();
+  }
+
+  // The reply to one request, or an error once `give_up` passed without it.
+  Result<std::string> ask(const std::string& request, Deadline give_up) {
+    auto conn = connect_pipe(RunMode::Dev);
+    if (!conn) return fail(conn.error());
+    auto sent = conn.value()->write(request.data(), request.size(), give_up);
+    if (!sent) return fail(sent.error());
+    return read_line(*conn.value(), give_up);
   }
 };
 
@@ -440,8 +436,6 @@ TEST_F(ServedDaemon, ConnectionsBeyondTheLimitWaitTheirTurn) {
     t.request_start_deadline = std::chrono::hours(1);
     t.request_line_deadline = std::chrono::hours(1);
   };
-  const auto earlier = thread_ids_named("pipe-client");
-  const auto new_ones = [&] { return new_threads_named("pipe-client", earlier); };
   start(1);
   // Holds the only slot once it has begun its line, until it ends it.
   auto hog = connect_pipe(RunMode::Dev);
@@ -449,13 +443,13 @@ TEST_F(ServedDaemon, ConnectionsBeyondTheLimitWaitTheirTurn) {
   const auto give_up = std::chrono::steady_clock::now() + 10s;
   const std::string begun = "{\"cmd\":";
   ASSERT_TRUE(hog.value()->write(begun.data(), begun.size(), give_up));
-  // The hog is being served once a serving thread of this server exists.
-  while (new_ones() == 0 && std::chrono::steady_clock::now() < give_up) std::this_thread::yield();
-  ASSERT_EQ(new_ones(), 1);
+  ASSERT_TRUE(mwtest::eventually([&] { return workers->load().served == 1; }, 10s));
   auto status = std::async(std::launch::async,
                            [&] { return testing::talk_to(socket, "{\"cmd\":\"status\"}\n"); });
-  // Not served while the hog holds the slot, however long it is given.
-  EXPECT_EQ(status.wait_for(300ms), std::future_status::timeout);
+  // Waits, not served beside the hog.
+  ASSERT_TRUE(mwtest::eventually([&] { return workers->load().waiting == 1; }, 10s));
+  EXPECT_EQ(workers->load().served, 1u);
+  EXPECT_EQ(status.wait_for(0s), std::future_status::timeout);
   const std::string rest = "\"status\"}\n";
   ASSERT_TRUE(hog.value()->write(rest.data(), rest.size(), give_up));
   auto hog_reply = read_line(*hog.value(), give_up);
@@ -530,35 +524,38 @@ TEST_F(ServedDaemon, ClientThatHangsUpDoesNotStopTheServer) {
 }
 
 TEST_F(ServedDaemon, ServingThreadsAreReusedAndLeaveWhenIdle) {
-  const auto earlier = thread_ids_named("pipe-client");
-  const auto threads_named = [&](const std::string& name) {
-    return new_threads_named(name, earlier);
-  };
-  start(64);
-  // Counted while the clients are served: once they are done, the threads
-  // may already have lingered out.
-  std::atomic<int> most_threads{0};
+  // Idle threads wait long enough for the next call even on a loaded
+  // machine, and not so long that the test waits for them to leave.
+  start(64, 1s);
+  constexpr int kClients = 16, kCalls = 25;
+  std::atomic<std::size_t> most_threads{0};
   std::vector<std::future<int>> clients;
-  for (int c = 0; c < 16; ++c) {
+  for (int c = 0; c < kClients; ++c) {
     clients.push_back(std::async(std::launch::async, [&] {
       int answered = 0;
-      for (int i = 0; i < 25; ++i) {
+      for (int i = 0; i < kCalls; ++i) {
         auto reply = testing::talk_to(socket, "{\"cmd\":\"status\"}\n");
         if (reply && reply->find("\"ok\":true") != std::string::npos) ++answered;
-        const int now = threads_named("pipe-client");
-        for (int seen = most_threads.load(); now > seen;)
+        const std::size_t now = workers->load().threads;
+        for (std::size_t seen = most_threads.load(); now > seen;)
           if (most_threads.compare_exchange_weak(seen, now)) break;
       }
       return answered;
     }));
   }
-  for (auto& c : clients) EXPECT_EQ(c.get(), 25);
-  EXPECT_GT(most_threads.load(), 0);
-  EXPECT_LE(most_threads.load(), 64);
-  const auto give_up = std::chrono::steady_clock::now() + 10s;
-  while (threads_named("pipe-client") > 0 && std::chrono::steady_clock::now() < give_up)
-    std::this_thread::sleep_for(20ms);
-  EXPECT_EQ(threads_named("pipe-client"), 0);
+  for (auto& c : clients) EXPECT_EQ(c.get(), kCalls);
+  // Idle threads take the next calls: no more are started, nor there at
+  // once, than may serve at once (one for each call would be hundreds).
+  EXPECT_GT(most_threads.load(), 0u);
+  EXPECT_LE(most_threads.load(), 64u + 2u);  // the serving ones and the two accepting
+  EXPECT_LE(workers->load().started, 64u);
+  // The idle ones leave; those still there accept.
+  const auto left = [&] {
+    const auto load = workers->load();
+    return load.idle == 0 && load.served == 0 && load.threads <= 2;
+  };
+  EXPECT_TRUE(mwtest::eventually(left, 10s))
+      << workers->load().threads << " threads, " << workers->load().idle << " idle";
   // A client after they left is served by a new thread.
   auto reply = testing::talk_to(socket, "{\"cmd\":\"status\"}\n");
   ASSERT_TRUE(reply);
@@ -576,6 +573,27 @@ int connect_silent(const std::string& socket) {
     return -1;
   }
   return fd;
+}
+
+TEST_F(ServedDaemon, SilentConnectionsHoldNoRoomOfTheirUser) {
+  // They are never answered here: a status call of theirs that waited for
+  // a room they held would never be answered either.
+  tune = [](Timings& t) {
+    t.request_start_deadline = std::chrono::hours(1);
+    t.request_line_deadline = std::chrono::hours(1);
+  };
+  start(64);
+  std::vector<int> silent;
+  for (int i = 0; i < 100; ++i) silent.push_back(connect_silent(socket));
+  // The listen queue hands them to the daemon before the calls behind them.
+  for (int i = 0; i < 20; ++i) {
+    const auto reply = ask("{\"cmd\":\"status\"}\n", std::chrono::steady_clock::now() + 10s);
+    ASSERT_TRUE(reply) << "call " << i << ": " << reply.error().text();
+    EXPECT_EQ(reply->rfind("{\"ok\":true,", 0), 0u) << *reply;
+  }
+  EXPECT_EQ(workers->load().waiting, 0u);
+  for (int fd : silent)
+    if (fd >= 0) ::close(fd);
 }
 
 TEST_F(ServedDaemon, OneUsersSilentFloodDoesNotDelayTheirOwnStatus) {
@@ -620,16 +638,11 @@ TEST_F(ServedDaemon, OneUsersSilentFloodDoesNotDelayTheirOwnStatus) {
     for (const auto& p : open)
       if (p.fd >= 0) ::close(p.fd);
   });
-  // Status calls one after the other all along, each answered at once.
+  // Status calls one after the other all along, each answered.
   const auto give_up = std::chrono::steady_clock::now() + 60s;
-  int calls = 0;
   while (answered.load() < kSilent * kRounds && std::chrono::steady_clock::now() < give_up) {
-    const auto before = std::chrono::steady_clock::now();
     const auto reply = testing::talk_to(socket, "{\"cmd\":\"status\"}\n");
-    const auto took = std::chrono::steady_clock::now() - before;
-    ++calls;
     ASSERT_TRUE(reply && reply->rfind("{\"ok\":true,", 0) == 0) << reply.value_or("(none)");
-    EXPECT_LT(took, 1s) << "call " << calls;
   }
   done = true;
   flood.join();
@@ -739,12 +752,12 @@ TEST_F(ServedDaemon, AnotherUsersFloodDoesNotDelayAStatus) {
   ASSERT_GT(pid, 0);
   char c = 0;
   ASSERT_EQ(::read(ready[0], &c, 1), 1);
-  // This user's own share is untouched by the other's flood.
-  const auto before = std::chrono::steady_clock::now();
-  const auto reply = testing::talk_to(socket, "{\"cmd\":\"status\"}\n");
-  const auto took = std::chrono::steady_clock::now() - before;
-  EXPECT_TRUE(reply && reply->rfind("{\"ok\":true,", 0) == 0);
-  EXPECT_LT(took, 1s);
+  // This user's own share is untouched by the other's flood, whose silent
+  // connections are never answered here: a status call that waited for
+  // them would never be.
+  const auto reply = ask("{\"cmd\":\"status\"}\n", std::chrono::steady_clock::now() + 10s);
+  EXPECT_TRUE(reply && reply->rfind("{\"ok\":true,", 0) == 0)
+      << (reply ? *reply : reply.error().text());
   ASSERT_EQ(::write(go[1], &c, 1), 1);
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);

@@ -8,6 +8,7 @@
 namespace marrowind {
 namespace {
 
+using namespace std::string_literals;
 using testing::FakeClock;
 using testing::TempDir;
 
@@ -77,9 +78,9 @@ TEST(ParseRequest, RefusesMalformedLines) {
       "{\"cmd\":\"stat\\u0000us\"}",
       "{\"cmd\":\"status\"",
       // A NUL byte is no end of the line: what follows it counts.
-      std::string("{\"cmd\":\"status\"}\0garbage", 24),
-      std::string("{\"cmd\":\"status\"}\0", 17),
-      std::string("{\"cmd\":\"st\0atus\"}", 18),
+      "{\"cmd\":\"status\"}\0garbage"s,
+      "{\"cmd\":\"status\"}\0"s,
+      "{\"cmd\":\"st\0atus\"}"s,
       // Out-of-range numbers are still numbers where a field wants a bool,
       // and a malformed number stays malformed.
       R"({"cmd":"set","unattended":1e400})",

@@ -1,10 +1,10 @@
 #include "core/data/json_text.h"
 
 #include <algorithm>
-#include <clocale>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 namespace {
 
@@ -34,16 +34,47 @@ std::size_t numberEnd(std::string_view text, std::size_t i) {
   return i;
 }
 
-// Whether a well-formed number fits a double. strtod reads the locale's
-// decimal point, so the token's point is swapped for it, as the library does.
-bool finiteNumber(std::string_view token) {
-  std::string copy(token);
-  const char point = *std::localeconv()->decimal_point;
-  if (point != '.') {
-    for (char& c : copy)
-      if (c == '.') c = point;
+// The power of ten of a well-formed number's first significant digit,
+// clamped far beyond a double's range on either side; 0 for a zero.
+long decimalMagnitude(std::string_view token) {
+  constexpr long kFar = 100000;
+  std::size_t i = token.empty() || token[0] != '-' ? 0 : 1;
+  long whole = 0;  // significant digits before the point
+  long zeros = 0;  // zeros after the point before the first significant digit
+  bool significant = false;
+  for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) {
+    significant = significant || token[i] != '0';
+    if (significant) whole = std::min(whole + 1, kFar);
   }
-  return std::isfinite(std::strtod(copy.c_str(), nullptr));
+  if (i < token.size() && token[i] == '.') {
+    for (++i; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) {
+      if (!significant && token[i] == '0' && whole == 0) {
+        zeros = std::min(zeros + 1, kFar);
+      } else {
+        significant = true;
+      }
+    }
+  }
+  if (!significant) return 0;
+  long exponent = 0;
+  if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+    ++i;
+    const bool negative = i < token.size() && token[i] == '-';
+    if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
+    for (; i < token.size(); ++i) exponent = std::min(exponent * 10 + (token[i] - '0'), kFar);
+    if (negative) exponent = -exponent;
+  }
+  return (whole > 0 ? whole - 1 : -zeros - 1) + exponent;
+}
+
+// Whether a well-formed number fits a double. from_chars reads no locale, so
+// the parsing threads can ask at once. A number too small for a double is
+// read as zero, as by the library, and so fits.
+bool finiteNumber(std::string_view token) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+  if (error != std::errc::result_out_of_range) return std::isfinite(value);
+  return decimalMagnitude(token) < 0;
 }
 
 }  // namespace

@@ -14,19 +14,9 @@
 #include <thread>
 
 #include "daemon_shared.h"
+#include "eventually.h"
 
 namespace mwtest {
-
-// Whether `pred` holds within `timeout`, asked every 5 ms.
-template <class Pred>
-bool eventually(Pred pred, std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
 
 class TempDaemon {
  public:

@@ -165,33 +165,37 @@ TEST(GatewayPoll, TheDaemonBehindAShortGatewayStaysOnline) {
   std::optional<Poller> poller(std::in_place, daemon.shared);
 
   // Holds of 5 and 3 s outlast the gateway and are cut; 1 s passes. After
-  // that, across several of the gateway's windows, every check finds the
-  // device online, nothing failed, and its last contact younger than two
-  // windows.
+  // that, each of several answers in a row comes through the gateway with
+  // no hold cut between them, and at each the device is online and nothing
+  // failed.
   const auto shortened = [&] {
     return daemon.log().find("holding 1 s from now on") != std::string::npos;
   };
   ASSERT_TRUE(mwtest::eventually(shortened, 20s)) << daemon.log();
+  const auto cuts = [&] {
+    const std::string log = daemon.log();
+    int n = 0;
+    for (auto at = log.find("a gateway ended"); at != std::string::npos;
+         at = log.find("a gateway ended", at + 1))
+      ++n;
+    return n;
+  };
+  const int cut_before = cuts();
   const auto last_contact = [&] {
     std::lock_guard lock(shared.state_lock);
     return shared.status.last_contact;
   };
-  const WallTime cut = shared.clock();
-  mwtest::eventually([&] { return last_contact() >= cut; }, 10s);
-
-  const auto end = std::chrono::steady_clock::now() + 3 * kGateway;
-  int checks = 0;
-  while (std::chrono::steady_clock::now() < end) {
-    std::this_thread::sleep_for(100ms);
+  std::optional<WallTime> seen = last_contact();
+  for (int answer = 0; answer < 3; ++answer) {
+    ASSERT_TRUE(mwtest::eventually([&] { return last_contact() > seen; }, 20s))
+        << "answer " << answer << "\n"
+        << daemon.log();
+    seen = last_contact();
     const auto status = build_status(shared, owner);
-    const std::optional<WallTime> last = last_contact();
-    ++checks;
     ASSERT_TRUE(status.online) << daemon.log();
     ASSERT_EQ(status.error, std::nullopt) << daemon.log();
-    ASSERT_TRUE(last);
-    EXPECT_LT(shared.clock() - *last, 2 * kGateway) << daemon.log();
+    ASSERT_EQ(cuts(), cut_before) << daemon.log();
   }
-  EXPECT_GT(checks, 20);
   poller.reset();
   const std::string log = daemon.log();
   EXPECT_NE(log.find("a gateway ended the held poll"), std::string::npos) << log;

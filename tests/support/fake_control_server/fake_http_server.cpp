@@ -12,6 +12,8 @@
 #include <cctype>
 #include <thread>
 
+#include "listening_thread.h"
+
 namespace mwtest {
 namespace {
 
@@ -411,8 +413,7 @@ FakeHttpServer::FakeHttpServer() : d_(std::make_unique<Impl>()) {
   d_->port = s.bind_to_any_port("127.0.0.1");
   if (d_->port <= 0) throw std::runtime_error("fake server: cannot bind 127.0.0.1");
   s.deepenBacklog();
-  d_->thread = std::thread([this] { d_->server.listen_after_bind(); });
-  while (!d_->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  d_->thread = mwtest::listenOnThread(s, "fake server", d_->port);
 }
 
 FakeHttpServer::~FakeHttpServer() {

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "listening_thread.h"
+
 namespace mwtest {
 namespace {
 
@@ -103,8 +105,7 @@ FakeTlsServer::FakeTlsServer(const TestCa& ca, Handler handler, ServedCert cert)
   d_->server.Post(".*", h);
   d_->port = d_->server.bind_to_any_port("127.0.0.1");
   if (d_->port <= 0) throw std::runtime_error("test TLS server: cannot bind 127.0.0.1");
-  d_->thread = std::thread([this] { d_->server.listen_after_bind(); });
-  while (!d_->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  d_->thread = mwtest::listenOnThread(d_->server, "test TLS server", d_->port);
 }
 
 FakeTlsServer::~FakeTlsServer() {
