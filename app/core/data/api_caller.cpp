@@ -230,8 +230,11 @@ QCoro::Task<ApiCaller::Sent> ApiCaller::send(QByteArray method, QUrl url, bool a
     // waits its turn behind them, so results keep their order.
     if (decoding_ > 0) {
       ++decoding_;
-      QFuture<void> turn = QtConcurrent::run(&decoder_, [] {});
-      co_await turn;
+      auto turn = std::make_shared<QPromise<void>>();
+      QFuture<void> reached = turn->future();
+      turn->start();
+      startOnPool(&decoder_, [turn] { turn->finish(); });
+      co_await reached;
       --decoding_;
     }
     std::rethrow_exception(failure);

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMutex>
 #include <QPair>
+#include <QPromise>
 #include <QString>
 #include <QThreadPool>
 #include <QUrl>
@@ -24,6 +25,7 @@
 
 #include "core/data/content_encoding.h"
 #include "core/data/http_timeouts.h"
+#include "core/models/thread_handover.h"
 
 class HttpTransport;
 
@@ -280,8 +282,25 @@ QCoro::Task<T> ApiCaller::fetch(QByteArray method, QString path, bool auth,
       return interpret(std::move(content), digest, read);
     };
     ++decoding_;
-    QFuture<Result> decoding = QtConcurrent::run(&decoder_, std::move(work));
+    // Decoded on the pool; the result, or what the decoding threw, comes
+    // back through the promise.
+    auto promise = std::make_shared<QPromise<Result>>();
+    auto job = std::make_shared<decltype(work)>(std::move(work));
+    QFuture<Result> decoding = promise->future();
+    promise->start();
+    startOnPool(&decoder_, [promise, job] {
+      try {
+        Result result = (*job)();
+        handOver(promise.get());
+        promise->addResult(std::move(result));
+      } catch (...) {
+        handOver(promise.get());
+        promise->setException(std::current_exception());
+      }
+      promise->finish();
+    });
     decoded = co_await decoding;
+    takeOver(promise.get());
     --decoding_;
   }
   check(decoded->status, decoded->invalid, decoded->body, auth);

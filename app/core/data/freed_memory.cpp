@@ -40,7 +40,7 @@ void startIfDue(Releases& r) {
   if (!r.wanted || r.running || r.freeing > 0) return;
   r.wanted = false;
   r.running = true;
-  QThreadPool::globalInstance()->start([] {
+  startOnPool(QThreadPool::globalInstance(), [] {
     releaseFreedMemory();
     Releases& r = releases();
     const QMutexLocker lock(&r.mutex);

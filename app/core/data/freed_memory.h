@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/models/thread_handover.h"
+
 // Hands the heap's free pages back to the system. A refresh parses every
 // list the server sends and drops the parsed text at once; the allocator
 // keeps those pages resident between later allocations otherwise, so the
@@ -39,7 +41,7 @@ void freeOffThread(T&& value) {
   auto held = std::make_shared<Held>(std::forward<T>(value));
   freed_memory_detail::freeing();
   // Whichever thread drops the last copy of `held` finds it emptied.
-  QThreadPool::globalInstance()->start([held] {
+  startOnPool(QThreadPool::globalInstance(), [held] {
     { Held gone = std::move(*held); }
     freed_memory_detail::freed();
   });

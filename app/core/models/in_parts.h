@@ -4,6 +4,8 @@
 #include <QThreadPool>
 #include <QtGlobal>
 
+#include "core/models/thread_handover.h"
+
 // Runs `work(part)` for every part in [0, parts) and returns once all have
 // run: part 0 on this thread, each other one on a thread of the global pool
 // that is free at once, or else here as well. A pool busy elsewhere (or a
@@ -15,8 +17,9 @@ void runInParts(qsizetype parts, const Work& work) {
   QSemaphore done;
   int started = 0;
   for (qsizetype part = 1; part < parts; ++part) {
-    if (QThreadPool::globalInstance()->tryStart([&work, &done, part] {
+    if (tryStartOnPool(QThreadPool::globalInstance(), [&work, &done, part] {
           work(part);
+          handOver(&done);
           done.release();
         }))
       ++started;
@@ -25,4 +28,5 @@ void runInParts(qsizetype parts, const Work& work) {
   }
   if (parts > 0) work(qsizetype(0));
   done.acquire(started);
+  takeOver(&done);
 }

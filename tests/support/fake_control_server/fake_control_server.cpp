@@ -32,6 +32,10 @@ json userJson(const std::string& username) {
 
 }  // namespace
 
+FakeControlServer::~FakeControlServer() {
+  stop();
+}
+
 FakeControlServer::FakeControlServer() {
   resources_ = {
       {"/info",

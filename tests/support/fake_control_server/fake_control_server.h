@@ -19,6 +19,9 @@ namespace mwtest {
 class FakeControlServer : public FakeHttpServer {
  public:
   FakeControlServer();
+  // Stops serving before the routes' data goes: the base class would stop
+  // only after it, while a request could still be reading it.
+  ~FakeControlServer();
 
   // Adds an account that can sign in; returns the token a sign-in yields.
   std::string addAccount(const std::string& username, const std::string& password);
