@@ -158,8 +158,12 @@ TEST_F(ApiCallerTest, MapsEveryFailure) {
     }
     EXPECT_FALSE(e.message().contains(QStringLiteral("tok-1")));
     EXPECT_EQ(e.status(), c.status);
-    if (c.times == 1) {
-      EXPECT_EQ(server.requestCount(), 1u);  // no redirect followed
+    // No redirect followed. A hasty caller may give up before its request
+    // has even reached the server on a loaded machine.
+    if (expectsTimeout) {
+      EXPECT_LE(server.requestCount(), 1u);
+    } else if (c.times == 1) {
+      EXPECT_EQ(server.requestCount(), 1u);
     }
   }
 }
