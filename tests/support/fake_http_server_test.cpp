@@ -67,7 +67,8 @@ TEST(FakeHttpServer, ScriptsWinOverRoutesForTheirCount) {
 TEST(FakeHttpServer, BrokenDeliveriesFailTheClient) {
   FakeHttpServer server;
   Answer stall = Answer::json(200, "{\"devices\":[]}").with(Delivery::StallBody);
-  stall.stallFor = 3s;
+  // Held far past the test: only stop() can end it.
+  stall.stallFor = std::chrono::hours(1);
   server.script("GET", "/close", Answer::closed());
   server.script("GET", "/cut", Answer::json(200, "{\"devices\":[]}").with(Delivery::CutBody));
   server.script("GET", "/stall", stall);
@@ -79,9 +80,8 @@ TEST(FakeHttpServer, BrokenDeliveriesFailTheClient) {
     EXPECT_FALSE(res) << path;
   }
   // Held requests end with stop() rather than at the end of their delay.
-  const auto t0 = std::chrono::steady_clock::now();
-  server.stop();
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, 2s);
+  auto stopped = std::async(std::launch::async, [&] { server.stop(); });
+  ASSERT_EQ(stopped.wait_for(60s), std::future_status::ready);
 }
 
 TEST(FakeHttpServer, CountsRequestsInFlightTogether) {

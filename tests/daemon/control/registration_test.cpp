@@ -297,15 +297,10 @@ TEST_F(Registration, StateLockIsFreeWhileTheServerAnswers) {
   std::thread registering(
       [&] { EXPECT_TRUE(handle_up(shared, up(server.baseUrl(), "k"), kAlice)); });
   ASSERT_TRUE(server.waitForRequests(1, 5s));
-  bool locked = false;
-  for (int i = 0; i < 200 && !locked; ++i) {
-    locked = shared.state_lock.try_lock();
-    if (locked) {
-      shared.state_lock.unlock();
-    } else {
-      std::this_thread::sleep_for(5ms);
-    }
-  }
+  // The request is held by the server now: a registration that kept the
+  // lock across it would hold it until the answer.
+  const bool locked = shared.state_lock.try_lock();
+  if (locked) shared.state_lock.unlock();
   release = true;
   server.notify();
   registering.join();

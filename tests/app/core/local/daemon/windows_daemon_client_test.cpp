@@ -8,7 +8,6 @@
 
 #include <QCoroTask>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -275,13 +274,17 @@ TEST(WindowsDaemonClient, MissingSilentAndUnreadableDaemons) {
     // Accepts and never answers: the deadline ends the exchange, and two
     // status reads at once share one connection.
     FakeSocket silent(path, std::nullopt);
-    QElapsedTimer timer;
-    timer.start();
-    auto first = client.status();
-    auto second = client.status();
-    EXPECT_FALSE(wait(std::move(first)).has_value());
-    EXPECT_FALSE(wait(std::move(second)).has_value());
-    EXPECT_LT(timer.elapsed(), 3000);
+    int ended = 0;
+    bool answered = false;
+    const auto note = [&](QCoro::Task<std::optional<DaemonStatus>> read) -> QCoro::Task<> {
+      answered = (co_await std::move(read)).has_value() || answered;
+      ++ended;
+    };
+    auto first = note(client.status());
+    auto second = note(client.status());
+    // Without the deadline the silent daemon would hold both for ever.
+    ASSERT_TRUE(mwtest::waitForEq([&] { return ended; }, 2));
+    EXPECT_FALSE(answered);
     EXPECT_EQ(silent.accepted(), 1);
     EXPECT_EQ(codeOf(client.up(QStringLiteral("https://c.example"))),
               QStringLiteral("daemon_missing"));
