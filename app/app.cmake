@@ -20,9 +20,10 @@ target_link_libraries(mw_app_start PUBLIC mw_app_controller mw_ui Qt6::Quick)
 if(WIN32)
   target_link_libraries(mw_app_start PRIVATE dxgi)
 endif()
-# windows.h stays out of the other sources' unity file.
+# windows.h stays out of the other sources' unity file (Qt's OpenGL header
+# brings it in too).
 set_source_files_properties(start/end_process.cpp start/graphics_adapter_win.cpp
-                            PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+                            start/renderer_choice.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 
 qt_add_executable(marrowin main.cpp)
 target_link_libraries(marrowin PRIVATE mw_app_start mw_feature_shell_module mw_desktop_hosts)

@@ -126,6 +126,9 @@ class FrameProbe : public QObject {
 
   // Windows shown after the first frame are still hooked, for the count.
   bool eventFilter(QObject* watched, QEvent* event) override {
+    // A frame's polish runs as its window handles the request.
+    if (dirtyLog && event->type() == QEvent::UpdateRequest)
+      if (auto* window = qobject_cast<QQuickWindow*>(watched)) logPolish(window);
     if (event->type() == QEvent::PlatformSurface || event->type() == QEvent::Expose ||
         event->type() == QEvent::Show) {
       if (auto* window = qobject_cast<QQuickWindow*>(watched)) hook(window);
@@ -139,12 +142,6 @@ class FrameProbe : public QObject {
     window->setProperty("_mw_probe", true);
     QPointer<QQuickWindow> guard(window);
     if (dirtyLog) {
-      connect(
-          window, &QQuickWindow::afterAnimating, this,
-          [guard] {
-            if (guard) logPolish(guard);
-          },
-          Qt::DirectConnection);
       connect(
           window, &QQuickWindow::beforeSynchronizing, this,
           [guard] {

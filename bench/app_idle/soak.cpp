@@ -216,6 +216,10 @@ int runSoak(const Programs& p, const std::filesystem::path& dir, double minutes)
   std::printf(
       "  resident: %.1f MiB after the first switch, %.1f MiB after a third, %.1f MiB at the end\n",
       kib.front() / 1024, kib[third] / 1024, kib.back() / 1024);
+  std::printf("  resident at each tenth of the run, MiB:");
+  for (int tenth = 1; tenth <= 10; ++tenth)
+    std::printf(" %.1f", kib[std::min(kib.size() - 1, kib.size() * tenth / 10)] / 1024);
+  std::printf("\n");
   std::printf("  after the first third: %+.2f MiB/h (%+.2f KiB per switch, least squares)\n",
               kibPerHour / 1024, kibPerHour * spanHours / std::max(1.0, laterSwitches));
   std::printf("  the account: %zu devices after a third, %zu at the end; %d changes (%d refused)\n",

@@ -1,9 +1,19 @@
 #include "desktop_shell_model.h"
 
+#include <QQmlEngine>
+
 #include "core/navigation/navigator.h"
 #include "sidebar_model.h"
 
-DesktopShellModel::DesktopShellModel(QObject* parent) : QObject(parent) {}
+DesktopShellModel::DesktopShellModel(QObject* parent) : QObject(parent) {
+  shownKey_ = contentKey();
+  connect(this, &DesktopShellModel::changed, this, [this] {
+    const QString key = contentKey();
+    if (key == shownKey_) return;
+    shownKey_ = key;
+    upkeep_.screenLeft(qmlEngine(this));
+  });
+}
 
 DesktopShellModel::~DesktopShellModel() = default;
 

@@ -13,6 +13,7 @@
 #include "core/navigation/shell_crossing.h"
 #include "core/navigation/shell_hub.h"
 #include "core/navigation/shell_navigator.h"
+#include "screen_upkeep.h"
 #include "sidebar_model.h"
 #include "sidebar_shortcut.h"
 
@@ -88,4 +89,7 @@ class DesktopShellModel : public QObject, public ShellNavigator {
   std::optional<QString> shareFriendId_;
   std::optional<QString> selectedId_;
   SidebarShortcut shortcut_;
+  // The content key shown last, to tell when a screen is left.
+  QString shownKey_;
+  ScreenUpkeep upkeep_;
 };
