@@ -10,8 +10,10 @@
 //     at the minute's turn (the clock pinned, moved a minute on before each
 //     key), when the texts that show the minute change.
 // (2) The longest UI-thread stall while a periodic refresh of the account
-//     lands, against one full frame of the idle page. Every refresh brings
-//     the online devices seen anew, as a real server's does.
+//     lands, against one full frame of the idle page: refreshes that bring
+//     the online devices seen anew, as every real server's does, then
+//     refreshes in which every device's ping, path or last-seen time moved,
+//     as a busy mesh's do.
 //
 // Prints the absolute figures and the ratios at each size and their growth
 // per device; asserts no time.
@@ -177,6 +179,7 @@ struct SizeFigures {
   double typedMs = 0, erasedMs = 0, minuteTypedMs = 0, minuteErasedMs = 0;
   double bareTypedMs = 0, bareErasedMs = 0;
   double worstStallMs = 0;
+  double worstMovedStallMs = 0;
 };
 
 // Two refreshes of a real account differ at least in when its online
@@ -191,6 +194,11 @@ std::optional<SizeFigures> runAt(int deviceCount) {
   const Account account = mw::large_account::makeAccount(size);
   size.seenAt = kSeen[1];
   const Account seenAgain = mw::large_account::makeAccount(size);
+  size.moved = 1;
+  const Account movedOnce = mw::large_account::makeAccount(size);
+  size.moved = 2;
+  size.seenAt = kSeen[0];
+  const Account movedTwice = mw::large_account::makeAccount(size);
   mwtest::FakeControlServer server;
   server.setJournalling(false);
   serveAccount(server, account);
@@ -387,45 +395,62 @@ std::optional<SizeFigures> runAt(int deviceCount) {
     longest = std::max(longest, std::chrono::duration<double, std::milli>(now - lastBeat).count());
     lastBeat = now;
   });
-  constexpr int kRefreshes = 7;
-  std::vector<double> stalls;
-  std::vector<double> durations;
-  for (int i = 0; i < kRefreshes; ++i) {
-    longest = 0;
-    lastBeat = Clock::now();
-    beat.start();
-    const auto start = Clock::now();
-    // This refresh's answers: the devices seen anew since the last.
-    server.clearScripts();
-    serveAccount(server, i % 2 ? account : seenAgain);
-    auto refresh = store.refresh();
-    if (!spinUntil([&] { return !store.refreshing(); })) {
-      fmt::print("a refresh did not end\n");
-      return std::nullopt;
+  // The longest stall of each of a run of refreshes that alternate between
+  // two accounts, against one idle frame.
+  struct Stalls {
+    double medianMs = 0, worstMs = 0, refreshMs = 0;
+  };
+  const auto refreshes = [&](const Account& a, const Account& b) -> std::optional<Stalls> {
+    constexpr int kRefreshes = 7;
+    std::vector<double> stalls;
+    std::vector<double> durations;
+    for (int i = 0; i < kRefreshes; ++i) {
+      longest = 0;
+      lastBeat = Clock::now();
+      beat.start();
+      const auto start = Clock::now();
+      server.clearScripts();
+      serveAccount(server, i % 2 ? a : b);
+      auto refresh = store.refresh();
+      if (!spinUntil([&] { return !store.refreshing(); })) {
+        fmt::print("a refresh did not end\n");
+        return std::nullopt;
+      }
+      durations.push_back(msSince(start));
+      spinFor(150);  // what the refresh changed is drawn
+      beat.stop();
+      if (store.lastError() || store.devices().size() != deviceCount) {
+        fmt::print("a refresh failed\n");
+        return std::nullopt;
+      }
+      // A beat is due every millisecond: the stall is what exceeds that.
+      stalls.push_back(std::max(0.0, longest - 1.0));
+      spinFor(100);
     }
-    durations.push_back(msSince(start));
-    spinFor(150);  // what the refresh changed is drawn
-    beat.stop();
-    if (store.lastError() || store.devices().size() != deviceCount) {
-      fmt::print("a refresh failed\n");
-      return std::nullopt;
-    }
-    // A beat is due every millisecond: the stall is what exceeds that.
-    stalls.push_back(std::max(0.0, longest - 1.0));
-    spinFor(100);
-  }
-  const double worst = *std::max_element(stalls.begin(), stalls.end());
-  fmt::print("one full frame of the idle page:    {:8.2f} ms\n", frameMs);
-  fmt::print("refresh, request to last answer:    {:8.2f} ms (median of {})\n", medianOf(durations),
-             kRefreshes);
-  fmt::print("longest UI-thread stall per refresh: median {:.2f} ms, worst {:.2f} ms\n",
-             medianOf(stalls), worst);
+    return Stalls{medianOf(stalls), *std::max_element(stalls.begin(), stalls.end()),
+                  medianOf(durations)};
+  };
+  // Each refresh brings the online devices seen anew; then every device's
+  // ping, path or last-seen time moves between two refreshes.
+  const auto seen = refreshes(account, seenAgain);
+  if (!seen) return std::nullopt;
+  const auto moved = refreshes(movedOnce, movedTwice);
+  if (!moved) return std::nullopt;
   const double stallTarget = deviceCount > 1000 ? 50 : 16;
-  fmt::print("stall ratio: {:.2f}x one idle frame (target: no stall over {:.0f} ms) {}\n",
-             worst / frameMs, stallTarget, worst <= stallTarget ? "ok" : "OVER TARGET");
+  fmt::print("one full frame of the idle page:    {:8.2f} ms\n", frameMs);
+  const auto report = [&](const char* what, const Stalls& s) {
+    fmt::print("{}:\n", what);
+    fmt::print("  refresh, request to last answer:  {:8.2f} ms (median)\n", s.refreshMs);
+    fmt::print("  longest UI-thread stall:          median {:.2f} ms, worst {:.2f} ms\n",
+               s.medianMs, s.worstMs);
+    fmt::print("  stall ratio: {:.2f}x one idle frame (target: no stall over {:.0f} ms) {}\n",
+               s.worstMs / frameMs, stallTarget, s.worstMs <= stallTarget ? "ok" : "OVER TARGET");
+  };
+  report("refresh, the online devices seen anew", *seen);
+  report("refresh, every device's ping, path or last-seen time moved", *moved);
   MwFormat::instance()->resetNow();
   return SizeFigures{typedMs,     erasedMs,     minuteTypedMs, minuteErasedMs,
-                     bareTypedMs, bareErasedMs, worst};
+                     bareTypedMs, bareErasedMs, seen->worstMs, moved->worstMs};
 }
 
 }  // namespace
@@ -459,11 +484,11 @@ int main(int argc, char** argv) {
     fmt::print(
         "from {} to {} devices, per 1,000 devices: keystroke \"7\" {:+.2f} ms, Backspace "
         "{:+.2f} ms (bare page {:+.2f} and {:+.2f}); at the minute's turn {:+.2f} and {:+.2f}; "
-        "refresh stall {:+.2f} ms\n",
+        "refresh stall {:+.2f} ms, every device moved {:+.2f} ms\n",
         m, n, grow(a.typedMs, b.typedMs), grow(a.erasedMs, b.erasedMs),
         grow(a.bareTypedMs, b.bareTypedMs), grow(a.bareErasedMs, b.bareErasedMs),
         grow(a.minuteTypedMs, b.minuteTypedMs), grow(a.minuteErasedMs, b.minuteErasedMs),
-        grow(a.worstStallMs, b.worstStallMs));
+        grow(a.worstStallMs, b.worstStallMs), grow(a.worstMovedStallMs, b.worstMovedStallMs));
   }
   return 0;
 }

@@ -3,13 +3,16 @@
 // client does, against parsing the same bytes into the same records alone.
 // Prints the time of the refresh from its call to its end, the event loop's
 // turns between the batches of cached details included, and its ratio to
-// that baseline, at each account size and its growth per device. Every
-// refresh brings the online devices seen anew, as a real server's does.
+// that baseline, at each account size and its growth per device, and the
+// longest step between two turns of the event loop. Refreshes bring the
+// online devices seen anew, as every real server's do, then every device's
+// ping, path or last-seen time moved, as a busy mesh's do.
 //
 //   bench_store_refresh [--devices 100,1000,10000]   (default 1,000 and 10,000)
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <fmt/core.h>
 
@@ -132,6 +135,7 @@ double seconds(F&& f) {
 struct Figures {
   double refreshMs = 0;
   double parseMs = 0;
+  double stallMs = 0;
 };
 
 std::optional<Figures> runAt(int devices) {
@@ -142,6 +146,11 @@ std::optional<Figures> runAt(int devices) {
   const Account account = mw::large_account::makeAccount(size);
   size.seenAt = kSeen[1];
   const Account seenAgain = mw::large_account::makeAccount(size);
+  size.moved = 1;
+  const Account movedOnce = mw::large_account::makeAccount(size);
+  size.moved = 2;
+  size.seenAt = kSeen[0];
+  const Account movedTwice = mw::large_account::makeAccount(size);
   fmt::print(
       "account: {} devices, {} cached details, {} friends, {} rooms, {} notifications, "
       "{:.1f} MB\n",
@@ -164,29 +173,63 @@ std::optional<Figures> runAt(int devices) {
     return std::nullopt;
   }
 
-  constexpr int kRounds = 7;
-  double refresh = 1e9, parse = 1e9;
-  for (int i = 0; i < kRounds; ++i) {
-    repository->calls.clear();
-    repository->parsed = 0;
-    const Account& served = i % 2 ? account : seenAgain;
-    repository->serve(served);
-    refresh = std::min(refresh, refreshToEnd(store));
-    // The store hands freed memory back to the system on a pool thread once
-    // a refresh ends; the parsing below would otherwise run beside it.
-    QThreadPool::globalInstance()->waitForDone();
-    const auto calls = repository->calls.size() + repository->parsed;
-    if (calls != static_cast<std::size_t>(14 + size.details) || store.refreshing()) {
-      fmt::print("unexpected refresh: {} calls\n", calls);
-      return std::nullopt;
+  // The longest gap between beats of a 1 ms timer while a refresh runs:
+  // here all of a refresh is on this thread, so this is its longest step.
+  double longest = 0;
+  Clock::time_point lastBeat = Clock::now();
+  QTimer beat;
+  beat.setTimerType(Qt::PreciseTimer);
+  beat.setInterval(1);
+  QObject::connect(&beat, &QTimer::timeout, [&] {
+    const auto now = Clock::now();
+    longest = std::max(longest, std::chrono::duration<double, std::milli>(now - lastBeat).count());
+    lastBeat = now;
+  });
+  // Refreshes alternating between two accounts: the shortest refresh and
+  // parse, and the longest stall.
+  const auto rounds = [&](const Account& a, const Account& b) -> std::optional<Figures> {
+    constexpr int kRounds = 7;
+    double refresh = 1e9, parse = 1e9, stall = 0;
+    for (int i = 0; i < kRounds; ++i) {
+      repository->calls.clear();
+      repository->parsed = 0;
+      const Account& served = i % 2 ? a : b;
+      repository->serve(served);
+      longest = 0;
+      lastBeat = Clock::now();
+      beat.start();
+      refresh = std::min(refresh, refreshToEnd(store));
+      beat.stop();
+      stall = std::max(stall, longest - 1.0);
+      // The store hands freed memory back to the system on a pool thread once
+      // a refresh ends; the parsing below would otherwise run beside it.
+      QThreadPool::globalInstance()->waitForDone();
+      const auto calls = repository->calls.size() + repository->parsed;
+      if (calls != static_cast<std::size_t>(14 + size.details) || store.refreshing()) {
+        fmt::print("unexpected refresh: {} calls\n", calls);
+        return std::nullopt;
+      }
+      parse = std::min(parse, seconds([&] { parseOnly(served); }));
     }
-    parse = std::min(parse, seconds([&] { parseOnly(served); }));
-  }
-  fmt::print("bare record parsing:         {:8.2f} ms per refresh\n", parse * 1e3);
-  fmt::print("refresh, call to its end:    {:8.2f} ms per refresh (applying: {:.2f} ms)\n",
-             refresh * 1e3, (refresh - parse) * 1e3);
-  fmt::print("ratio: {:.2f}x (target <= 2.00x)\n", refresh / parse);
-  return Figures{refresh * 1e3, parse * 1e3};
+    return Figures{refresh * 1e3, parse * 1e3, std::max(0.0, stall)};
+  };
+  const auto report = [](const char* what, const Figures& f) {
+    fmt::print("{}:\n", what);
+    fmt::print("  bare record parsing:         {:8.2f} ms per refresh\n", f.parseMs);
+    fmt::print("  refresh, call to its end:    {:8.2f} ms per refresh (applying: {:.2f} ms)\n",
+               f.refreshMs, f.refreshMs - f.parseMs);
+    fmt::print("  longest step on this thread: {:8.2f} ms ({:.2f}x the bare parsing)\n", f.stallMs,
+               f.stallMs / f.parseMs);
+    fmt::print("  ratio: {:.2f}x (target <= 2.00x) {}\n", f.refreshMs / f.parseMs,
+               f.refreshMs / f.parseMs <= 2.0 ? "ok" : "OVER TARGET");
+  };
+  const auto seen = rounds(account, seenAgain);
+  if (!seen) return std::nullopt;
+  const auto moved = rounds(movedOnce, movedTwice);
+  if (!moved) return std::nullopt;
+  report("refresh, the online devices seen anew", *seen);
+  report("refresh, every device's ping, path or last-seen time moved", *moved);
+  return seen;
 }
 
 }  // namespace

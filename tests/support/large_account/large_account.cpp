@@ -11,6 +11,7 @@
 #include "records/share_json.h"
 #include "records/user_json.h"
 
+#include <string>
 #include <utility>
 
 namespace mw::large_account {
@@ -25,12 +26,17 @@ json user(int i) {
       .avatar(i % 11);
 }
 
-json device(int i, const char* seenAt) {
+json device(int i, const char* seenAt, int moved) {
   const bool online = i % 4 != 0;
-  // A third of the devices reach this one directly, the others through a relay.
+  // A third of the devices reach this one directly, the others through a
+  // relay; in a moved round, the offline ones say so.
   const ConnectionJson connection =
-      i % 3 == 1 ? ConnectionJson("direct").rttMs(3 + i % 40)
-                 : ConnectionJson("relay").rttMs(23).relayRegion("fra").relayName("fra-1");
+      moved > 0 && !online ? ConnectionJson("offline")
+      : (i + moved) % 3 == 1
+          ? ConnectionJson("direct").rttMs(3 + (i + moved) % 40)
+          : ConnectionJson("relay").rttMs(23 + moved).relayRegion("fra").relayName("fra-1");
+  const std::string offlineSeen =
+      moved > 0 ? fmt::format("2024-04-{:02}T08:00:00Z", 30 - moved % 28) : std::string(kSeenAt);
   return DeviceJson{}
       .id(fmt::format("dev-{:05}", i))
       .name(fmt::format("device-{}", i))
@@ -41,7 +47,7 @@ json device(int i, const char* seenAt) {
       .meshIp(fmt::format("100.64.{}.{}", i / 250, i % 250))
       .approved()
       .online(online)
-      .lastSeenAt(online ? seenAt : kSeenAt)
+      .lastSeenAt(online ? std::string(seenAt) : offlineSeen)
       .alwaysOn(false)
       .endpoint("203.0.113.7:41641")
       .keyExpiresAt("2025-01-01T00:00:00Z")
@@ -63,7 +69,7 @@ json device(int i, const char* seenAt) {
       .location("Berlin");
 }
 
-json detail(int i, const char* seenAt) {
+json detail(int i, const char* seenAt, int moved) {
   const std::string id = fmt::format("dev-{:05}", i);
   const std::string name = fmt::format("device-{}", i);
   json lans = json::array();
@@ -78,7 +84,7 @@ json detail(int i, const char* seenAt) {
   }
   const json ports = json::array({PortRuleJson{}.proto("tcp").from(22).to(22),
                                   PortRuleJson{}.proto("udp").from(27015).to(27030).label("game")});
-  json d = device(i, seenAt);
+  json d = device(i, seenAt, moved);
   d.update(json(DeviceJson{}
                     .lanDevices(std::move(lans))
                     .shares(json::array({ShareJson{}
@@ -147,11 +153,12 @@ json room(int i) {
 Account makeAccount(const AccountSize& size) {
   Account a;
   json devices = json::array();
-  for (int i = 0; i < size.devices; ++i) devices.push_back(device(i, size.seenAt));
+  for (int i = 0; i < size.devices; ++i) devices.push_back(device(i, size.seenAt, size.moved));
   a.devices = devices.dump();
   for (int k = 0; k < size.details; ++k) {
     const int i = k * size.detailStep;
-    a.details[QString::fromStdString(fmt::format("dev-{:05}", i))] = detail(i, size.seenAt).dump();
+    a.details[QString::fromStdString(fmt::format("dev-{:05}", i))] =
+        detail(i, size.seenAt, size.moved).dump();
   }
 
   json friends = json::array();

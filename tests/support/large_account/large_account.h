@@ -21,10 +21,11 @@ inline constexpr int kSocial = 200;
 inline constexpr const char* kSeenAt = "2024-05-01T08:00:00.123Z";
 
 // User, device ("dev-00042"), device detail and room number i; an online
-// device was last seen at `seenAt`.
+// device was last seen at `seenAt`. A `moved` round above 0 moves what every
+// device shows (see AccountSize::moved).
 nlohmann::json user(int i);
-nlohmann::json device(int i, const char* seenAt = kSeenAt);
-nlohmann::json detail(int i, const char* seenAt = kSeenAt);
+nlohmann::json device(int i, const char* seenAt = kSeenAt, int moved = 0);
+nlohmann::json detail(int i, const char* seenAt = kSeenAt, int moved = 0);
 nlohmann::json room(int i);
 
 struct AccountSize {
@@ -40,6 +41,12 @@ struct AccountSize {
   // A real server sees its online devices anew at every refresh: two
   // accounts that differ here differ as two refreshes do.
   const char* seenAt = kSeenAt;
+  // Above 0, the round of a server whose every device moves between two
+  // refreshes, as pings and paths do: each round shifts every ping by 1 ms,
+  // turns a third of the devices from direct to relay or back, and the
+  // offline devices (then of connection type offline) were last seen a day
+  // earlier. Two accounts of different rounds differ in every device's row.
+  int moved = 0;
 };
 
 struct Account {
