@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/models/device.h"
+#include "core/models/local_zone.h"
 #include "ui/format/fmt.h"
 
 MwFormat* MwFormat::instance() {
@@ -19,12 +20,12 @@ MwFormat* MwFormat::create(QQmlEngine*, QJSEngine*) {
 }
 
 QDateTime MwFormat::now() const {
-  return pinned_.isValid() ? pinned_ : QDateTime::currentDateTime();
+  return pinned_.isValid() ? pinned_ : mw::local_zone::now();
 }
 
 void MwFormat::setNow(const QDateTime& now) {
   if (pinned_ == now) return;
-  pinned_ = now.isValid() ? now.toLocalTime() : QDateTime();
+  pinned_ = now.isValid() ? mw::local_zone::at(now.toMSecsSinceEpoch()) : QDateTime();
   Q_EMIT changed();
 }
 

@@ -21,7 +21,9 @@ class MwFormat : public QObject {
   static MwFormat* instance();
   static MwFormat* create(QQmlEngine*, QJSEngine*);
 
-  // The pinned time, else the wall clock.
+  // The pinned time, else the wall clock; in local time read without the C
+  // library (core/models/local_zone.h), so comparing times with it costs no
+  // file-system call.
   QDateTime now() const;
   void setNow(const QDateTime& now);
   void resetNow();

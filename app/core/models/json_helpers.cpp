@@ -1,6 +1,7 @@
 #include "core/models/json_helpers.h"
 
-#include <QThreadStorage>
+#include "core/models/local_zone.h"
+
 #include <QTimeZone>
 
 #include <cmath>
@@ -75,28 +76,13 @@ struct Cursor {
   }
 };
 
-// The system time zone, read once per thread. Converting through
-// Qt::LocalTime asks the C library, which re-checks the zone file on every
-// call; that alone tripled the cost of reading a device list. Records are
-// read on the UI thread and on the API client's decoding thread, and one
-// QTimeZone must not be used from two threads at once.
-// Qt's thread storage, not thread_local: mingw's C++ runtime destroys the
-// main thread's thread_local objects when its own DLL unloads, after Qt's
-// DLLs are gone, and pins Qt's DLL from every worker that made one. Qt ends
-// each worker's copy when that thread finishes, and the main thread's with
-// the application object.
-const QTimeZone& localZone() {
-  static QThreadStorage<QTimeZone> zones;
-  if (!zones.hasLocalData()) zones.setLocalData(QTimeZone::systemTimeZone());
-  return zones.localData();
-}
-
 QDateTime toLocal(qint64 instantMs) {
-  return QDateTime::fromMSecsSinceEpoch(instantMs, localZone());
+  return mw::local_zone::at(instantMs);
 }
 
 qint64 localOffsetMs(qint64 instantMs) {
-  return qint64(localZone().offsetFromUtc(QDateTime::fromMSecsSinceEpoch(instantMs, Qt::UTC))) *
+  return qint64(mw::local_zone::zone().offsetFromUtc(
+             QDateTime::fromMSecsSinceEpoch(instantMs, Qt::UTC))) *
          1000;
 }
 

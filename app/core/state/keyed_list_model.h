@@ -51,6 +51,7 @@ class KeyedListModel : public QAbstractListModel {
     const QVariantList& values() const { return values_; }
     // False for a row built with a missing or unknown role.
     bool valid() const { return valid_; }
+    friend bool operator==(const Row&, const Row&) = default;
 
    private:
     friend class KeyedListModel;

@@ -20,6 +20,10 @@ ApiException asApiException(const std::exception& error) {
   return ApiException(QStringLiteral("unknown"), QString::fromUtf8(error.what()));
 }
 
+qint64 pingOf(const Device& d) {
+  return d.connection().rttMs().value_or(kMissingPing);
+}
+
 int displayRank(const Device& device, const std::optional<QString>& thisDeviceId) {
   if (thisDeviceId && device.id() == *thisDeviceId) return 0;
   if (!device.approved()) return 5;
@@ -97,11 +101,46 @@ std::optional<QList<GameProfile>> PruvelStore::commonGamesCached(const QString& 
   return *it;
 }
 
+namespace {
+
+// The places of `devices` in display order.
+std::vector<qsizetype> displayOrder(const QList<Device>& devices,
+                                    const std::optional<QString>& thisDeviceId) {
+  struct Keyed {
+    int rank;
+    qint64 ping;
+    const QString* name;
+    qsizetype at;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(static_cast<std::size_t>(devices.size()));
+  for (qsizetype i = 0; i < devices.size(); ++i) {
+    const Device& device = devices.at(i);
+    keyed.push_back({displayRank(device, thisDeviceId), pingOf(device), &device.name(), i});
+  }
+  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    return std::tie(a.rank, a.ping, *a.name) < std::tie(b.rank, b.ping, *b.name);
+  });
+  std::vector<qsizetype> order;
+  order.reserve(keyed.size());
+  for (const Keyed& k : keyed) order.push_back(k.at);
+  return order;
+}
+
+}  // namespace
+
+QList<Device> PruvelStore::inDisplayOrder(const QList<Device>& devices,
+                                          const std::optional<QString>& thisDeviceId) {
+  QList<Device> sorted;
+  sorted.reserve(devices.size());
+  for (const qsizetype at : displayOrder(devices, thisDeviceId)) sorted.append(devices.at(at));
+  return sorted;
+}
+
 QList<Device> PruvelStore::sortedDevices() const {
   // The store replaces its list rather than edit it: one still shared with
   // the copy kept here holds the same records.
   if (sorted_.from.isSharedWith(devices_) && sorted_.thisId == thisDeviceId_) return sorted_.sorted;
-  const auto ping = [](const Device& d) { return d.connection().rttMs().value_or(kMissingPing); };
   // A refresh mostly brings the same devices in the same places, sorting as
   // they did: the order found last time holds again, and no sort is needed.
   const QList<Device>& before = sorted_.from;
@@ -110,31 +149,10 @@ QList<Device> PruvelStore::sortedDevices() const {
   for (qsizetype i = 0; sameOrder && i < devices_.size(); ++i) {
     const Device& a = devices_.at(i);
     const Device& b = before.at(i);
-    sameOrder = a.id() == b.id() && a.name() == b.name() && ping(a) == ping(b) &&
+    sameOrder = a.id() == b.id() && a.name() == b.name() && pingOf(a) == pingOf(b) &&
                 displayRank(a, thisDeviceId_) == displayRank(b, thisDeviceId_);
   }
-  std::vector<qsizetype> order;
-  if (sameOrder) {
-    order = sorted_.order;
-  } else {
-    struct Keyed {
-      int rank;
-      qint64 ping;
-      const QString* name;
-      qsizetype at;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(static_cast<std::size_t>(devices_.size()));
-    for (qsizetype i = 0; i < devices_.size(); ++i) {
-      const Device& device = devices_.at(i);
-      keyed.push_back({displayRank(device, thisDeviceId_), ping(device), &device.name(), i});
-    }
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-      return std::tie(a.rank, a.ping, *a.name) < std::tie(b.rank, b.ping, *b.name);
-    });
-    order.reserve(keyed.size());
-    for (const Keyed& k : keyed) order.push_back(k.at);
-  }
+  std::vector<qsizetype> order = sameOrder ? sorted_.order : displayOrder(devices_, thisDeviceId_);
   QList<Device> sorted;
   sorted.reserve(devices_.size());
   for (qsizetype at : order) sorted.append(devices_.at(at));

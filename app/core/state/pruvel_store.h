@@ -105,6 +105,10 @@ class PruvelStore : public QObject {
   std::optional<DeviceDetail> detail(const QString& id) const;
   std::optional<QList<GameProfile>> commonGamesCached(const QString& userId) const;
   QList<Device> sortedDevices() const;
+  // `devices` in the order sortedDevices() gives them, sorted anew: a pure
+  // function, for a worker that must not touch the store.
+  static QList<Device> inDisplayOrder(const QList<Device>& devices,
+                                      const std::optional<QString>& thisDeviceId);
   int onlineDeviceCount() const;
   int relayDeviceCount() const;
   int friendsOnline() const;

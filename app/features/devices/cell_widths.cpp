@@ -1,12 +1,9 @@
 #include "cell_widths.h"
 
-#include <QThread>
-
 #include <algorithm>
 #include <utility>
 #include <vector>
 
-#include "core/models/in_parts.h"
 #include "ui/mw_theme.h"
 #include "ui/mw_type.h"
 
@@ -38,10 +35,6 @@ QFont faceFont(CellWidths::Face face, bool rtl) {
   return type.body(14);
 }
 
-// Below this many unseen texts a worker costs more than it saves.
-constexpr qsizetype kTextsPerWorker = 1024;
-constexpr qsizetype kMostWorkers = 4;
-
 }  // namespace
 
 void CellWidths::prepare(qsizetype texts) {
@@ -70,31 +63,41 @@ qreal CellWidths::advance(Face face, const QString& text) {
   return width;
 }
 
-void CellWidths::measureAhead(Face face, const QStringList& texts) {
-  Slot& slot = slots_[static_cast<std::size_t>(face)];
-  if (!slot.metrics) prepare(0);
-  QStringList unseen;
-  for (const QString& text : texts)
-    if (!slot.widths.contains(text)) unseen.append(text);
-  const qsizetype parts = std::min(kMostWorkers + 1, unseen.size() / kTextsPerWorker);
-  if (parts < 2) return;
-  // Each part writes its own span of `widths`; `unseen` is only read.
-  std::vector<qreal> widths(static_cast<std::size_t>(unseen.size()));
-  const auto measure = [&unseen = std::as_const(unseen), &widths](const QFontMetricsF& metrics,
-                                                                  qsizetype begin, qsizetype end) {
-    for (qsizetype i = begin; i < end; ++i)
-      widths[static_cast<std::size_t>(i)] = metrics.horizontalAdvance(unseen.at(i));
-  };
-  const auto first = [&](qsizetype part) { return unseen.size() * part / parts; };
-  QThread* const here = QThread::currentThread();
-  const bool rtl = rtl_;
-  runInParts(parts, [&](qsizetype part) {
-    if (QThread::currentThread() == here)
-      measure(*slot.metrics, first(part), first(part + 1));
-    else
-      measure(QFontMetricsF(faceFont(face, rtl)), first(part), first(part + 1));
-  });
-  slot.widths.reserve(slot.widths.size() + unseen.size());
-  for (qsizetype i = 0; i < unseen.size(); ++i)
-    slot.widths.insert(unseen.at(i), widths[static_cast<std::size_t>(i)]);
+CellWidths::Part::Part(const CellWidths& all, bool measures) : rtl_(all.rtl_), measures_(measures) {
+  for (std::size_t face = 0; face < known_.size(); ++face) known_[face] = all.slots_[face].widths;
+}
+
+qreal CellWidths::Part::advance(Face face, const QString& text) {
+  const auto at = static_cast<std::size_t>(face);
+  const QHash<QString, qreal>& known = known_[at];
+  if (const auto it = known.constFind(text); it != known.constEnd()) return *it;
+  QHash<QString, qreal>& found = found_[at];
+  if (const auto it = found.constFind(text); it != found.constEnd()) return *it;
+  if (!measures_) {
+    ++misses_;
+    return 0;
+  }
+  std::optional<QFontMetricsF>& metrics = metrics_[at];
+  if (!metrics) metrics.emplace(faceFont(face, rtl_));
+  const qreal width = metrics->horizontalAdvance(text);
+  found.insert(text, width);
+  return width;
+}
+
+std::vector<CellWidths::Part> CellWidths::parts(qsizetype count, bool measure) const {
+  return std::vector<Part>(static_cast<std::size_t>(std::max<qsizetype>(count, 1)),
+                           Part(*this, measure));
+}
+
+void CellWidths::keep(std::vector<Part>&& parts) {
+  for (Part& part : parts) {
+    // Measured in the other direction's faces, before a change of language.
+    if (part.rtl_ != rtl_) continue;
+    for (std::size_t face = 0; face < slots_.size(); ++face) {
+      QHash<QString, qreal>& widths = slots_[face].widths;
+      const QHash<QString, qreal>& found = part.found_[face];
+      for (auto it = found.constBegin(); it != found.constEnd(); ++it)
+        widths.insert(it.key(), it.value());
+    }
+  }
 }

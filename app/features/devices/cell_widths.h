@@ -8,6 +8,8 @@
 
 #include <array>
 #include <optional>
+#include <utility>
+#include <vector>
 
 // The widths of the devices table's texts in the faces its cells draw
 // them in, each distinct text measured once per face: a refresh lays out
@@ -24,13 +26,35 @@ class CellWidths {
   void prepare(qsizetype texts);
   // The unrounded advance of `text` in `face`, as QFontMetricsF gives it.
   qreal advance(Face face, const QString& text);
-  // Measures now those of `texts` that `face` has not seen, spread over the
-  // thread pool when there are thousands: a first list of that many devices
-  // brings as many names and addresses, each a text of its own, which one
-  // thread lays out for a good part of a second. Fewer are left to
-  // `advance`. Each worker measures in a font of its own made alike, as
-  // fonts are not shared between threads.
-  void measureAhead(Face face, const QStringList& texts);
+  // The widths one part of a run (runInParts) reads while parts format
+  // cells on several threads at once, possibly beside this thread: the
+  // texts this cache knew when the part was made (a copy, shared until the
+  // cache changes), the others measured in fonts of the part's own made
+  // alike, as fonts are not shared between threads. A first list of
+  // thousands of devices brings as many names and addresses, which one
+  // thread lays out for a good part of a second. A part that must not
+  // measure (its thread runs beside the UI thread, whose text layout shares
+  // the font database) counts each text it lacks and gives it no width.
+  class Part {
+   public:
+    explicit Part(const CellWidths& all, bool measures = true);
+    qreal advance(Face face, const QString& text);
+    // The texts it lacked and did not measure.
+    qsizetype misses() const { return misses_; }
+
+   private:
+    friend class CellWidths;
+    bool rtl_ = false;
+    bool measures_ = true;
+    qsizetype misses_ = 0;
+    std::array<QHash<QString, qreal>, kFaces> known_;
+    std::array<std::optional<QFontMetricsF>, kFaces> metrics_;
+    std::array<QHash<QString, qreal>, kFaces> found_;
+  };
+  // `count` parts, each reading this cache as it stands.
+  std::vector<Part> parts(qsizetype count, bool measure = true) const;
+  // Keeps what the parts measured, once their run is over.
+  void keep(std::vector<Part>&& parts);
 
  private:
   struct Slot {

@@ -1,10 +1,15 @@
 #include "desktop_devices_screen_model.h"
 
-#include <QHash>
+#include <QPromise>
+#include <QThreadPool>
 
+#include <qcoro/qcorofuture.h>
+
+#include <memory>
 #include <utility>
 
 #include "core/data/freed_memory.h"
+#include "core/models/local_zone.h"
 #include "core/navigation/navigator.h"
 #include "features/common/connection_tone.h"
 #include "features/common/device_summaries.h"
@@ -59,7 +64,7 @@ DesktopDevicesScreenModel::DesktopDevicesScreenModel(QObject* parent)
 
 void DesktopDevicesScreenModel::languageChanged() {
   // Nothing formatted is kept: every device anew.
-  freeOffThread(std::exchange(shown_, {}));
+  shown_.clear();
   freeOffThread(std::exchange(seenDevices_, {}));
   columnNeeds_.clear();
   rebuild();
@@ -197,21 +202,32 @@ void DesktopDevicesScreenModel::recompute() {
   seenThisId_ = thisId;
   seenMinute_ = minute;
 
-  const QVariant selfBefore = std::exchange(meshSelf_, QVariant());
-  const QString labelBefore = meshLabel_;
-  currentId_.clear();
   bool shownChanged = false;
   if (!store_) {
+    ++generation_;
     shownChanged = !shown_.empty() || !sorted_.isEmpty();
-    freeOffThread(std::exchange(shown_, {}));
+    shown_.clear();
     freeOffThread(std::exchange(sorted_, {}));
     timed_.clear();
   } else if (sameDevices) {
     shownChanged = !sameMinute && retime(now);
+  } else if (reuse && !shown_.empty() && store_->devices().size() >= kFormatAsideFrom) {
+    // A change of a list of thousands: the first list, with nothing to
+    // reuse and every text to measure, is formatted here.
+    mw::common::runDetached(formatAside(startFormatting(reuse, now, false)), "format the devices");
   } else {
-    shownChanged = followDevices(reuse, sameMinute, now);
+    Formatting formatting = startFormatting(reuse, now, true);
+    formatting.run();
+    shownChanged = land(std::move(formatting));
   }
+  settle(shownChanged);
+}
 
+void DesktopDevicesScreenModel::settle(bool shownChanged) {
+  const std::optional<QString> thisId = store_ ? store_->thisDeviceId() : std::nullopt;
+  const QVariant selfBefore = std::exchange(meshSelf_, QVariant());
+  const QString labelBefore = meshLabel_;
+  currentId_.clear();
   const QList<Device>& sorted = sorted_;
   if (store_) {
     if (const auto chosen =
@@ -240,7 +256,8 @@ void DesktopDevicesScreenModel::recompute() {
   if (shownChanged || columnNeeds_.isEmpty()) {
     int direct = 0, relay = 0, offline = 0;
     std::vector<mw::ui::mesh::Node> peers;
-    peers.reserve(shown_.size());
+    const std::vector<Shown>& shown = shown_.rows();
+    peers.reserve(shown.size());
     widths_.prepare(sorted.size());
     const DevicesTexts& t = DevicesTexts::of(AppLanguage::texts());
     // The columns follow every device, not the search's, so they stand
@@ -249,12 +266,11 @@ void DesktopDevicesScreenModel::recompute() {
         DevicesTable::headerNeeds({t.devColDevice(), t.devColMeshIp(), t.devColOs(),
                                    t.devColConnection(), t.devColRoles(), t.devColShared()},
                                   widths_);
-    for (std::size_t i = 0; i < shown_.size(); ++i) {
-      const Shown& shown = shown_[i];
-      needs = DevicesTable::widest(needs, shown.needs);
-      if (!shown.node) continue;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      needs = DevicesTable::widest(needs, shown[i].needs);
+      if (!shown[i].node) continue;
       const Device& d = sorted.at(static_cast<qsizetype>(i));
-      peers.push_back(*shown.node);
+      peers.push_back(*shown[i].node);
       direct += d.connection().type() == ConnectionType::direct;
       relay += d.connection().type() == ConnectionType::relay;
       offline += !d.online();
@@ -275,107 +291,112 @@ void DesktopDevicesScreenModel::recompute() {
   if (meshDiffers || meshLabel_ != labelBefore) Q_EMIT meshChanged();
 }
 
-bool DesktopDevicesScreenModel::followDevices(bool reuse, bool sameMinute, const QDateTime& now) {
-  std::vector<Shown> before = std::exchange(shown_, {});
-  QList<Device> sortedBefore = std::exchange(sorted_, store_->sortedDevices());
-  const QList<Device>& sorted = sorted_;
-  if (!reuse || before.size() != static_cast<std::size_t>(sortedBefore.size())) before.clear();
-  bool changed = before.size() != static_cast<std::size_t>(sorted.size());
-  // A refresh mostly keeps each device in its place: the former row is
-  // looked for there first, and by id only once the order moved.
-  QHash<QString, qsizetype> formerly;
-  std::vector<bool> taken(before.size(), false);
-  const auto formerPlace = [&](qsizetype i, const QString& id) -> qsizetype {
-    if (before.empty()) return -1;
-    if (i < sortedBefore.size() && sortedBefore.at(i).id() == id) return i;
-    if (formerly.isEmpty()) {
-      formerly.reserve(sortedBefore.size());
-      for (qsizetype k = 0; k < sortedBefore.size(); ++k)
-        formerly.insert(sortedBefore.at(k).id(), k);
-    }
-    return formerly.value(id, -1);
-  };
-  shown_.reserve(static_cast<std::size_t>(sorted.size()));
+DesktopDevicesScreenModel::Formatting DesktopDevicesScreenModel::startFormatting(
+    bool reuse, const QDateTime& now, bool measure) {
+  ++generation_;
+  widths_.prepare(store_->devices().size());
+  Formatting formatting;
+  formatting.devices = store_->devices();
+  formatting.context = {&AppLanguage::texts(), store_->thisDeviceId(), now};
+  formatting.minute = seenMinute_;
+  if (reuse) formatting.shown = shown_;
+  // Here the store's own sorted list, which it keeps for the other pages;
+  // a worker sorts its copy.
+  if (measure) formatting.sorted = store_->sortedDevices();
+  formatting.widths = widths_.parts(ShownRows<Shown>::parts(formatting.devices.size()), measure);
+  return formatting;
+}
+
+void DesktopDevicesScreenModel::Formatting::run() {
+  if (sorted.size() != devices.size())
+    sorted = PruvelStore::inDisplayOrder(devices, context.thisId);
+  // Each part reads the time in its own thread's zone: one QTimeZone is
+  // not to be used from two threads at once.
+  std::vector<std::optional<Context>> contexts(widths.size());
+  std::vector<char> lacked(static_cast<std::size_t>(sorted.size()), 0);
+  changes = shown.update(
+      sorted.size(), [&](qsizetype i) { return sorted.at(i).id(); },
+      [&](qsizetype i, qsizetype part) {
+        std::optional<Context>& c = contexts[static_cast<std::size_t>(part)];
+        if (!c)
+          c = Context{context.l10n, context.thisId,
+                      mw::local_zone::at(context.now.toMSecsSinceEpoch())};
+        CellWidths::Part& w = widths[static_cast<std::size_t>(part)];
+        const qsizetype misses = w.misses();
+        Shown shown = format(sorted.at(i), *c, w);
+        lacked[static_cast<std::size_t>(i)] = w.misses() != misses;
+        return shown;
+      });
+  for (std::size_t i = 0; i < lacked.size(); ++i)
+    if (lacked[i]) unmeasured.push_back(i);
+}
+
+QCoro::Task<> DesktopDevicesScreenModel::formatAside(Formatting formatting) {
+  const Liveness::Token alive = liveness_.token();
+  const quint64 generation = generation_;
+  auto running = std::make_shared<Formatting>(std::move(formatting));
+  auto promise = std::make_shared<QPromise<std::shared_ptr<Formatting>>>();
+  QFuture<std::shared_ptr<Formatting>> ran = promise->future();
+  promise->start();
+  QThreadPool::globalInstance()->start([running, promise] {
+    running->run();
+    promise->addResult(running);
+    promise->finish();
+  });
+  const std::shared_ptr<Formatting> done = co_await ran;
+  if (!alive || generation != generation_) co_return;
+  const qint64 minute = done->minute;
+  const bool shownChanged = land(std::move(*done));
+  // The minute turned while it ran: its times read the minute before.
+  const bool retimed = minute != seenMinute_ && retime(MwFormat::instance()->now());
+  settle(shownChanged || retimed);
+  told(outputs());
+  Q_EMIT changed();
+}
+
+bool DesktopDevicesScreenModel::land(Formatting&& done) {
+  freeOffThread(std::exchange(sorted_, std::move(done.sorted)));
+  shown_ = std::move(done.shown);
+  widths_.keep(std::move(done.widths));
+  // The texts its parts lacked are measured here: few, as most of an
+  // account's texts stay from one refresh to the next.
+  if (!done.unmeasured.empty()) remake(done.unmeasured, done.context);
   timed_.clear();
-  widths_.prepare(sorted.size());
-  // Nothing to reuse (the first list, a new language): the texts each
-  // device has alone are measured together first, on several threads.
-  if (before.empty()) {
-    QStringList names, addresses;
-    names.reserve(sorted.size());
-    addresses.reserve(sorted.size());
-    for (const Device& d : sorted) {
-      names.append(d.name());
-      addresses.append(d.meshIp());
-    }
-    widths_.measureAhead(CellWidths::Name, names);
-    widths_.measureAhead(CellWidths::Mono, addresses);
-  }
-  for (qsizetype i = 0; i < sorted.size(); ++i) {
-    const Device& d = sorted.at(i);
-    if (showsTime(d)) timed_.push_back(static_cast<std::size_t>(i));
-    const qsizetype at = formerPlace(i, d.id());
-    // Ids are meant to be unique; a repeated one is formatted anew.
-    const bool former = at >= 0 && !taken[static_cast<std::size_t>(at)];
-    if (former) taken[static_cast<std::size_t>(at)] = true;
-    if (former && (sameMinute || !showsTime(d)) && showsAlike(sortedBefore.at(at), d)) {
-      shown_.push_back(std::move(before[static_cast<std::size_t>(at)]));
-      changed = changed || at != i;
-      continue;
-    }
-    Shown fresh = format(d, now);
-    // Formatted again to the same texts (a time that still reads alike):
-    // the former row stays, and so the view has nothing to compare.
-    if (former && at == i && sameAs(fresh, before[static_cast<std::size_t>(at)])) {
-      shown_.push_back(std::move(before[static_cast<std::size_t>(at)]));
-      continue;
-    }
-    shown_.push_back(std::move(fresh));
-    changed = true;
-  }
-  // What was not reused belongs to devices that changed or went.
-  freeOffThread(std::move(before));
-  freeOffThread(std::move(sortedBefore));
-  return changed;
+  const std::vector<Shown>& shown = shown_.rows();
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    if (shown[i].timed) timed_.push_back(i);
+  freeOffThread(std::move(done.devices));
+  return done.changes.any();
 }
 
 bool DesktopDevicesScreenModel::retime(const QDateTime& now) {
-  bool changed = false;
+  return remake(timed_, {&AppLanguage::texts(), seenThisId_, now});
+}
+
+bool DesktopDevicesScreenModel::remake(const std::vector<std::size_t>& places,
+                                       const Context& context) {
+  if (places.empty()) return false;
   widths_.prepare(sorted_.size());
-  for (const std::size_t i : timed_) {
-    Shown fresh = format(sorted_.at(static_cast<qsizetype>(i)), now);
-    if (sameAs(fresh, shown_[i])) continue;
-    shown_[i] = std::move(fresh);
-    changed = true;
-  }
-  return changed;
-}
-
-bool DesktopDevicesScreenModel::sameAs(const Shown& a, const Shown& b) {
-  return a.row.key() == b.row.key() && a.row.values() == b.row.values() && a.needs == b.needs &&
-         a.node.has_value() == b.node.has_value() &&
-         (!a.node || (a.node->id == b.node->id && a.node->name == b.node->name &&
-                      a.node->subLabel == b.node->subLabel && a.node->status == b.node->status));
-}
-
-bool DesktopDevicesScreenModel::showsTime(const Device& d) {
-  const ConnectionType type = d.connection().type();
-  return type == ConnectionType::offline || (type == ConnectionType::unknown && !d.online());
-}
-
-bool DesktopDevicesScreenModel::showsAlike(const Device& a, const Device& b) {
-  // What format() reads.
-  return a.id() == b.id() && a.name() == b.name() && a.approved() == b.approved() &&
-         a.online() == b.online() && a.meshIp() == b.meshIp() && a.os() == b.os() &&
-         a.osVersion() == b.osVersion() && a.connection() == b.connection() &&
-         a.roles() == b.roles() && a.shareSummary() == b.shareSummary() &&
-         (!showsTime(a) || a.lastSeenAt() == b.lastSeenAt());
+  const qsizetype parts = ShownRows<Shown>::parts(static_cast<qsizetype>(places.size()));
+  std::vector<CellWidths::Part> widths = widths_.parts(parts);
+  std::vector<std::optional<Context>> contexts(static_cast<std::size_t>(parts));
+  const ShownRows<Shown>::Changes changes = shown_.remake(places, [&](qsizetype i, qsizetype part) {
+    std::optional<Context>& c = contexts[static_cast<std::size_t>(part)];
+    if (!c)
+      c = Context{context.l10n, context.thisId,
+                  mw::local_zone::at(context.now.toMSecsSinceEpoch())};
+    return format(sorted_.at(i), *c, widths[static_cast<std::size_t>(part)]);
+  });
+  widths_.keep(std::move(widths));
+  return changes.any();
 }
 
 DesktopDevicesScreenModel::Shown DesktopDevicesScreenModel::format(const Device& d,
-                                                                   const QDateTime& now) {
-  const auto& l10n = AppLanguage::texts();
-  const std::optional<QString>& thisId = store_->thisDeviceId();
+                                                                   const Context& context,
+                                                                   CellWidths::Part& widths) {
+  const AppLocalizations& l10n = *context.l10n;
+  const QDateTime& now = context.now;
+  const std::optional<QString>& thisId = context.thisId;
   const bool self = thisId && d.id() == *thisId;
   const bool offline = !d.online();
   const QString label = mw::fmt::connectionLabel(l10n, d, now);
@@ -387,8 +408,8 @@ DesktopDevicesScreenModel::Shown DesktopDevicesScreenModel::format(const Device&
                            : onlyGameHost                                 ? MwTone::Violet
                                                                           : MwTone::Soft;
   Shown shown{
-      rows_->row(
-          d.id(),
+      KeyedListModel::makeRow(
+          kRowRoles, d.id(),
           {{"name", d.name()},
            {"thisDevice", self},
            {"waiting", !d.approved()},
@@ -416,10 +437,11 @@ DesktopDevicesScreenModel::Shown DesktopDevicesScreenModel::format(const Device&
            mw::fmt::osLabel(d),
            self ? CommonViewsTexts::of(l10n).noneDash() : QStringLiteral("● ") + label, !self,
            roles, shared},
-          widths_),
-      d.name().toLower(),
-      d.fqdn().toLower(),
-      d.meshIp()};
+          widths),
+      d.name().toLower(), d.fqdn().toLower(), d.meshIp(),
+      // The connection shows the last-seen time for these, and the node too.
+      d.connection().type() == ConnectionType::offline ||
+          (d.connection().type() == ConnectionType::unknown && offline)};
   // The mesh leaves out this device (drawn as its centre) and the ones
   // still waiting for approval.
   if (!self && d.approved())
@@ -435,6 +457,7 @@ bool DesktopDevicesScreenModel::keeps(const Shown& shown, const QString& q) {
 }
 
 void DesktopDevicesScreenModel::rebuildRows() {
+  const std::vector<Shown>& shown = shown_.rows();
   const QString q = query_.trimmed().toLower();
   std::vector<std::size_t> listed;
   // listed_ holds places in shown_ as it stands (a change of shown_ resets
@@ -444,15 +467,15 @@ void DesktopDevicesScreenModel::rebuildRows() {
   const bool narrows = listedQuery_ && q.contains(*listedQuery_);
   if (narrows) {
     for (const std::size_t i : listed_)
-      if (i < shown_.size() && keeps(shown_[i], q)) listed.push_back(i);
+      if (i < shown.size() && keeps(shown[i], q)) listed.push_back(i);
   } else {
-    listed.reserve(shown_.size());
-    for (std::size_t i = 0; i < shown_.size(); ++i)
-      if (keeps(shown_[i], q)) listed.push_back(i);
+    listed.reserve(shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i)
+      if (keeps(shown[i], q)) listed.push_back(i);
   }
   QList<KeyedListModel::Row> rows;
   rows.reserve(static_cast<qsizetype>(listed.size()));
-  for (const std::size_t i : listed) rows.append(shown_[i].row);
+  for (const std::size_t i : listed) rows.append(shown[i].row);
   listed_ = std::move(listed);
   listedQuery_ = q;
   rows_->setRows(std::move(rows));

@@ -10,8 +10,11 @@
 
 #include <vector>
 
+#include <qcoro/qcorotask.h>
+
 #include "core/state/keyed_list_model.h"
 #include "core/state/pruvel_store.h"
+#include "features/common/shown_rows.h"
 #include "features/common/store_page_model.h"
 #include "features/devices/cell_widths.h"
 #include "features/devices/devices_table.h"
@@ -22,6 +25,8 @@
 // which content shows, the mesh drawing's nodes and the table's rows. The
 // shell owns the selection (`selectedId` in, `select(id)` out); the page's
 // own state is the search text (`query`).
+class AppLocalizations;
+
 class DesktopDevicesScreenModel : public StorePageModel {
   Q_OBJECT
   QML_ELEMENT
@@ -57,6 +62,10 @@ class DesktopDevicesScreenModel : public StorePageModel {
   Q_PROPERTY(QString noMatchText READ noMatchText NOTIFY changed FINAL)
 
  public:
+  // From this many devices on, a change of the list is formatted on a
+  // worker rather than while the UI thread waits.
+  static constexpr qsizetype kFormatAsideFrom = 2000;
+
   // None: no device list has come and the refresh failed, which the
   // banner says.
   enum class Content { Loading, Empty, Devices, None };
@@ -98,12 +107,6 @@ class DesktopDevicesScreenModel : public StorePageModel {
 
   // The search rule of the table, also used by its benchmark.
   static bool matches(const Device& device, const QString& trimmedLowerQuery);
-  // Whether the page shows the two records alike: the fields its row and
-  // mesh node read agree (the last-seen time only where it shows).
-  static bool showsAlike(const Device& a, const Device& b);
-  // Whether the device's texts show its last-seen time, and so change as
-  // the minutes pass.
-  static bool showsTime(const Device& device);
 
  Q_SIGNALS:
   void meshChanged();
@@ -111,15 +114,20 @@ class DesktopDevicesScreenModel : public StorePageModel {
 
  private:
   // A device as the page shows it: its table row (text formatted once per
-  // change of the device, not per keystroke) and, for a peer, its mesh node.
+  // change of what it shows, not per keystroke), for a peer its mesh node,
+  // the widths its cells need and what the search reads. Two are equal when
+  // they show alike; shown_ keeps a device's former one while they are.
   struct Shown {
     KeyedListModel::Row row;
     std::optional<mw::ui::mesh::Node> node;
-    DevicesTable::Needs needs;  // of its table cells
+    DevicesTable::Needs needs{};
     // What the search reads, lowered once rather than on every keystroke.
     QString lowerName;
     QString lowerFqdn;
     QString meshIp;
+    // Its texts read the clock, and so change as the minutes pass.
+    bool timed = false;
+    friend bool operator==(const Shown&, const Shown&) = default;
   };
 
   // Everything anew, then changed().
@@ -130,23 +138,59 @@ class DesktopDevicesScreenModel : public StorePageModel {
   // minute the relative times are read at) changed, told only when the
   // page shows something else.
   void followStore() override;
+  // What formatting reads besides the devices, fixed when it starts.
+  struct Context {
+    const AppLocalizations* l10n = nullptr;
+    std::optional<QString> thisId;
+    QDateTime now;
+  };
+  // One run of formatting the store's devices: the list, what it reads and
+  // the rows it starts from, then what it made. Shares nothing with the
+  // page while it runs, so it may run on a worker.
+  struct Formatting {
+    QList<Device> devices;
+    Context context;
+    qint64 minute = 0;
+    ShownRows<Shown> shown;
+    std::vector<CellWidths::Part> widths;
+    // The devices in display order, sorted by run() unless given; made by
+    // run(): what changed and, where the parts did not measure, the places
+    // whose cells have a text they lacked.
+    QList<Device> sorted;
+    ShownRows<Shown>::Changes changes;
+    std::vector<std::size_t> unmeasured;
+    void run();
+  };
+
   // Brings shown_, the selection and the mesh to the store; emits
   // meshChanged() when the mesh differs.
   void recompute();
-  // Brings shown_ to the store's devices, formatting only those whose
-  // texts differ; true when a row, a node or their order changed.
-  bool followDevices(bool reuse, bool sameMinute, const QDateTime& now);
+  // A formatting of the store's devices as they stand, from shown_ when
+  // `reuse`; its parts measure texts unless it runs beside this thread.
+  Formatting startFormatting(bool reuse, const QDateTime& now, bool measure);
+  // Formats a list of thousands on a worker, while the page goes on with
+  // what it shows; lands the rows once done, unless the devices, this
+  // device, the language or the store changed meanwhile.
+  QCoro::Task<> formatAside(Formatting formatting);
+  // Takes what a formatting made; true when a row, a node or their order
+  // changed.
+  bool land(Formatting&& done);
   // The minute turned and the devices stayed: formats again only those
-  // whose texts show the time; true when one of them reads otherwise.
+  // whose texts read the clock; true when one of them reads otherwise.
   bool retime(const QDateTime& now);
+  // Formats again, here, the devices at `places`; true when one of them
+  // reads otherwise.
+  bool remake(const std::vector<std::size_t>& places, const Context& context);
+  // The mesh, the column widths and the rows from shown_, when `shownChanged`
+  // or nothing was built yet; and the selection and the self node.
+  void settle(bool shownChanged);
   // The table: the shown devices the search keeps. A search that only
   // grew looks only at the rows it listed.
   void rebuildRows();
-  Shown format(const Device& device, const QDateTime& now);
+  // What the page shows of `device`: a pure function, safe on any thread.
+  static Shown format(const Device& device, const Context& context, CellWidths::Part& widths);
   // Whether the search (trimmed and lowered) keeps the device.
   static bool keeps(const Shown& shown, const QString& q);
-  // Whether the two show the same row, cells and node.
-  static bool sameAs(const Shown& a, const Shown& b);
   qint64 minuteNow() const;
   // The page's lines that the store can change.
   QVariantList outputs() const;
@@ -161,7 +205,10 @@ class DesktopDevicesScreenModel : public StorePageModel {
   // (trimmed, lowered) they were chosen by.
   std::vector<std::size_t> listed_;
   std::optional<QString> listedQuery_;
-  // The places in shown_ of the devices whose texts show the time.
+  // Bumped by every formatting started and every change of shown_ that
+  // makes one under way stale.
+  quint64 generation_ = 0;
+  // The places in shown_ of the devices whose texts read the clock.
   std::vector<std::size_t> timed_;
   QList<qreal> columnNeeds_;
   KeyedListModel* rows_;
@@ -173,6 +220,6 @@ class DesktopDevicesScreenModel : public StorePageModel {
   // sorted list), and each one as shown, formatted at seenThisId_,
   // seenMinute_ and the current language (cleared when it changes).
   QList<Device> sorted_;
-  std::vector<Shown> shown_;
+  ShownRows<Shown> shown_;
   CellWidths widths_;
 };

@@ -12,7 +12,7 @@ constexpr std::array<double, 6> kFlex{26, 13, 15, 19, 14, 16};
 
 }  // namespace
 
-DevicesTable::Needs DevicesTable::needsOf(const Cells& c, CellWidths& widths) {
+DevicesTable::Needs DevicesTable::needsOf(const Cells& c, CellWidths::Part& widths) {
   // The name cell: 20 px before, 12 after; "· this device" 4 px on, the chip
   // 8 px on. The last cell keeps 20 px at its end, the others 12 a side.
   double first = 32 + widths.advance(CellWidths::Name, c.name);

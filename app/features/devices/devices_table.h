@@ -61,8 +61,9 @@ class DevicesTable : public QObject {
   };
   using Needs = std::array<qreal, kColumns>;
   // Each column's width for these cells, padding included, in the row's
-  // faces; and for the header's titles.
-  static Needs needsOf(const Cells& cells, CellWidths& widths);
+  // faces (measured by one part of a run, see CellWidths::Part); and for
+  // the header's titles.
+  static Needs needsOf(const Cells& cells, CellWidths::Part& widths);
   static Needs headerNeeds(const QStringList& titles, CellWidths& widths);
   // The widest of each column.
   static Needs widest(const Needs& a, const Needs& b);

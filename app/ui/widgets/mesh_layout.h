@@ -24,6 +24,7 @@ struct Node {
   QString name;
   QString subLabel;
   Status status = Status::direct;
+  friend bool operator==(const Node&, const Node&) = default;
 };
 
 struct Placed {

@@ -2,10 +2,15 @@
 
 #include <QSet>
 #include <QSignalSpy>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <string>
+#include <tuple>
 
+#include "core/models/in_parts.h"
 #include "devices_fixture.h"
 #include "features/devices/cell_widths.h"
 #include "features/devices/desktop_devices_screen_model.h"
@@ -354,6 +359,88 @@ TEST_F(DesktopDevices, ARefreshRedoesOnlyTheDevicesWhoseShownFieldsChanged) {
   }
 }
 
+// No cell shows the DNS name, but the search reads it: a refresh that
+// changes only that name moves no cell, and the search finds the device by
+// the new name, and no longer by the old.
+TEST_F(DesktopDevices, ARefreshThatChangesOnlyTheDnsNameIsSearchedByTheNewName) {
+  auto repo = repoWith(devices());
+  auto store = makeStore(repo);
+  DesktopDevicesScreenModel page;
+  page.setStore(store.get());
+  page.setQuery(QStringLiteral("vault"));
+  EXPECT_EQ(page.rows()->count(), 0);
+  QSignalSpy cells(page.rows(), &KeyedListModel::dataChanged);
+  QSignalSpy mesh(&page, &DesktopDevicesScreenModel::meshChanged);
+
+  repo->answer("devices", devicesWith("d-nas", {{"fqdn", "vault.mesh.pruvel"}}));
+  mwtest::await(store->refresh());
+  EXPECT_EQ(column(*page.rows(), "name"), QStringList{"NAS Box"});
+  EXPECT_EQ(cells.size(), 0);
+  EXPECT_EQ(mesh.size(), 0);
+  page.setQuery(QStringLiteral("nas-box.mesh"));
+  EXPECT_EQ(page.rows()->count(), 0);
+}
+
+// A list of thousands as a refresh of round `round` brings it: every ping
+// moves, and with it the order.
+QList<Device> thousands(int round) {
+  QList<Device> out;
+  for (int i = 0; i < DesktopDevicesScreenModel::kFormatAsideFrom + 100; ++i)
+    out.append(Device::fromJson(
+        {{"id", "d" + std::to_string(10000 + i)},
+         {"name", "host-" + std::to_string(i)},
+         {"mesh_ip", "100.64." + std::to_string(i / 250) + "." + std::to_string(i % 250)},
+         {"online", true},
+         {"approved", true},
+         {"connection", {{"type", "direct"}, {"rtt_ms", 1 + (i * 7 + round) % 90}}}}));
+  return out;
+}
+
+// A change of a list of thousands is formatted on a worker while the page
+// shows the rows it had; what lands is what a page built from scratch shows,
+// also when a second refresh comes before the first landed; a page gone
+// before its rows land is no fault.
+TEST_F(DesktopDevices, AChangeOfThousandsLandsFromAWorkerAsAFreshPageShowsIt) {
+  auto repo = repoWith(thousands(0));
+  auto store = makeStore(repo);
+  DesktopDevicesScreenModel page;
+  page.setStore(store.get());
+  const auto shows = [&](DesktopDevicesScreenModel& other) {
+    return std::tuple(table(*other.rows()), other.meshPeers(), other.columnNeeds(),
+                      other.meshLabel());
+  };
+  ASSERT_EQ(page.rows()->count(), thousands(0).size());
+  for (const int round : {1, 2}) {
+    SCOPED_TRACE(round);
+    repo->answer("devices", thousands(round));
+    mwtest::await(store->refresh());
+    if (round == 2) {
+      repo->answer("devices", thousands(3));
+      mwtest::await(store->refresh());
+    }
+    DesktopDevicesScreenModel other;
+    other.setStore(store.get());
+    const auto expected = shows(other);
+    // Waits on one row's text: comparing thousands of rows at every turn
+    // would cost more than the formatting.
+    const auto firstConnection = [&](DesktopDevicesScreenModel& other) {
+      return other.rows()->value(other.rows()->indexOf("d10000"), "connection");
+    };
+    EXPECT_TRUE(mwtest::waitForEq([&] { return firstConnection(page); }, firstConnection(other)));
+    QThreadPool::globalInstance()->waitForDone();
+    mwtest::drainQueued();
+    EXPECT_EQ(shows(page), expected);
+  }
+
+  auto gone = std::make_unique<DesktopDevicesScreenModel>();
+  gone->setStore(store.get());
+  repo->answer("devices", thousands(4));
+  mwtest::await(store->refresh());
+  gone.reset();
+  QThreadPool::globalInstance()->waitForDone();
+  mwtest::drainQueued();
+}
+
 // When the minute turns, on a refresh or a keystroke, only the texts that
 // show the time change: the offline devices' connection (and the name read
 // out with it) and the sub-labels of their nodes.
@@ -597,26 +684,38 @@ TEST(DevicesTableColumns, ShortColumnsTakeWhatTheOthersSpare) {
   }
 }
 
-// Thousands of new texts are measured on worker threads, each in a font of
+// Texts measured by the parts of a run on worker threads, each in fonts of
 // its own: every width must be the one this thread measures, in both
-// directions' faces. 3,000 texts are past the size that brings in a worker.
-TEST_F(DesktopDevices, TextsMeasuredAheadOnWorkersMatchTheOnesMeasuredHere) {
+// directions' faces, and the cache keeps them once the run is over.
+TEST_F(DesktopDevices, TextsMeasuredInPartsOnWorkersMatchTheOnesMeasuredHere) {
   QStringList texts;
   for (int i = 0; i < 3000; ++i)
     texts << (i % 3 == 0   ? QStringLiteral("node-%1 Wolf").arg(i)
               : i % 3 == 1 ? QStringLiteral("100.64.%1.%2").arg(i / 250).arg(i % 250)
                            : QString::fromUtf8("جهاز %1 WiW").arg(i));
+  constexpr qsizetype kParts = 4;
   for (const char* code : {"en", "ar"}) {
     AppLanguage::instance()->setChosenCode(QString::fromLatin1(code));
     for (const CellWidths::Face face : {CellWidths::Name, CellWidths::Mono, CellWidths::Header}) {
-      CellWidths ahead, here;
-      ahead.prepare(texts.size());
+      CellWidths inParts, here;
+      inParts.prepare(texts.size());
       here.prepare(texts.size());
-      ahead.measureAhead(face, texts);
-      int differ = 0;
-      for (const QString& text : texts)
-        differ += ahead.advance(face, text) != here.advance(face, text);
+      std::vector<CellWidths::Part> parts = inParts.parts(kParts);
+      std::vector<qreal> measured(static_cast<std::size_t>(texts.size()));
+      runInParts(kParts, [&](qsizetype part) {
+        for (qsizetype i = part; i < texts.size(); i += kParts)
+          measured[static_cast<std::size_t>(i)] =
+              parts[static_cast<std::size_t>(part)].advance(face, texts[i]);
+      });
+      inParts.keep(std::move(parts));
+      int differ = 0, differKept = 0;
+      for (qsizetype i = 0; i < texts.size(); ++i) {
+        const qreal width = here.advance(face, texts[i]);
+        differ += measured[static_cast<std::size_t>(i)] != width;
+        differKept += inParts.advance(face, texts[i]) != width;
+      }
       EXPECT_EQ(differ, 0) << code << ", face " << face;
+      EXPECT_EQ(differKept, 0) << code << ", face " << face;
     }
   }
 }
