@@ -164,6 +164,22 @@ void KeyedListModel::replace(QList<Row> rows) {
   if (count() != before) Q_EMIT countChanged();
 }
 
+void KeyedListModel::reorder(QList<Row> rows, const QList<qsizetype>& to) {
+  // A layout change that names the order as what moved: a list view reads
+  // again only the rows it holds items for, where rows out and in would
+  // have it build them all anew.
+  Q_EMIT replacingRows();
+  Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  const QModelIndexList before = persistentIndexList();
+  QModelIndexList after;
+  after.reserve(before.size());
+  for (const QModelIndex& at : before) after.append(index(static_cast<int>(to[at.row()])));
+  changePersistentIndexList(before, after);
+  rows_ = std::move(rows);
+  Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+  Q_EMIT rowsReplaced();
+}
+
 void KeyedListModel::setRows(QList<Row> rows) {
   refuseFaulty(rows);
   // The same keys in the same places (a refresh that changed some rows, or
@@ -212,7 +228,11 @@ void KeyedListModel::setRows(QList<Row> rows) {
   }
   for (qsizetype i = 0; i < comes.size(); ++i) runs += comes[i] && (i == 0 || !comes[i - 1]);
   if (runs > kMaxRuns) {
-    replace(std::move(rows));
+    if (rows.size() == rows_.size() &&
+        std::all_of(to.begin(), to.end(), [](qsizetype at) { return at >= 0; }))
+      reorder(std::move(rows), to);
+    else
+      replace(std::move(rows));
     return;
   }
   if (anyLeaves) removeRuns(leaves);

@@ -25,9 +25,12 @@
 // Past kMaxRuns signals, the rows leave and come back whole instead, in two
 // signals between replacingRows() and rowsReplaced(): a list view takes
 // thousands of small runs (a search erased over a large list) in more time
-// than it takes to build again the rows it shows. A view that should keep
-// its place across that notes it on the first signal and takes it back on
-// the second (ListPlace does it for a list view).
+// than it takes to build again the rows it shows. When the keys stay and
+// only their order changed (a refresh that re-sorts thousands), one layout
+// change between those two signals says so instead, and a view reads again
+// only the rows it shows. A view that should keep its place across that
+// notes it on the first signal and takes it back on the second (ListPlace
+// does it for a list view).
 //
 // Role `key` is the row's key; the further roles are named at construction.
 // A row is filled by role name (`row`, `makeRow`) and must give every role
@@ -100,6 +103,9 @@ class KeyedListModel : public QAbstractListModel {
  private:
   // Every row out, then `rows` in.
   void replace(QList<Row> rows);
+  // `rows`, the same keys in another order (row j of the model goes to
+  // to[j]), in one layout change.
+  void reorder(QList<Row> rows, const QList<qsizetype>& to);
   // Logs and drops rows not built for this model's roles.
   void refuseFaulty(QList<Row>& rows) const;
   const Row& at(qsizetype row) const {

@@ -313,7 +313,7 @@ void DesktopDevicesScreenModel::Formatting::run() {
   // Each part reads the time in its own thread's zone: one QTimeZone is
   // not to be used from two threads at once.
   std::vector<std::optional<Context>> contexts(widths.size());
-  std::vector<char> lacked(static_cast<std::size_t>(sorted.size()), 0);
+  std::vector<std::optional<DevicesTable::Cells>> lacked(static_cast<std::size_t>(sorted.size()));
   changes = shown.update(
       sorted.size(), [&](qsizetype i) { return sorted.at(i).id(); },
       [&](qsizetype i, qsizetype part) {
@@ -323,12 +323,13 @@ void DesktopDevicesScreenModel::Formatting::run() {
                       mw::local_zone::at(context.now.toMSecsSinceEpoch())};
         CellWidths::Part& w = widths[static_cast<std::size_t>(part)];
         const qsizetype misses = w.misses();
-        Shown shown = format(sorted.at(i), *c, w);
-        lacked[static_cast<std::size_t>(i)] = w.misses() != misses;
+        DevicesTable::Cells cells;
+        Shown shown = format(sorted.at(i), *c, w, &cells);
+        if (w.misses() != misses) lacked[static_cast<std::size_t>(i)] = std::move(cells);
         return shown;
       });
   for (std::size_t i = 0; i < lacked.size(); ++i)
-    if (lacked[i]) unmeasured.push_back(i);
+    if (lacked[i]) unmeasured.emplace_back(i, std::move(*lacked[i]));
 }
 
 QCoro::Task<> DesktopDevicesScreenModel::formatAside(Formatting formatting) {
@@ -360,13 +361,32 @@ bool DesktopDevicesScreenModel::land(Formatting&& done) {
   widths_.keep(std::move(done.widths));
   // The texts its parts lacked are measured here: few, as most of an
   // account's texts stay from one refresh to the next.
-  if (!done.unmeasured.empty()) remake(done.unmeasured, done.context);
+  if (!done.unmeasured.empty()) measure(done.unmeasured);
   timed_.clear();
   const std::vector<Shown>& shown = shown_.rows();
   for (std::size_t i = 0; i < shown.size(); ++i)
     if (shown[i].timed) timed_.push_back(i);
   freeOffThread(std::move(done.devices));
   return done.changes.any();
+}
+
+void DesktopDevicesScreenModel::measure(
+    const std::vector<std::pair<std::size_t, DevicesTable::Cells>>& lacking) {
+  widths_.prepare(sorted_.size());
+  std::vector<std::size_t> places;
+  places.reserve(lacking.size());
+  for (const auto& [place, cells] : lacking) places.push_back(place);
+  const qsizetype parts = ShownRows<Shown>::parts(static_cast<qsizetype>(places.size()));
+  std::vector<CellWidths::Part> widths = widths_.parts(parts);
+  std::vector<const DevicesTable::Cells*> cellsAt(shown_.rows().size(), nullptr);
+  for (const auto& [place, cells] : lacking) cellsAt[place] = &cells;
+  shown_.remake(places, [&](qsizetype place, qsizetype part) {
+    const auto at = static_cast<std::size_t>(place);
+    Shown shown = shown_.rows()[at];
+    shown.needs = DevicesTable::needsOf(*cellsAt[at], widths[static_cast<std::size_t>(part)]);
+    return shown;
+  });
+  widths_.keep(std::move(widths));
 }
 
 bool DesktopDevicesScreenModel::retime(const QDateTime& now) {
@@ -393,7 +413,8 @@ bool DesktopDevicesScreenModel::remake(const std::vector<std::size_t>& places,
 
 DesktopDevicesScreenModel::Shown DesktopDevicesScreenModel::format(const Device& d,
                                                                    const Context& context,
-                                                                   CellWidths::Part& widths) {
+                                                                   CellWidths::Part& widths,
+                                                                   DevicesTable::Cells* cells) {
   const AppLocalizations& l10n = *context.l10n;
   const QDateTime& now = context.now;
   const std::optional<QString>& thisId = context.thisId;
@@ -407,6 +428,16 @@ DesktopDevicesScreenModel::Shown DesktopDevicesScreenModel::format(const Device&
   const MwTone rolesTone = roles == CommonViewsTexts::of(l10n).noneDash() ? MwTone::Muted
                            : onlyGameHost                                 ? MwTone::Violet
                                                                           : MwTone::Soft;
+  DevicesTable::Cells cellTexts{
+      d.name(),
+      self ? DevicesTexts::of(l10n).devThisDeviceSuffix() : QString(),
+      d.approved() ? QString() : DevicesTexts::of(l10n).devWaitingApproval(),
+      d.meshIp(),
+      mw::fmt::osLabel(d),
+      self ? CommonViewsTexts::of(l10n).noneDash() : QStringLiteral("● ") + label,
+      !self,
+      roles,
+      shared};
   Shown shown{
       KeyedListModel::makeRow(
           kRowRoles, d.id(),
@@ -430,15 +461,8 @@ DesktopDevicesScreenModel::Shown DesktopDevicesScreenModel::format(const Device&
             tone(shared == CommonViewsTexts::of(l10n).noneDash() ? MwTone::Muted : MwTone::Soft)},
            {"accessibleName", d.name() + QStringLiteral(", ") +
                                   (self ? DevicesTexts::of(l10n).devThisDevice() : label)}}),
-      std::nullopt,
-      DevicesTable::needsOf(
-          {d.name(), self ? DevicesTexts::of(l10n).devThisDeviceSuffix() : QString(),
-           d.approved() ? QString() : DevicesTexts::of(l10n).devWaitingApproval(), d.meshIp(),
-           mw::fmt::osLabel(d),
-           self ? CommonViewsTexts::of(l10n).noneDash() : QStringLiteral("● ") + label, !self,
-           roles, shared},
-          widths),
-      d.name().toLower(), d.fqdn().toLower(), d.meshIp(),
+      std::nullopt, DevicesTable::needsOf(cellTexts, widths), d.name().toLower(),
+      d.fqdn().toLower(), d.meshIp(),
       // The connection shows the last-seen time for these, and the node too.
       d.connection().type() == ConnectionType::offline ||
           (d.connection().type() == ConnectionType::unknown && offline)};
@@ -447,6 +471,7 @@ DesktopDevicesScreenModel::Shown DesktopDevicesScreenModel::format(const Device&
   if (!self && d.approved())
     shown.node =
         mw::ui::mesh::Node{d.id(), d.name(), mw::fmt::meshSubLabel(l10n, d, now), meshStatus(d)};
+  if (cells) *cells = std::move(cellTexts);
   return shown;
 }
 

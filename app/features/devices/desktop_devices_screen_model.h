@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <utility>
 #include <vector>
 
 #include <qcoro/qcorotask.h>
@@ -64,7 +65,7 @@ class DesktopDevicesScreenModel : public StorePageModel {
  public:
   // From this many devices on, a change of the list is formatted on a
   // worker rather than while the UI thread waits.
-  static constexpr qsizetype kFormatAsideFrom = 2000;
+  static constexpr qsizetype kFormatAsideFrom = 500;
 
   // None: no device list has come and the refresh failed, which the
   // banner says.
@@ -158,7 +159,7 @@ class DesktopDevicesScreenModel : public StorePageModel {
     // whose cells have a text they lacked.
     QList<Device> sorted;
     ShownRows<Shown>::Changes changes;
-    std::vector<std::size_t> unmeasured;
+    std::vector<std::pair<std::size_t, DevicesTable::Cells>> unmeasured;
     void run();
   };
 
@@ -178,6 +179,9 @@ class DesktopDevicesScreenModel : public StorePageModel {
   // The minute turned and the devices stayed: formats again only those
   // whose texts read the clock; true when one of them reads otherwise.
   bool retime(const QDateTime& now);
+  // Measures here the cells' texts a worker lacked, and the needs of their
+  // rows.
+  void measure(const std::vector<std::pair<std::size_t, DevicesTable::Cells>>& lacking);
   // Formats again, here, the devices at `places`; true when one of them
   // reads otherwise.
   bool remake(const std::vector<std::size_t>& places, const Context& context);
@@ -188,7 +192,9 @@ class DesktopDevicesScreenModel : public StorePageModel {
   // grew looks only at the rows it listed.
   void rebuildRows();
   // What the page shows of `device`: a pure function, safe on any thread.
-  static Shown format(const Device& device, const Context& context, CellWidths::Part& widths);
+  // `cells`, when given, gets the cells' texts.
+  static Shown format(const Device& device, const Context& context, CellWidths::Part& widths,
+                      DevicesTable::Cells* cells = nullptr);
   // Whether the search (trimmed and lowered) keeps the device.
   static bool keeps(const Shown& shown, const QString& q);
   qint64 minuteNow() const;

@@ -27,6 +27,8 @@ class RowJournal {
         [this](const QModelIndex& a, const QModelIndex& b) { add("change", a.row(), b.row()); });
     QObject::connect(model, &QAbstractItemModel::modelReset, model,
                      [this] { entries.append(QStringLiteral("reset")); });
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, model,
+                     [this] { entries.append(QStringLiteral("layout")); });
     if (auto* keyed = qobject_cast<KeyedListModel*>(model)) {
       QObject::connect(keyed, &KeyedListModel::replacingRows, model,
                        [this] { entries.append(QStringLiteral("replacing")); });
@@ -157,6 +159,13 @@ class Mirror {
       rows = contents(*model_);
       ++resets;
     });
+    // As a list view takes a sort: every row it holds read again.
+    QObject::connect(
+        model, &QAbstractItemModel::layoutChanged, model,
+        [this](const QList<QPersistentModelIndex>&, QAbstractItemModel::LayoutChangeHint hint) {
+          rows = contents(*model_);
+          layouts += hint == QAbstractItemModel::VerticalSortHint;
+        });
   }
   QString entry(int r) const {
     return model_->keyAt(r) + QLatin1Char('=') +
@@ -165,7 +174,7 @@ class Mirror {
 
   KeyedListModel* model_;
   QStringList rows;
-  int inserts = 0, removes = 0, moves = 0, changes = 0, resets = 0;
+  int inserts = 0, removes = 0, moves = 0, changes = 0, resets = 0, layouts = 0;
 };
 
 // Rows from words: "b" is key b named b, "b'" key b named b' (a changed
@@ -294,6 +303,33 @@ TEST(KeyedListModelTest, PastAThousandRunsTheRowsLandWholeBetweenTwoSignals) {
     }
     EXPECT_EQ(counts.size(), 1);
   }
+}
+
+// Past a thousand runs, the same keys in another order come as one layout
+// change between the two signals that tell a view to keep its place; the
+// rows changed with them are read again with the rest, and an index a view
+// holds follows its row.
+TEST(KeyedListModelTest, PastAThousandRunsAResortLandsAsOneLayoutChange) {
+  QStringList before = numbered(2002);
+  QStringList after = before;
+  for (qsizetype i = 0; i + 1 < after.size(); i += 2) std::swap(after[i], after[i + 1]);
+  after[7] += QLatin1Char('\'');
+  KeyedListModel model(kNameSize);
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  model.setRows(rowsOf(before));
+  Mirror view(&model);
+  RowJournal journal(&model);
+  QSignalSpy counts(&model, &KeyedListModel::countChanged);
+  const QPersistentModelIndex held = model.index(10);
+
+  model.setRows(rowsOf(after));
+
+  EXPECT_EQ(journal.entries, QStringList({"replacing", "layout", "replaced"}));
+  EXPECT_EQ(view.rows, entries(after));
+  EXPECT_EQ(view.layouts, 1);
+  EXPECT_EQ(counts.size(), 0);
+  EXPECT_EQ(held.row(), 11);
+  EXPECT_EQ(model.keyAt(held.row()), QStringLiteral("k10"));
 }
 
 // A list that repeated a key was taken whole; the lists after it, with the
