@@ -372,7 +372,7 @@ TEST_F(DesktopDevices, ARefreshThatChangesOnlyTheDnsNameIsSearchedByTheNewName) 
   QSignalSpy cells(page.rows(), &KeyedListModel::dataChanged);
   QSignalSpy mesh(&page, &DesktopDevicesScreenModel::meshChanged);
 
-  repo->answer("devices", devicesWith("d-nas", {{"fqdn", "vault.mesh.pruvel"}}));
+  repo->answer("devices", devicesWith("d-nas", DeviceJson{}.fqdn("vault.mesh.pruvel")));
   mwtest::await(store->refresh());
   EXPECT_EQ(column(*page.rows(), "name"), QStringList{"NAS Box"});
   EXPECT_EQ(cells.size(), 0);
@@ -387,12 +387,13 @@ QList<Device> thousands(int round) {
   QList<Device> out;
   for (int i = 0; i < DesktopDevicesScreenModel::kFormatAsideFrom + 100; ++i)
     out.append(Device::fromJson(
-        {{"id", "d" + std::to_string(10000 + i)},
-         {"name", "host-" + std::to_string(i)},
-         {"mesh_ip", "100.64." + std::to_string(i / 250) + "." + std::to_string(i % 250)},
-         {"online", true},
-         {"approved", true},
-         {"connection", {{"type", "direct"}, {"rtt_ms", 1 + (i * 7 + round) % 90}}}}));
+        DeviceJson{}
+            .id("d" + std::to_string(10000 + i))
+            .name("host-" + std::to_string(i))
+            .meshIp("100.64." + std::to_string(i / 250) + "." + std::to_string(i % 250))
+            .online()
+            .approved()
+            .connection(ConnectionJson("direct").rttMs(1 + (i * 7 + round) % 90))));
   return out;
 }
 
