@@ -18,3 +18,14 @@ FriendJson& FriendJson::playing(ojson v) {
 FriendJson& FriendJson::since(ojson v) {
   return set("since", std::move(v));
 }
+
+const FriendJson::ojson& FriendJson::user() const {
+  return get("user");
+}
+bool FriendJson::isOnline() const {
+  const ojson& v = get("online");
+  return v.is_boolean() && v.get<bool>();
+}
+const FriendJson::ojson& FriendJson::playing() const {
+  return get("playing");
+}

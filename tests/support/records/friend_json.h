@@ -11,4 +11,10 @@ class FriendJson : public RecordJson<FriendJson> {
   FriendJson& deviceCount(ojson v);
   FriendJson& playing(ojson v);
   FriendJson& since(ojson v);
+
+  // What a server keeping friends in this form reads back: false when the
+  // flag is missing or not a boolean, null for a missing object.
+  const ojson& user() const;
+  bool isOnline() const;
+  const ojson& playing() const;
 };

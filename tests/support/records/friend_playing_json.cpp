@@ -21,3 +21,16 @@ FriendPlayingJson& FriendPlayingJson::joinable(ojson v) {
 FriendPlayingJson& FriendPlayingJson::inMyRoom(ojson v) {
   return set("in_my_room", std::move(v));
 }
+
+std::string FriendPlayingJson::roomName() const {
+  const ojson& v = get("room_name");
+  return v.is_string() ? v.get<std::string>() : std::string();
+}
+long long FriendPlayingJson::memberCount() const {
+  const ojson& v = get("members");
+  return v.is_number_integer() ? v.get<long long>() : 0;
+}
+bool FriendPlayingJson::isInMyRoom() const {
+  const ojson& v = get("in_my_room");
+  return v.is_boolean() && v.get<bool>();
+}
