@@ -9,6 +9,8 @@
 #include "records/connection_json.h"
 #include "records/device_ref_json.h"
 #include "records/exit_usage_json.h"
+#include "records/friend_json.h"
+#include "records/friend_playing_json.h"
 
 namespace mwdemo {
 namespace {
@@ -405,11 +407,12 @@ ojson DemoControlServer::friendJson(const std::string& me, const std::string& ot
   const User* u = user(other);
   std::size_t count = 0;
   for (const auto& d : devices_) count += d.ownerId == other;
-  ojson out = {{"user", summary(other)},
-               {"online", u->online},
-               {"last_seen_at", isoTime(u->lastSeen)},
-               {"device_count", count},
-               {"playing", nullptr}};
+  FriendJson out = FriendJson{}
+                       .user(summary(other))
+                       .online(u->online)
+                       .lastSeenAt(isoTime(u->lastSeen))
+                       .deviceCount(count)
+                       .playing(nullptr);
   // Someone invited has not joined: neither the friend nor I count as in a
   // room we were only asked to. A friend plays in one room, the newest.
   const auto joined = [](const Member& m) { return m.state != "left" && m.state != "invited"; };
@@ -425,13 +428,14 @@ ojson DemoControlServer::friendJson(const std::string& me, const std::string& ot
       mine = mine || (n.userId == me && joined(n));
       members += joined(n);
     }
-    out["playing"] = {{"game_id", r.gameId},
-                      {"game_name", r.customGame.value_or(gameJson(r.gameId).value("name", ""))},
-                      {"room_id", r.id},
-                      {"room_name", r.name},
-                      {"members", members},
-                      {"joinable", friends(me, r.ownerId) || r.ownerId == me},
-                      {"in_my_room", mine}};
+    out.playing(FriendPlayingJson{}
+                    .gameId(r.gameId)
+                    .gameName(r.customGame.value_or(gameJson(r.gameId).value("name", "")))
+                    .roomId(r.id)
+                    .roomName(r.name)
+                    .members(members)
+                    .joinable(friends(me, r.ownerId) || r.ownerId == me)
+                    .inMyRoom(mine));
     break;
   }
   return out;

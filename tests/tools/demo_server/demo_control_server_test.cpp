@@ -12,11 +12,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
 #include "demo_control_server.h"
 #include "records/device_json.h"
+#include "records/friend_json.h"
+#include "records/friend_playing_json.h"
 #include "records/user_json.h"
 
 namespace {
@@ -118,7 +121,7 @@ TEST_F(DemoServerTest, SeededWorldHasEveryKindAndState) {
 
   const json friends = call("GET", "/friends", token).body["friends"];
   bool online = false, offline = false;
-  for (const auto& f : friends) (f["online"].get<bool>() ? online : offline) = true;
+  for (const auto& f : friends) (FriendJson::of(f).isOnline() ? online : offline) = true;
   EXPECT_TRUE(online && offline);
   const json requests = call("GET", "/friends/requests", token).body;
   EXPECT_EQ(requests["incoming"].size(), 1u);
@@ -138,18 +141,23 @@ TEST_F(DemoServerTest, SeededWorldHasEveryKindAndState) {
 TEST_F(DemoServerTest, TheSeededAccountReadsConsistently) {
   const std::string token = signIn("demo");
   const json friends = call("GET", "/friends", token).body["friends"];
-  const auto playing = [&](const char* name) {
-    for (const auto& f : friends)
-      if (f["user"]["username"] == name) return f["playing"];
-    return json();
+  const auto played = [&](const char* name) -> std::optional<FriendPlayingJson> {
+    for (const auto& f : friends) {
+      const FriendJson listed = FriendJson::of(f);
+      if (listed.user().value("username", "") == name && listed.playing().is_object())
+        return FriendPlayingJson::of(listed.playing());
+    }
+    return std::nullopt;
   };
-  ASSERT_TRUE(playing("mira").is_object());
-  EXPECT_EQ(playing("mira")["room_name"], "Friday night");
-  EXPECT_EQ(playing("mira")["in_my_room"], true);
-  ASSERT_TRUE(playing("tarek").is_object());
-  EXPECT_EQ(playing("tarek")["room_name"], "Valheim crew");
-  EXPECT_EQ(playing("tarek")["in_my_room"], false);  // only invited
-  EXPECT_EQ(playing("tarek")["members"], 2);
+  const auto mira = played("mira");
+  ASSERT_TRUE(mira);
+  EXPECT_EQ(mira->roomName(), "Friday night");
+  EXPECT_TRUE(mira->isInMyRoom());
+  const auto tarek = played("tarek");
+  ASSERT_TRUE(tarek);
+  EXPECT_EQ(tarek->roomName(), "Valheim crew");
+  EXPECT_FALSE(tarek->isInMyRoom());  // only invited
+  EXPECT_EQ(tarek->memberCount(), 2);
 
   const json games = call("GET", "/games", token).body["games"];
   for (const auto& g : games)
