@@ -6,6 +6,8 @@
 #include "records/device_json.h"
 #include "records/device_ref_json.h"
 #include "records/exit_usage_json.h"
+#include "records/friend_json.h"
+#include "records/friend_playing_json.h"
 #include "records/lan_device_json.h"
 #include "records/port_rule_json.h"
 #include "records/share_json.h"
@@ -163,18 +165,19 @@ Account makeAccount(const AccountSize& size) {
 
   json friends = json::array();
   for (int i = 0; i < size.friends; ++i) {
-    friends.push_back({{"user", user(i)},
-                       {"online", i % 2 == 0},
-                       {"last_seen_at", "2024-05-01T08:00:00Z"},
-                       {"device_count", 3},
-                       {"since", "2023-01-01T00:00:00Z"},
-                       {"playing",
-                        {{"game_name", "Quake"},
-                         {"room_id", "room-1"},
-                         {"room_name", "Fri"},
-                         {"members", 4},
-                         {"joinable", true},
-                         {"in_my_room", false}}}});
+    friends.push_back(FriendJson{}
+                          .user(user(i))
+                          .online(i % 2 == 0)
+                          .lastSeenAt("2024-05-01T08:00:00Z")
+                          .deviceCount(3)
+                          .since("2023-01-01T00:00:00Z")
+                          .playing(FriendPlayingJson{}
+                                       .gameName("Quake")
+                                       .roomId("room-1")
+                                       .roomName("Fri")
+                                       .members(4)
+                                       .joinable()
+                                       .inMyRoom(false)));
   }
   json mine = json::array();
   json theirs = json::array();

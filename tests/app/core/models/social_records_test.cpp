@@ -7,15 +7,28 @@
 #include "core/models/ping_matrix.h"
 #include "core/models/room.h"
 #include "json_literal.h"
+#include "records/friend_json.h"
+#include "records/friend_playing_json.h"
+#include "records/user_json.h"
 
 using nlohmann::json;
 
 using mwtest::J;
 
 TEST(Friend, PlayingIsReadOnlyFromAnObject) {
-  const auto playing = Friend::fromJson(J(R"({"user": {"id": "f"}, "online": true,
-      "device_count": 2.0, "since": "x", "playing": {"game_name": "Quake", "room_id": "r",
-      "room_name": "Fri", "members": 3, "joinable": true, "in_my_room": "yes"}})"));
+  // A whole-valued double counts; a text where a flag belongs does not.
+  const auto playing = Friend::fromJson(FriendJson{}
+                                            .user(UserJson{}.id("f"))
+                                            .online()
+                                            .deviceCount(2.0)
+                                            .since("x")
+                                            .playing(FriendPlayingJson{}
+                                                         .gameName("Quake")
+                                                         .roomId("r")
+                                                         .roomName("Fri")
+                                                         .members(3)
+                                                         .joinable()
+                                                         .inMyRoom("yes")));
   EXPECT_EQ(playing.user().id(), QStringLiteral("f"));
   EXPECT_EQ(playing.deviceCount(), 2);
   ASSERT_TRUE(playing.playing());
@@ -23,9 +36,10 @@ TEST(Friend, PlayingIsReadOnlyFromAnObject) {
   EXPECT_TRUE(playing.playing()->joinable());
   EXPECT_FALSE(playing.playing()->inMyRoom());
 
-  for (const char* text : {R"({})", R"({"playing": "Quake"})", R"({"playing": null})"}) {
-    SCOPED_TRACE(text);
-    EXPECT_EQ(Friend::fromJson(J(text)).playing().has_value(), false);
+  for (const FriendJson& notPlaying :
+       {FriendJson{}, FriendJson{}.playing("Quake"), FriendJson{}.playing(nullptr)}) {
+    SCOPED_TRACE(notPlaying.ordered().dump());
+    EXPECT_EQ(Friend::fromJson(notPlaying).playing().has_value(), false);
   }
 }
 

@@ -14,6 +14,8 @@
 #include "core/models/me_result.h"
 #include "qt_test_support.h"
 #include "records/device_json.h"
+#include "records/friend_json.h"
+#include "records/user_json.h"
 #include "state/fake_pruvel_repository.h"
 #include "state/memory_preferences_store.h"
 #include "wait_for.h"
@@ -428,8 +430,8 @@ TEST_F(PruvelStoreTest, SortedDevicesFollowRankPingAndName) {
 
 TEST_F(PruvelStoreTest, DerivedGetters) {
   repo->answer("friends",
-               QList<Friend>{Friend::fromJson({{"user", {{"id", "f1"}}}, {"online", true}}),
-                             Friend::fromJson({{"user", {{"id", "f2"}}}})});
+               QList<Friend>{Friend::fromJson(FriendJson{}.user(UserJson{}.id("f1")).online()),
+                             Friend::fromJson(FriendJson{}.user(UserJson{}.id("f2")))});
   repo->answer("rooms", Rooms::fromJson({{"mine", {{{"id", "r1"}}, {{"id", "r2"}}}}}));
   repo->answer("me", MeResult::fromJson({{"user", {{"id", "u1"}}}}));
   startWith(

@@ -15,6 +15,8 @@
 #include "l10n/app_language.h"
 #include "qt_test_support.h"
 #include "records/device_json.h"
+#include "records/friend_json.h"
+#include "records/user_json.h"
 #include "state/fake_pruvel_repository.h"
 #include "store_page_test.h"
 #include "ui/feedback.h"
@@ -334,7 +336,7 @@ TEST_F(DnsPage, SuggestionsShowTheirDiffAndApplyOffersRestore) {
 
 TEST_F(DnsPage, ShareGoesToThePickedFriendOnly) {
   start(kConfig, {},
-        {Friend::fromJson({{"user", {{"id", "u1"}, {"username", "ann"}}}, {"online", true}})});
+        {Friend::fromJson(FriendJson{}.user(UserJson{}.id("u1").username("ann")).online(true))});
   ASSERT_TRUE(model->canShare());
   mwtest::await(model->sendTo("nobody"));
   EXPECT_EQ(repo->count("shareDns"), 0);
@@ -353,8 +355,8 @@ TEST_F(DnsPage, ShareGoesToThePickedFriendOnly) {
 // gets the settings.
 TEST_F(DnsPage, ThePickerIsModalAndSendsToThePickedFriend) {
   start(kConfig, {},
-        {Friend::fromJson({{"user", {{"id", "u1"}, {"username", "ann"}}}, {"online", true}}),
-         Friend::fromJson({{"user", {{"id", "u2"}, {"username", "bo"}}}, {"online", false}})});
+        {Friend::fromJson(FriendJson{}.user(UserJson{}.id("u1").username("ann")).online(true)),
+         Friend::fromJson(FriendJson{}.user(UserJson{}.id("u2").username("bo")).online(false))});
   ASSERT_NE(loadInHost(), nullptr);
   ASSERT_TRUE(mwtest::waitFor([&] {
     QQuickItem* share = harness().find("shareDns");

@@ -18,6 +18,8 @@
 #include "l10n/app_language.h"
 #include "qt_test_support.h"
 #include "records/device_json.h"
+#include "records/friend_json.h"
+#include "records/friend_playing_json.h"
 #include "state/fake_pruvel_repository.h"
 #include "store_page_test.h"
 #include "ui/feedback.h"
@@ -35,14 +37,19 @@ json user(const char* id, const char* name) {
 
 Friend buddy(const char* id, const char* name, bool online, json playing = nullptr,
              int devices = 2) {
-  json j = {{"user", user(id, name)}, {"online", online}, {"device_count", devices}};
-  if (!playing.is_null()) j["playing"] = playing;
+  FriendJson j = FriendJson{}.user(user(id, name)).online(online).deviceCount(devices);
+  if (!playing.is_null()) j.playing(playing);
   return Friend::fromJson(j);
 }
 
 json room(const char* game, bool joinable, bool mine, int members = 3) {
-  return {{"game_name", game},  {"room_id", "r1"},      {"room_name", "Friday"},
-          {"members", members}, {"joinable", joinable}, {"in_my_room", mine}};
+  return FriendPlayingJson{}
+      .gameName(game)
+      .roomId("r1")
+      .roomName("Friday")
+      .members(members)
+      .joinable(joinable)
+      .inMyRoom(mine);
 }
 
 class FriendsPage : public StorePageTest<FriendsScreenModel> {

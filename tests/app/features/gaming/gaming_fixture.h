@@ -13,6 +13,8 @@
 #include "core/models/room.h"
 #include "core/state/pruvel_store.h"
 #include "qt_test_support.h"
+#include "records/friend_json.h"
+#include "records/friend_playing_json.h"
 #include "state/fake_pruvel_repository.h"
 #include "state/memory_preferences_store.h"
 
@@ -62,14 +64,19 @@ inline Room room(json j = roomJson()) {
 
 inline json friendJson(const char* id, const char* name, bool online,
                        std::optional<json> playing = std::nullopt) {
-  json f = {{"user", user(id, name)}, {"online", online}};
-  if (playing) f["playing"] = *playing;
+  FriendJson f = FriendJson{}.user(user(id, name)).online(online);
+  if (playing) f.playing(*playing);
   return f;
 }
 
 inline json playing(const char* game, const char* roomId, bool joinable, bool inMine, int n = 2) {
-  return {{"game_name", game}, {"room_id", roomId},    {"room_name", "Room"},
-          {"members", n},      {"joinable", joinable}, {"in_my_room", inMine}};
+  return FriendPlayingJson{}
+      .gameName(game)
+      .roomId(roomId)
+      .roomName("Room")
+      .members(n)
+      .joinable(joinable)
+      .inMyRoom(inMine);
 }
 
 inline GameProfile profile(const char* id, const char* shortName, bool lan,

@@ -16,6 +16,8 @@
 #include "core/navigation/navigator.h"
 #include "features/gaming/create_room_dialog_model.h"
 #include "features/gaming/desktop_gaming_screen_model.h"
+#include "records/friend_json.h"
+#include "records/friend_playing_json.h"
 #include "shot_scene.h"
 
 namespace shots {
@@ -91,23 +93,25 @@ void gamingWorld(FakeSessionRepository& repo, bool withRoom, bool hostGone = fal
               Rooms::fromJson({{"mine", withRoom ? json::array({room}) : json::array()},
                                {"friends", json::array({theirs})}}));
   QList<Friend> friends;
-  friends << Friend::fromJson({{"user", gamingUser("u0", "friend0", "Mira")},
-                               {"online", true},
-                               {"playing",
-                                {{"game_name", "Counter-Strike 2"},
-                                 {"room_id", "r1"},
-                                 {"members", 3},
-                                 {"joinable", true},
-                                 {"in_my_room", withRoom}}}});
-  friends << Friend::fromJson({{"user", gamingUser("u1", "friend1", "Tarek")},
-                               {"online", true},
-                               {"playing",
-                                {{"game_name", "Minecraft: Java Edition"},
-                                 {"room_id", "rf"},
-                                 {"members", 1},
-                                 {"joinable", true},
-                                 {"in_my_room", false}}}});
-  friends << Friend::fromJson({{"user", gamingUser("u2", "friend2", "Lena")}, {"online", false}});
+  friends << Friend::fromJson(FriendJson{}
+                                  .user(gamingUser("u0", "friend0", "Mira"))
+                                  .online()
+                                  .playing(FriendPlayingJson{}
+                                               .gameName("Counter-Strike 2")
+                                               .roomId("r1")
+                                               .members(3)
+                                               .joinable()
+                                               .inMyRoom(withRoom)));
+  friends << Friend::fromJson(FriendJson{}
+                                  .user(gamingUser("u1", "friend1", "Tarek"))
+                                  .online()
+                                  .playing(FriendPlayingJson{}
+                                               .gameName("Minecraft: Java Edition")
+                                               .roomId("rf")
+                                               .members(1)
+                                               .joinable()
+                                               .inMyRoom(false)));
+  friends << Friend::fromJson(FriendJson{}.user(gamingUser("u2", "friend2", "Lena")).online(false));
   repo.answer(QStringLiteral("friends"), friends);
   QList<GameProfile> games;
   json withPorts = game;
