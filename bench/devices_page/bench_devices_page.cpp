@@ -53,6 +53,7 @@
 #include "ui/mw_format.h"
 
 #include "device_sizes.h"
+#include "stall_probe.h"
 
 #include "large_account/large_account.h"
 #include "state/memory_preferences_store.h"
@@ -383,18 +384,9 @@ std::optional<SizeFigures> runAt(int deviceCount) {
   spinFor(100);
   const double frameMs = medianOf(frames);
 
-  // The longest gap between beats of a 1 ms timer on the UI thread, while
-  // a refresh runs and its answers are applied and drawn.
-  double longest = 0;
-  Clock::time_point lastBeat = Clock::now();
-  QTimer beat;
-  beat.setTimerType(Qt::PreciseTimer);
-  beat.setInterval(1);
-  QObject::connect(&beat, &QTimer::timeout, [&] {
-    const auto now = Clock::now();
-    longest = std::max(longest, std::chrono::duration<double, std::milli>(now - lastBeat).count());
-    lastBeat = now;
-  });
+  // The UI thread's longest stall while a refresh runs and its answers are
+  // applied and drawn.
+  StallProbe probe;
   // The longest stall of each of a run of refreshes that alternate between
   // two accounts, against one idle frame.
   struct Stalls {
@@ -405,9 +397,7 @@ std::optional<SizeFigures> runAt(int deviceCount) {
     std::vector<double> stalls;
     std::vector<double> durations;
     for (int i = 0; i < kRefreshes; ++i) {
-      longest = 0;
-      lastBeat = Clock::now();
-      beat.start();
+      probe.start();
       const auto start = Clock::now();
       server.clearScripts();
       serveAccount(server, i % 2 ? a : b);
@@ -418,13 +408,12 @@ std::optional<SizeFigures> runAt(int deviceCount) {
       }
       durations.push_back(msSince(start));
       spinFor(150);  // what the refresh changed is drawn
-      beat.stop();
+      const double stall = probe.stop();
       if (store.lastError() || store.devices().size() != deviceCount) {
         fmt::print("a refresh failed\n");
         return std::nullopt;
       }
-      // A beat is due every millisecond: the stall is what exceeds that.
-      stalls.push_back(std::max(0.0, longest - 1.0));
+      stalls.push_back(stall);
       spinFor(100);
     }
     return Stalls{medianOf(stalls), *std::max_element(stalls.begin(), stalls.end()),

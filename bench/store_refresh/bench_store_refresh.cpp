@@ -32,6 +32,7 @@
 #include "core/state/pruvel_store.h"
 #include "device_sizes.h"
 #include "large_account/large_account.h"
+#include "stall_probe.h"
 #include "state/fake_pruvel_repository.h"
 #include "state/memory_preferences_store.h"
 
@@ -173,18 +174,8 @@ std::optional<Figures> runAt(int devices) {
     return std::nullopt;
   }
 
-  // The longest gap between beats of a 1 ms timer while a refresh runs:
-  // here all of a refresh is on this thread, so this is its longest step.
-  double longest = 0;
-  Clock::time_point lastBeat = Clock::now();
-  QTimer beat;
-  beat.setTimerType(Qt::PreciseTimer);
-  beat.setInterval(1);
-  QObject::connect(&beat, &QTimer::timeout, [&] {
-    const auto now = Clock::now();
-    longest = std::max(longest, std::chrono::duration<double, std::milli>(now - lastBeat).count());
-    lastBeat = now;
-  });
+  // All of a refresh is on this thread, so its longest stall is its longest step.
+  StallProbe probe;
   // Refreshes alternating between two accounts: the shortest refresh and
   // parse, and the longest stall.
   const auto rounds = [&](const Account& a, const Account& b) -> std::optional<Figures> {
@@ -195,12 +186,9 @@ std::optional<Figures> runAt(int devices) {
       repository->parsed = 0;
       const Account& served = i % 2 ? a : b;
       repository->serve(served);
-      longest = 0;
-      lastBeat = Clock::now();
-      beat.start();
+      probe.start();
       refresh = std::min(refresh, refreshToEnd(store));
-      beat.stop();
-      stall = std::max(stall, longest - 1.0);
+      stall = std::max(stall, probe.stop());
       // The store hands freed memory back to the system on a pool thread once
       // a refresh ends; the parsing below would otherwise run beside it.
       QThreadPool::globalInstance()->waitForDone();
