@@ -685,15 +685,16 @@ TEST_F(ServedDaemon, AnotherUsersFloodDoesNotDelayAStatus) {
   int ready[2], go[2];
   ASSERT_EQ(::pipe(ready), 0);
   ASSERT_EQ(::pipe(go), 0);
-  // A hundred connections that send nothing, and behind them as many
-  // status calls as the user's share sixteen times over. The child does it
-  // all on one thread and allocates nothing: a child of a process with
-  // threads may find the allocator's lock held by a thread it does not
-  // have.
-  constexpr std::size_t kSilent = 100, kCalls = 256;
+  // A hundred connections that begin a request and stop halfway, each
+  // holding a serving thread until it goes, and behind them as many status
+  // calls as the user's share sixteen times over. The child does it all on
+  // one thread and allocates nothing: a child of a process with threads may
+  // find the allocator's lock held by a thread it does not have.
+  constexpr std::size_t kStalled = 100, kCalls = 256;
+  const std::string halfway = "{\"cmd\":";
   const std::string request = "{\"cmd\":\"status\"}\n";
   const std::string answered = "{\"ok\":true,";
-  std::vector<int> silent(kSilent, -1);
+  std::vector<int> stalled(kStalled, -1);
   std::vector<pollfd> calls(kCalls, pollfd{-1, POLLIN, 0});
   // The first bytes of each reply, and how many came.
   std::vector<std::array<char, 16>> starts(kCalls);
@@ -711,7 +712,11 @@ TEST_F(ServedDaemon, AnotherUsersFloodDoesNotDelayAStatus) {
       if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) ::_exit(201);
       return fd;
     };
-    for (int& fd : silent) fd = connected();
+    for (int& fd : stalled) {
+      fd = connected();
+      if (::write(fd, halfway.data(), halfway.size()) != static_cast<ssize_t>(halfway.size()))
+        ::_exit(203);
+    }
     for (pollfd& call : calls) {
       call.fd = connected();
       if (::write(call.fd, request.data(), request.size()) != static_cast<ssize_t>(request.size()))
@@ -719,7 +724,7 @@ TEST_F(ServedDaemon, AnotherUsersFloodDoesNotDelayAStatus) {
     }
     char c = 0;
     if (::write(ready[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1) ::_exit(202);
-    for (int fd : silent) ::close(fd);
+    for (int fd : stalled) ::close(fd);
     // Each reply read to its end, all at once, within a bound.
     const auto give_up = std::chrono::steady_clock::now() + 60s;
     std::size_t left = kCalls;
@@ -752,9 +757,19 @@ TEST_F(ServedDaemon, AnotherUsersFloodDoesNotDelayAStatus) {
   ASSERT_GT(pid, 0);
   char c = 0;
   ASSERT_EQ(::read(ready[0], &c, 1), 1);
-  // This user's own share is untouched by the other's flood, whose silent
-  // connections are never answered here: a status call that waited for
-  // them would never be.
+  // The flood is in the pool: its user's share served, the stalled ones
+  // beyond it waiting with the status calls.
+  const std::size_t share = shared->timings.max_connections_per_caller;
+  ASSERT_TRUE(mwtest::eventually(
+      [&] {
+        const auto load = workers->load();
+        return load.served == share && load.waiting >= kStalled - share;
+      },
+      30s))
+      << workers->load().served << " served, " << workers->load().waiting << " waiting";
+  // This user's own share is untouched by the other's flood, whose stalled
+  // connections are not served to their end while the test asks: a status
+  // call that waited for them would never be answered.
   const auto reply = ask("{\"cmd\":\"status\"}\n", std::chrono::steady_clock::now() + 10s);
   EXPECT_TRUE(reply && reply->rfind("{\"ok\":true,", 0) == 0)
       << (reply ? *reply : reply.error().text());
@@ -762,7 +777,7 @@ TEST_F(ServedDaemon, AnotherUsersFloodDoesNotDelayAStatus) {
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status));
-  // Once the silent ones went, every status call of the other user was
+  // Once the stalled ones went, every status call of the other user was
   // answered.
   EXPECT_EQ(WEXITSTATUS(status), 0);
   for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
