@@ -5,6 +5,8 @@
 // it). These calls tell it what they order. Elsewhere they compile to
 // nothing.
 
+#include <QMetaObject>
+#include <QObject>
 #include <QThreadPool>
 
 #include <functional>
@@ -41,6 +43,8 @@ namespace thread_handover_detail {
 // The pool's one queue lock orders every task given to it: one token stands
 // for it.
 inline const char poolQueue = 0;
+// So does the lock of the event queues, for what is posted to a thread.
+inline const char eventQueue = 0;
 }  // namespace thread_handover_detail
 
 // `task` as a pool's task: it runs after all this thread did before the
@@ -64,4 +68,17 @@ inline bool tryStartOnPool(QThreadPool* pool, std::function<void()> task) {
   std::function<void()> run = poolTask(std::move(task));
   handOver(&thread_handover_detail::poolQueue);
   return pool->tryStart(std::move(run));
+}
+
+// Runs `task` on `context`'s thread, in its event loop, after all this
+// thread did before.
+inline void postTo(QObject* context, std::function<void()> task) {
+  handOver(&thread_handover_detail::eventQueue);
+  QMetaObject::invokeMethod(
+      context,
+      [task = std::move(task)] {
+        takeOver(&thread_handover_detail::eventQueue);
+        task();
+      },
+      Qt::QueuedConnection);
 }

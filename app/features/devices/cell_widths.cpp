@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/mw_theme.h"
+#include "l10n/app_language.h"
 #include "ui/mw_type.h"
 
 namespace {
@@ -39,7 +39,7 @@ QFont faceFont(CellWidths::Face face, bool rtl) {
 
 void CellWidths::prepare(qsizetype texts) {
   const qsizetype limit = 2 * texts + 256;
-  rtl_ = MwTheme::instance()->rtl();
+  rtl_ = AppLanguage::instance()->rtl();
   for (int face = 0; face < kFaces; ++face) {
     Slot& slot = slots_[static_cast<std::size_t>(face)];
     QFont font = faceFont(static_cast<Face>(face), rtl_);

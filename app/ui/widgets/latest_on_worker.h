@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include "core/models/thread_handover.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -71,17 +73,14 @@ class LatestOnWorker {
       changed_();
       return;
     }
-    QThreadPool::globalInstance()->start([job = std::move(*job), generation = wanted_,
-                                          view = QPointer<QObject>(view_), self = this]() mutable {
+    startOnPool(QThreadPool::globalInstance(), [job = std::move(*job), generation = wanted_,
+                                                view = QPointer<QObject>(view_), self = this] {
       auto result = std::make_shared<Result>(job());
       // Handed to the application object, which outlives every view; the
       // view may be gone by the time it lands.
-      QMetaObject::invokeMethod(
-          qApp,
-          [view, self, generation, result] {
-            if (view) self->landed(generation, std::move(*result));
-          },
-          Qt::QueuedConnection);
+      postTo(qApp, [view, self, generation, result] {
+        if (view) self->landed(generation, std::move(*result));
+      });
     });
   }
 

@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "quick_harness.h"
 #include "wait_for.h"
 
 namespace {
@@ -37,14 +36,9 @@ struct View {
   LatestOnWorker<int> worker;
 };
 
-class LatestOnWorkerTest : public testing::Test {
- protected:
-  void SetUp() override { QuickHarness::ensureApp(); }
-};
-
 // Asked three times while the first job runs: one more job, from the state
 // at the time it starts, and only its result lands.
-TEST_F(LatestOnWorkerTest, RunsOneJobAtATimeAndLandsTheLatestOnly) {
+TEST(LatestOnWorker, RunsOneJobAtATimeAndLandsTheLatestOnly) {
   QObject owner;
   View view(&owner);
   view.state = 1;
@@ -62,7 +56,7 @@ TEST_F(LatestOnWorkerTest, RunsOneJobAtATimeAndLandsTheLatestOnly) {
 }
 
 // A deferred ask starts once, after the turn, from the last state.
-TEST_F(LatestOnWorkerTest, DeferredAsksInOneTurnStartOneJob) {
+TEST(LatestOnWorker, DeferredAsksInOneTurnStartOneJob) {
   QObject owner;
   View view(&owner);
   view.gate->store(true);
@@ -78,7 +72,7 @@ TEST_F(LatestOnWorkerTest, DeferredAsksInOneTurnStartOneJob) {
 
 // Nothing lands once the view stopped asking, nor when there is nothing to
 // run; the view then asks again as if nothing had run.
-TEST_F(LatestOnWorkerTest, DropsWhatLandsAfterDropAndRunsNothingForNoJob) {
+TEST(LatestOnWorker, DropsWhatLandsAfterDropAndRunsNothingForNoJob) {
   QObject owner;
   View view(&owner);
   view.state = 1;
@@ -99,7 +93,7 @@ TEST_F(LatestOnWorkerTest, DropsWhatLandsAfterDropAndRunsNothingForNoJob) {
 }
 
 // A view gone before its job lands is never called back.
-TEST_F(LatestOnWorkerTest, LandsNothingOnAViewThatIsGone) {
+TEST(LatestOnWorker, LandsNothingOnAViewThatIsGone) {
   auto owner = std::make_unique<QObject>();
   auto landed = std::make_shared<int>(0);
   auto gate = std::make_shared<std::atomic<bool>>(false);
