@@ -13,14 +13,13 @@ MwSpinnerArc {
     trackColor: MwTheme.progressTrack
     Accessible.role: Accessible.ProgressBar
     Accessible.ignored: !visible
-    RotationAnimator on rotation {
-        from: 0
-        to: 360
-        duration: 900
-        loops: Animation.Infinite
-        running: Motion.animationsAllowed && arc.visible
-        // A hidden or minimised window shows nothing: the arc does not turn.
-        paused: running && (arc.Window.visibility === Window.Hidden
-                            || arc.Window.visibility === Window.Minimized)
+    // A turn in 900 ms, stepped with the other ambient animations rather
+    // than drawn on every frame; it stands still while it cannot be seen.
+    rotation: turn.time * 360 / turn.period
+    SteppedClock {
+        id: turn
+        objectName: "spinnerTurn"
+        period: 900
+        running: Motion.animationsAllowed
     }
 }

@@ -9,16 +9,14 @@
 //                  name NAME with a `count` of at least N (a list's rows)
 //   MW_PROBE_EXIT  "1": end the process right after writing the line
 //   MW_PROBE_COMMANDS  a FIFO the benchmark writes lines to, one action each:
-//                  "go N" (the sidebar's destination N, in the shell's
-//                  order), "hide" (the window hidden, as the tray hides it),
-//                  "minimise", "show", "move X Y" (the pointer moved to
-//                  X, Y in the window), "tab" (the window activated and a
-//                  Tab pressed in it: the focus shown), "frames PATH" (PATH
-//                  gets one line: the frames swapped so far in all windows
-//                  and the CLOCK_MONOTONIC time in ns), "renderer PATH" (PATH
-//                  gets the first window's graphics API and, on OpenGL, the
-//                  GL renderer string); answers are written aside and
-//                  renamed, so a reader never sees half of one
+//                  "go N" (destination N, in the sidebar's order, in
+//                  either shell), "resize W H" (the window's size), "hide" (the window hidden, as
+//                  the tray hides it), "minimise", "show", "move X Y" (the pointer moved to X, Y in
+//                  the window), "tab" (the window activated and a Tab pressed in it: the focus
+//                  shown), "frames PATH" (PATH gets one line: the frames swapped so far in all
+//                  windows and the CLOCK_MONOTONIC time in ns), "renderer PATH" (PATH gets the
+//                  first window's graphics API and, on OpenGL, the GL renderer string); answers are
+//                  written aside and renamed, so a reader never sees half of one
 //   MW_PROBE_DIRTY a file that gets, for every frame, the items that made
 //                  it: each dirty item's type, object name and what of it
 //                  changed, and the items polished (a debugging aid for
@@ -260,8 +258,14 @@ void run(const QByteArray& command) {
     return writeAnswer(command.mid(9), text + '\n');
   }
   if (command.startsWith("go ")) {
+    const int dest = command.mid(3).toInt();
     if (QQuickItem* sidebar = itemNamed(window->contentItem(), QStringLiteral("sidebar")))
-      QMetaObject::invokeMethod(sidebar, "navigate", Q_ARG(int, command.mid(3).toInt()));
+      QMetaObject::invokeMethod(sidebar, "navigate", Q_ARG(int, dest));
+    else if (QQuickItem* phone = itemNamed(window->contentItem(), QStringLiteral("mobileShell")))
+      QMetaObject::invokeMethod(phone->property("model").value<QObject*>(), "go", Q_ARG(int, dest));
+  } else if (command.startsWith("resize ")) {
+    const QList<QByteArray> size = command.mid(7).split(' ');
+    if (size.size() == 2) window->resize(size[0].toInt(), size[1].toInt());
   } else if (command == "hide") {
     window->hide();
   } else if (command == "minimise") {

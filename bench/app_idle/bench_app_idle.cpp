@@ -81,6 +81,9 @@ using Clock = std::chrono::steady_clock;
 // timer slack, the odd page fault.
 constexpr double kFloor = 0.05;
 constexpr auto kSettle = 1500ms;
+// The app's own first size, and a phone's.
+constexpr const char* kDesktopSize = "1280 800";
+constexpr const char* kPhoneSize = "400 800";
 constexpr int kPulses = 3;
 
 using mwbench::Measured;
@@ -324,7 +327,8 @@ std::unique_ptr<Measured> startPoller(const mwbench::Programs& p, const fs::path
 // whole run: the bare pulsing disc with the default renderer (whole-window
 // OpenGL through llvmpipe) and three with the software renderer, whose
 // median is the target's baseline. Every destination is measured without
-// the focus shown and again with it (a Tab pressed on each), then the
+// the focus shown and again with it (a Tab pressed on each), in the
+// desktop shell and then at a phone's width in the phone shell, then the
 // window minimised and hidden in the tray, and last, for comparison, the
 // devices page with OpenGL asked for (QSG_RHI_BACKEND=opengl).
 //
@@ -456,7 +460,19 @@ bool measureInWindow(const mwbench::Programs& p, const fs::path& dir, double sec
         figure(*app, renderer, std::string(page.name) + (focus ? ", focus shown" : ""),
                page.dest == 0 ? WindowRow::Devices : WindowRow::Page);
       }
+    // The phone shell, in a window narrower than the desktop shell's 900 px;
+    // its pages above the tabs come from the same destinations.
     app->commands.send("go 0");
+    app->commands.send(std::string("resize ") + kPhoneSize);
+    for (const bool focus : {false, true})
+      for (const Page& page : kPages) {
+        app->commands.send("go " + std::to_string(page.dest));
+        if (focus) app->commands.send("tab");
+        figure(*app, renderer, "phone, " + std::string(page.name) + (focus ? ", focus shown" : ""),
+               page.dest == 0 ? WindowRow::Devices : WindowRow::Page);
+      }
+    app->commands.send("go 0");
+    app->commands.send(std::string("resize ") + kDesktopSize);
     app->commands.send("minimise");
     figure(*app, renderer, "minimised, devices page", WindowRow::Unseen);
     app->commands.send("show");

@@ -91,5 +91,5 @@ class DesktopShellModel : public QObject, public ShellNavigator {
   SidebarShortcut shortcut_;
   // The content key shown last, to tell when a screen is left.
   QString shownKey_;
-  ScreenUpkeep upkeep_;
+  ScreenUpkeep upkeep_{this};
 };

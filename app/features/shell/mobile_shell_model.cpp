@@ -1,5 +1,7 @@
 #include "mobile_shell_model.h"
 
+#include <QQmlEngine>
+
 #include "core/navigation/navigator.h"
 #include "core/navigation/shell_crossing.h"
 #include "l10n/gen/shell_texts.h"
@@ -25,6 +27,15 @@ MobileShellModel::MobileShellModel(QObject* parent)
   }
   tabScreens_->setRows(std::move(screens));
   rebuild();
+  connect(Navigator::instance(), &Navigator::changed, this, &MobileShellModel::followStack);
+  followStack();
+}
+
+void MobileShellModel::followStack() {
+  QObject::disconnect(stackClosed_);
+  if (RouteStack* stack = Navigator::instance()->stack())
+    stackClosed_ =
+        connect(stack, &RouteStack::closed, this, [this] { upkeep_.screenLeft(qmlEngine(this)); });
 }
 
 void MobileShellModel::setTab(MobileTab tab) {
@@ -106,6 +117,10 @@ void MobileShellModel::go(Dest dest) {
     default:
       return;
   }
+}
+
+void MobileShellModel::go(int dest) {
+  if (const auto d = destAt(dest)) go(*d);
 }
 
 void MobileShellModel::openRoom(const QString& roomId) {

@@ -11,12 +11,15 @@
 #include "core/navigation/shell_navigator.h"
 #include "core/state/keyed_list_model.h"
 #include "features/common/store_page_model.h"
+#include "screen_upkeep.h"
 
 // The narrow signed-in layout's navigator: four tabs kept alive under the
 // app's route stack, and every other destination as a page pushed above
 // them. "Pop to the shell" closes every route above the first one: pages,
 // dialogs and sheets alike. It reads no store: the base gives it the
 // language and theme hooks (the tab labels and the bar's colours follow them).
+// A page closed above the tabs is given back as the desktop shell gives back
+// a screen it left; the tabs themselves are kept and free nothing.
 class MobileShellModel : public StorePageModel, public ShellNavigator {
   Q_OBJECT
   QML_ELEMENT
@@ -63,6 +66,8 @@ class MobileShellModel : public StorePageModel, public ShellNavigator {
   // Stack on whatever shows, without popping first.
   Q_INVOKABLE RouteFuture openNotifications() override;
   Q_INVOKABLE RouteFuture openPerApp() override;
+  // QML form of `go`: a number outside Dest does nothing.
+  Q_INVOKABLE void go(int dest);
 
  protected:
   void themeChanged() override { Q_EMIT changed(); }
@@ -71,9 +76,12 @@ class MobileShellModel : public StorePageModel, public ShellNavigator {
 
  private:
   void popToShell();
+  void followStack();
   RouteFuture push(RouteType type, QVariantMap arguments = {});
 
   MobileTab tab_ = MobileTab::Devices;
   KeyedListModel* tabs_;
   KeyedListModel* tabScreens_;
+  ScreenUpkeep upkeep_{this};
+  QMetaObject::Connection stackClosed_;
 };

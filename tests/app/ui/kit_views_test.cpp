@@ -823,6 +823,38 @@ TEST_F(KitViews, SpinnersTakeTheProgressColours) {
   MwTheme::instance()->setDark(true);
 }
 
+// A spinner turns with the stepped clocks, never on every frame, and stands
+// where it is while animations are off.
+TEST_F(KitViews, SpinnersTurnOnlyOnTheClocksSteps) {
+  QuickHarness h({200, 100});
+  ASSERT_NE(h.load(R"(
+    import QtQuick
+    import Marrowin.Ui
+    MwSpinner { objectName: "spinner" }
+    )"),
+            nullptr);
+  auto* spinner = h.find("spinner");
+  auto* clock = spinner->findChild<SteppedClock*>();
+  ASSERT_NE(clock, nullptr);
+  const bool animations = Motion::instance()->animationsAllowed();
+  Motion::instance()->setAnimationsAllowed(true);
+  int steps = 0;
+  int turns = 0;
+  QObject::connect(clock, &SteppedClock::timeChanged, [&] { ++steps; });
+  QObject::connect(spinner, &QQuickItem::rotationChanged, [&] { ++turns; });
+  ASSERT_TRUE(mwtest::waitFor([&] { return steps >= 5; }));
+  EXPECT_GT(turns, 0);
+  EXPECT_LE(turns, steps);
+  EXPECT_NEAR(spinner->rotation(), clock->time() * 360 / 900, 1e-9);
+
+  Motion::instance()->setAnimationsAllowed(false);
+  EXPECT_FALSE(clock->ticking());
+  const double at = spinner->rotation();
+  mwtest::drainQueued();
+  EXPECT_EQ(spinner->rotation(), at);
+  Motion::instance()->setAnimationsAllowed(animations);
+}
+
 // A menu is a bordered surface of radius 12 with its items in body 14.
 TEST_F(KitViews, MenusAreBorderedSurfacesOfBodyText) {
   QuickHarness h({600, 300});

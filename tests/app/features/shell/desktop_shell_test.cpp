@@ -1,6 +1,7 @@
 // The desktop shell's navigator, its sidebar (entries, badges, collapse) and
 // Ctrl+B, against a session store over the fake repository.
 #include <QKeyEvent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVariantAnimation>
@@ -18,6 +19,7 @@
 #include "l10n/app_language.h"
 #include "qt_test_support.h"
 #include "quick_harness.h"
+#include "screen_upkeep.h"
 #include "shell_fixture.h"
 #include "sidebar_model.h"
 #include "sidebar_shortcut.h"
@@ -70,6 +72,24 @@ TEST(DesktopNavigator, ShareFlowKeysAndSelection) {
   shell.closeShareFlow();  // the flow's done
   EXPECT_EQ(shell.contentScreen(), ScreenType::DesktopDevices);
   EXPECT_EQ(shell.selectedId(), "C");
+}
+
+// A screen left is given back once the screens settle; a selection on the
+// same screen leaves nothing.
+TEST(DesktopNavigator, AScreenLeftIsGivenBack) {
+  QuickHarness::ensureApp();
+  QQmlEngine engine;
+  DesktopShellModel shell;
+  QQmlEngine::setContextForObject(&shell, engine.rootContext());
+  auto* upkeep = shell.findChild<ScreenUpkeep*>();
+  ASSERT_NE(upkeep, nullptr);
+  shell.select("A");
+  shell.go(Dest::Friends);
+  ASSERT_TRUE(mwtest::waitFor([&] { return upkeep->collections() == 1; }));
+  shell.select("B");
+  shell.go(Dest::Friends);
+  shell.go(Dest::Devices);
+  ASSERT_TRUE(mwtest::waitFor([&] { return upkeep->collections() == 2; }));
 }
 
 TEST(DesktopNavigator, OperationsTable) {

@@ -1,5 +1,7 @@
 // The phone shell's navigator against the app's route stack, and its tab
 // bar's measures.
+#include <QQmlEngine>
+
 #include <gtest/gtest.h>
 
 #include "core/navigation/dest.h"
@@ -7,6 +9,8 @@
 #include "core/navigation/route_stack.h"
 #include "mobile_shell_model.h"
 #include "quick_harness.h"
+#include "screen_upkeep.h"
+#include "wait_for.h"
 
 namespace {
 
@@ -105,6 +109,22 @@ TEST_F(MobileShellTest, WithoutARouteStackNothingIsPushed) {
   alone.openDevice("d");
   alone.go(Dest::Friends);
   EXPECT_EQ(alone.tab(), MobileTab::Friends);
+}
+
+// What a closed page held goes back once the pages settle, as on the
+// desktop.
+TEST_F(MobileShellTest, AClosedPageIsGivenBack) {
+  QQmlEngine engine;
+  MobileShellModel paged;
+  QQmlEngine::setContextForObject(&paged, engine.rootContext());
+  auto* upkeep = paged.findChild<ScreenUpkeep*>();
+  ASSERT_NE(upkeep, nullptr);
+  paged.go(Dest::Settings);
+  paged.openDevice("d1");
+  paged.openRoom("r1");  // closes the device page first
+  ASSERT_TRUE(mwtest::waitFor([&] { return upkeep->collections() == 1; }));
+  stack.pop();
+  ASSERT_TRUE(mwtest::waitFor([&] { return upkeep->collections() == 2; }));
 }
 
 TEST(MobileTabBar, HeightAndPaddingFollowTheBottomInset) {
