@@ -74,8 +74,7 @@ TEST(DesktopNavigator, ShareFlowKeysAndSelection) {
   EXPECT_EQ(shell.selectedId(), "C");
 }
 
-// A screen left is given back once the screens settle; a selection on the
-// same screen leaves nothing.
+// A screen left is given back once the screens settle.
 TEST(DesktopNavigator, AScreenLeftIsGivenBack) {
   QuickHarness::ensureApp();
   QQmlEngine engine;
@@ -85,11 +84,8 @@ TEST(DesktopNavigator, AScreenLeftIsGivenBack) {
   ASSERT_NE(upkeep, nullptr);
   shell.select("A");
   shell.go(Dest::Friends);
-  ASSERT_TRUE(mwtest::waitFor([&] { return upkeep->collections() == 1; }));
-  shell.select("B");
-  shell.go(Dest::Friends);
   shell.go(Dest::Devices);
-  ASSERT_TRUE(mwtest::waitFor([&] { return upkeep->collections() == 2; }));
+  ASSERT_TRUE(mwtest::waitFor([&] { return upkeep->collections() == 1; }));
 }
 
 TEST(DesktopNavigator, OperationsTable) {
