@@ -4,8 +4,11 @@
 #include <QSet>
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 #include <vector>
+
+#include "core/data/freed_memory.h"
 
 KeyedListModel::KeyedListModel(QList<QByteArray> roles, QObject* parent)
     : QAbstractListModel(parent), roles_(std::move(roles)) {}
@@ -51,10 +54,10 @@ KeyedListModel::Row KeyedListModel::makeRow(const QList<QByteArray>& roles, QStr
   return row;
 }
 
-void KeyedListModel::refuseFaulty(QList<Row>& rows) const {
-  rows.removeIf([this](const Row& row) {
-    if (row.valid_ && row.values_.size() == roles_.size()) return false;
-    qCCritical(lcRows) << "row" << row.key_ << "left out: not built for the roles" << roles_;
+void KeyedListModel::refuseFaulty(QList<Row>& rows, qsizetype roleCount) {
+  rows.removeIf([roleCount](const Row& row) {
+    if (row.valid_ && row.values_.size() == roleCount) return false;
+    qCCritical(lcRows) << "row" << row.key_ << "left out: not built for" << roleCount << "roles";
     return true;
   });
 }
@@ -102,6 +105,17 @@ QHash<int, QByteArray> KeyedListModel::roleNames() const {
 }
 
 namespace {
+
+// Rows the model let go of: a list of thousands is freed on a worker, as
+// freeing it holds the UI thread for milliseconds; a few are freed here,
+// where handing them over would cost more.
+constexpr qsizetype kFreeAsideFrom = 512;
+void letGo(QList<KeyedListModel::Row>&& rows) {
+  if (rows.size() >= kFreeAsideFrom)
+    freeOffThread(std::move(rows));
+  else
+    rows = {};
+}
 
 // For each row of `to` (its place in the new list, -1 for a row that goes),
 // whether it belongs to a longest run of rows whose places rise: the rows
@@ -152,7 +166,7 @@ void KeyedListModel::replace(QList<Row> rows) {
   Q_EMIT replacingRows();
   if (!rows_.isEmpty()) {
     beginRemoveRows(QModelIndex(), 0, before - 1);
-    rows_.clear();
+    letGo(std::exchange(rows_, {}));
     endRemoveRows();
   }
   if (!rows.isEmpty()) {
@@ -175,22 +189,42 @@ void KeyedListModel::reorder(QList<Row> rows, const QList<qsizetype>& to) {
   after.reserve(before.size());
   for (const QModelIndex& at : before) after.append(index(static_cast<int>(to[at.row()])));
   changePersistentIndexList(before, after);
-  rows_ = std::move(rows);
+  letGo(std::exchange(rows_, std::move(rows)));
   Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
   Q_EMIT rowsReplaced();
 }
 
-void KeyedListModel::setRows(QList<Row> rows) {
-  refuseFaulty(rows);
+namespace {
+
+// The runs of neighbouring rows whose values differ from the former row of
+// the same key (row i of `rows` was row fromOf[i] of `before`, -1 for none).
+QList<KeyedListModel::Change::Changed> changedRuns(const QList<KeyedListModel::Row>& before,
+                                                   const QList<qsizetype>& fromOf,
+                                                   const QList<KeyedListModel::Row>& rows,
+                                                   qsizetype roleCount);
+
+}  // namespace
+
+KeyedListModel::Change KeyedListModel::plan(QList<Row> from, bool unique, QList<Row> rows,
+                                            qsizetype roleCount) {
+  refuseFaulty(rows, roleCount);
+  Change change;
+  change.basis_ = std::move(from);
+  const QList<Row>& before = change.basis_;
   // The same keys in the same places (a refresh that changed some rows, or
   // none): only the values are compared, row by row.
-  if (rows.size() == rows_.size()) {
+  if (rows.size() == before.size()) {
     bool sameKeys = true;
     for (qsizetype i = 0; sameKeys && i < rows.size(); ++i)
-      sameKeys = rows[i].key_ == rows_[i].key_;
+      sameKeys = rows[i].key_ == before[i].key_;
     if (sameKeys) {
-      insertRuns(rows, QList<bool>(rows.size(), false));
-      return;
+      QList<qsizetype> fromOf(rows.size());
+      std::iota(fromOf.begin(), fromOf.end(), qsizetype{0});
+      change.kind_ = Change::Kind::Values;
+      change.unique_ = unique;
+      change.changed_ = changedRuns(before, fromOf, rows, roleCount);
+      change.rows_ = std::move(rows);
+      return change;
     }
   }
   QHash<QString, qsizetype> nextAt;
@@ -199,46 +233,136 @@ void KeyedListModel::setRows(QList<Row> rows) {
   // Keys are meant to be unique; a list that repeats one cannot be matched
   // row by row, so it replaces the model whole rather than hide a row, and
   // so does the next list after it.
-  if (nextAt.size() != rows.size() || !unique_) {
-    unique_ = nextAt.size() == rows.size();
-    replace(std::move(rows));
-    return;
+  if (nextAt.size() != rows.size() || !unique) {
+    change.unique_ = nextAt.size() == rows.size();
+    change.rows_ = std::move(rows);
+    return change;
   }
-  const int before = count();
 
-  QList<qsizetype> to(rows_.size());
-  for (qsizetype j = 0; j < rows_.size(); ++j) to[j] = nextAt.value(rows_[j].key_, -1);
+  QList<qsizetype> to(before.size());
+  for (qsizetype j = 0; j < before.size(); ++j) to[j] = nextAt.value(before[j].key_, -1);
   const QList<bool> stays = longestRising(to);
   QSet<QString> moving;
   for (qsizetype j = 0; j < to.size(); ++j)
-    if (to[j] >= 0 && !stays[j]) moving.insert(rows_[j].key_);
+    if (to[j] >= 0 && !stays[j]) moving.insert(before[j].key_);
   const bool moveEach = moving.size() <= kMaxMoves;
 
   // What leaves now and comes in last: rows whose keys go or come, and,
   // when too many are out of order to move each, those.
-  QList<bool> leaves(rows_.size());
+  QList<bool> leaves(before.size());
   QList<bool> comes(rows.size(), true);
-  bool anyLeaves = false;
+  QList<qsizetype> fromOf(rows.size(), -1);
   qsizetype runs = moveEach ? moving.size() : 0;
   for (qsizetype j = 0; j < to.size(); ++j) {
     leaves[j] = to[j] < 0 || (!moveEach && !stays[j]);
-    anyLeaves = anyLeaves || leaves[j];
     runs += leaves[j] && (j == 0 || !leaves[j - 1]);
-    if (!leaves[j]) comes[to[j]] = false;
+    if (leaves[j]) continue;
+    comes[to[j]] = false;
+    fromOf[to[j]] = j;
   }
   for (qsizetype i = 0; i < comes.size(); ++i) runs += comes[i] && (i == 0 || !comes[i - 1]);
   if (runs > kMaxRuns) {
-    if (rows.size() == rows_.size() &&
-        std::all_of(to.begin(), to.end(), [](qsizetype at) { return at >= 0; }))
-      reorder(std::move(rows), to);
-    else
-      replace(std::move(rows));
+    if (rows.size() == before.size() &&
+        std::all_of(to.begin(), to.end(), [](qsizetype at) { return at >= 0; })) {
+      change.kind_ = Change::Kind::Reorder;
+      change.to_ = std::move(to);
+    }
+    change.rows_ = std::move(rows);
+    return change;
+  }
+  change.kind_ = Change::Kind::Steps;
+  change.changed_ = changedRuns(before, fromOf, rows, roleCount);
+  change.leaves_ = std::move(leaves);
+  change.comes_ = std::move(comes);
+  if (moveEach) change.moving_ = std::move(moving);
+  change.rows_ = std::move(rows);
+  return change;
+}
+
+namespace {
+
+QList<KeyedListModel::Change::Changed> changedRuns(const QList<KeyedListModel::Row>& before,
+                                                   const QList<qsizetype>& fromOf,
+                                                   const QList<KeyedListModel::Row>& rows,
+                                                   qsizetype roleCount) {
+  // Each run of neighbours at once, with every role that changed in any
+  // of them.
+  struct Run {
+    int first = 0;
+    int last = 0;
+    QList<bool> roles;
+  };
+  QList<Run> runs;
+  QList<bool> roles(roleCount, false);
+  for (qsizetype i = 0; i < rows.size(); ++i) {
+    if (fromOf[i] < 0) continue;
+    const QVariantList& was = before[fromOf[i]].values();
+    const QVariantList& is = rows[i].values();
+    // A caller that keeps its rows hands the same values back: nothing to
+    // compare.
+    if (was.isSharedWith(is)) continue;
+    bool any = false;
+    for (qsizetype r = 0; r < roleCount; ++r) {
+      roles[r] = was.value(r) != is[r];
+      any = any || roles[r];
+    }
+    if (!any) continue;
+    const auto at = static_cast<int>(i);
+    if (!runs.isEmpty() && runs.last().last == at - 1) {
+      Run& run = runs.last();
+      run.last = at;
+      for (qsizetype r = 0; r < roleCount; ++r) run.roles[r] = run.roles[r] || roles[r];
+    } else {
+      runs.append({at, at, roles});
+    }
+  }
+  QList<KeyedListModel::Change::Changed> out;
+  out.reserve(runs.size());
+  for (const Run& run : runs) {
+    QList<int> named;
+    for (qsizetype r = 0; r < roleCount; ++r)
+      if (run.roles[r]) named.append(KeyedListModel::KeyRole + 1 + static_cast<int>(r));
+    out.append({run.first, run.last, std::move(named)});
+  }
+  return out;
+}
+
+}  // namespace
+
+void KeyedListModel::apply(Change change) {
+  // Made from rows since replaced: matched again against these.
+  if (!change.basis_.isSharedWith(rows_)) {
+    setRows(std::move(change.rows_));
     return;
   }
-  if (anyLeaves) removeRuns(leaves);
-  if (moveEach && !moving.isEmpty()) moveEachRow(rows, comes, moving);
-  insertRuns(rows, comes);
+  // The rows are taken below without a copy once the plan lets go of them.
+  change.basis_ = {};
+  unique_ = change.unique_;
+  const int before = count();
+  switch (change.kind_) {
+    case Change::Kind::Replace:
+      replace(std::move(change.rows_));
+      return;
+    case Change::Kind::Reorder:
+      reorder(std::move(change.rows_), change.to_);
+      return;
+    case Change::Kind::Values:
+      letGo(std::exchange(rows_, std::move(change.rows_)));
+      break;
+    case Change::Kind::Steps:
+      if (change.leaves_.contains(true)) removeRuns(change.leaves_);
+      if (!change.moving_.isEmpty()) moveEachRow(change.rows_, change.comes_, change.moving_);
+      insertRuns(change.rows_, change.comes_);
+      break;
+  }
+  tellChanged(change.changed_);
   if (count() != before) Q_EMIT countChanged();
+}
+
+void KeyedListModel::tellChanged(const QList<Change::Changed>& changed) {
+  // Told once all rows stand.
+  for (const Change::Changed& run : changed)
+    Q_EMIT dataChanged(index(run.first), index(run.last), run.roles);
 }
 
 void KeyedListModel::removeRuns(const QList<bool>& leaves) {
@@ -257,7 +381,7 @@ void KeyedListModel::removeRuns(const QList<bool>& leaves) {
     pendingFrom_ = end;
     endRemoveRows();
   }
-  pending_.clear();
+  letGo(std::exchange(pending_, {}));
   pendingFrom_ = 0;
 }
 
@@ -287,41 +411,12 @@ void KeyedListModel::insertRuns(QList<Row>& next, const QList<bool>& comes) {
   pending_ = std::exchange(rows_, {});
   pendingFrom_ = 0;
   rows_.reserve(next.size());
-  // Changed rows, told once all rows stand: each run of neighbours at once,
-  // with every role that changed in any of them.
-  struct Changed {
-    int first = 0;
-    int last = 0;
-    QList<bool> roles;
-  };
-  QList<Changed> changed;
-  QList<bool> roles(roles_.size(), false);
   for (qsizetype i = 0; i < next.size();) {
     if (!comes[i]) {
-      Row& row = pending_[pendingFrom_++];
-      Q_ASSERT(row.key_ == next[i].key_);
-      QVariantList& values = next[i++].values_;
-      const auto at = static_cast<int>(rows_.size());
-      // A caller that keeps its rows hands the same values back: nothing
-      // to compare.
-      if (!row.values_.isSharedWith(values)) {
-        bool any = false;
-        for (qsizetype r = 0; r < values.size(); ++r) {
-          roles[r] = row.values_.value(r) != values[r];
-          any = any || roles[r];
-        }
-        if (any) {
-          row.values_ = std::move(values);
-          if (!changed.isEmpty() && changed.last().last == at - 1) {
-            Changed& run = changed.last();
-            run.last = at;
-            for (qsizetype r = 0; r < roles.size(); ++r) run.roles[r] = run.roles[r] || roles[r];
-          } else {
-            changed.append({at, at, roles});
-          }
-        }
-      }
-      rows_.append(std::move(row));
+      // A staying row takes its new values; its old ones go with pending_.
+      Q_ASSERT(pending_[pendingFrom_].key_ == next[i].key_);
+      ++pendingFrom_;
+      rows_.append(std::move(next[i++]));
       continue;
     }
     qsizetype end = i + 1;
@@ -331,12 +426,6 @@ void KeyedListModel::insertRuns(QList<Row>& next, const QList<bool>& comes) {
     for (; i < end; ++i) rows_.append(std::move(next[i]));
     endInsertRows();
   }
-  pending_.clear();
+  letGo(std::exchange(pending_, {}));
   pendingFrom_ = 0;
-  for (const Changed& run : changed) {
-    QList<int> named;
-    for (qsizetype r = 0; r < run.roles.size(); ++r)
-      if (run.roles[r]) named.append(KeyRole + 1 + static_cast<int>(r));
-    Q_EMIT dataChanged(index(run.first), index(run.last), named);
-  }
 }

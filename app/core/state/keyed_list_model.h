@@ -32,6 +32,13 @@
 // notes it on the first signal and takes it back on the second (ListPlace
 // does it for a list view).
 //
+// The matching of keys and values can be done away from the model: `plan`
+// is a pure function of the model's rows as they stood (`current()`) and a
+// new list, safe on any thread, and `apply` then only sends the signals and
+// takes the rows. A plan made from rows the model no longer holds is matched
+// again where it is applied. The rows the model lets go of are freed on a
+// worker.
+//
 // Role `key` is the row's key; the further roles are named at construction.
 // A row is filled by role name (`row`, `makeRow`) and must give every role
 // once: a row that misses one or names one the model lacks is a fault in the
@@ -70,7 +77,48 @@ class KeyedListModel : public QAbstractListModel {
   // Past this many runs and moves, the rows are replaced whole.
   static constexpr qsizetype kMaxRuns = 1000;
 
+  // A change from one list of rows to another, made by plan() and taken by
+  // apply().
+  class Change {
+   public:
+    Change() = default;
+    // The rows it brings, faulty ones left out.
+    const QList<Row>& rows() const { return rows_; }
+    // A run of neighbouring rows, by their places in the new list, whose
+    // values changed, and the roles that changed in any of them.
+    struct Changed {
+      int first = 0;
+      int last = 0;
+      QList<int> roles;
+    };
+
+   private:
+    friend class KeyedListModel;
+    enum class Kind { Values, Steps, Reorder, Replace };
+    QList<Row> basis_;
+    QList<Row> rows_;
+    Kind kind_ = Kind::Replace;
+    bool unique_ = true;
+    // Reorder: row j of the basis goes to to_[j].
+    QList<qsizetype> to_;
+    // Steps: the basis's rows that leave, the new rows that come, the keys
+    // moved one at a time.
+    QList<bool> leaves_;
+    QList<bool> comes_;
+    QSet<QString> moving_;
+    QList<Changed> changed_;
+  };
+
   explicit KeyedListModel(QList<QByteArray> roles, QObject* parent = nullptr);
+
+  // The rows as they stand (shared, not copied), and whether no two share a
+  // key: what plan() starts from.
+  const QList<Row>& current() const { return rows_; }
+  bool currentUnique() const { return unique_; }
+  // The change from `from` (a model's current(), `unique` its
+  // currentUnique()) to `rows`, for a model of `roleCount` roles.
+  static Change plan(QList<Row> from, bool unique, QList<Row> rows, qsizetype roleCount);
+  void apply(Change change);
 
   // A row for `roles` with each field placed under its role's name.
   static Row makeRow(const QList<QByteArray>& roles, QString key,
@@ -80,7 +128,7 @@ class KeyedListModel : public QAbstractListModel {
   }
 
   // Rows that are not valid() for this model's roles are left out.
-  void setRows(QList<Row> rows);
+  void setRows(QList<Row> rows) { apply(plan(rows_, unique_, std::move(rows), roles_.size())); }
 
   int count() const { return static_cast<int>(rows_.size() + pending_.size() - pendingFrom_); }
   // The role number of a named role; -1 for an unknown name.
@@ -106,8 +154,8 @@ class KeyedListModel : public QAbstractListModel {
   // `rows`, the same keys in another order (row j of the model goes to
   // to[j]), in one layout change.
   void reorder(QList<Row> rows, const QList<qsizetype>& to);
-  // Logs and drops rows not built for this model's roles.
-  void refuseFaulty(QList<Row>& rows) const;
+  // Logs and drops rows not built for `roleCount` roles.
+  static void refuseFaulty(QList<Row>& rows, qsizetype roleCount);
   const Row& at(qsizetype row) const {
     return row < rows_.size() ? rows_[row] : pending_[pendingFrom_ + row - rows_.size()];
   }
@@ -115,6 +163,7 @@ class KeyedListModel : public QAbstractListModel {
   void removeRuns(const QList<bool>& leaves);
   void moveEachRow(const QList<Row>& next, const QList<bool>& comes, const QSet<QString>& moving);
   void insertRuns(QList<Row>& next, const QList<bool>& comes);
+  void tellChanged(const QList<Change::Changed>& changed);
 
   QList<QByteArray> roles_;
   // The rows. While setRows works through them, the rows done so far are

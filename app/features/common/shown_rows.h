@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,10 @@
 // names the part, below parts(count), for state one thread keeps to itself.
 // Nothing else may change what `make` reads until the call returns.
 //
+// A copy shares the rows with the original (a worker's run starts from the
+// page's rows without copying thousands of them); the one that changes them
+// copies them first unless it holds them alone.
+//
 // Shown: copyable, movable, with ==. Keys are meant to be unique; a record
 // whose key came before in the same list is made anew and counts as new.
 template <typename Shown>
@@ -43,8 +48,11 @@ class ShownRows {
     bool any() const { return reordered || !made.empty(); }
   };
 
-  const std::vector<Shown>& rows() const { return rows_; }
-  bool empty() const { return rows_.empty(); }
+  const std::vector<Shown>& rows() const {
+    static const std::vector<Shown> none;
+    return rows_ ? *rows_ : none;
+  }
+  bool empty() const { return rows().empty(); }
 
   // How many parts a run over `count` records is made in.
   static qsizetype parts(qsizetype count) {
@@ -55,20 +63,25 @@ class ShownRows {
   // `make(i, part)`.
   template <typename KeyOf, typename Make>
   Changes update(qsizetype count, const KeyOf& keyOf, const Make& make) {
-    std::vector<Shown> before = std::exchange(rows_, {});
-    std::vector<QString> keysBefore = std::exchange(keys_, {});
-    keys_.reserve(static_cast<std::size_t>(count));
-    for (qsizetype i = 0; i < count; ++i) keys_.push_back(keyOf(i));
+    std::shared_ptr<std::vector<Shown>> heldBefore = std::exchange(rows_, {});
+    std::shared_ptr<const std::vector<QString>> heldKeysBefore = std::exchange(keys_, {});
+    static const std::vector<Shown> noRows;
+    static const std::vector<QString> noKeys;
+    const std::vector<Shown>& before = heldBefore ? *heldBefore : noRows;
+    const std::vector<QString>& keysBefore = heldKeysBefore ? *heldKeysBefore : noKeys;
+    auto keys = std::make_shared<std::vector<QString>>();
+    keys->reserve(static_cast<std::size_t>(count));
+    for (qsizetype i = 0; i < count; ++i) keys->push_back(keyOf(i));
     // A change of a list mostly keeps each key in its place: the former
     // value is looked for there first, and by key only once the order moved.
-    std::vector<qsizetype> from(keys_.size(), -1);
+    std::vector<qsizetype> from(keys->size(), -1);
     std::vector<bool> taken(before.size(), false);
     QHash<QString, qsizetype> placeOf;
     Changes changes;
-    changes.reordered = keys_.size() != keysBefore.size();
-    for (std::size_t i = 0; i < keys_.size(); ++i) {
+    changes.reordered = keys->size() != keysBefore.size();
+    for (std::size_t i = 0; i < keys->size(); ++i) {
       qsizetype at = -1;
-      if (i < keysBefore.size() && keysBefore[i] == keys_[i]) {
+      if (i < keysBefore.size() && keysBefore[i] == (*keys)[i]) {
         at = static_cast<qsizetype>(i);
       } else {
         changes.reordered = true;
@@ -77,32 +90,35 @@ class ShownRows {
           for (std::size_t k = keysBefore.size(); k-- > 0;)
             placeOf.insert(keysBefore[k], static_cast<qsizetype>(k));
         }
-        at = placeOf.value(keys_[i], -1);
+        at = placeOf.value((*keys)[i], -1);
       }
       if (at < 0 || taken[static_cast<std::size_t>(at)]) continue;
       taken[static_cast<std::size_t>(at)] = true;
       from[i] = at;
     }
-    rows_.resize(keys_.size());
-    std::vector<char> isNew(keys_.size(), 0);
+    auto rows = std::make_shared<std::vector<Shown>>(keys->size());
+    std::vector<char> isNew(keys->size(), 0);
     run(count, [&](qsizetype i, qsizetype part) {
       const auto place = static_cast<std::size_t>(i);
       Shown fresh = make(i, part);
       if (from[place] >= 0) {
-        Shown& former = before[static_cast<std::size_t>(from[place])];
+        const Shown& former = before[static_cast<std::size_t>(from[place])];
         if (former == fresh) {
-          rows_[place] = std::move(former);
+          (*rows)[place] = former;
           return;
         }
       }
-      rows_[place] = std::move(fresh);
+      (*rows)[place] = std::move(fresh);
       isNew[place] = 1;
     });
     for (std::size_t i = 0; i < isNew.size(); ++i)
       if (isNew[i]) changes.made.push_back(i);
-    // What was not kept belongs to records that changed or went.
-    freeOffThread(std::move(before));
-    freeOffThread(std::move(keysBefore));
+    rows_ = std::move(rows);
+    keys_ = std::move(keys);
+    // What was not kept belongs to records that changed or went; the former
+    // rows may still be another's.
+    freeOffThread(std::move(heldBefore));
+    freeOffThread(std::move(heldKeysBefore));
     return changes;
   }
 
@@ -110,12 +126,13 @@ class ShownRows {
   // ones whose texts read the clock, when it moved on).
   template <typename Make>
   Changes remake(const std::vector<std::size_t>& places, const Make& make) {
+    std::vector<Shown>& rows = own();
     std::vector<char> isNew(places.size(), 0);
     run(static_cast<qsizetype>(places.size()), [&](qsizetype k, qsizetype part) {
       const std::size_t place = places[static_cast<std::size_t>(k)];
       Shown fresh = make(static_cast<qsizetype>(place), part);
-      if (fresh == rows_[place]) return;
-      rows_[place] = std::move(fresh);
+      if (fresh == rows[place]) return;
+      rows[place] = std::move(fresh);
       isNew[static_cast<std::size_t>(k)] = 1;
     });
     Changes changes;
@@ -139,6 +156,13 @@ class ShownRows {
     });
   }
 
-  std::vector<Shown> rows_;
-  std::vector<QString> keys_;
+  // The rows to change in place: copied first when shared.
+  std::vector<Shown>& own() {
+    if (!rows_) rows_ = std::make_shared<std::vector<Shown>>();
+    if (rows_.use_count() > 1) rows_ = std::make_shared<std::vector<Shown>>(*rows_);
+    return *rows_;
+  }
+
+  std::shared_ptr<std::vector<Shown>> rows_;
+  std::shared_ptr<const std::vector<QString>> keys_;
 };

@@ -223,7 +223,7 @@ void DesktopDevicesScreenModel::recompute() {
   settle(shownChanged);
 }
 
-void DesktopDevicesScreenModel::settle(bool shownChanged) {
+void DesktopDevicesScreenModel::settle(bool shownChanged, std::optional<Prepared> prepared) {
   const std::optional<QString> thisId = store_ ? store_->thisDeviceId() : std::nullopt;
   const QVariant selfBefore = std::exchange(meshSelf_, QVariant());
   const QString labelBefore = meshLabel_;
@@ -253,11 +253,11 @@ void DesktopDevicesScreenModel::settle(bool shownChanged) {
   // What follows reads every shown device: done only when one of them, or
   // their order, changed.
   bool meshDiffers = meshSelf_ != selfBefore;
+  // Prepared for another search than the one the page has now: the rows
+  // are chosen here.
+  if (prepared && prepared->query != query_.trimmed().toLower()) prepared.reset();
   if (shownChanged || columnNeeds_.isEmpty()) {
-    int direct = 0, relay = 0, offline = 0;
-    std::vector<mw::ui::mesh::Node> peers;
     const std::vector<Shown>& shown = shown_.rows();
-    peers.reserve(shown.size());
     widths_.prepare(sorted.size());
     const DevicesTexts& t = DevicesTexts::of(AppLanguage::texts());
     // The columns follow every device, not the search's, so they stand
@@ -266,27 +266,25 @@ void DesktopDevicesScreenModel::settle(bool shownChanged) {
         DevicesTable::headerNeeds({t.devColDevice(), t.devColMeshIp(), t.devColOs(),
                                    t.devColConnection(), t.devColRoles(), t.devColShared()},
                                   widths_);
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-      needs = DevicesTable::widest(needs, shown[i].needs);
-      if (!shown[i].node) continue;
-      const Device& d = sorted.at(static_cast<qsizetype>(i));
-      peers.push_back(*shown[i].node);
-      direct += d.connection().type() == ConnectionType::direct;
-      relay += d.connection().type() == ConnectionType::relay;
-      offline += !d.online();
-    }
-    meshLabel_ = store_ ? t.devMeshMapLabel(direct, relay, offline) : QString();
+    for (const Shown& each : shown) needs = DevicesTable::widest(needs, each.needs);
     columnNeeds_ = QList<qreal>(needs.begin(), needs.end());
-    MeshNodeList list(std::move(peers));
+    if (!prepared)
+      prepared = prepare(shown, sorted, query_.trimmed().toLower(), meshPeers_, rows_->current(),
+                         rows_->currentUnique());
+    meshLabel_ = store_ ? t.devMeshMapLabel(prepared->direct, prepared->relay, prepared->offline)
+                        : QString();
     // Equal nodes keep the list the canvas already holds, so its next
-    // comparison is one of identity, not of a thousand nodes.
-    if (list != meshPeers_) {
-      meshPeers_ = std::move(list);
+    // comparison is one of identity, not of a thousand nodes. Nodes
+    // compared with a list the page has since let go of are compared again.
+    const bool peersDiffer =
+        prepared->peersBefore == meshPeers_ ? prepared->peersDiffer : prepared->peers != meshPeers_;
+    if (peersDiffer) {
+      meshPeers_ = std::move(prepared->peers);
       meshDiffers = true;
     }
-    // The rows listed before were places in the former shown_.
-    listedQuery_.reset();
-    rebuildRows();
+    listed_ = std::move(prepared->listed);
+    listedQuery_ = std::move(prepared->query);
+    rows_->apply(std::move(prepared->rows));
   }
   if (meshDiffers || meshLabel_ != labelBefore) Q_EMIT meshChanged();
 }
@@ -304,6 +302,10 @@ DesktopDevicesScreenModel::Formatting DesktopDevicesScreenModel::startFormatting
   // a worker sorts its copy.
   if (measure) formatting.sorted = store_->sortedDevices();
   formatting.widths = widths_.parts(ShownRows<Shown>::parts(formatting.devices.size()), measure);
+  formatting.query = query_.trimmed().toLower();
+  formatting.peersBefore = meshPeers_;
+  formatting.rowsBefore = rows_->current();
+  formatting.rowsUnique = rows_->currentUnique();
   return formatting;
 }
 
@@ -341,31 +343,46 @@ QCoro::Task<> DesktopDevicesScreenModel::formatAside(Formatting formatting) {
   promise->start();
   QThreadPool::globalInstance()->start([running, promise] {
     running->run();
+    // Mesh nodes, rows and the list model's change for the page to take.
+    running->prepared = prepare(running->shown.rows(), running->sorted, std::move(running->query),
+                                std::move(running->peersBefore), std::move(running->rowsBefore),
+                                running->rowsUnique);
     promise->addResult(running);
     promise->finish();
   });
-  const std::shared_ptr<Formatting> done = co_await ran;
-  if (!alive || generation != generation_) co_return;
+  std::shared_ptr<Formatting> done = co_await ran;
+  // A stale run holds thousands of rows: they are let go of aside.
+  if (!alive || generation != generation_) {
+    freeOffThread(std::move(done));
+    co_return;
+  }
   const qint64 minute = done->minute;
-  const bool shownChanged = land(std::move(*done));
-  // The minute turned while it ran: its times read the minute before.
+  std::optional<Prepared> prepared = std::move(done->prepared);
+  const bool shownChanged = land(std::move(*done), prepared ? &prepared->timed : nullptr);
+  // The minute turned while it ran: its times read the minute before, and
+  // what was prepared from them is made again here.
   const bool retimed = minute != seenMinute_ && retime(MwFormat::instance()->now());
-  settle(shownChanged || retimed);
+  if (retimed) prepared.reset();
+  settle(shownChanged || retimed, std::move(prepared));
   told(outputs());
   Q_EMIT changed();
 }
 
-bool DesktopDevicesScreenModel::land(Formatting&& done) {
+bool DesktopDevicesScreenModel::land(Formatting&& done, std::vector<std::size_t>* timed) {
   freeOffThread(std::exchange(sorted_, std::move(done.sorted)));
-  shown_ = std::move(done.shown);
+  freeOffThread(std::exchange(shown_, std::move(done.shown)));
   widths_.keep(std::move(done.widths));
   // The texts its parts lacked are measured here: few, as most of an
   // account's texts stay from one refresh to the next.
   if (!done.unmeasured.empty()) measure(done.unmeasured);
-  timed_.clear();
-  const std::vector<Shown>& shown = shown_.rows();
-  for (std::size_t i = 0; i < shown.size(); ++i)
-    if (shown[i].timed) timed_.push_back(i);
+  if (timed) {
+    timed_ = std::move(*timed);
+  } else {
+    timed_.clear();
+    const std::vector<Shown>& shown = shown_.rows();
+    for (std::size_t i = 0; i < shown.size(); ++i)
+      if (shown[i].timed) timed_.push_back(i);
+  }
   freeOffThread(std::move(done.devices));
   return done.changes.any();
 }
@@ -473,6 +490,37 @@ DesktopDevicesScreenModel::Shown DesktopDevicesScreenModel::format(const Device&
         mw::ui::mesh::Node{d.id(), d.name(), mw::fmt::meshSubLabel(l10n, d, now), meshStatus(d)};
   if (cells) *cells = std::move(cellTexts);
   return shown;
+}
+
+DesktopDevicesScreenModel::Prepared DesktopDevicesScreenModel::prepare(
+    const std::vector<Shown>& shown, const QList<Device>& sorted, QString query,
+    MeshNodeList peersBefore, QList<KeyedListModel::Row> rowsBefore, bool rowsUnique) {
+  Prepared prepared;
+  std::vector<mw::ui::mesh::Node> peers;
+  peers.reserve(shown.size());
+  QList<KeyedListModel::Row> rows;
+  rows.reserve(static_cast<qsizetype>(shown.size()));
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (shown[i].timed) prepared.timed.push_back(i);
+    if (keeps(shown[i], query)) {
+      prepared.listed.push_back(i);
+      rows.append(shown[i].row);
+    }
+    if (!shown[i].node) continue;
+    const Device& d = sorted.at(static_cast<qsizetype>(i));
+    peers.push_back(*shown[i].node);
+    prepared.direct += d.connection().type() == ConnectionType::direct;
+    prepared.relay += d.connection().type() == ConnectionType::relay;
+    prepared.offline += !d.online();
+  }
+  prepared.peers = MeshNodeList(std::move(peers));
+  prepared.peersDiffer = prepared.peers != peersBefore;
+  if (!prepared.peersDiffer) prepared.peers = peersBefore;
+  prepared.peersBefore = std::move(peersBefore);
+  prepared.query = std::move(query);
+  prepared.rows =
+      KeyedListModel::plan(std::move(rowsBefore), rowsUnique, std::move(rows), kRowRoles.size());
+  return prepared;
 }
 
 bool DesktopDevicesScreenModel::keeps(const Shown& shown, const QString& q) {

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -145,6 +146,22 @@ class DesktopDevicesScreenModel : public StorePageModel {
     std::optional<QString> thisId;
     QDateTime now;
   };
+  // What the page takes from a formatting run on a worker, worked out
+  // there too: the table's rows for the search the run started at and the
+  // change that brings the list model to them, the mesh's nodes and which
+  // devices read the clock. The UI thread then only hands them over.
+  struct Prepared {
+    QString query;
+    std::vector<std::size_t> listed;
+    KeyedListModel::Change rows;
+    MeshNodeList peersBefore;
+    MeshNodeList peers;
+    bool peersDiffer = false;
+    int direct = 0;
+    int relay = 0;
+    int offline = 0;
+    std::vector<std::size_t> timed;
+  };
   // One run of formatting the store's devices: the list, what it reads and
   // the rows it starts from, then what it made. Shares nothing with the
   // page while it runs, so it may run on a worker.
@@ -160,6 +177,14 @@ class DesktopDevicesScreenModel : public StorePageModel {
     QList<Device> sorted;
     ShownRows<Shown>::Changes changes;
     std::vector<std::pair<std::size_t, DevicesTable::Cells>> unmeasured;
+    // For a run on a worker: the search, the mesh's nodes and the list
+    // model's rows as they stood at its start, and, after run(), what
+    // prepare() made of them.
+    QString query;
+    MeshNodeList peersBefore;
+    QList<KeyedListModel::Row> rowsBefore;
+    bool rowsUnique = true;
+    std::optional<Prepared> prepared;
     void run();
   };
 
@@ -174,8 +199,8 @@ class DesktopDevicesScreenModel : public StorePageModel {
   // device, the language or the store changed meanwhile.
   QCoro::Task<> formatAside(Formatting formatting);
   // Takes what a formatting made; true when a row, a node or their order
-  // changed.
-  bool land(Formatting&& done);
+  // changed. `timed`, when given, are the places whose texts read the clock.
+  bool land(Formatting&& done, std::vector<std::size_t>* timed = nullptr);
   // The minute turned and the devices stayed: formats again only those
   // whose texts read the clock; true when one of them reads otherwise.
   bool retime(const QDateTime& now);
@@ -187,7 +212,7 @@ class DesktopDevicesScreenModel : public StorePageModel {
   bool remake(const std::vector<std::size_t>& places, const Context& context);
   // The mesh, the column widths and the rows from shown_, when `shownChanged`
   // or nothing was built yet; and the selection and the self node.
-  void settle(bool shownChanged);
+  void settle(bool shownChanged, std::optional<Prepared> prepared = std::nullopt);
   // The table: the shown devices the search keeps. A search that only
   // grew looks only at the rows it listed.
   void rebuildRows();
@@ -195,6 +220,12 @@ class DesktopDevicesScreenModel : public StorePageModel {
   // `cells`, when given, gets the cells' texts.
   static Shown format(const Device& device, const Context& context, CellWidths::Part& widths,
                       DevicesTable::Cells* cells = nullptr);
+  // What settle() hands over for `shown` (the devices `sorted`), the
+  // search `query` (trimmed, lowered), the mesh's nodes and the list
+  // model's rows as they stand: a pure function, safe on any thread.
+  static Prepared prepare(const std::vector<Shown>& shown, const QList<Device>& sorted,
+                          QString query, MeshNodeList peersBefore,
+                          QList<KeyedListModel::Row> rowsBefore, bool rowsUnique);
   // Whether the search (trimmed and lowered) keeps the device.
   static bool keeps(const Shown& shown, const QString& q);
   qint64 minuteNow() const;

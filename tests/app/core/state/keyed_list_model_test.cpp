@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <future>
 #include <random>
 
 namespace {
@@ -449,3 +450,67 @@ TEST(KeyedListModelTest, RefusesARowThatDoesNotFillItsRolesByName) {
 }
 
 }  // namespace
+
+// A change planned on another thread from the rows the model holds lands
+// with the signals, and in the rows, that setRows gives for the same lists.
+TEST(KeyedListModelTest, AChangePlannedOnAWorkerLandsAsSetRowsWould) {
+  QStringList allChanged;
+  for (const QString& key : numbered(6)) allChanged.append(key + QLatin1Char('\''));
+  QStringList resorted = numbered(2002);
+  for (qsizetype i = 0; i + 1 < resorted.size(); i += 2) std::swap(resorted[i], resorted[i + 1]);
+  struct Case {
+    const char* what;
+    QStringList before, after;
+  } cases[] = {
+      {"insert", words("a b c"), words("a x b c")},
+      {"remove", words("a b c"), words("a c")},
+      {"move", words("a b c d"), words("d a b c")},
+      {"change", words("a b c"), words("a b' c")},
+      {"every row changed", numbered(6), allChanged},
+      {"empty to some", {}, words("a b c")},
+      {"some to empty", words("a b c"), {}},
+      {"a re-sort of thousands", numbered(2002), resorted},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeyedListModel direct(kNameSize);
+    direct.setRows(rowsOf(c.before));
+    RowJournal directJournal(&direct);
+    direct.setRows(rowsOf(c.after));
+
+    KeyedListModel planned(kNameSize);
+    QAbstractItemModelTester tester(&planned,
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    planned.setRows(rowsOf(c.before));
+    Mirror view(&planned);
+    RowJournal journal(&planned);
+    auto change = std::async(
+        std::launch::async,
+        [from = planned.current(), unique = planned.currentUnique(), next = rowsOf(c.after)] {
+          return KeyedListModel::plan(from, unique, next, kNameSize.size());
+        });
+    planned.apply(change.get());
+
+    EXPECT_EQ(journal.entries, directJournal.entries);
+    EXPECT_EQ(contents(planned), entries(c.after));
+    EXPECT_EQ(view.rows, entries(c.after));
+  }
+}
+
+// A plan made before the model took other rows (a keystroke while a worker
+// prepared a refresh) is matched again against the rows it holds now.
+TEST(KeyedListModelTest, AChangePlannedFromFormerRowsIsMatchedAgain) {
+  KeyedListModel model(kNameSize);
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  model.setRows(rowsOf(words("a b c d")));
+  KeyedListModel::Change change = KeyedListModel::plan(
+      model.current(), model.currentUnique(), rowsOf(words("a b' c d e")), kNameSize.size());
+  model.setRows(rowsOf(words("b d")));
+  Mirror view(&model);
+
+  model.apply(std::move(change));
+
+  EXPECT_EQ(contents(model), entries(words("a b' c d e")));
+  EXPECT_EQ(view.rows, entries(words("a b' c d e")));
+  EXPECT_EQ(view.resets, 0);
+}
