@@ -121,8 +121,13 @@ Child::Child(const Programs& p, const fs::path& home, std::vector<std::string> a
     : probeFile_(home / ("probe-" + std::to_string(monotonicNs()))) {
   fs::create_directories(home / "config");
   fs::create_directories(home / "data");
+  // The offscreen platform's own screen is 800 x 600, where the app would
+  // open its phone shell; a desktop's screen, so it opens as on a PC.
+  const fs::path screen = home / "offscreen-screen.json";
+  std::ofstream(screen) << R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1920, )"
+                           R"("height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
   auto all = profileEnvironment(home);
-  all.insert({{"QT_QPA_PLATFORM", "offscreen"},
+  all.insert({{"QT_QPA_PLATFORM", "offscreen:configfile=" + screen.string()},
               {"QT_QUICK_BACKEND", "software"},
               {"QSG_RENDER_LOOP", "basic"},
               {"QT_ENABLE_HIGHDPI_SCALING", "0"},
