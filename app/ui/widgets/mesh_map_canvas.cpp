@@ -28,6 +28,13 @@ MeshMapCanvas::MeshMapCanvas(QQuickItem* parent)
       layouter_(
           this, [this] { return layoutJob(); },
           [this](std::shared_ptr<MeshMapLayout> l) { layoutLanded(std::move(l)); },
+          [this] { updatePainting(); }),
+      dasher_(
+          this, [this] { return dashJob(); },
+          [this](std::shared_ptr<const mesh::DashPicture> picture) {
+            dashPicture_ = std::move(picture);
+            update();
+          },
           [this] { updatePainting(); }) {
   setFlag(ItemHasContents);
   setAcceptHoverEvents(true);
@@ -39,7 +46,7 @@ MeshMapCanvas::MeshMapCanvas(QQuickItem* parent)
     if (!source_) layOutAnew();
   });
   connect(this, &QQuickItem::widthChanged, this, [this] {
-    dashPicture_.reset();
+    staleDashes();
     Q_EMIT geometryChanged();
     repaint();
   });
@@ -65,7 +72,7 @@ void MeshMapCanvas::setSource(MeshMapCanvas* source) {
 }
 
 void MeshMapCanvas::followLayout() {
-  dashPicture_.reset();
+  staleDashes();
   Q_EMIT geometryChanged();
   repaint();
 }
@@ -83,6 +90,24 @@ void MeshMapCanvas::repaint() {
     return;
   }
   painter_.want();
+}
+
+void MeshMapCanvas::staleDashes() {
+  if (part_ == Part::Dashes && layout().laid_->placed.size() > kWorkerNodes && window()) {
+    dasher_.want(true);
+    return;
+  }
+  dasher_.drop();
+  dashPicture_.reset();
+}
+
+std::optional<LatestOnWorker<std::shared_ptr<const mesh::DashPicture>>::Job>
+MeshMapCanvas::dashJob() {
+  return [laid = layout().laid_, size = size(), ratio = window()->effectiveDevicePixelRatio(),
+          selected = layout().selectedId_, hovered = layout().hoveredId_,
+          pal = MwTheme::instance()->pal()] {
+    return MeshMapScene::directLines(*laid, size, ratio, selected, hovered, pal);
+  };
 }
 
 std::optional<LatestOnWorker<QImage>::Job> MeshMapCanvas::paintJob() {
@@ -107,7 +132,8 @@ void MeshMapCanvas::landed(QImage picture) {
 }
 
 void MeshMapCanvas::updatePainting() {
-  const bool painting = painter_.running() || (layoutOnWorker_ && layouter_.running());
+  const bool painting =
+      painter_.running() || dasher_.running() || (layoutOnWorker_ && layouter_.running());
   if (painting_ == painting) return;
   painting_ = painting;
   Q_EMIT paintingChanged();
@@ -253,7 +279,7 @@ void MeshMapCanvas::paint(QPainter* p) {
 // worker painted (and until then shows the last).
 QSGNode* MeshMapCanvas::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
   if (part_ == Part::Dashes) {
-    if (!dashPicture_)
+    if (!dashPicture_ && !dasher_.running())
       dashPicture_ = MeshMapScene::directLines(
           *layout().laid_, size(), window()->effectiveDevicePixelRatio(), layout().selectedId_,
           layout().hoveredId_, MwTheme::instance()->pal());

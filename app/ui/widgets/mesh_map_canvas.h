@@ -145,6 +145,11 @@ class MeshMapCanvas : public QQuickItem {
   void repaint();
   std::optional<LatestOnWorker<QImage>::Job> paintJob();
   void landed(QImage picture);
+  // The dashes' lines no longer fit what is drawn: painted again in the
+  // next frame for a small map; on a worker for a large one, whose last
+  // lines stay drawn meanwhile.
+  void staleDashes();
+  std::optional<LatestOnWorker<std::shared_ptr<const mw::ui::mesh::DashPicture>>::Job> dashJob();
   void updatePainting();
   MeshMapScene scene() const;
   QPointF at(QPointF c) const { return layout().laid_->at(c); }
@@ -179,4 +184,5 @@ class MeshMapCanvas : public QQuickItem {
   LatestOnWorker<QImage> painter_;
   bool layoutOnWorker_ = false;
   LatestOnWorker<std::shared_ptr<MeshMapLayout>> layouter_;
+  LatestOnWorker<std::shared_ptr<const mw::ui::mesh::DashPicture>> dasher_;
 };
