@@ -166,6 +166,7 @@ Rectangle {
                                 required property string label
                                 required property string value
                                 required property int tone
+                                required property bool loading
                                 required property int index
                                 objectName: "tile" + index
                                 Layout.fillWidth: true
@@ -192,6 +193,17 @@ Rectangle {
                                         text: tile.value
                                         font: MwTheme.mono(16, 600)
                                         color: MwTheme.toneText(MwTheme.pal, tile.tone)
+                                        // No count before data: the line
+                                        // keeps its height, a spinner at
+                                        // its reading start.
+                                        MwSpinner {
+                                            objectName: "tileLoading"
+                                            LayoutMirroring.enabled: MwTheme.rtl
+                                            anchors.left: parent.left
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            size: 16
+                                            visible: tile.loading
+                                        }
                                     }
                                 }
                             }

@@ -15,10 +15,10 @@
 
 MobileHomeScreenModel::MobileHomeScreenModel(QObject* parent)
     : StorePageModel(parent),
-      tiles_(new KeyedListModel({"label", "value", "tone"}, this)),
+      tiles_(new KeyedListModel({"label", "value", "tone", "loading"}, this)),
       devices_(new KeyedListModel(
           {"name", "line", "dotTone", "online", "latency", "latencyTone", "semantics"}, this)) {
-  // The card shows its tiles (all naught) before a store arrives.
+  // The card shows its tiles, loading, before a store arrives.
   refreshTiles();
 }
 
@@ -42,17 +42,25 @@ QString MobileHomeScreenModel::thisDeviceLine() const {
   return device->name() + QStringLiteral(" · ") + device->meshIp();
 }
 
+bool MobileHomeScreenModel::hasCounts() const {
+  return store_ && (store_->devicesLoaded() || !store_->devices().isEmpty());
+}
+
+// Before a device list came, no count is known: the tiles load, and once a
+// refresh failed without one, they show a dash beside the error banner.
 QString MobileHomeScreenModel::onlineTile() const {
-  if (!store_) return QStringLiteral("0/0");
+  if (!hasCounts()) return tilesWaiting() ? QString() : QStringLiteral("—");
   return QStringLiteral("%1/%2").arg(store_->onlineDeviceCount()).arg(store_->devices().size());
 }
 
 QString MobileHomeScreenModel::directTile() const {
-  return QString::number(store_ ? store_->onlineDeviceCount() - store_->relayDeviceCount() : 0);
+  if (!hasCounts()) return tilesWaiting() ? QString() : QStringLiteral("—");
+  return QString::number(store_->onlineDeviceCount() - store_->relayDeviceCount());
 }
 
 QString MobileHomeScreenModel::relayTile() const {
-  return QString::number(store_ ? store_->relayDeviceCount() : 0);
+  if (!hasCounts()) return tilesWaiting() ? QString() : QStringLiteral("—");
+  return QString::number(store_->relayDeviceCount());
 }
 
 QString MobileHomeScreenModel::exitValue() const {
@@ -66,10 +74,13 @@ QString MobileHomeScreenModel::exitLabel() const {
 
 void MobileHomeScreenModel::refreshTiles() {
   const HomeTexts& texts = HomeTexts::of();
-  const auto tile = [this](const char* key, const QString& label, const QString& value,
-                           Tone::Value tone) {
-    return tiles_->row(QString::fromLatin1(key),
-                       {{"label", label}, {"value", value}, {"tone", static_cast<int>(tone)}});
+  const bool loading = tilesWaiting();
+  const auto tile = [this, loading](const char* key, const QString& label, const QString& value,
+                                    Tone::Value tone) {
+    return tiles_->row(QString::fromLatin1(key), {{"label", label},
+                                                  {"value", value},
+                                                  {"tone", static_cast<int>(tone)},
+                                                  {"loading", loading}});
   };
   tiles_->setRows({tile("online", texts.homeOnline(), onlineTile(), Tone::Value::Text),
                    tile("direct", texts.homeDirect(), directTile(), Tone::Value::Green),

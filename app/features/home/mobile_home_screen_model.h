@@ -26,7 +26,8 @@ class MobileHomeScreenModel : public StorePageModel {
   Q_PROPERTY(QString connectionTitle READ connectionTitle NOTIFY changed FINAL)
   Q_PROPERTY(QString thisDeviceLine READ thisDeviceLine NOTIFY changed FINAL)
   // The connection card's tiles, keyed "online", "direct", "relay": label,
-  // value, tone (of the value).
+  // value, tone (of the value), loading (no value yet: a spinner stands in
+  // its place).
   Q_PROPERTY(KeyedListModel* tiles READ tiles CONSTANT FINAL)
   Q_PROPERTY(QString exitValue READ exitValue NOTIFY changed FINAL)
   Q_PROPERTY(QString exitLabel READ exitLabel NOTIFY changed FINAL)
@@ -54,6 +55,10 @@ class MobileHomeScreenModel : public StorePageModel {
   QString onlineTile() const;
   QString directTile() const;
   QString relayTile() const;
+  // A device list has come, so the tiles have counts to show.
+  bool hasCounts() const;
+  // No counts yet and no failure: the tiles show they are loading.
+  bool tilesWaiting() const { return !hasCounts() && !showError(); }
   QString exitValue() const;
   QString exitLabel() const;
   // From the first failed refresh until one ends without a failure.

@@ -58,6 +58,41 @@ TEST_F(HomePage, TilesCountOnlineDirectAndRelayed) {
   EXPECT_FALSE(model->showEmpty());
 }
 
+// No count is made up before a device list: the tiles load until one
+// comes, show a dash beside the banner when the first refresh failed, and
+// count once a refresh brings the list.
+TEST_F(HomePage, TilesShowNoCountBeforeADeviceList) {
+  const auto tiles = [&](const char* role) {
+    QStringList values;
+    for (const char* key : {"online", "direct", "relay"})
+      values.append(model->tiles()->value(model->tiles()->indexOf(key), role).toString());
+    return values.join(' ');
+  };
+  model = std::make_unique<MobileHomeScreenModel>();
+  EXPECT_EQ(tiles("loading"), "true true true");
+  EXPECT_EQ(tiles("value"), "  ");
+
+  repo->answer("devices", QList<Device>{dev("desk", true, "self"), dev("tv", true, "relay")});
+  repo->fail("devices", "network");
+  store = std::make_unique<PruvelStore>(
+      std::make_unique<MockLocalNode>(), 0ms, repo, QStringLiteral("https://fake.test"),
+      SettingsStore(std::make_shared<MemoryPreferencesStore>()),
+      [] { return std::optional<QString>(QStringLiteral("desk")); });
+  model->setStore(store.get());
+  EXPECT_EQ(tiles("loading"), "true true true");
+  EXPECT_EQ(tiles("value"), "  ");
+
+  mwtest::await(store->start());
+  ASSERT_TRUE(model->showError());
+  EXPECT_EQ(tiles("loading"), "false false false");
+  EXPECT_EQ(tiles("value"), "— — —");
+
+  repo->succeed("devices");
+  mwtest::await(store->refresh());
+  EXPECT_EQ(tiles("loading"), "false false false");
+  EXPECT_EQ(tiles("value"), "2/2 1 1");
+}
+
 TEST_F(HomePage, DeviceRowsTakeTheirToneFromTheConnection) {
   start({dev("nas", true, "direct", DeviceJson{}.connection(ConnectionJson("direct").rttMs(9))),
          dev("tv", true, "relay"), dev("old", false, "offline"), dev("pi", true, "unknown"),
