@@ -184,6 +184,7 @@ bool FocusFollow::scrollByKey(QQuickItem* flickable, const QKeyEvent* key, bool 
       scrollTo(flickable, axis, now - page);
       return true;
     case Qt::Key_PageDown:
+    case Qt::Key_Space:
       scrollTo(flickable, axis, now + page);
       return true;
     case Qt::Key_Home:
@@ -358,7 +359,8 @@ bool FocusFollow::eventFilter(QObject* watched, QEvent* event) {
             moveByLine(flickable, key->key() == Qt::Key_Down))
           return true;
         if (scrollByKey(flickable, key)) {
-          keepFocusInView(flickable, key->key() == Qt::Key_PageDown || key->key() == Qt::Key_End);
+          keepFocusInView(flickable, key->key() == Qt::Key_PageDown ||
+                                         key->key() == Qt::Key_Space || key->key() == Qt::Key_End);
           return true;
         }
       }

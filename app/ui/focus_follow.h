@@ -8,8 +8,8 @@ class QQuickItem;
 // Every scroll area of the app keeps the keyboard's focus in view: when a
 // control takes the focus, each Flickable around it (a page, a list, a
 // table, a dialog's body) scrolls just enough to show it with a margin,
-// the innermost first. Page Up, Page Down, Home and End that no control
-// takes scroll the scroll area around the focus by a page or to its ends.
+// the innermost first. Page Up, Page Down (and Space), Home and End that
+// no control takes scroll the scroll area around the focus by a page or to its ends.
 // In a list view (whose rows are built only near the view, and reused as
 // it scrolls) Tab and Shift+Tab go row by row in the model's order, from
 // the list's header through its rows to its footer, each row built and

@@ -33,6 +33,15 @@ QList<QQuickItem*> declarationsOf(QQuickItem* control) {
   return found;
 }
 
+// A focused item whose ring the layer draws: a pressable, or a scroll
+// area that Tab stops at (the licences' text) and names its box with an
+// MwFocusRing.
+bool isStop(QQuickItem* item) {
+  if (item == nullptr) return false;
+  if (qobject_cast<MwPressableArea*>(item)) return true;
+  return item->activeFocusOnTab() && !declarationsOf(item).isEmpty();
+}
+
 QRectF sceneRect(const QQuickItem* item) {
   return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
@@ -66,20 +75,30 @@ FocusRingLayer::FocusRingLayer(QQuickWindow* window)
   connect(MwTheme::instance(), &MwTheme::changed, this, &FocusRingLayer::place);
 }
 
+bool FocusRingLayer::shows() const {
+  if (!control_) return false;
+  if (auto* pressable = qobject_cast<MwPressableArea*>(control_.data()))
+    return pressable->focused();
+  return control_->isEnabled() && control_->hasActiveFocus() &&
+         FocusHighlight::instance()->keyboard();
+}
+
 void FocusRingLayer::follow() {
-  auto* control = qobject_cast<MwPressableArea*>(window_ ? window_->activeFocusItem() : nullptr);
+  QQuickItem* focused = window_ ? window_->activeFocusItem() : nullptr;
+  QQuickItem* control = isStop(focused) ? focused : nullptr;
   if (control != control_) {
     if (control_) disconnect(control_, nullptr, this, nullptr);
     control_ = control;
     // A selected or hovered box may change its fill, and so the ring's gap.
-    if (control_) connect(control_, &MwPressableArea::statesChanged, this, &FocusRingLayer::place);
+    if (auto* pressable = qobject_cast<MwPressableArea*>(control))
+      connect(pressable, &MwPressableArea::statesChanged, this, &FocusRingLayer::place);
     mark(false);
     declarations_.clear();
     if (control_)
       for (QQuickItem* item : declarationsOf(control_)) declarations_.append(item);
     mark(true);
   }
-  if (!control_ || !control_->focused()) {
+  if (!shows()) {
     hide();
     return;
   }
@@ -100,13 +119,15 @@ void FocusRingLayer::hide() {
 }
 
 void FocusRingLayer::place() {
-  if (!control_ || !control_->focused()) {
+  if (!shows()) {
     hide();
     return;
   }
   QQuickItem* declaration = declarations_.isEmpty() ? nullptr : declarations_.first().data();
-  QQuickItem* target =
-      declaration ? declaration->property("target").value<QQuickItem*>() : control_->contentItem();
+  auto* pressable = qobject_cast<MwPressableArea*>(control_.data());
+  QQuickItem* target = declaration ? declaration->property("target").value<QQuickItem*>()
+                       : pressable ? pressable->contentItem()
+                                   : nullptr;
   if (target == nullptr) target = control_;
   // A box its control's layout squeezed flat (content sized only by its
   // own width and height): the ring goes round the control.
@@ -120,7 +141,7 @@ void FocusRingLayer::place() {
   double spread = 0;
   double gap = 0;
   double radius = 0;
-  if (declaration) {
+  if (declaration && pressable) {
     colour = declaration->property("focusRingColor").value<QColor>();
     spread = declaration->property("focusRingSpread").toDouble();
     gap = declaration->property("focusRingGap").toDouble();
@@ -135,8 +156,9 @@ void FocusRingLayer::place() {
                      box->border()->color().alpha() > 0
                  ? box->border()->color()
                  : box->color();
-    const mw::ui::FocusRing drawing =
-        mw::ui::focusRing(MwTheme::instance()->pal(), control_->states(), edge);
+    // A scroll area has no states of its own: it is focused, and no more.
+    const mw::ui::FocusRing drawing = mw::ui::focusRing(
+        MwTheme::instance()->pal(), pressable ? pressable->states() : MwStates::focused, edge);
     colour = drawing.color;
     spread = drawing.spread;
     gap = drawing.gap;

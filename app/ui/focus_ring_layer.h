@@ -27,6 +27,8 @@ class FocusRingLayer : public QQuickItem {
  private:
   explicit FocusRingLayer(QQuickWindow* window);
 
+  // The control has the focus and the keyboard is in use.
+  bool shows() const;
   // The focused control, or its focus state, changed.
   void follow();
   // Puts the ring round the box where it stands in this frame.
@@ -36,7 +38,8 @@ class FocusRingLayer : public QQuickItem {
 
   QPointer<QQuickWindow> window_;
   QQuickRectangle* ring_ = nullptr;
-  QPointer<MwPressableArea> control_;
+  // A pressable, or a scroll area that Tab stops at.
+  QPointer<QQuickItem> control_;
   QPointer<QQuickItem> target_;
   // The control's MwFocusRings; the first gives the box and colours.
   QList<QPointer<QQuickItem>> declarations_;

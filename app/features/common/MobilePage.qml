@@ -16,6 +16,9 @@ Rectangle {
     property Component action: null
     property Component bottomBar: null
     property real gap: 12
+    // A page that is text to read (the licences): Tab stops at the body,
+    // which opens focused and shows its ring; its keys scroll the text.
+    property bool bodyStop: false
     // With `refreshable`, a pull past the top emits refresh(); the page shows
     // progress while `refreshing`.
     property bool refreshable: false
@@ -49,6 +52,10 @@ Rectangle {
         anchors.top: header.bottom
         anchors.bottom: bottomLoader.top
         clip: true
+        activeFocusOnTab: page.bodyStop
+        focus: page.bodyStop
+        Accessible.role: page.bodyStop ? Accessible.Pane : Accessible.NoRole
+        Accessible.name: page.bodyStop ? page.title : ""
         flickableDirection: Flickable.VerticalFlick
         boundsBehavior: Flickable.DragOverBounds
         contentHeight: Math.max(body.implicitHeight + page.gap * 2, height + 1)
@@ -59,6 +66,10 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             y: -height - 12
             visible: page.refreshable && (page.refreshing || scroller.contentY < -8)
+        }
+        // The focus ring layer draws the body's ring round its visible part.
+        MwFocusRing {
+            target: scroller
         }
         Column {
             id: body

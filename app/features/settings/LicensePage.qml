@@ -12,10 +12,9 @@ MobilePage {
     objectName: "licensePage"
     title: licenses.title
     gap: 12
-    // Opened over the whole window on both layouts: Escape closes it as
-    // Back does.
-    focus: true
-    Keys.onEscapePressed: page.RouteView.close()
+    // Opened over the whole window on both layouts; it opens on its text,
+    // so Space and the arrows read on at once, and Shift+Tab reaches Back.
+    bodyStop: true
 
     LicensePageModel {
         id: licenses

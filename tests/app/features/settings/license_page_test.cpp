@@ -144,25 +144,49 @@ TEST_F(LicensePageModelTest, TheAboutButtonOpensThePageAndBackOrEscapeClosesIt) 
   QQuickItem* back =
       harness().find<QQuickItem>("licensePage")->findChild<QQuickItem*>("backButton");
   ASSERT_NE(back, nullptr);
-  // It opens on its first control, Back, and the text scrolls by keyboard
-  // from there, as every scroll area does.
+  // It opens on its text, which shows the focus and scrolls by keyboard as
+  // every scroll area does, Space included; Shift+Tab reaches Back.
   QQuickWindow* window = harness().window();
-  ASSERT_TRUE(mwtest::waitFor([&] { return window->activeFocusItem() == back; }));
   QQuickItem* body = harness().find<QQuickItem>("licensePage")->findChild<QQuickItem*>("pageBody");
   ASSERT_NE(body, nullptr);
+  ASSERT_TRUE(mwtest::waitFor([&] { return window->activeFocusItem() == body; }));
   const auto contentY = [&] { return body->property("contentY").toDouble(); };
   const double end = body->property("contentHeight").toDouble() - body->height();
   ASSERT_GT(end, 1000);
+  QTest::keyClick(window, Qt::Key_Space);
+  EXPECT_GT(contentY(), body->height() / 2);
+  QTest::keyClick(window, Qt::Key_Home);
+  EXPECT_NEAR(contentY(), 0, 1);
   QTest::keyClick(window, Qt::Key_PageDown);
   EXPECT_GT(contentY(), body->height() / 2);
   QTest::keyClick(window, Qt::Key_End);
   EXPECT_NEAR(contentY(), end, 1);
   QTest::keyClick(window, Qt::Key_Up);
   EXPECT_NEAR(contentY(), end - 40, 1);
+  QTest::keyClick(window, Qt::Key_PageUp);
+  EXPECT_LT(contentY(), end - 40 - body->height() / 2);
   QTest::keyClick(window, Qt::Key_Home);
   EXPECT_NEAR(contentY(), 0, 1);
   QTest::keyClick(window, Qt::Key_Down);
   EXPECT_NEAR(contentY(), 40, 1);
+  EXPECT_EQ(window->activeFocusItem(), body);
+  EXPECT_EQ(Navigator::instance()->stack()->depth(), 2);
+
+  // The ring goes round the text's visible part, and Tab moves between it
+  // and Back.
+  QTest::keyClick(window, Qt::Key_Tab);
+  QTest::keyClick(window, Qt::Key_Backtab);
+  ASSERT_EQ(window->activeFocusItem(), body);
+  auto* ring = window->contentItem()->findChild<QQuickItem*>("focusRing");
+  ASSERT_NE(ring, nullptr);
+  ASSERT_TRUE(
+      mwtest::waitFor([&] { return ring->isVisible() && ring->parentItem()->isVisible(); }));
+  const QRectF drawn = ring->mapRectToScene(QRectF(0, 0, ring->width(), ring->height()));
+  const QRectF visiblePart = body->mapRectToScene(QRectF(0, 0, body->width(), body->height()));
+  EXPECT_TRUE(drawn.contains(visiblePart.adjusted(1, 1, -1, -1)))
+      << drawn.height() << " " << visiblePart.height();
+  EXPECT_LT(drawn.height(), visiblePart.height() + 16);
+  QTest::keyClick(window, Qt::Key_Backtab);
   EXPECT_EQ(window->activeFocusItem(), back);
   QTest::mouseClick(harness().window(), Qt::LeftButton, {}, harness().centreOf(back));
   EXPECT_TRUE(mwtest::waitForEq([&] { return Navigator::instance()->stack()->depth(); }, 1));
