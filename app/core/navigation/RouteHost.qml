@@ -100,6 +100,10 @@ Item {
                 ScriptAction { script: routes.releaseNumber(frame.routeId) }
             }
             Keys.onEscapePressed: routes.dismissTop()
+            // A route built under a dialog (a change of layout puts a page
+            // there) gets its first control once it is on top.
+            onOnTopChanged: if (onTop && position > 0 && view.status === Loader.Ready)
+                                firstFocus.start()
 
             // A route opens with the keyboard on its first control, unless
             // its view put it on one of its own (an autofocused field).

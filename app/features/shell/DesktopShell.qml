@@ -27,6 +27,13 @@ Rectangle {
         const screen = contentLoader.item as Item
         if (screen && !MwKit.focusFirstStop(screen)) screen.forceActiveFocus()
     }
+    // Built under an open dialog: the keyboard comes back, once it closes,
+    // to the counterpart of the control that opened it (`name`), else to
+    // the screen's first control.
+    function focusOnReturn(name: string) {
+        const screen = contentLoader.item as Item
+        if (screen && !MwKit.keepFocusFor(screen, name)) screen.focus = true
+    }
     Component.onCompleted: if (hub) hub.attach(shell)
     Component.onDestruction: if (hub) hub.detach(shell)
 

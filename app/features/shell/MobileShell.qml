@@ -30,6 +30,17 @@ Rectangle {
                 screen.forceActiveFocus()
         }
     }
+    // Built under an open dialog: the keyboard comes back, once it closes,
+    // to the counterpart of the control that opened it (`name`) on the tab
+    // shown, else to its first control.
+    function focusOnReturn(name: string) {
+        for (var i = 0; i < tabScreens.count; ++i) {
+            var tab = tabScreens.itemAt(i) as Loader
+            var screen = tab ? tab.item as Item : null
+            if (tab && tab.visible && screen && !MwKit.keepFocusFor(screen, name))
+                screen.focus = true
+        }
+    }
     Component.onCompleted: if (hub) hub.attach(shell)
     Component.onDestruction: {
         if (hub) hub.detach(shell)

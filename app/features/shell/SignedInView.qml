@@ -3,6 +3,7 @@ import QtQuick.Window
 import Marrowin.Features.Shell
 import Marrowin.Core
 import Marrowin.Navigation
+import Marrowin.Ui
 
 // One session's signed-in view: the desktop shell from 900 px of width on,
 // the phone shell below. The root builds a new one for every new store.
@@ -48,9 +49,18 @@ Item {
                 held = at === root
             for (var up = root.parent; up && !held; up = up.parent)
                 held = up === focused
+            // Under a dialog, the control that opened it goes with the old
+            // shell: its counterpart in the new one gets the focus back.
+            var opener = old && !held ? MwKit.keptFocusName(shellLoader) : ""
             shellLoader.setSource(shellLoader.key === "desktop" ? "DesktopShell.qml"
                                                                 : "MobileShell.qml",
                                   { hub: root.hub, place: signedIn.place })
+            if (old && !held) {
+                var under = shellLoader.item as DesktopShell
+                if (under) under.focusOnReturn(opener)
+                var phoneUnder = shellLoader.item as MobileShell
+                if (phoneUnder) phoneUnder.focusOnReturn(opener)
+            }
             if (!old || !held) return
             var desktop = shellLoader.item as DesktopShell
             if (desktop) desktop.focusStart()

@@ -9,6 +9,7 @@
 #include <QTextDocumentFragment>
 
 #include "ui/focus_follow.h"
+#include "ui/focus_layer.h"
 #include "ui/interaction_states.h"
 #include "ui/mw_icons.h"
 #include "ui/widgets/button_style.h"
@@ -69,6 +70,42 @@ bool MwKit::focusFirstStop(QQuickItem* box) const {
   QQuickItem* first = QQuickItemPrivate::nextPrevItemInTabFocusChain(box, true);
   if (first == nullptr || !box->isAncestorOf(first)) return false;
   first->forceActiveFocus(Qt::TabFocusReason);
+  return true;
+}
+
+QString MwKit::keptFocusName(QQuickItem* scope) const {
+  QQuickItem* at = scope;
+  while (at != nullptr && at->isFocusScope() && at->scopedFocusItem() != nullptr)
+    at = at->scopedFocusItem();
+  return at != nullptr && at != scope ? at->objectName() : QString();
+}
+
+namespace {
+
+QQuickItem* shownNamed(QQuickItem* box, const QString& name) {
+  for (QQuickItem* child : box->childItems()) {
+    if (!child->isVisible()) continue;
+    if (child->objectName() == name && child->isEnabled()) return child;
+    if (QQuickItem* found = shownNamed(child, name)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool MwKit::keepFocusFor(QQuickItem* box, const QString& name) const {
+  if (!box) return false;
+  QQuickItem* item = name.isEmpty() ? nullptr : shownNamed(box, name);
+  if (item == nullptr) {
+    item = QQuickItemPrivate::nextPrevItemInTabFocusChain(box, true);
+    if (item == nullptr || !box->isAncestorOf(item)) return false;
+  }
+  // The item is its scope's focus, and each scope up to its layer its own
+  // scope's: the layer hands the keyboard down that path when it gets it.
+  item->setFocus(true);
+  for (QQuickItem* at = item->parentItem(); at != nullptr && !qobject_cast<FocusLayer*>(at);
+       at = at->parentItem())
+    if (at->isFocusScope()) at->setFocus(true);
   return true;
 }
 

@@ -45,8 +45,15 @@ class MwKit : public QObject {
   // (Tab from a focused item that takes none starts at the window's start);
   // false when there is none.
   Q_INVOKABLE bool focusFirstStop(QQuickItem* box) const;
+  // The name of the control that `scope` gives the focus to when it gets
+  // it (the focused control it keeps), empty when it keeps none.
+  Q_INVOKABLE QString keptFocusName(QQuickItem* scope) const;
+  // Makes the control named `name` inside `box`, else its first Tab stop,
+  // the one its layer gives the focus to once the layers above it close,
+  // without taking the keyboard from them; false when `box` has neither.
+  Q_INVOKABLE bool keepFocusFor(QQuickItem* box, const QString& name) const;
   // A scroll area's answer to a key that none of its controls took (a
-  // page's body, reached from its header): Page Up, Page Down, Home, End,
+  // page's body, reached from its header): Page Up, Page Down (and Space), Home, End,
   // and Up and Down by a line; false for another key.
   Q_INVOKABLE bool scrollByKey(QQuickItem* flickable, int key) const;
   // Scrolls what holds `item` until `cover` (drawn over it) hides none of it.

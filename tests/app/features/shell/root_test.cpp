@@ -456,6 +456,71 @@ TEST_F(RootTest, CrossingNineHundredKeepsTheOpenDialogAndWhatWasTyped) {
   }
 }
 
+// A dialog closed after the window crossed 900 px gives the keyboard back
+// to the counterpart, in the new shell, of the control that opened it, or
+// to the screen's first control when it has none; never to the window's
+// start.
+TEST_F(RootTest, ADialogClosedAfterACrossingGivesTheFocusToTheOpenersCounterpart) {
+  make();
+  tokens->release();
+  ASSERT_TRUE(loadApp());
+  signIn();
+  auto* model = harness->root()->property("model").value<MarrowinAppModel*>();
+  ASSERT_NE(model, nullptr);
+  QQuickWindow* window = harness->window();
+  const struct {
+    int from, to;
+    const char* screen;
+    Dest dest;
+    const char* opener;  // focused, then pressed by Enter
+    const char* dialog;
+    const char* after;    // the new shell's screen
+    const char* focused;  // after the dialog closed; none: the screen's first stop
+  } cases[] = {
+      {1280, 430, "FriendsScreen", Dest::Friends, "addFriend", "addFriendDialog", "FriendsScreen",
+       "addFriend"},
+      {430, 1280, "FriendsScreen", Dest::Friends, "addFriend", "addFriendDialog", "FriendsScreen",
+       "addFriend"},
+      // The phone's devices tab has no "Add device".
+      {1280, 430, "DesktopDevicesScreen", Dest::Devices, "addDeviceButton", "addDeviceDialog",
+       "MobileHomeScreen", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString("%1 -> %2 %3").arg(c.from).arg(c.to).arg(c.opener).toStdString());
+    harness->root()->setWidth(c.from);
+    model->hub()->go(c.dest);
+    QPointer<QQuickItem> opener;
+    ASSERT_TRUE(mwtest::waitFor([&] {
+      auto* screen = harness->find<QQuickItem>(c.screen);
+      opener = screen ? screen->findChild<QQuickItem*>(c.opener) : nullptr;
+      return opener && opener->isVisible() && harness->laidOut();
+    }));
+    opener->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(mwtest::waitFor([&] { return find(c.dialog) != nullptr; }));
+    harness->root()->setWidth(c.to);
+    ASSERT_TRUE(mwtest::waitFor([&] {
+      return find(c.to < 900 ? "mobileShell" : "desktopShell") != nullptr && harness->laidOut();
+    }));
+    EXPECT_TRUE(opener.isNull());  // it went with the old shell
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(mwtest::waitFor([&] { return find(c.dialog) == nullptr; }));
+    auto* screen = harness->find<QQuickItem>(c.after);
+    ASSERT_NE(screen, nullptr);
+    QQuickItem* first = screen->nextItemInFocusChain(true);
+    const QString wanted = c.focused ? QString(c.focused) : first->objectName();
+    ASSERT_TRUE(mwtest::waitFor([&] {
+      QQuickItem* at = window->activeFocusItem();
+      return at && at->objectName() == wanted && screen->isAncestorOf(at);
+    })) << qPrintable(window->activeFocusItem() ? window->activeFocusItem()->objectName() : "");
+    // Tab goes on from there, within the screen.
+    QTest::keyClick(window, Qt::Key_Tab);
+    ASSERT_NE(window->activeFocusItem(), nullptr);
+    EXPECT_TRUE(screen->isAncestorOf(window->activeFocusItem()))
+        << qPrintable(window->activeFocusItem()->objectName());
+  }
+}
+
 // A pushed phone page opens with the keyboard on its first control (Back),
 // and Escape leaves it as Back does; so does the notifications panel on the
 // desktop, on its first control.
