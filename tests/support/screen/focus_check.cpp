@@ -247,10 +247,12 @@ bool isFlickable(const QQuickItem* item) {
   return item->inherits("QQuickFlickable");
 }
 
-// What a person acts on: a pressable that acts, a button, a field.
+// What a person acts on: a pressable that acts, a button, a field, a text
+// that Tab stops at to read it by keyboard.
 bool isControl(const QQuickItem* item) {
   if (!item->isEnabled()) return false;
   if (item->inherits("MwPressableArea") || item->inherits("QQuickAbstractButton")) return true;
+  if (isFlickable(item) && item->activeFocusOnTab()) return true;
   return isField(item);
 }
 
