@@ -9,7 +9,10 @@ Rectangle {
     signal picked(string deviceId)
 
     objectName: "meshCard"
-    implicitHeight: column.implicitHeight + 36
+    // Its own height holds the legend and the map at the map's aspect; a
+    // taller panel beside it stretches the card, and the map then stands
+    // in the middle of the room below the legend rather than at its top.
+    implicitHeight: legend.height + column.spacing + map.height + 36
     radius: 18
     color: MwTheme.pal.canvas
     border.width: 1
@@ -25,6 +28,7 @@ Rectangle {
         width: card.width - 36
         spacing: 14
         Flow {
+            id: legend
             width: parent.width
             spacing: 14
             CardTitle { text: DevicesTexts.devMesh; width: implicitWidth }
@@ -65,16 +69,23 @@ Rectangle {
                 }
             }
         }
-        MeshMap {
-            objectName: "meshMap"
+        Item {
+            objectName: "meshRoom"
             width: parent.width
-            height: width * 300 / 640
-            selfNode: card.model ? card.model.meshSelf : null
-            peers: card.model ? card.model.meshPeers : []
-            selectedId: card.model ? card.model.currentId : ""
-            semanticsLabel: card.model ? card.model.meshLabel : ""
-            dimmed: card.model ? !card.model.connected : false
-            onTapped: id => card.picked(id)
+            height: Math.max(map.height, card.height - 36 - legend.height - column.spacing)
+            MeshMap {
+                id: map
+                objectName: "meshMap"
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width
+                height: width * 300 / 640
+                selfNode: card.model ? card.model.meshSelf : null
+                peers: card.model ? card.model.meshPeers : []
+                selectedId: card.model ? card.model.currentId : ""
+                semanticsLabel: card.model ? card.model.meshLabel : ""
+                dimmed: card.model ? !card.model.connected : false
+                onTapped: id => card.picked(id)
+            }
         }
     }
 }

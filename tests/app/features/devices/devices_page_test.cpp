@@ -632,6 +632,51 @@ TEST_F(DevicesPage, ChoosingAnotherDeviceMovesNothingBelowThePanel) {
   }
 }
 
+// Beside a taller panel the mesh card is stretched to the panel's height,
+// and its map stands in the middle of the room under the legend, keeping
+// its aspect, instead of leaving the room empty below it; stacked, the
+// card keeps its own height.
+TEST_F(DevicesPage, TheMapStandsInTheMiddleOfAStretchedMeshCard) {
+  for (const char* code : {"en", "ar"}) {
+    AppLanguage::instance()->setChosenCode(QString::fromLatin1(code));
+    for (const int width : {1040, 860, 720}) {
+      SCOPED_TRACE(QString("%1 %2").arg(code).arg(width).toStdString());
+      auto store = makeStore(repoWith(devices()));
+      QQuickItem* root = loadPage(store.get(), {width, 800});
+      ASSERT_NE(root, nullptr);
+      ASSERT_TRUE(mwtest::waitFor(
+          [&] { return harness().find("meshMap") != nullptr && harness().laidOut(); }));
+      QQuickItem* card = harness().find("meshCard");
+      QQuickItem* map = harness().find("meshMap");
+      QQuickItem* panel = harness().find("selectedPanel");
+      ASSERT_TRUE(card && map && panel);
+      bool stretched = false;
+      for (const Device& d : store->devices()) {
+        SCOPED_TRACE(d.name().toStdString());
+        root->setProperty("selectedId", d.id());
+        ASSERT_TRUE(mwtest::waitFor([&] { return harness().laidOut(); }));
+        const QRectF box = sceneRect(card);
+        const QRectF drawn = sceneRect(map);
+        EXPECT_NEAR(drawn.height(), drawn.width() * 300 / 640, 0.5);
+        const bool besides = sceneRect(panel).top() < box.bottom();
+        const double below = box.bottom() - 18 - drawn.bottom();
+        if (!besides || box.height() <= card->implicitHeight() + 0.5) {
+          EXPECT_NEAR(below, 0, 0.5);
+          continue;
+        }
+        stretched = true;
+        EXPECT_NEAR(box.height(), sceneRect(panel).height(), 0.5);
+        // The room the card has beyond its own splits evenly above and
+        // below the map.
+        EXPECT_NEAR(below, (card->height() - card->implicitHeight()) / 2, 1);
+      }
+      if (width == 1040) EXPECT_TRUE(stretched);
+      root->setProperty("store", QVariant());
+    }
+  }
+  AppLanguage::instance()->reset();
+}
+
 // The command line wraps between its words: a long one-time key stays whole
 // on a line of its own, in either direction.
 TEST_F(DevicesPage, TheOneTimeKeyWrapsWhole) {
