@@ -428,6 +428,63 @@ TEST_F(KitViews, MeshMapPaintsALargeMapOffTheUiThreadAsItWouldOnIt) {
   EXPECT_EQ(differing, 0);
 }
 
+// A large map's dash lines are painted on a worker too: once it says it is
+// no longer painting, the dashes lie on the direct lines, and they go once
+// no peer is direct any more.
+TEST_F(KitViews, MeshMapPaintsALargeMapsDashesOffTheUiThread) {
+  MwTheme::instance()->setDark(false);
+  QuickHarness h({700, 400});
+  QQuickItem* root = h.load(R"(
+    import QtQuick
+    import Marrowin.Ui
+    Rectangle {
+      color: "white"
+      property string status: "direct"
+      MeshMapCanvas {
+        id: nodes
+        objectName: "meshCanvas"
+        width: 640
+        height: 300
+        opacity: 0
+        selfNode: ({id: "me", name: "pc", subLabel: "you", status: "self"})
+        peers: Array.from({length: 120}, (_, i) => ({
+          id: "p" + i, name: "peer-" + i, subLabel: i + " ms",
+          status: i % 2 ? parent.status : "relay"}))
+      }
+      MeshMapCanvas {
+        objectName: "meshDashes"
+        width: 640
+        height: 300
+        part: MeshMapCanvas.Dashes
+        source: nodes
+      }
+    })");
+  ASSERT_NE(root, nullptr);
+  auto* canvas = qobject_cast<MeshMapCanvas*>(h.find("meshCanvas"));
+  auto* dashes = qobject_cast<MeshMapCanvas*>(h.find("meshDashes"));
+  ASSERT_NE(canvas, nullptr);
+  ASSERT_NE(dashes, nullptr);
+  const QColor green = MwTheme::instance()->pal().greenText;
+  const auto greenPixels = [&] {
+    const QImage shot = h.window()->grabWindow().convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) {
+        const QColor c = shot.pixelColor(x, y);
+        n += std::abs(c.red() - green.red()) + std::abs(c.green() - green.green()) +
+                 std::abs(c.blue() - green.blue()) <
+             24;
+      }
+    return n;
+  };
+  ASSERT_TRUE(mwtest::waitFor([&] { return !canvas->painting() && !dashes->painting(); }));
+  EXPECT_GT(greenPixels(), 500);
+  root->setProperty("status", QStringLiteral("relay"));
+  ASSERT_TRUE(mwtest::waitFor(
+      [&] { return !canvas->painting() && !dashes->painting() && greenPixels() == 0; }));
+  MwTheme::instance()->setDark(true);
+}
+
 TEST_F(KitViews, StillPicturesWithoutAnimations) {
   QuickHarness h({400, 300});
   QQuickItem* root = h.load(R"(
