@@ -99,12 +99,14 @@ TEST_F(DataFolder, UntrustedEntriesAreMovedAside) {
 }
 
 TEST_F(DataFolder, RefusedWithoutRoot) {
-  const int rc = testing::run_as_nobody([&] {
-    auto r = prepare_data_dir(folder, clock.fn());
-    return !r && r.error().access_denied ? 0 : 1;
-  });
-  EXPECT_EQ(rc, 0);
-  EXPECT_FALSE(std::filesystem::exists(folder));
+  // The fresh process has a fixture of its own, so it also checks that
+  // nothing was made.
+  EXPECT_AS_NOBODY(
+      [&] {
+        auto r = prepare_data_dir(folder, clock.fn());
+        return !r && r.error().access_denied && !std::filesystem::exists(folder) ? 0 : 1;
+      },
+      dir.path());
 }
 
 }  // namespace

@@ -653,8 +653,8 @@ TEST_F(ServedDaemon, OneUsersSilentFloodDoesNotDelayTheirOwnStatus) {
 
 TEST(DevSocket, EmptyRuntimeFolderVariableFallsBackToAPrivateTmpFolder) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the server as another user";
-  // In a child as nobody, so that the fallback folder is that user's own.
-  const int rc = testing::run_as_nobody([] {
+  // As nobody, so that the fallback folder is that user's own.
+  EXPECT_AS_NOBODY([] {
     ::setenv("XDG_RUNTIME_DIR", "", 1);
     const std::filesystem::path folder = "/tmp/marrowind-dev-65534";
     std::error_code ignored;
@@ -669,7 +669,6 @@ TEST(DevSocket, EmptyRuntimeFolderVariableFallsBackToAPrivateTmpFolder) {
     std::filesystem::remove_all(folder, ignored);
     return 0;
   });
-  EXPECT_EQ(rc, 0);
 }
 
 TEST_F(ServedDaemon, AnotherUsersFloodDoesNotDelayAStatus) {

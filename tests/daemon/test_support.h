@@ -37,9 +37,23 @@ struct FakeClock {
 
 std::shared_ptr<DaemonShared> make_shared_state(RunMode mode, const std::filesystem::path& folder);
 
-// Runs `fn` in a forked child that has switched to uid/gid 65534 and
-// returns the child's exit status (fn's return value).
-int run_as_nobody(const std::function<int()>& fn);
+// Runs `fn` as uid/gid 65534 and ends this process with its return value
+// (98 if fn throws, 99 if the switch fails), removing `leftover` (a folder
+// of the test's own) first. It is the statement of a death test in the
+// "threadsafe" style (EXPECT_AS_NOBODY), which runs it in a copy of the test
+// program started afresh: a plain fork of a process whose other threads may
+// hold a lock (the allocator's, the environment's) leaves the child waiting
+// for it for ever.
+[[noreturn]] void exit_as_nobody(const std::function<int()>& fn,
+                                 const std::filesystem::path& leftover = {});
+
+// Expects exit_as_nobody(fn[, leftover]), in a fresh process, to end with 0.
+#define EXPECT_AS_NOBODY(...)                                                                    \
+  do {                                                                                           \
+    GTEST_FLAG_SET(death_test_style, "threadsafe");                                              \
+    EXPECT_EXIT(::marrowind::testing::exit_as_nobody(__VA_ARGS__), ::testing::ExitedWithCode(0), \
+                "");                                                                             \
+  } while (false)
 
 // Sets (or, with nullopt, unsets) an environment variable for its lifetime
 // and puts the earlier value back afterwards.

@@ -45,7 +45,9 @@ std::shared_ptr<DaemonShared> make_shared_state(RunMode mode, const std::filesys
   return shared;
 }
 
-int run_as_nobody(const std::function<int()>& fn) {
+void exit_as_nobody(const std::function<int()>& fn, const std::filesystem::path& leftover) {
+  // The fresh copy has no other thread yet, so a fork of it is safe; the
+  // fork drops to nobody and this process, still root, cleans up after it.
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
@@ -59,7 +61,9 @@ int run_as_nobody(const std::function<int()>& fn) {
   }
   int status = 0;
   ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 97;
+  std::error_code ignored;
+  if (!leftover.empty()) std::filesystem::remove_all(leftover, ignored);
+  ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 97);
 }
 
 ScopedEnv::ScopedEnv(std::string name, std::optional<std::string> value) : name_(std::move(name)) {
