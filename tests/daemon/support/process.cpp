@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -20,17 +21,49 @@ void drop_to(unsigned uid) {
   if (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0) ::_exit(99);
 }
 
-[[noreturn]] void exec_marrowind(const std::vector<std::string>& args, const Env& env) {
-  for (const auto& name : env.unset) ::unsetenv(name.c_str());
-  for (const auto& [k, v] : env.set) ::setenv(k.c_str(), v.c_str(), 1);
-  std::vector<char*> argv;
-  std::string exe = MARROWIND_EXE;
-  argv.push_back(exe.data());
-  std::vector<std::string> copy = args;
-  for (auto& a : copy) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  ::execv(exe.c_str(), argv.data());
-  ::_exit(127);
+// marrowind's command line and environment, made before the fork: the
+// child of a process with threads may only make calls that take no lock (an
+// allocation may wait for ever on one another thread held).
+class MarrowindExec {
+ public:
+  MarrowindExec(const std::vector<std::string>& args, const Env& env) {
+    strings_.push_back(MARROWIND_EXE);
+    strings_.insert(strings_.end(), args.begin(), args.end());
+    const std::size_t arg_count = strings_.size();
+    const auto overridden = [&](std::string_view entry) {
+      const std::string_view name = entry.substr(0, entry.find('='));
+      return env.set.count(std::string(name)) > 0 ||
+             std::find(env.unset.begin(), env.unset.end(), name) != env.unset.end();
+    };
+    for (char** e = environ; *e; ++e)
+      if (!overridden(*e)) strings_.emplace_back(*e);
+    for (const auto& [k, v] : env.set) strings_.push_back(k + "=" + v);
+    for (std::size_t i = 0; i < strings_.size(); ++i)
+      (i < arg_count ? argv_ : envp_).push_back(strings_[i].data());
+    argv_.push_back(nullptr);
+    envp_.push_back(nullptr);
+  }
+  [[noreturn]] void run() const {
+    ::execve(argv_[0], argv_.data(), envp_.data());
+    ::_exit(127);
+  }
+
+ private:
+  std::vector<std::string> strings_;
+  std::vector<char*> argv_, envp_;
+};
+
+// A connection to `addr` that has sent `bytes` and its end of writing; -1
+// when none could be made. Takes no lock, so a forked child may call it.
+int connect_and_send(const sockaddr_un& addr, const std::string& bytes) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  ::shutdown(fd, SHUT_WR);
+  return fd;
 }
 
 void drain(int fd, std::string& into) {
@@ -48,12 +81,13 @@ Finished run_marrowind(const std::vector<std::string>& args, const Env& env,
                        std::optional<unsigned> as_uid, std::chrono::milliseconds timeout) {
   int out[2], err[2];
   if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return {};
+  const MarrowindExec exec(args, env);
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(out[1], 1);
     ::dup2(err[1], 2);
     if (as_uid) drop_to(*as_uid);
-    exec_marrowind(args, env);
+    exec.run();
   }
   ::close(out[1]);
   ::close(err[1]);
@@ -88,10 +122,11 @@ Finished run_marrowind(const std::vector<std::string>& args, const Env& env,
 Running::Running(const std::vector<std::string>& args, const Env& env) {
   int err[2];
   if (::pipe2(err, O_CLOEXEC) != 0) return;
+  const MarrowindExec exec(args, env);
   pid_ = ::fork();
   if (pid_ == 0) {
     ::dup2(err[1], 2);
-    exec_marrowind(args, env);
+    exec.run();
   }
   ::close(err[1]);
   err_fd_ = err[0];
@@ -122,32 +157,29 @@ bool Running::alive() {
 
 std::optional<std::string> talk_to(const std::string& socket_path, const std::string& bytes,
                                    std::optional<unsigned> as_uid) {
-  const auto talk = [&]() -> std::optional<std::string> {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::strncpy(addr.sun_path, socket_path.c_str(), sizeof addr.sun_path - 1);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    ::shutdown(fd, SHUT_WR);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, socket_path.c_str(), sizeof addr.sun_path - 1);
+  if (!as_uid) {
+    const int fd = connect_and_send(addr, bytes);
+    if (fd < 0) return std::nullopt;
     std::string reply;
     drain(fd, reply);
     ::close(fd);
     return reply;
-  };
-  if (!as_uid) return talk();
-  // In a child of another uid; the reply comes back through a pipe.
+  }
+  // In a child of another uid, which copies the reply to a pipe.
   int p[2];
   if (::pipe2(p, O_CLOEXEC) != 0) return std::nullopt;
   const pid_t pid = ::fork();
   if (pid == 0) {
     drop_to(*as_uid);
-    auto r = talk();
-    if (r) (void)!::write(p[1], r->data(), r->size());
-    ::_exit(r ? 0 : 1);
+    const int fd = connect_and_send(addr, bytes);
+    if (fd < 0) ::_exit(1);
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+      if (::write(p[1], buf, static_cast<std::size_t>(n)) != n) ::_exit(1);
+    ::_exit(0);
   }
   ::close(p[1]);
   std::string reply;
