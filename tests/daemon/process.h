@@ -22,6 +22,20 @@ struct Finished {
   std::string err;
 };
 
+// marrowind's command line and environment, made before a fork: the child
+// of a process with threads may only make calls that take no lock (an
+// allocation may wait for ever on one another thread held), so it only
+// calls run().
+class MarrowindExec {
+ public:
+  MarrowindExec(const std::vector<std::string>& args, const Env& env);
+  [[noreturn]] void run() const;
+
+ private:
+  std::vector<std::string> strings_;
+  std::vector<char*> argv_, envp_;
+};
+
 // Runs marrowind with the arguments to its end (killed after the time-out).
 Finished run_marrowind(const std::vector<std::string>& args, const Env& env = {},
                        std::optional<unsigned> as_uid = std::nullopt,

@@ -21,6 +21,7 @@
 
 #include "fake_control_server/fake_http_server.h"
 #include "fake_control_server/fake_machine_api.h"
+#include "process.h"
 
 using namespace std::chrono_literals;
 using mwtest::FakeHttpServer;
@@ -52,14 +53,14 @@ class DevDaemonProcess {
       from = stderr_.size();
       ended_ = false;
     }
+    const marrowind::testing::MarrowindExec exec(
+        {"run", "--dev"}, {.set = {{"LOCALAPPDATA", (root_ / "local").string()},
+                                   {"XDG_RUNTIME_DIR", (root_ / "run").string()},
+                                   {"COMPUTERNAME", "E2E-PC"}}});
     pid_ = ::fork();
     if (pid_ == 0) {
-      ::setenv("LOCALAPPDATA", (root_ / "local").c_str(), 1);
-      ::setenv("XDG_RUNTIME_DIR", (root_ / "run").c_str(), 1);
-      ::setenv("COMPUTERNAME", "E2E-PC", 1);
       ::dup2(out[1], 2);
-      ::execl(MARROWIND_EXE, MARROWIND_EXE, "run", "--dev", static_cast<char*>(nullptr));
-      ::_exit(127);
+      exec.run();
     }
     ::close(out[1]);
     reader_ = std::thread([this, fd = out[0]] { read_stderr(fd); });

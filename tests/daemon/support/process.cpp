@@ -21,38 +21,6 @@ void drop_to(unsigned uid) {
   if (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0) ::_exit(99);
 }
 
-// marrowind's command line and environment, made before the fork: the
-// child of a process with threads may only make calls that take no lock (an
-// allocation may wait for ever on one another thread held).
-class MarrowindExec {
- public:
-  MarrowindExec(const std::vector<std::string>& args, const Env& env) {
-    strings_.push_back(MARROWIND_EXE);
-    strings_.insert(strings_.end(), args.begin(), args.end());
-    const std::size_t arg_count = strings_.size();
-    const auto overridden = [&](std::string_view entry) {
-      const std::string_view name = entry.substr(0, entry.find('='));
-      return env.set.count(std::string(name)) > 0 ||
-             std::find(env.unset.begin(), env.unset.end(), name) != env.unset.end();
-    };
-    for (char** e = environ; *e; ++e)
-      if (!overridden(*e)) strings_.emplace_back(*e);
-    for (const auto& [k, v] : env.set) strings_.push_back(k + "=" + v);
-    for (std::size_t i = 0; i < strings_.size(); ++i)
-      (i < arg_count ? argv_ : envp_).push_back(strings_[i].data());
-    argv_.push_back(nullptr);
-    envp_.push_back(nullptr);
-  }
-  [[noreturn]] void run() const {
-    ::execve(argv_[0], argv_.data(), envp_.data());
-    ::_exit(127);
-  }
-
- private:
-  std::vector<std::string> strings_;
-  std::vector<char*> argv_, envp_;
-};
-
 // A connection to `addr` that has sent `bytes` and its end of writing; -1
 // when none could be made. Takes no lock, so a forked child may call it.
 int connect_and_send(const sockaddr_un& addr, const std::string& bytes) {
@@ -76,6 +44,29 @@ void drain(int fd, std::string& into) {
 }
 
 }  // namespace
+
+MarrowindExec::MarrowindExec(const std::vector<std::string>& args, const Env& env) {
+  strings_.push_back(MARROWIND_EXE);
+  strings_.insert(strings_.end(), args.begin(), args.end());
+  const std::size_t arg_count = strings_.size();
+  const auto overridden = [&](std::string_view entry) {
+    const std::string_view name = entry.substr(0, entry.find('='));
+    return env.set.count(std::string(name)) > 0 ||
+           std::find(env.unset.begin(), env.unset.end(), name) != env.unset.end();
+  };
+  for (char** e = environ; *e; ++e)
+    if (!overridden(*e)) strings_.emplace_back(*e);
+  for (const auto& [k, v] : env.set) strings_.push_back(k + "=" + v);
+  for (std::size_t i = 0; i < strings_.size(); ++i)
+    (i < arg_count ? argv_ : envp_).push_back(strings_[i].data());
+  argv_.push_back(nullptr);
+  envp_.push_back(nullptr);
+}
+
+void MarrowindExec::run() const {
+  ::execve(argv_[0], argv_.data(), envp_.data());
+  ::_exit(127);
+}
 
 Finished run_marrowind(const std::vector<std::string>& args, const Env& env,
                        std::optional<unsigned> as_uid, std::chrono::milliseconds timeout) {
