@@ -437,7 +437,8 @@ TEST_F(LiveDemoServerTest, OnlineDevicesAreSeenAtEachAnswer) {
   const json before = call("GET", "/devices", demo).body["devices"];
   ASSERT_FALSE(before.empty());
   json after;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  // The bound is for a clock that never turns.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   do {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     after = call("GET", "/devices", demo).body["devices"];
@@ -455,17 +456,21 @@ TEST(DemoServerProgram, LogsRequestsWithoutSecrets) {
   const fs::path dir = fs::temp_directory_path() / ("mw-demo-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "password") << kPassword << "\n";
+  // Made before the fork: the child of a process with threads allocates nothing.
+  const std::string password = dir / "password", url_file = dir / "url", log_file = dir / "log";
   const pid_t pid = ::fork();
   if (pid == 0) {
-    ::execl(MW_DEMO_SERVER_EXE, MW_DEMO_SERVER_EXE, "--password-file", (dir / "password").c_str(),
-            "--url-file", (dir / "url").c_str(), "--log", (dir / "log").c_str(),
-            static_cast<char*>(nullptr));
+    ::execl(MW_DEMO_SERVER_EXE, MW_DEMO_SERVER_EXE, "--password-file", password.c_str(),
+            "--url-file", url_file.c_str(), "--log", log_file.c_str(), static_cast<char*>(nullptr));
     std::_Exit(127);
   }
-  for (int i = 0; i < 500 && !fs::exists(dir / "url"); ++i)
+  // The server writes the file whole once it listens; the bound is for a
+  // server that never does.
+  const auto listening_by = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!fs::exists(url_file) && std::chrono::steady_clock::now() < listening_by)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::string url;
-  std::getline(std::ifstream(dir / "url"), url);
+  std::getline(std::ifstream(url_file), url);
   ASSERT_EQ(url.rfind("http://127.0.0.1:", 0), 0u);
 
   httplib::Client client(url);
