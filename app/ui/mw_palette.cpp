@@ -1,26 +1,27 @@
 #include "ui/mw_palette.h"
 
-namespace {
-
-MwPalette make(bool isDark) {
-  MwPalette p;
-  p.isDark = isDark;
-#define MW_PALETTE_INIT(name, dark, light) \
-  p.name = QColor::fromRgba(static_cast<QRgb>(isDark ? (dark) : (light)));
-  MW_PALETTE_COLOURS(MW_PALETTE_INIT)
-#undef MW_PALETTE_INIT
-  return p;
+MwPalette::MwPalette(const MwPaletteValues& values) : isDark(values.isDark) {
+#define MW_PALETTE_COPY(name, dark, light) name = values.name;
+  MW_PALETTE_COLOURS(MW_PALETTE_COPY)
+#undef MW_PALETTE_COPY
 }
 
-}  // namespace
+MwPalette::operator MwPaletteValues() const {
+  MwPaletteValues values;
+  values.isDark = isDark;
+#define MW_PALETTE_COPY(name, dark, light) values.name = name;
+  MW_PALETTE_COLOURS(MW_PALETTE_COPY)
+#undef MW_PALETTE_COPY
+  return values;
+}
 
 const MwPalette& MwPalette::dark() {
-  static const MwPalette p = make(true);
+  static const MwPalette p(MwPaletteValues::dark());
   return p;
 }
 
 const MwPalette& MwPalette::light() {
-  static const MwPalette p = make(false);
+  static const MwPalette p(MwPaletteValues::light());
   return p;
 }
 
@@ -30,9 +31,5 @@ const MwPalette& MwPalette::lerp(const MwPalette& a, const MwPalette* b, double 
 }
 
 bool MwPalette::operator==(const MwPalette& other) const {
-  bool same = isDark == other.isDark;
-#define MW_PALETTE_EQ(name, dark, light) same = same && name == other.name;
-  MW_PALETTE_COLOURS(MW_PALETTE_EQ)
-#undef MW_PALETTE_EQ
-  return same;
+  return MwPaletteValues(*this) == MwPaletteValues(other);
 }

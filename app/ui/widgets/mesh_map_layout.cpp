@@ -8,7 +8,7 @@ namespace mesh = mw::ui::mesh;
 std::shared_ptr<MeshMapLayout> MeshMapLayout::layOut(const std::optional<mesh::Node>& self,
                                                      const MeshNodeList& peers, bool rtl,
                                                      const QFont& nameFont, const QFont& subFont,
-                                                     const MwPalette& pal) {
+                                                     const MwPaletteValues& pal) {
   auto laid = std::make_shared<MeshMapLayout>();
   laid->placed = mesh::place(self, peers.nodes());
   laid->links = mesh::links(peers.nodes());

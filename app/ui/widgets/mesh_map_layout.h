@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/mw_palette.h"
+#include "ui/mw_palette_values.h"
 #include "ui/widgets/mesh_layout.h"
 #include "ui/widgets/mesh_nodes.h"
 
@@ -47,7 +47,7 @@ struct MeshMapLayout {
   static std::shared_ptr<MeshMapLayout> layOut(const std::optional<mw::ui::mesh::Node>& self,
                                                const MeshNodeList& peers, bool rtl,
                                                const QFont& nameFont, const QFont& subFont,
-                                               const MwPalette& pal);
+                                               const MwPaletteValues& pal);
 
   bool hasSelf() const { return !placed.empty() && placed.front().isSelf; }
   // A canvas point as drawn: mirrored for right-to-left text.

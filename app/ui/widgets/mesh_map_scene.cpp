@@ -224,7 +224,7 @@ std::shared_ptr<const mesh::DashPicture> MeshMapScene::directLines(const MeshMap
                                                                    QSizeF size, double ratio,
                                                                    const QString& selectedId,
                                                                    const QString& hoveredId,
-                                                                   const MwPalette& pal) {
+                                                                   const MwPaletteValues& pal) {
   if (!layout.hasSelf() || size.width() <= 0) return nullptr;
   const auto& placed = layout.placed;
   const double scale = size.width() / mesh::kWidth;

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "ui/mw_palette.h"
+#include "ui/mw_palette_values.h"
 #include "ui/widgets/mesh_dashes_node.h"
 #include "ui/widgets/mesh_map_layout.h"
 
@@ -34,7 +34,7 @@ struct MeshMapScene {
   QSizeF size;  // the item's, in item pixels
   QString selectedId;
   QString hoveredId;
-  MwPalette pal;
+  MwPaletteValues pal;
 
   // The device pixels of the item the picture covers at `ratio`: the whole
   // item, or the halo's square (none without a self node).
@@ -51,7 +51,7 @@ struct MeshMapScene {
                                                                       QSizeF size, double ratio,
                                                                       const QString& selectedId,
                                                                       const QString& hoveredId,
-                                                                      const MwPalette& pal);
+                                                                      const MwPaletteValues& pal);
 
  private:
   void paintLinks(QPainter* p) const;
