@@ -23,6 +23,9 @@
 
 #if defined(MW_THREAD_SANITIZER)
 #include <sanitizer/tsan_interface.h>
+// In the runtime, not in its header.
+extern "C" void __tsan_ignore_thread_begin();
+extern "C" void __tsan_ignore_thread_end();
 #endif
 
 // All this thread did before handOver(token) happens before what another
@@ -74,6 +77,13 @@ inline bool tryStartOnPool(QThreadPool* pool, std::function<void()> task) {
 // thread did before.
 inline void postTo(QObject* context, std::function<void()> task) {
   handOver(&thread_handover_detail::eventQueue);
+  // Qt builds the call it queues from `task` after the hand-over, and that
+  // call is what the other thread reads: what this thread writes into it
+  // is ordered by the queue's lock, which TSan cannot see, so it is not
+  // recorded.
+#if defined(MW_THREAD_SANITIZER)
+  __tsan_ignore_thread_begin();
+#endif
   QMetaObject::invokeMethod(
       context,
       [task = std::move(task)] {
@@ -81,4 +91,7 @@ inline void postTo(QObject* context, std::function<void()> task) {
         task();
       },
       Qt::QueuedConnection);
+#if defined(MW_THREAD_SANITIZER)
+  __tsan_ignore_thread_end();
+#endif
 }
