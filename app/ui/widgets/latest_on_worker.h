@@ -75,10 +75,10 @@ class LatestOnWorker {
     }
     startOnPool(QThreadPool::globalInstance(), [job = std::move(*job), generation = wanted_,
                                                 view = QPointer<QObject>(view_), self = this] {
-      auto result = std::make_shared<Result>(job());
       // Handed to the application object, which outlives every view; the
-      // view may be gone by the time it lands.
-      postTo(qApp, [view, self, generation, result] {
+      // view may be gone by the time it lands. The worker keeps no share of
+      // the result, so it is only ever freed on the view's thread.
+      postTo(qApp, [view, self, generation, result = std::make_shared<Result>(job())] {
         if (view) self->landed(generation, std::move(*result));
       });
     });
