@@ -63,6 +63,16 @@ Item {
             // frame gives the focus back to its control once uncovered.
             covered: frame.routeCovered
             enabled: !leaving && !covered
+            // Once the page over it has come in, a covered route is hidden:
+            // what it animates (a glow, a spinner) stops drawing where no
+            // one sees it. It shows again as soon as the cover starts to go.
+            property bool underCover: false
+            visible: !underCover
+            onCoveredChanged: {
+                coverIn.stop()
+                if (covered) coverIn.start()
+                else underCover = false
+            }
             opacity: 1
             transform: Translate { x: frame.shift }
             Component.onCompleted: if (slides && Motion.animationsAllowed) enter.start()
@@ -104,6 +114,12 @@ Item {
             // there) gets its first control once it is on top.
             onOnTopChanged: if (onTop && position > 0 && view.status === Loader.Ready)
                                 firstFocus.start()
+
+            Timer {
+                id: coverIn
+                interval: Motion.animationsAllowed ? PageTransition.pushMs : 0
+                onTriggered: frame.underCover = frame.covered
+            }
 
             // A route opens with the keyboard on its first control, unless
             // its view put it on one of its own (an autofocused field).

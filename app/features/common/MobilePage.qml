@@ -56,6 +56,7 @@ Rectangle {
         focus: page.bodyStop
         Accessible.role: page.bodyStop ? Accessible.Pane : Accessible.NoRole
         Accessible.name: page.bodyStop ? page.title : ""
+        Accessible.ignored: !visible
         flickableDirection: Flickable.VerticalFlick
         boundsBehavior: Flickable.DragOverBounds
         contentHeight: Math.max(body.implicitHeight + page.gap * 2, height + 1)

@@ -67,6 +67,24 @@ TEST_F(RouteHostTest, HostsHomeAndAttachesItsStackToTheNavigator) {
   EXPECT_EQ(stack->depth(), 1);
 }
 
+// A route under a page that has come in is hidden, so that nothing it
+// animates draws unseen; a dialog over it leaves it shown, and it shows
+// again as soon as the page over it goes.
+TEST_F(RouteHostTest, ARouteUnderAPageHidesOnceThePageIsIn) {
+  stack->push(static_cast<int>(Routes::Kind::Dialog), "SomeDialog");
+  mwtest::processPending();
+  EXPECT_EQ(frames("Home"), 1);
+  stack->push(static_cast<int>(Routes::Kind::Page), "SharesScreen");
+  EXPECT_TRUE(mwtest::waitForEq([&] { return frames("Home"); }, 0));
+  EXPECT_EQ(frames("SomeDialog"), 0);
+  EXPECT_EQ(frames("SharesScreen"), 1);
+  stack->pop();
+  mwtest::processPending();
+  EXPECT_EQ(frames("Home"), 1);
+  EXPECT_EQ(frames("SomeDialog"), 1);
+  stack->popToFirst();
+}
+
 TEST_F(RouteHostTest, PopToFirstRemovesPagesDialogsSheetsAndPanelsAndKeepsHome) {
   QPointer<QQuickItem> home = harness.find("homeView");
   stack->push(static_cast<int>(Routes::Kind::Page), "SharesScreen");
