@@ -38,8 +38,8 @@ struct FakeClock {
 std::shared_ptr<DaemonShared> make_shared_state(RunMode mode, const std::filesystem::path& folder);
 
 // Runs `fn` as uid/gid 65534 and ends this process with its return value
-// (98 if fn throws, 99 if the switch fails), removing `leftover` (a folder
-// of the test's own) first. It is the statement of a death test in the
+// (98 if fn throws, 99 if the switch fails), once it has removed `leftover`
+// (a folder of the test's own). It is the statement of a death test in the
 // "threadsafe" style (EXPECT_AS_NOBODY), which runs it in a copy of the test
 // program started afresh: a plain fork of a process whose other threads may
 // hold a lock (the allocator's, the environment's) leaves the child waiting
