@@ -199,6 +199,15 @@ INSTANTIATE_TEST_SUITE_P(
                       MwButton { label: "One" }
                       Item { width: 40; height: 40; activeFocusOnTab: true } })",
                  "reach: "},
+        // A text read by keyboard is a Tab stop of its own, held to a
+        // control's rules: with no ring layer here its focus does not show.
+        WalkCase{"AReadingStopWithoutItsRing",
+                 R"(MwButton { x: 20; y: 20; label: "Back" }
+                    Flickable { x: 20; y: 80; width: 300; height: 120; clip: true
+                      contentHeight: 400; activeFocusOnTab: true
+                      MwText { width: 300; wrapMode: Text.Wrap
+                               text: "Licence text, long enough to scroll" } })",
+                 "seen: "},
         // The content is taller than the scroll area says: the last rows
         // cannot be brought into view.
         WalkCase{"OutOfSight",
