@@ -47,7 +47,7 @@
 //
 //   bench_app_idle [--seconds N] [--devices 100,1000,10000] [--no-tour]
 //                  [--no-window | --window-only]
-//   bench_app_idle --soak MINUTES   (see soak.h)
+//   bench_app_idle --soak MINUTES [--samples FILE]   (see soak.h)
 //     (measuring window per figure, default 30; sizes, default 1,000 and
 //     10,000; --no-tour: only the devices page at those sizes, no window
 //     run; --no-window: no window run; --window-only: only the window run)
@@ -499,7 +499,7 @@ int main(int argc, char** argv) {
   const auto p = mwbench::programs();
   mwbench::TempDir dir("mw-bench-app-idle");
   if (const double soak = mwbench::optionValue(argc, argv, "--soak", 0); soak > 0)
-    return mwbench::runSoak(p, dir.path(), soak);
+    return mwbench::runSoak(p, dir.path(), soak, mwbench::optionText(argc, argv, "--samples"));
 
   // The baselines, started first and kept running to the end.
   Measured idle(p, dir.path() / "bare-idle", {p.bare}, "");

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -119,9 +120,56 @@ double slope(const std::vector<double>& xs, const std::vector<double>& ys) {
   return d == 0 ? 0 : (n * sxy - sx * sy) / d;
 }
 
+// The median of the slopes between every two points (Theil and Sen): a few
+// points far off the line, as a late garbage collection leaves, move it
+// little, where they decide a least-squares slope.
+double medianSlope(const std::vector<double>& xs, const std::vector<double>& ys) {
+  std::vector<double> slopes;
+  for (std::size_t i = 0; i < xs.size(); ++i)
+    for (std::size_t j = i + 1; j < xs.size(); ++j)
+      if (xs[j] != xs[i]) slopes.push_back((ys[j] - ys[i]) / (xs[j] - xs[i]));
+  return slopes.empty() ? 0 : median(std::move(slopes));
+}
+
+struct Sample {
+  double hours;
+  double residentKib;
+  double anonymousKib;  // resident and not backed by a file: the heaps
+  std::size_t devices;
+};
+
+// Resident memory not backed by a file, in KiB; 0 when unknown.
+long anonymousKib(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("RssAnon:", 0) == 0) return std::atol(line.c_str() + 8);
+  return 0;
+}
+
+// One point per round through every page, the round's median: a page's own
+// memory then weighs the same in every point.
+void roundMedians(const std::vector<Sample>& samples, double Sample::*field,
+                  std::vector<double>& hours, std::vector<double>& values) {
+  for (std::size_t at = 0; at + kDestinations <= samples.size(); at += kDestinations) {
+    std::vector<double> round;
+    for (std::size_t i = at; i < at + kDestinations; ++i) round.push_back(samples[i].*field);
+    hours.push_back(samples[at + kDestinations / 2].hours);
+    values.push_back(median(std::move(round)));
+  }
+}
+
+void writeSamples(const std::string& file, const std::vector<Sample>& samples) {
+  std::ofstream out(file);
+  out << "hours,resident_kib,anonymous_kib,devices\n";
+  for (const auto& s : samples)
+    out << s.hours << ',' << s.residentKib << ',' << s.anonymousKib << ',' << s.devices << '\n';
+}
+
 }  // namespace
 
-int runSoak(const Programs& p, const std::filesystem::path& dir, double minutes) {
+int runSoak(const Programs& p, const std::filesystem::path& dir, double minutes,
+            const std::string& samplesFile) {
   if (p.app.empty()) {
     std::fprintf(stderr, "bench_app_idle: marrowin is not built in this tree\n");
     return 1;
@@ -185,8 +233,7 @@ int runSoak(const Programs& p, const std::filesystem::path& dir, double minutes)
       "every %lld s, %d switches (%.0f min), the account changed every %d switches\n",
       static_cast<long long>(kSwitch.count()), switches, minutes, kSwitchesPerChange);
   std::fflush(stdout);
-  std::vector<double> hours, kib;
-  std::vector<std::size_t> devices;
+  std::vector<Sample> samples;
   const auto start = Clock::now();
   auto next = start;
   for (int i = 0; i < switches; ++i) {
@@ -198,35 +245,62 @@ int runSoak(const Programs& p, const std::filesystem::path& dir, double minutes)
       std::fprintf(stderr, "bench_app_idle: the app ended during the soak\n");
       return 1;
     }
-    hours.push_back(std::chrono::duration<double>(Clock::now() - start).count() / 3600);
-    kib.push_back(static_cast<double>(residentKib(app.child->pid())));
-    devices.push_back(i % kSwitchesPerChange == 0 ? account.deviceIds().size()
-                                                  : (devices.empty() ? 0 : devices.back()));
+    samples.push_back({std::chrono::duration<double>(Clock::now() - start).count() / 3600,
+                       static_cast<double>(residentKib(app.child->pid())),
+                       static_cast<double>(anonymousKib(app.child->pid())),
+                       i % kSwitchesPerChange == 0
+                           ? account.deviceIds().size()
+                           : (samples.empty() ? 0 : samples.back().devices)});
   }
-  const std::size_t third = kib.size() / 3;
-  const std::vector<double> laterHours(hours.begin() + static_cast<long>(third), hours.end());
-  const std::vector<double> laterKib(kib.begin() + static_cast<long>(third), kib.end());
-  const double kibPerHour = slope(laterHours, laterKib);
-  const double spanHours = laterHours.back() - laterHours.front();
-  const double laterSwitches = static_cast<double>(laterKib.size() - 1);
+  if (!samplesFile.empty()) writeSamples(samplesFile, samples);
+  const std::size_t third = samples.size() / 3;
+  const std::vector<Sample> later(samples.begin() + static_cast<long>(third), samples.end());
+  const double spanHours = later.back().hours - later.front().hours;
+  const double laterSwitches = static_cast<double>(later.size() - 1);
   const double deviceGrowth =
-      static_cast<double>(devices.back()) - static_cast<double>(devices[third]);
+      static_cast<double>(later.back().devices) - static_cast<double>(later.front().devices);
   const double accountKibPerHour = spanHours > 0 ? deviceGrowth * kKibPerDevice / spanHours : 0;
-  const double beyond = (kibPerHour - accountKibPerHour) / 1024;
+  const auto perHour = [&](double Sample::*field, bool robust) {
+    std::vector<double> hours, values;
+    if (robust) {
+      roundMedians(later, field, hours, values);
+      return medianSlope(hours, values);
+    }
+    for (const auto& s : later) {
+      hours.push_back(s.hours);
+      values.push_back(s.*field);
+    }
+    return slope(hours, values);
+  };
+  const auto mib = [](double kib) { return kib / 1024; };
   std::printf(
       "  resident: %.1f MiB after the first switch, %.1f MiB after a third, %.1f MiB at the end\n",
-      kib.front() / 1024, kib[third] / 1024, kib.back() / 1024);
+      mib(samples.front().residentKib), mib(later.front().residentKib),
+      mib(samples.back().residentKib));
   std::printf("  resident at each tenth of the run, MiB:");
   for (int tenth = 1; tenth <= 10; ++tenth)
-    std::printf(" %.1f", kib[std::min(kib.size() - 1, kib.size() * tenth / 10)] / 1024);
+    std::printf(
+        " %.1f",
+        mib(samples[std::min(samples.size() - 1, samples.size() * tenth / 10)].residentKib));
   std::printf("\n");
-  std::printf("  after the first third: %+.2f MiB/h (%+.2f KiB per switch, least squares)\n",
-              kibPerHour / 1024, kibPerHour * spanHours / std::max(1.0, laterSwitches));
-  std::printf("  the account: %zu devices after a third, %zu at the end; %d changes (%d refused)\n",
-              devices[third], devices.back(), changes, failed);
+  const double leastSquares = perHour(&Sample::residentKib, false);
   std::printf(
-      "  beyond the account's own growth (%.0f KiB a device): %+.2f MiB/h (target <= %.0f) %s\n",
-      kKibPerDevice, beyond, kTargetMibPerHour, beyond <= kTargetMibPerHour ? "ok" : "OVER TARGET");
+      "  after the first third, least squares over every switch: %+.2f MiB/h (%+.2f KiB "
+      "per switch)\n",
+      mib(leastSquares), leastSquares * spanHours / std::max(1.0, laterSwitches));
+  const double robust = perHour(&Sample::residentKib, true);
+  std::printf(
+      "  after the first third, median slope over each round's median (%d switches): "
+      "%+.2f MiB/h resident, %+.2f MiB/h of it not backed by a file\n",
+      kDestinations, mib(robust), mib(perHour(&Sample::anonymousKib, true)));
+  std::printf("  the account: %zu devices after a third, %zu at the end; %d changes (%d refused)\n",
+              later.front().devices, later.back().devices, changes, failed);
+  const double beyond = mib(robust - accountKibPerHour);
+  std::printf(
+      "  beyond the account's own growth (%.0f KiB a device), by the median slope: %+.2f MiB/h "
+      "(target <= %.0f) %s; by least squares: %+.2f MiB/h\n",
+      kKibPerDevice, beyond, kTargetMibPerHour, beyond <= kTargetMibPerHour ? "ok" : "OVER TARGET",
+      mib(leastSquares - accountKibPerHour));
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "app_bench.h"
 
@@ -10,7 +11,9 @@ namespace mwbench {
 // while the account changes under it (devices added, renamed and removed,
 // shares made and revoked), its resident memory read after every switch.
 // Prints how it grows after the first third, per hour and per switch,
-// beside what the account's own growth explains. 0 when it ran.
-int runSoak(const Programs& p, const std::filesystem::path& dir, double minutes);
+// beside what the account's own growth explains. Every sample goes to
+// `samplesFile` as CSV unless it is empty. 0 when it ran.
+int runSoak(const Programs& p, const std::filesystem::path& dir, double minutes,
+            const std::string& samplesFile);
 
 }  // namespace mwbench

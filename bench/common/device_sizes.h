@@ -55,6 +55,13 @@ inline double optionValue(int argc, char** argv, const char* option, double fall
   return fallback;
 }
 
+// The text after `option` in argv, or empty.
+inline std::string optionText(int argc, char** argv, const char* option) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], option) == 0) return argv[i + 1];
+  return {};
+}
+
 // Per device from size `a` to size `b`, of a figure that went from `fa` to `fb`.
 inline double perDevice(int a, double fa, int b, double fb) {
   return b == a ? 0 : (fb - fa) / (b - a);
