@@ -13,7 +13,8 @@
 //     lands, against one full frame of the idle page: refreshes that bring
 //     the online devices seen anew, as every real server's does, then
 //     refreshes in which every device's ping, path or last-seen time moved,
-//     as a busy mesh's do.
+//     as a busy mesh's do; and once they pause, while the page idles and
+//     the store hands their freed memory back.
 //
 // Prints the absolute figures and the ratios at each size and their growth
 // per device; asserts no time.
@@ -41,6 +42,7 @@
 #include <vector>
 
 #include "core/data/api_repository.h"
+#include "core/data/freed_memory.h"
 #include "core/local/mock_local_node.h"
 #include "core/state/app_controller.h"
 #include "core/state/app_scope.h"
@@ -425,6 +427,19 @@ std::optional<SizeFigures> runAt(int deviceCount) {
   if (!seen) return std::nullopt;
   const auto moved = refreshes(movedOnce, movedTwice);
   if (!moved) return std::nullopt;
+  // The store hands the refreshes' freed memory back once they pause, while
+  // the page idles: the longest stall while it does.
+  const quint64 released = freedMemoryReleasesDone();
+  probe.start();
+  const auto pausedAt = Clock::now();
+  if (!spinUntil([&] { return freedMemoryReleasesDone() > released; },
+                 2 * kFreedMemoryQuietMs + 5000)) {
+    fmt::print("the freed memory was not handed back\n");
+    return std::nullopt;
+  }
+  const double releasedAfterMs = msSince(pausedAt);
+  spinFor(50);
+  const double releaseStallMs = probe.stop();
   const double stallTarget = deviceCount > 1000 ? 50 : 16;
   fmt::print("one full frame of the idle page:    {:8.2f} ms\n", frameMs);
   const auto report = [&](const char* what, const Stalls& s) {
@@ -437,6 +452,11 @@ std::optional<SizeFigures> runAt(int deviceCount) {
   };
   report("refresh, the online devices seen anew", *seen);
   report("refresh, every device's ping, path or last-seen time moved", *moved);
+  fmt::print("freed memory handed back {:.0f} ms after the refreshes paused, the page idle:\n",
+             releasedAfterMs);
+  fmt::print(
+      "  longest UI-thread stall:          {:8.2f} ms (target: no stall over {:.0f} ms) {}\n",
+      releaseStallMs, stallTarget, releaseStallMs <= stallTarget ? "ok" : "OVER TARGET");
   MwFormat::instance()->resetNow();
   return SizeFigures{typedMs,     erasedMs,     minuteTypedMs, minuteErasedMs,
                      bareTypedMs, bareErasedMs, seen->worstMs, moved->worstMs};

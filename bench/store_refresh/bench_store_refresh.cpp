@@ -18,10 +18,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "core/data/freed_memory.h"
 #include "core/local/mock_local_node.h"
 #include "core/models/app_notification.h"
 #include "core/models/device.h"
@@ -126,6 +128,13 @@ double refreshToEnd(PruvelStore& store) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Turns the event loop until `done` holds or `limitMs` passes.
+void waitUntil(const std::function<bool()>& done, int limitMs) {
+  const auto start = Clock::now();
+  while (!done() && Clock::now() - start < std::chrono::milliseconds(limitMs))
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+}
+
 template <typename F>
 double seconds(F&& f) {
   const auto start = Clock::now();
@@ -190,7 +199,10 @@ std::optional<Figures> runAt(int devices) {
       refresh = std::min(refresh, refreshToEnd(store));
       stall = std::max(stall, probe.stop());
       // The store hands freed memory back to the system on a pool thread once
-      // a refresh ends; the parsing below would otherwise run beside it.
+      // the refreshes pause; the parsing below would otherwise run beside it.
+      const quint64 released = freedMemoryReleasesDone();
+      waitUntil([&] { return freedMemoryReleasesDone() > released; },
+                2 * kFreedMemoryQuietMs + 5000);
       QThreadPool::globalInstance()->waitForDone();
       const auto calls = repository->calls.size() + repository->parsed;
       if (calls != static_cast<std::size_t>(14 + size.details) || store.refreshing()) {

@@ -1,6 +1,10 @@
 #include "core/data/freed_memory.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QMutex>
+#include <QThread>
+#include <QTimer>
 
 #include <atomic>
 
@@ -20,6 +24,7 @@ void releaseFreedMemory() {
 namespace {
 
 std::atomic<quint64> releasesAsked{0};
+std::atomic<quint64> releasesDone{0};
 
 // What the release waits for, and whether it is wanted or running.
 struct Releases {
@@ -42,6 +47,7 @@ void startIfDue(Releases& r) {
   r.running = true;
   startOnPool(QThreadPool::globalInstance(), [] {
     releaseFreedMemory();
+    ++releasesDone;
     Releases& r = releases();
     const QMutexLocker lock(&r.mutex);
     r.running = false;
@@ -55,13 +61,33 @@ quint64 freedMemoryReleasesAsked() {
   return releasesAsked.load();
 }
 
-void releaseFreedMemorySoon() {
-  ++releasesAsked;
+quint64 freedMemoryReleasesDone() {
+  return releasesDone.load();
+}
+
+namespace {
+
+void want() {
   Releases& r = releases();
   const QMutexLocker lock(&r.mutex);
   if (r.running) return;
   r.wanted = true;
   startIfDue(r);
+}
+
+}  // namespace
+
+void releaseFreedMemorySoon() {
+  const quint64 ask = ++releasesAsked;
+  QThread* here = QThread::currentThread();
+  if (!QCoreApplication::instance() || !here->eventDispatcher()) {
+    want();
+    return;
+  }
+  // Only the last of a run of asks starts one.
+  QTimer::singleShot(kFreedMemoryQuietMs, here->eventDispatcher(), [ask] {
+    if (releasesAsked.load() == ask) want();
+  });
 }
 
 namespace freed_memory_detail {

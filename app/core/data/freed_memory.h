@@ -16,12 +16,19 @@ void releaseFreedMemory();
 
 // releaseFreedMemory on a worker thread: walking a heap that just let go of
 // a refresh takes tens of milliseconds, which the UI thread cannot spare.
-// It runs once the values given to freeOffThread before it are freed, so
-// what they held is handed back too. A release asked for while one runs is
-// covered by that one.
+// The walk holds each heap's lock while it goes, so a UI thread that
+// allocates meanwhile (applying and drawing what a refresh brought) waits
+// for it: the release starts once no other has been asked for in
+// kFreedMemoryQuietMs, on the event loop of the thread that asked (at once
+// where there is none). It runs once the values given to freeOffThread
+// before it are freed, so what they held is handed back too. A release
+// asked for while one runs is covered by that one.
 void releaseFreedMemorySoon();
-// How often releaseFreedMemorySoon has been asked for in this process.
+inline constexpr int kFreedMemoryQuietMs = 500;
+// How often releaseFreedMemorySoon has been asked for in this process, and
+// how many releases have ended.
 quint64 freedMemoryReleasesAsked();
+quint64 freedMemoryReleasesDone();
 
 namespace freed_memory_detail {
 // A value to free has been handed to the pool, and has been freed.
