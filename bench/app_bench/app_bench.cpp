@@ -288,12 +288,17 @@ double cpuSeconds(pid_t pid) {
   return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
 }
 
-long residentKib(pid_t pid) {
+long statusKib(pid_t pid, const std::string& name) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  const std::string prefix = name + ":";
   std::string line;
   while (std::getline(in, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    if (line.rfind(prefix, 0) == 0) return std::atol(line.c_str() + prefix.size());
   return 0;
+}
+
+long residentKib(pid_t pid) {
+  return statusKib(pid, "VmRSS");
 }
 
 double median(std::vector<double> values) {

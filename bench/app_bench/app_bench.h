@@ -100,6 +100,9 @@ class TrayDesktop {
 bool hasLoaded(pid_t pid, const std::string& name);
 
 long residentKib(pid_t pid);
+// A "Name:  N kB" line of the process's /proc status (RssAnon: the resident
+// memory not backed by a file), in KiB; 0 when it cannot be read.
+long statusKib(pid_t pid, const std::string& name);
 // CPU time of all of a process's threads so far, those that have exited
 // included, in seconds; 0 when it cannot be read (the process is gone).
 double cpuSeconds(pid_t pid);

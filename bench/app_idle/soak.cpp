@@ -138,15 +138,6 @@ struct Sample {
   std::size_t devices;
 };
 
-// Resident memory not backed by a file, in KiB; 0 when unknown.
-long anonymousKib(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind("RssAnon:", 0) == 0) return std::atol(line.c_str() + 8);
-  return 0;
-}
-
 // One point per round through every page, the round's median: a page's own
 // memory then weighs the same in every point.
 void roundMedians(const std::vector<Sample>& samples, double Sample::*field,
@@ -247,7 +238,7 @@ int runSoak(const Programs& p, const std::filesystem::path& dir, double minutes,
     }
     samples.push_back({std::chrono::duration<double>(Clock::now() - start).count() / 3600,
                        static_cast<double>(residentKib(app.child->pid())),
-                       static_cast<double>(anonymousKib(app.child->pid())),
+                       static_cast<double>(statusKib(app.child->pid(), "RssAnon")),
                        i % kSwitchesPerChange == 0
                            ? account.deviceIds().size()
                            : (samples.empty() ? 0 : samples.back().devices)});
