@@ -227,24 +227,39 @@ int runSoak(const Programs& p, const std::filesystem::path& dir, double minutes,
   std::vector<Sample> samples;
   const auto start = Clock::now();
   auto next = start;
-  for (int i = 0; i < switches; ++i) {
+  // One switch, then the app's memory once it has settled on the page.
+  const auto switchAndSample = [&](int i, bool changing, std::vector<Sample>& into) {
     app.commands.send("go " + std::to_string((i + 1) % kDestinations));
-    if (i % kSwitchesPerChange == kSwitchesPerChange - 1) change(i / kSwitchesPerChange);
+    if (changing && i % kSwitchesPerChange == kSwitchesPerChange - 1)
+      change(i / kSwitchesPerChange);
     next += kSwitch;
     std::this_thread::sleep_until(next);
     if (::kill(app.child->pid(), 0) != 0) {
       std::fprintf(stderr, "bench_app_idle: the app ended during the soak\n");
-      return 1;
+      return false;
     }
-    samples.push_back({std::chrono::duration<double>(Clock::now() - start).count() / 3600,
-                       static_cast<double>(residentKib(app.child->pid())),
-                       static_cast<double>(statusKib(app.child->pid(), "RssAnon")),
-                       i % kSwitchesPerChange == 0
-                           ? account.deviceIds().size()
-                           : (samples.empty() ? 0 : samples.back().devices)});
-  }
-  if (!samplesFile.empty()) writeSamples(samplesFile, samples);
+    const bool counted = !changing || i % kSwitchesPerChange == 0 || into.empty();
+    into.push_back({std::chrono::duration<double>(Clock::now() - start).count() / 3600,
+                    static_cast<double>(residentKib(app.child->pid())),
+                    static_cast<double>(statusKib(app.child->pid(), "RssAnon")),
+                    counted ? account.deviceIds().size() : into.back().devices});
+    return true;
+  };
+  for (int i = 0; i < switches; ++i)
+    if (!switchAndSample(i, true, samples)) return 1;
+  // Then the account goes back to its size at the first third (the devices
+  // added since are removed) and the pages go round twice more: what the app
+  // holds beyond what it held at the third, at the same size, is what the
+  // rest of the run kept.
   const std::size_t third = samples.size() / 3;
+  while (!added.empty() && account.deviceIds().size() > samples[third].devices) {
+    failed += !account.remove(added.back());
+    added.pop_back();
+  }
+  std::vector<Sample> back;
+  for (int i = switches; i < switches + 2 * kDestinations; ++i)
+    if (!switchAndSample(i, false, back)) return 1;
+  if (!samplesFile.empty()) writeSamples(samplesFile, samples);
   const std::vector<Sample> later(samples.begin() + static_cast<long>(third), samples.end());
   const double spanHours = later.back().hours - later.front().hours;
   const double laterSwitches = static_cast<double>(later.size() - 1);
@@ -286,12 +301,33 @@ int runSoak(const Programs& p, const std::filesystem::path& dir, double minutes,
       kDestinations, mib(robust), mib(perHour(&Sample::anonymousKib, true)));
   std::printf("  the account: %zu devices after a third, %zu at the end; %d changes (%d refused)\n",
               later.front().devices, later.back().devices, changes, failed);
-  const double beyond = mib(robust - accountKibPerHour);
   std::printf(
-      "  beyond the account's own growth (%.0f KiB a device), by the median slope: %+.2f MiB/h "
-      "(target <= %.0f) %s; by least squares: %+.2f MiB/h\n",
-      kKibPerDevice, beyond, kTargetMibPerHour, beyond <= kTargetMibPerHour ? "ok" : "OVER TARGET",
-      mib(leastSquares - accountKibPerHour));
+      "  beyond an estimate of the account's growth (%.0f KiB a device): %+.2f MiB/h by the "
+      "median slope, %+.2f MiB/h by least squares\n",
+      kKibPerDevice, mib(robust - accountKibPerHour), mib(leastSquares - accountKibPerHour));
+  // The round at the third, the last round of the run and the last round at
+  // the third's size again.
+  const auto roundMedian = [](const std::vector<Sample>& of, std::size_t at) {
+    std::vector<double> round;
+    for (std::size_t i = at; i < std::min(of.size(), at + kDestinations); ++i)
+      round.push_back(of[i].residentKib);
+    return median(std::move(round));
+  };
+  const double atThird = roundMedian(samples, third);
+  const double atEnd = roundMedian(samples, samples.size() - kDestinations);
+  const double atBack = roundMedian(back, back.size() - kDestinations);
+  const double removed =
+      static_cast<double>(samples.back().devices) - static_cast<double>(back.back().devices);
+  const double backHours = back.back().hours - samples[third].hours;
+  const double kept = backHours > 0 ? mib(atBack - atThird) / backHours : 0;
+  std::printf(
+      "  the account back at %zu devices (%.0f removed): %.1f MiB, against %.1f at the third and "
+      "%.1f at the end (%.0f KiB a device removed)\n",
+      back.back().devices, removed, mib(atBack), mib(atThird), mib(atEnd),
+      removed > 0 ? (atEnd - atBack) / removed : 0.0);
+  std::printf(
+      "  kept beyond the account's growth, at the same size: %+.2f MiB/h (target <= %.0f) %s\n",
+      kept, kTargetMibPerHour, kept <= kTargetMibPerHour ? "ok" : "OVER TARGET");
   return 0;
 }
 
