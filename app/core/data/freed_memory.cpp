@@ -55,18 +55,8 @@ void startIfDue(Releases& r) {
   });
 }
 
-}  // namespace
-
-quint64 freedMemoryReleasesAsked() {
-  return releasesAsked.load();
-}
-
-quint64 freedMemoryReleasesDone() {
-  return releasesDone.load();
-}
-
-namespace {
-
+// A release wanted: one running covers it; else it starts once nothing it
+// waits for is left.
 void want() {
   Releases& r = releases();
   const QMutexLocker lock(&r.mutex);
@@ -76,6 +66,14 @@ void want() {
 }
 
 }  // namespace
+
+quint64 freedMemoryReleasesAsked() {
+  return releasesAsked.load();
+}
+
+quint64 freedMemoryReleasesDone() {
+  return releasesDone.load();
+}
 
 void releaseFreedMemorySoon() {
   const quint64 ask = ++releasesAsked;
