@@ -138,15 +138,22 @@ struct Sample {
   std::size_t devices;
 };
 
-// One point per round through every page, the round's median: a page's own
-// memory then weighs the same in every point.
+// The median of `field` over the round through every page that starts at
+// `at`: a page's own memory weighs the same in every round.
+double roundMedian(const std::vector<Sample>& samples, std::size_t at,
+                   double Sample::*field = &Sample::residentKib) {
+  std::vector<double> round;
+  for (std::size_t i = at; i < std::min(samples.size(), at + kDestinations); ++i)
+    round.push_back(samples[i].*field);
+  return median(std::move(round));
+}
+
+// One point per whole round.
 void roundMedians(const std::vector<Sample>& samples, double Sample::*field,
                   std::vector<double>& hours, std::vector<double>& values) {
   for (std::size_t at = 0; at + kDestinations <= samples.size(); at += kDestinations) {
-    std::vector<double> round;
-    for (std::size_t i = at; i < at + kDestinations; ++i) round.push_back(samples[i].*field);
     hours.push_back(samples[at + kDestinations / 2].hours);
-    values.push_back(median(std::move(round)));
+    values.push_back(roundMedian(samples, at, field));
   }
 }
 
@@ -307,12 +314,6 @@ int runSoak(const Programs& p, const std::filesystem::path& dir, double minutes,
       kKibPerDevice, mib(robust - accountKibPerHour), mib(leastSquares - accountKibPerHour));
   // The round at the third, the last round of the run and the last round at
   // the third's size again.
-  const auto roundMedian = [](const std::vector<Sample>& of, std::size_t at) {
-    std::vector<double> round;
-    for (std::size_t i = at; i < std::min(of.size(), at + kDestinations); ++i)
-      round.push_back(of[i].residentKib);
-    return median(std::move(round));
-  };
   const double atThird = roundMedian(samples, third);
   const double atEnd = roundMedian(samples, samples.size() - kDestinations);
   const double atBack = roundMedian(back, back.size() - kDestinations);

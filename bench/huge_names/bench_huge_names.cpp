@@ -41,7 +41,7 @@
 #include "core/state/app_controller.h"
 #include "core/state/app_scope.h"
 #include "devices_window/devices_page_window.h"
-#include "devices_window/event_loop.h"
+#include "event_loop.h"
 #include "fake_control_server/fake_control_server.h"
 #include "ui/fonts.h"
 #include "ui/motion.h"

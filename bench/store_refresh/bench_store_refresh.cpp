@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -33,6 +32,7 @@
 #include "core/models/room.h"
 #include "core/state/pruvel_store.h"
 #include "device_sizes.h"
+#include "event_loop.h"
 #include "large_account/large_account.h"
 #include "stall_probe.h"
 #include "state/fake_pruvel_repository.h"
@@ -128,13 +128,6 @@ double refreshToEnd(PruvelStore& store) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Turns the event loop until `done` holds or `limitMs` passes.
-void waitUntil(const std::function<bool()>& done, int limitMs) {
-  const auto start = Clock::now();
-  while (!done() && Clock::now() - start < std::chrono::milliseconds(limitMs))
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-}
-
 template <typename F>
 double seconds(F&& f) {
   const auto start = Clock::now();
@@ -201,8 +194,8 @@ std::optional<Figures> runAt(int devices) {
       // The store hands freed memory back to the system on a pool thread once
       // the refreshes pause; the parsing below would otherwise run beside it.
       const quint64 released = freedMemoryReleasesDone();
-      waitUntil([&] { return freedMemoryReleasesDone() > released; },
-                2 * kFreedMemoryQuietMs + 5000);
+      mwbench::spinUntil([&] { return freedMemoryReleasesDone() > released; },
+                         2 * kFreedMemoryQuietMs + 5000);
       QThreadPool::globalInstance()->waitForDone();
       const auto calls = repository->calls.size() + repository->parsed;
       if (calls != static_cast<std::size_t>(14 + size.details) || store.refreshing()) {

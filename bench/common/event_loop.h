@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-// What the devices-page benchmarks time with and wait on.
+// What the benchmarks that run an event loop time with and wait on.
 namespace mwbench {
 
 using Clock = std::chrono::steady_clock;
